@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace core {
+
+// The platform log: free text lines, no levels. Lines go to standard error (when enabled) and are kept
+// so tests and the shell can read them.
+void log(std::string_view line);
+// "%@"-style formatting: each "%@" (also "%d", "%ld", "%f", "%s") takes the next argument text.
+std::string format(std::string_view pattern, const std::vector<std::string>& args);
+
+const std::vector<std::string>& logLines();
+void clearLog();
+bool logContains(std::string_view fragment);
+void setLogToStderr(bool on);
+
+} // namespace core

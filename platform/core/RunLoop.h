@@ -1,0 +1,104 @@
+#pragma once
+
+#include "platform/core/Clock.h"
+#include "platform/core/Timer.h"
+#include "platform/core/Value.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace core {
+
+// The main thread's loop. Everything of the application runs here; worker threads of the platform
+// layer hand their results over with post(). Time comes from the loop's clock.
+class RunLoop {
+public:
+    static RunLoop& main();
+
+    const Clock& clock() const { return *m_clock; }
+    // Replaces the clock (tests install a ManualClock before anything is scheduled).
+    void setClock(std::shared_ptr<Clock> clock);
+    double now() const { return m_clock->now(); }
+
+    // Runs fn on the loop on a later pass. Safe from any thread.
+    void post(std::function<void()> fn);
+
+    // Timers. addTimer schedules the first fire at now + interval unless a fire date was set.
+    void addTimer(const std::shared_ptr<Timer>& timer, RunLoopMode mode = RunLoopMode::Default);
+
+    // Delayed calls, matched for cancellation on target, selector and argument together.
+    void performAfter(double delay, const void* target, const std::string& selector, const Value& argument,
+                      std::function<void()> fn);
+    void cancelPerforms(const void* target, const std::string& selector, const Value& argument);
+    // Cancels every delayed call of a target (a screen that goes away).
+    void cancelPerforms(const void* target);
+
+    // While a scroll view is dragged or decelerating the loop runs in tracking mode: default-mode
+    // timers and delayed calls wait.
+    RunLoopMode mode() const { return m_trackingDepth > 0 ? RunLoopMode::Tracking : RunLoopMode::Default; }
+    void beginTracking() { ++m_trackingDepth; }
+    void endTracking();
+
+    // Work in flight outside the loop (HTTP requests, downloads): settle waits for it.
+    void beginActivity() { ++m_activity; }
+    void endActivity() { --m_activity; }
+    int activityCount() const { return m_activity.load(); }
+
+    // One pass: runs posted work, then due timers and delayed calls of the current mode. Returns
+    // whether anything ran.
+    bool runOnce();
+    // Runs passes until predicate holds or wallTimeout real seconds pass; returns the predicate.
+    bool runUntil(const std::function<bool()>& predicate, double wallTimeout = 10);
+    // Runs until no activity is in flight and nothing is ready to run (bounded in real time).
+    // Returns false when the bound was hit.
+    bool settle(double wallTimeout = 10);
+    // Manual clock: moves time forward by seconds, firing due timers and delayed calls in time order
+    // and settling between them. With a real clock it runs the loop for that long.
+    void advance(double seconds);
+    // Runs until stop() (the shell at a terminal).
+    void run();
+    void stop() { m_stopped = true; wake(); }
+
+    // Time of the next due timer or delayed call of the current mode, infinity when none.
+    double nextDueTime() const;
+    // Drops every timer, delayed call and posted task (a relaunch, or between tests).
+    void reset();
+
+private:
+    struct Delayed {
+        double due;
+        unsigned long long order;
+        const void* target;
+        std::string selector;
+        Value argument;
+        std::function<void()> fn;
+    };
+
+    bool runPosted();
+    bool runDue(double until);
+    bool hasReadyWork() const;
+    void wake();
+    void waitForPost(double seconds);
+
+    std::shared_ptr<Clock> m_clock;
+    std::vector<std::shared_ptr<Timer>> m_timers;
+    std::vector<Delayed> m_delayed;
+    unsigned long long m_order = 0;
+    int m_trackingDepth = 0;
+    std::atomic<int> m_activity{0};
+    bool m_stopped = false;
+
+    mutable std::mutex m_postMutex;
+    std::condition_variable m_postCondition;
+    std::deque<std::function<void()>> m_posted;
+
+    RunLoop();
+};
+
+} // namespace core
