@@ -33,10 +33,11 @@ std::string format(std::string_view pattern, const std::vector<std::string>& arg
             i = j;
             continue;
         }
-        while (j < pattern.size() && (pattern[j] == 'l' || pattern[j] == '.' || (pattern[j] >= '0' && pattern[j] <= '9')))
+        while (j < pattern.size() &&
+               (pattern[j] == 'l' || pattern[j] == '.' || (pattern[j] >= '0' && pattern[j] <= '9')))
             ++j;
-        if (j < pattern.size() && (pattern[j] == '@' || pattern[j] == 'd' || pattern[j] == 'f' || pattern[j] == 's' ||
-                                   pattern[j] == 'u' || pattern[j] == 'i')) {
+        if (j < pattern.size() && (pattern[j] == '@' || pattern[j] == 'd' || pattern[j] == 'f' ||
+                                   pattern[j] == 's' || pattern[j] == 'u' || pattern[j] == 'i')) {
             out += next < args.size() ? args[next] : std::string("(null)");
             ++next;
             i = j;
@@ -47,7 +48,9 @@ std::string format(std::string_view pattern, const std::vector<std::string>& arg
     return out;
 }
 
-const std::vector<std::string>& logLines() { return g_lines; }
+const std::vector<std::string>& logLines() {
+    return g_lines;
+}
 
 void clearLog() {
     std::lock_guard lock(g_logMutex);
@@ -61,6 +64,8 @@ bool logContains(std::string_view fragment) {
     return false;
 }
 
-void setLogToStderr(bool on) { g_toStderr = on; }
+void setLogToStderr(bool on) {
+    g_toStderr = on;
+}
 
 } // namespace core

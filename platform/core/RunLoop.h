@@ -63,7 +63,10 @@ public:
     void advance(double seconds);
     // Runs until stop() (the shell at a terminal).
     void run();
-    void stop() { m_stopped = true; wake(); }
+    void stop() {
+        m_stopped = true;
+        wake();
+    }
 
     // Time of the next due timer or delayed call of the current mode, infinity when none.
     double nextDueTime() const;

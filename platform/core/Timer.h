@@ -26,7 +26,10 @@ public:
     double interval() const { return m_interval; }
     bool repeats() const { return m_repeats; }
     double fireDate() const { return m_fireDate; }
-    void setFireDate(double date) { m_fireDate = date; }
+    void setFireDate(double date) {
+        m_fireDate = date;
+        m_fireDateSet = true;
+    }
     bool isValid() const { return m_valid; }
     void invalidate();
     // Fires now, outside the schedule (a one-shot timer is invalidated afterwards).
@@ -40,6 +43,7 @@ private:
     bool m_repeats;
     Callback m_callback;
     double m_fireDate = kDistantFuture;
+    bool m_fireDateSet = false;
     bool m_valid = true;
     bool m_inDefault = false;
     bool m_inTracking = false;

@@ -96,7 +96,9 @@ public:
 
     const Value& operator[](std::string_view key) const;
     const Value& operator[](std::size_t index) const;
-    const Value& operator[](int index) const { return index < 0 ? missingRef() : (*this)[static_cast<std::size_t>(index)]; }
+    const Value& operator[](int index) const {
+        return index < 0 ? missingRef() : (*this)[static_cast<std::size_t>(index)];
+    }
     const Value& operator[](const char* key) const { return (*this)[std::string_view(key)]; }
 
     // Building values: set turns a non-object into an empty object first, append a non-array into
@@ -119,7 +121,8 @@ private:
     struct NullTag {
         bool operator==(const NullTag&) const = default;
     };
-    std::variant<MissingTag, NullTag, bool, std::int64_t, double, std::string, Array, Object, Date, Bytes> m_data;
+    std::variant<MissingTag, NullTag, bool, std::int64_t, double, std::string, Array, Object, Date, Bytes>
+        m_data;
 };
 
 // Integer reading of a text by the rules of Value::integerValue.

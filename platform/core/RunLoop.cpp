@@ -1,0 +1,224 @@
+#include "platform/core/RunLoop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace core {
+
+namespace {
+using WallClock = std::chrono::steady_clock;
+
+double wallSeconds() {
+    return std::chrono::duration<double>(WallClock::now().time_since_epoch()).count();
+}
+} // namespace
+
+RunLoop::RunLoop() : m_clock(std::make_shared<RealClock>()) {}
+
+RunLoop& RunLoop::main() {
+    static RunLoop loop;
+    return loop;
+}
+
+void RunLoop::setClock(std::shared_ptr<Clock> clock) {
+    if (clock) m_clock = std::move(clock);
+}
+
+void RunLoop::post(std::function<void()> fn) {
+    {
+        std::lock_guard lock(m_postMutex);
+        m_posted.push_back(std::move(fn));
+    }
+    m_postCondition.notify_all();
+}
+
+void RunLoop::wake() {
+    m_postCondition.notify_all();
+}
+
+void RunLoop::addTimer(const std::shared_ptr<Timer>& timer, RunLoopMode mode) {
+    if (!timer || !timer->isValid()) return;
+    if (mode == RunLoopMode::Default)
+        timer->m_inDefault = true;
+    else
+        timer->m_inTracking = true;
+    if (std::find(m_timers.begin(), m_timers.end(), timer) != m_timers.end()) return;
+    if (!timer->m_fireDateSet) timer->m_fireDate = now() + timer->m_interval;
+    m_timers.push_back(timer);
+}
+
+void RunLoop::performAfter(double delay, const void* target, const std::string& selector,
+                           const Value& argument, std::function<void()> fn) {
+    m_delayed.push_back(
+        Delayed{now() + std::max(0.0, delay), ++m_order, target, selector, argument, std::move(fn)});
+}
+
+void RunLoop::cancelPerforms(const void* target, const std::string& selector, const Value& argument) {
+    std::erase_if(m_delayed, [&](const Delayed& d) {
+        return d.target == target && d.selector == selector && d.argument == argument;
+    });
+}
+
+void RunLoop::cancelPerforms(const void* target) {
+    std::erase_if(m_delayed, [&](const Delayed& d) { return d.target == target; });
+}
+
+void RunLoop::endTracking() {
+    if (m_trackingDepth > 0) --m_trackingDepth;
+}
+
+bool RunLoop::runPosted() {
+    std::deque<std::function<void()>> batch;
+    {
+        std::lock_guard lock(m_postMutex);
+        batch.swap(m_posted);
+    }
+    for (auto& fn : batch)
+        if (fn) fn();
+    return !batch.empty();
+}
+
+// Fires every timer and delayed call of the current mode that is due at or before `until`, in time order.
+bool RunLoop::runDue(double until) {
+    bool ran = false;
+    // Bounded: a callback that schedules new due work at the same instant runs on the next pass.
+    std::size_t budget = m_timers.size() + m_delayed.size();
+    while (budget-- > 0) {
+        RunLoopMode current = mode();
+        std::shared_ptr<Timer> timer;
+        for (const auto& t : m_timers) {
+            if (!t->isValid() || !t->inMode(current) || t->m_fireDate > until) continue;
+            if (!timer || t->m_fireDate < timer->m_fireDate) timer = t;
+        }
+        const Delayed* delayed = nullptr;
+        if (current == RunLoopMode::Default) {
+            for (const auto& d : m_delayed) {
+                if (d.due > until) continue;
+                if (!delayed || d.due < delayed->due || (d.due == delayed->due && d.order < delayed->order))
+                    delayed = &d;
+            }
+        }
+        if (!timer && !delayed) break;
+        ran = true;
+        if (delayed && (!timer || delayed->due <= timer->m_fireDate)) {
+            auto order = delayed->order;
+            auto it = std::find_if(m_delayed.begin(), m_delayed.end(),
+                                   [&](const Delayed& d) { return d.order == order; });
+            auto fn = std::move(it->fn);
+            m_delayed.erase(it);
+            if (fn) fn();
+            continue;
+        }
+        double current_now = now();
+        if (timer->m_repeats) {
+            double next = timer->m_fireDate + timer->m_interval;
+            if (next <= current_now) {
+                // Missed ticks are dropped: the next fire keeps the phase but lies in the future.
+                double missed = std::floor((current_now - timer->m_fireDate) / timer->m_interval);
+                next = timer->m_fireDate + (missed + 1) * timer->m_interval;
+            }
+            timer->m_fireDate = next;
+        }
+        timer->fire();
+    }
+    std::erase_if(m_timers, [](const std::shared_ptr<Timer>& t) { return !t->isValid(); });
+    return ran;
+}
+
+bool RunLoop::runOnce() {
+    bool ran = runPosted();
+    ran = runDue(now()) || ran;
+    return ran;
+}
+
+bool RunLoop::hasReadyWork() const {
+    {
+        std::lock_guard lock(m_postMutex);
+        if (!m_posted.empty()) return true;
+    }
+    return nextDueTime() <= now();
+}
+
+double RunLoop::nextDueTime() const {
+    double next = Timer::kDistantFuture;
+    RunLoopMode current = mode();
+    for (const auto& t : m_timers)
+        if (t->isValid() && t->inMode(current)) next = std::min(next, t->m_fireDate);
+    if (current == RunLoopMode::Default)
+        for (const auto& d : m_delayed)
+            next = std::min(next, d.due);
+    return next;
+}
+
+void RunLoop::waitForPost(double seconds) {
+    if (seconds <= 0) return;
+    std::unique_lock lock(m_postMutex);
+    m_postCondition.wait_for(lock, std::chrono::duration<double>(seconds),
+                             [this] { return !m_posted.empty() || m_stopped; });
+}
+
+bool RunLoop::runUntil(const std::function<bool()>& predicate, double wallTimeout) {
+    double deadline = wallSeconds() + wallTimeout;
+    while (!(predicate && predicate())) {
+        if (wallSeconds() >= deadline) return predicate && predicate();
+        if (runOnce()) continue;
+        double wait = std::min(0.01, deadline - wallSeconds());
+        if (!m_clock->isManual()) wait = std::min(wait, std::max(0.0, nextDueTime() - now()));
+        waitForPost(wait);
+    }
+    return true;
+}
+
+bool RunLoop::settle(double wallTimeout) {
+    double deadline = wallSeconds() + wallTimeout;
+    for (;;) {
+        if (runOnce()) continue;
+        if (m_activity.load() == 0 && !hasReadyWork()) return true;
+        if (wallSeconds() >= deadline) return false;
+        waitForPost(0.005);
+    }
+}
+
+void RunLoop::advance(double seconds) {
+    if (!m_clock->isManual()) {
+        double end = now() + seconds;
+        runUntil([&] { return now() >= end; }, seconds + 1);
+        return;
+    }
+    auto* manual = static_cast<ManualClock*>(m_clock.get());
+    double target = manual->now() + std::max(0.0, seconds);
+    settle();
+    for (;;) {
+        double next = nextDueTime();
+        if (next > target) break;
+        if (next > manual->now()) manual->set(next);
+        runDue(manual->now());
+        settle();
+    }
+    manual->set(target);
+    settle();
+}
+
+void RunLoop::run() {
+    m_stopped = false;
+    while (!m_stopped) {
+        if (runOnce()) continue;
+        double wait = 0.05;
+        if (!m_clock->isManual()) wait = std::min(wait, std::max(0.0, nextDueTime() - now()));
+        waitForPost(wait);
+    }
+}
+
+void RunLoop::reset() {
+    for (auto& t : m_timers)
+        t->invalidate();
+    m_timers.clear();
+    m_delayed.clear();
+    m_trackingDepth = 0;
+    m_stopped = false;
+    std::lock_guard lock(m_postMutex);
+    m_posted.clear();
+}
+
+} // namespace core
