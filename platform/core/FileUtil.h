@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace core {
+
+// Writes bytes to path so that a crash at any moment leaves either the old file or the new one:
+// the bytes go to a temporary file in the same folder, are flushed to disk, and the temporary file
+// then replaces path by rename. Answers whether the new file is in place; on failure the old file is
+// untouched and no temporary file is left behind.
+bool writeFileAtomically(const std::string& path, std::string_view bytes);
+
+// The whole content of a regular file; nothing when it is missing or cannot be read.
+std::optional<std::string> readWholeFile(const std::string& path);
+
+bool fileExists(const std::string& path);
+
+// Removes a file; a missing file is no error. Answers whether no file is left at path.
+bool removeFile(const std::string& path);
+
+// Moves a damaged file out of the way (to "<path>.corrupt", or "<path>.corrupt-N" when taken), so
+// that the next write does not destroy what may still be recovered. Answers the new path, or nothing.
+std::optional<std::string> keepAside(const std::string& path);
+
+// A file name built from outside values (server ids, titles) is usable only when it names a file in
+// the folder it is joined to: not empty, no path separator, no NUL, not "." or "..", no "..".
+bool isSafeFileName(std::string_view name);
+
+// folder + "/" + name, or nothing when name is not a safe file name.
+std::optional<std::string> safeJoin(const std::string& folder, std::string_view name);
+
+} // namespace core

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/core/Value.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace core {
+
+// Property lists in the platform's own formats (XML and binary): strings, booleans, integers, reals,
+// dates, data, arrays and dictionaries. Missing and null values have no property-list form: a value
+// that holds one anywhere cannot be stored.
+class PropertyList {
+public:
+    enum class Format { Xml, Binary };
+
+    static bool canStore(const Value& value);
+
+    // Nothing when the value cannot be stored.
+    static std::optional<std::string> serialize(const Value& value, Format format);
+    // Either format; nothing when the bytes are no property list.
+    static std::optional<Value> parse(std::string_view bytes);
+
+    // Nothing when the file is missing or is no property list.
+    static std::optional<Value> readFile(const std::string& path);
+    // Atomic: the old file stays whole when anything fails. Answers whether the new file is in place.
+    static bool writeFile(const std::string& path, const Value& value, Format format);
+};
+
+} // namespace core

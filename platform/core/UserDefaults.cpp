@@ -1,0 +1,120 @@
+#include "platform/core/UserDefaults.h"
+
+#include "platform/core/FileUtil.h"
+#include "platform/core/Log.h"
+#include "platform/core/PropertyList.h"
+#include "platform/core/Sandbox.h"
+
+namespace core {
+
+UserDefaults& UserDefaults::standard() {
+    static UserDefaults defaults;
+    return defaults;
+}
+
+UserDefaults::~UserDefaults() {
+    // The process ends: keep what was set since the last write. Nothing is logged here, the log may be
+    // gone already.
+    if (m_dirty && !m_path.empty()) PropertyList::writeFile(m_path, m_values, PropertyList::Format::Binary);
+}
+
+void UserDefaults::followSandbox() {
+    unsigned generation = Sandbox::generation();
+    if (m_loaded && generation == m_generation) return;
+    if (m_loaded && m_dirty) write();
+    m_generation = generation;
+    m_path = Sandbox::preferences() + "/" + kFileName;
+    load();
+}
+
+void UserDefaults::load() {
+    m_values = Value::object();
+    m_dirty = false;
+    m_loaded = true;
+    if (!fileExists(m_path)) return;
+    auto stored = PropertyList::readFile(m_path);
+    if (stored && stored->isObject()) {
+        m_values = std::move(*stored);
+        return;
+    }
+    // A damaged store starts empty, but the damaged file is kept for whoever wants to look at it.
+    auto aside = keepAside(m_path);
+    log("用户设置文件已损坏，已另存为 " + aside.value_or(std::string("(null)")));
+}
+
+bool UserDefaults::write() {
+    if (PropertyList::writeFile(m_path, m_values, PropertyList::Format::Binary)) {
+        m_dirty = false;
+        return true;
+    }
+    log("用户设置写入失败: " + m_path);
+    return false;
+}
+
+Value UserDefaults::objectForKey(std::string_view key) {
+    followSandbox();
+    return m_values[key];
+}
+
+Value UserDefaults::stringForKey(std::string_view key) {
+    Value value = objectForKey(key);
+    if (value.isString()) return value;
+    if (value.isNumber() || value.isBool()) return Value(value.text());
+    return Value();
+}
+
+bool UserDefaults::boolForKey(std::string_view key) {
+    return objectForKey(key).boolValue();
+}
+
+std::int64_t UserDefaults::integerForKey(std::string_view key) {
+    return objectForKey(key).integerValue();
+}
+
+double UserDefaults::doubleForKey(std::string_view key) {
+    return objectForKey(key).doubleValue();
+}
+
+void UserDefaults::setObject(const Value& value, std::string_view key) {
+    followSandbox();
+    if (!PropertyList::canStore(value)) {
+        if (!value.isMissing()) log("用户设置不能保存 " + value.text() + "，已移除键 " + std::string(key));
+        removeObjectForKey(key);
+        return;
+    }
+    const Value& existing = m_values[key];
+    if (existing.type() == value.type() && existing == value) return;
+    m_values.set(key, value);
+    m_dirty = true;
+}
+
+void UserDefaults::removeObjectForKey(std::string_view key) {
+    followSandbox();
+    if (!m_values.contains(key)) return;
+    m_values.remove(key);
+    m_dirty = true;
+}
+
+bool UserDefaults::synchronize() {
+    followSandbox();
+    if (!m_dirty && fileExists(m_path)) return true;
+    return write();
+}
+
+void UserDefaults::reload() {
+    followSandbox();
+    if (m_dirty) write();
+    load();
+}
+
+Value UserDefaults::dictionaryRepresentation() {
+    followSandbox();
+    return m_values;
+}
+
+std::string UserDefaults::path() {
+    followSandbox();
+    return m_path;
+}
+
+} // namespace core

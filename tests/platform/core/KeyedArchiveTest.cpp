@@ -1,0 +1,186 @@
+#include "platform/core/KeyedArchive.h"
+#include "platform/core/PlistNode.h"
+
+#include <gtest/gtest.h>
+
+using core::KeyedArchive;
+using core::PlistNode;
+using core::Value;
+
+namespace {
+
+// Builds archives by hand, the way the platform's archiver lays them out, to read what this code
+// did not write itself.
+class ArchiveBuilder {
+public:
+    ArchiveBuilder() : m_objects(plist_new_array()) { add(plist_new_string("$null")); }
+
+    uint64_t add(plist_t node) {
+        plist_array_append_item(m_objects.get(), node);
+        return plist_array_get_size(m_objects.get()) - 1;
+    }
+    uint64_t addClass(const char* name) {
+        plist_t dict = plist_new_dict();
+        plist_dict_set_item(dict, "$classname", plist_new_string(name));
+        plist_t classes = plist_new_array();
+        plist_array_append_item(classes, plist_new_string(name));
+        plist_dict_set_item(dict, "$classes", classes);
+        return add(dict);
+    }
+    static plist_t uids(std::initializer_list<uint64_t> list) {
+        plist_t array = plist_new_array();
+        for (uint64_t uid : list)
+            plist_array_append_item(array, plist_new_uid(uid));
+        return array;
+    }
+    static plist_t object(uint64_t classUid) {
+        plist_t dict = plist_new_dict();
+        plist_dict_set_item(dict, "$class", plist_new_uid(classUid));
+        return dict;
+    }
+    void set(uint64_t slot, plist_t node) {
+        plist_array_set_item(m_objects.get(), node, static_cast<uint32_t>(slot));
+    }
+
+    std::string bytes(uint64_t root, const char* archiver = "NSKeyedArchiver") {
+        PlistNode archive(plist_new_dict());
+        plist_dict_set_item(archive.get(), "$archiver", plist_new_string(archiver));
+        plist_dict_set_item(archive.get(), "$version", plist_new_uint(100000));
+        plist_t top = plist_new_dict();
+        plist_dict_set_item(top, "root", plist_new_uid(root));
+        plist_dict_set_item(archive.get(), "$top", top);
+        plist_dict_set_item(archive.get(), "$objects", plist_copy(m_objects.get()));
+        return archive.toBinary().value();
+    }
+
+private:
+    PlistNode m_objects;
+};
+
+Value records() {
+    Value first = Value::object();
+    first.set("titleStr", "第一讲 会计要素");
+    first.set("videoDownloadStatus", 3);
+    first.set("videoDownloadProgress", 0.5);
+    first.set("videoFileSize", 5LL * 1024 * 1024 * 1024);
+    Value second = Value::object();
+    second.set("titleStr", "第一讲 会计要素"); // the same text twice is stored once
+    second.set("flag", false);
+    second.set("nothing", nullptr);
+    second.set("when", Value::Date{1767225600.5});
+    second.set("raw", Value(Value::Bytes{1, 2, 3}));
+    second.set("empty", Value::array());
+    return Value::array().append(first).append(second).append(Value::object());
+}
+
+} // namespace
+
+TEST(KeyedArchive, RoundTripsNestedValues) {
+    const Value tree = records();
+    auto bytes = KeyedArchive::archive(tree);
+    ASSERT_TRUE(bytes);
+    auto back = KeyedArchive::unarchive(*bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, tree) << back->toJson();
+    EXPECT_EQ((*back)[0].keys(), tree[0].keys());
+    EXPECT_EQ((*back)[0]["videoDownloadStatus"].type(), Value::Type::Integer);
+    EXPECT_EQ((*back)[1]["nothing"].type(), Value::Type::Null);
+    EXPECT_EQ((*back)[1]["flag"].type(), Value::Type::Bool);
+}
+
+TEST(KeyedArchive, WritesThePlatformLayout) {
+    auto bytes = KeyedArchive::archive(records()).value();
+    ASSERT_EQ(bytes.substr(0, 8), "bplist00");
+    PlistNode archive = PlistNode::parse(bytes);
+    ASSERT_TRUE(archive);
+    plist_t root = archive.get();
+    EXPECT_EQ(plist_string_val_compare(plist_dict_get_item(root, "$archiver"), "NSKeyedArchiver"), 0);
+    EXPECT_EQ(plist_uint_val_compare(plist_dict_get_item(root, "$version"), 100000), 0);
+    plist_t rootUid = plist_dict_get_item(plist_dict_get_item(root, "$top"), "root");
+    ASSERT_EQ(plist_get_node_type(rootUid), PLIST_UID);
+    plist_t objects = plist_dict_get_item(root, "$objects");
+    EXPECT_EQ(plist_string_val_compare(plist_array_get_item(objects, 0), "$null"), 0);
+
+    uint64_t uid = 0;
+    plist_get_uid_val(rootUid, &uid);
+    plist_t array = plist_array_get_item(objects, static_cast<uint32_t>(uid));
+    EXPECT_EQ(plist_array_get_size(plist_dict_get_item(array, "NS.objects")), 3u);
+    plist_get_uid_val(plist_dict_get_item(array, "$class"), &uid);
+    plist_t arrayClass = plist_array_get_item(objects, static_cast<uint32_t>(uid));
+    EXPECT_EQ(plist_string_val_compare(plist_dict_get_item(arrayClass, "$classname"), "NSMutableArray"), 0);
+
+    int copies = 0;
+    for (uint32_t i = 0; i < plist_array_get_size(objects); ++i)
+        if (plist_string_val_compare(plist_array_get_item(objects, i), "第一讲 会计要素") == 0) ++copies;
+    EXPECT_EQ(copies, 1);
+}
+
+TEST(KeyedArchive, ReadsImmutableClassesStringObjectsAndSharedReferences) {
+    ArchiveBuilder b;
+    uint64_t arrayClass = b.addClass("NSArray");
+    uint64_t dictClass = b.addClass("NSDictionary");
+    uint64_t stringClass = b.addClass("NSMutableString");
+    uint64_t key = b.add(plist_new_string("videoId"));
+    plist_t textObject = ArchiveBuilder::object(stringClass);
+    plist_dict_set_item(textObject, "NS.string", plist_new_string("A1B2"));
+    uint64_t text = b.add(textObject);
+    plist_t dict = ArchiveBuilder::object(dictClass);
+    plist_dict_set_item(dict, "NS.keys", ArchiveBuilder::uids({key}));
+    plist_dict_set_item(dict, "NS.objects", ArchiveBuilder::uids({text}));
+    uint64_t record = b.add(dict);
+    plist_t array = ArchiveBuilder::object(arrayClass);
+    plist_dict_set_item(array, "NS.objects", ArchiveBuilder::uids({record, record}));
+    uint64_t root = b.add(array);
+
+    auto back = KeyedArchive::unarchive(b.bytes(root));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->size(), 2u);
+    EXPECT_EQ((*back)[1]["videoId"], Value("A1B2"));
+}
+
+TEST(KeyedArchive, RefusesBrokenArchives) {
+    auto valid = KeyedArchive::archive(records()).value();
+
+    ArchiveBuilder cycle;
+    uint64_t arrayClass = cycle.addClass("NSMutableArray");
+    uint64_t slot = cycle.add(plist_new_string("$null"));
+    plist_t selfContaining = ArchiveBuilder::object(arrayClass);
+    plist_dict_set_item(selfContaining, "NS.objects", ArchiveBuilder::uids({slot}));
+    cycle.set(slot, selfContaining);
+
+    ArchiveBuilder unknown;
+    uint64_t unknownRoot = unknown.add(ArchiveBuilder::object(unknown.addClass("DWDownloadItem")));
+
+    ArchiveBuilder outside;
+    uint64_t listClass = outside.addClass("NSArray");
+    plist_t dangling = ArchiveBuilder::object(listClass);
+    plist_dict_set_item(dangling, "NS.objects", ArchiveBuilder::uids({99}));
+    uint64_t danglingRoot = outside.add(dangling);
+
+    ArchiveBuilder mismatch;
+    plist_t lopsided = ArchiveBuilder::object(mismatch.addClass("NSDictionary"));
+    uint64_t k = mismatch.add(plist_new_string("k"));
+    plist_dict_set_item(lopsided, "NS.keys", ArchiveBuilder::uids({k, k}));
+    plist_dict_set_item(lopsided, "NS.objects", ArchiveBuilder::uids({k}));
+    uint64_t lopsidedRoot = mismatch.add(lopsided);
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"truncated", valid.substr(0, valid.size() - 20)},
+        {"plain property list", PlistNode::fromValue(Value::array().append("x")).toBinary().value()},
+        {"other archiver", ArchiveBuilder().bytes(0, "NSArchiver")},
+        {"nil root", ArchiveBuilder().bytes(0)},
+        {"cycle", cycle.bytes(slot)},
+        {"unknown class", unknown.bytes(unknownRoot)},
+        {"reference outside the table", outside.bytes(danglingRoot)},
+        {"keys and objects of different length", mismatch.bytes(lopsidedRoot)},
+    };
+    for (const Case& c : cases)
+        EXPECT_FALSE(KeyedArchive::unarchive(c.bytes)) << c.what;
+
+    EXPECT_FALSE(KeyedArchive::archive(Value()));
+}

@@ -1,0 +1,271 @@
+#include "TempHome.h"
+
+#include "platform/core/FileUtil.h"
+#include "platform/core/Log.h"
+#include "platform/core/PropertyList.h"
+#include "platform/core/Sandbox.h"
+#include "platform/core/UserDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using core::PropertyList;
+using core::UserDefaults;
+using core::Value;
+
+namespace {
+
+std::vector<std::string> folderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+Value sampleTree() {
+    Value tree = Value::object();
+    tree.set("姓名", "张三 &amp; 李四");
+    tree.set("flag", true);
+    tree.set("negative", -42);
+    tree.set("big", 9007199254740993LL);
+    tree.set("real", 0.1);
+    tree.set("when", Value::Date{1767225600});
+    tree.set("bytes", Value(Value::Bytes{0, 1, 254, 255}));
+    Value list = Value::array();
+    list.append("first");
+    list.append(Value::object());
+    list.append(Value::array());
+    tree.set("list", list);
+    return tree;
+}
+
+} // namespace
+
+TEST(FileUtil, SafeFileNames) {
+    struct Case {
+        const char* name;
+        bool safe;
+    };
+    const Case cases[] = {{"downloadingItems.plist", true},
+                          {"视频.pcm", true},
+                          {"", false},
+                          {"a/b", false},
+                          {"/etc", false},
+                          {"..", false},
+                          {".", false},
+                          {"a\\b", false},
+                          {"x..y", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(core::isSafeFileName(c.name), c.safe) << c.name;
+    EXPECT_FALSE(core::isSafeFileName(std::string_view("a\0b", 3)));
+    EXPECT_FALSE(core::safeJoin("/tmp", "../x"));
+    EXPECT_EQ(core::safeJoin("/tmp", "x").value_or(""), "/tmp/x");
+}
+
+TEST(FileUtil, AtomicWriteReplacesAndLeavesNoTemporaryFile) {
+    TempHome home;
+    const std::string path = home.path() + "/file.bin";
+    ASSERT_TRUE(core::writeFileAtomically(path, "old"));
+    ASSERT_TRUE(core::writeFileAtomically(path, std::string("new\0bytes", 9)));
+    EXPECT_EQ(core::readWholeFile(path).value_or(""), std::string("new\0bytes", 9));
+    EXPECT_EQ(folderEntries(home.path()), (std::vector<std::string>{"Documents", "Library", "file.bin"}));
+
+    EXPECT_FALSE(core::writeFileAtomically(home.path() + "/no-such-folder/file.bin", "x"));
+    EXPECT_FALSE(core::readWholeFile(home.path() + "/missing"));
+    EXPECT_FALSE(core::readWholeFile(home.path())); // a folder is no file
+}
+
+TEST(FileUtil, KeepAsideNeverOverwritesAnEarlierCopy) {
+    TempHome home;
+    const std::string path = home.path() + "/list.plist";
+    core::writeFileAtomically(path, "first");
+    EXPECT_EQ(core::keepAside(path).value_or(""), path + ".corrupt");
+    core::writeFileAtomically(path, "second");
+    EXPECT_EQ(core::keepAside(path).value_or(""), path + ".corrupt-1");
+    EXPECT_EQ(core::readWholeFile(path + ".corrupt").value_or(""), "first");
+    EXPECT_FALSE(core::keepAside(path)); // nothing left to move
+}
+
+TEST(Sandbox, FoldersUnderTheConfiguredRoot) {
+    TempHome home;
+    EXPECT_EQ(core::Sandbox::home(), home.path());
+    EXPECT_EQ(core::Sandbox::documents(), home.path() + "/Documents");
+    EXPECT_EQ(core::Sandbox::library(), home.path() + "/Library");
+    EXPECT_EQ(core::Sandbox::preferences(), home.path() + "/Library/Preferences");
+    EXPECT_TRUE(std::filesystem::is_directory(home.path() + "/Library/Preferences"));
+    EXPECT_TRUE(std::filesystem::is_directory(home.path() + "/Documents"));
+    EXPECT_EQ(core::Sandbox::documentPath("a.plist").value_or(""), home.path() + "/Documents/a.plist");
+    EXPECT_FALSE(core::Sandbox::documentPath("../a.plist"));
+
+    // A home deleted underneath is made again when next asked for.
+    std::filesystem::remove_all(home.path() + "/Documents");
+    EXPECT_TRUE(std::filesystem::is_directory(core::Sandbox::documents()));
+}
+
+TEST(PropertyList, RoundTripsEveryKindInBothFormats) {
+    const Value tree = sampleTree();
+    for (auto format : {PropertyList::Format::Xml, PropertyList::Format::Binary}) {
+        auto bytes = PropertyList::serialize(tree, format);
+        ASSERT_TRUE(bytes);
+        auto back = PropertyList::parse(*bytes);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(*back, tree) << back->toJson();
+        EXPECT_EQ(back->keys(), tree.keys()); // key order survives
+        EXPECT_EQ((*back)["negative"].type(), Value::Type::Integer);
+        EXPECT_EQ((*back)["big"].integerValue(), 9007199254740993LL);
+    }
+    // XML dates hold whole seconds; the binary form keeps fractions.
+    auto binary = PropertyList::serialize(Value::Date{1767225600.25}, PropertyList::Format::Binary);
+    EXPECT_DOUBLE_EQ(PropertyList::parse(binary.value()).value_or(Value()).date().seconds, 1767225600.25);
+}
+
+TEST(PropertyList, RefusesWhatItCannotHoldAndGarbage) {
+    Value withNull = Value::array();
+    withNull.append("a");
+    withNull.append(Value::object().set("k", nullptr));
+    EXPECT_FALSE(PropertyList::canStore(withNull));
+    EXPECT_FALSE(PropertyList::serialize(withNull, PropertyList::Format::Xml));
+    EXPECT_FALSE(PropertyList::canStore(Value()));
+    EXPECT_TRUE(PropertyList::canStore(sampleTree()));
+
+    auto binary = PropertyList::serialize(sampleTree(), PropertyList::Format::Binary).value();
+    for (std::string_view bad : {std::string_view(""), std::string_view("not a plist"),
+                                 std::string_view(binary).substr(0, binary.size() / 2),
+                                 std::string_view("<?xml version=\"1.0\"?><plist><dict><key>a</key>")})
+        EXPECT_FALSE(PropertyList::parse(bad)) << bad.size();
+}
+
+class UserDefaultsTest : public ::testing::Test {
+protected:
+    TempHome m_home;
+    UserDefaults& defaults = UserDefaults::standard();
+};
+
+TEST_F(UserDefaultsTest, ValuesSurviveARestartOverTheSameHome) {
+    defaults.setObject("1001", "access_token");
+    defaults.setBool(true, "everLaunched");
+    defaults.setInteger(-3, "count");
+    defaults.setObject(Value::Date{1767312000}, "date");
+    defaults.setObject(Value::array().append("x"), "list");
+    EXPECT_TRUE(defaults.hasPendingChanges());
+    EXPECT_FALSE(core::fileExists(defaults.path())); // written only on demand
+    ASSERT_TRUE(defaults.synchronize());
+
+    defaults.setObject("later", "unsynchronized");
+    defaults.reload(); // a new run: what the old run left pending is written on its way out
+
+    EXPECT_EQ(defaults.objectForKey("access_token"), Value("1001"));
+    EXPECT_TRUE(defaults.boolForKey("everLaunched"));
+    EXPECT_EQ(defaults.integerForKey("count"), -3);
+    EXPECT_EQ(defaults.objectForKey("date"), Value(Value::Date{1767312000}));
+    EXPECT_EQ(defaults.objectForKey("list")[0], Value("x"));
+    EXPECT_EQ(defaults.objectForKey("unsynchronized"), Value("later"));
+    EXPECT_EQ(defaults.path(), m_home.path() + "/Library/Preferences/" + UserDefaults::kFileName);
+    EXPECT_EQ(PropertyList::readFile(defaults.path()).value_or(Value())["access_token"], Value("1001"));
+}
+
+TEST_F(UserDefaultsTest, NullOrUnstorableValueRemovesTheKey) {
+    defaults.setObject("1001", "access_token");
+    defaults.setObject("老用户", "name");
+    defaults.setObject("http://x/a.png", "headImg");
+    defaults.synchronize();
+    core::clearLog();
+
+    defaults.setObject(nullptr, "access_token");
+    defaults.setObject(Value::array().append(nullptr), "name");
+    defaults.setObject(Value(), "headImg");
+    defaults.synchronize();
+    defaults.reload();
+
+    EXPECT_TRUE(defaults.objectForKey("access_token").isMissing());
+    EXPECT_TRUE(defaults.objectForKey("name").isMissing());
+    EXPECT_TRUE(defaults.objectForKey("headImg").isMissing());
+    EXPECT_TRUE(core::logContains("access_token"));
+    EXPECT_TRUE(core::logContains("name"));
+}
+
+TEST_F(UserDefaultsTest, TypedReadsFollowThePlatformRules) {
+    defaults.setObject("YES", "login");
+    defaults.setObject("7abc", "pro");
+    defaults.setInteger(5, "five");
+    defaults.setBool(true, "flag");
+    defaults.setObject(Value::array(), "list");
+
+    EXPECT_TRUE(defaults.boolForKey("login"));
+    EXPECT_EQ(defaults.integerForKey("pro"), 7);
+    EXPECT_EQ(defaults.stringForKey("five"), Value("5"));
+    EXPECT_EQ(defaults.stringForKey("flag"), Value("1"));
+    EXPECT_TRUE(defaults.stringForKey("list").isMissing());
+    EXPECT_TRUE(defaults.stringForKey("absent").isMissing());
+    EXPECT_EQ(defaults.stringForKey("absent").text(), "(null)");
+    EXPECT_FALSE(defaults.boolForKey("absent"));
+    EXPECT_EQ(defaults.integerForKey("absent"), 0);
+}
+
+TEST_F(UserDefaultsTest, FollowsTheSandboxToAnotherHome) {
+    defaults.setObject("first", "who");
+    {
+        TempHome other;
+        EXPECT_TRUE(defaults.objectForKey("who").isMissing()); // a new home starts empty
+        defaults.setObject("second", "who");
+        core::Sandbox::setRoot(m_home.path());
+        EXPECT_EQ(defaults.objectForKey("who"), Value("first")); // pending value was kept on the switch
+        core::Sandbox::setRoot(other.path());
+        EXPECT_EQ(defaults.objectForKey("who"), Value("second"));
+    }
+    core::Sandbox::setRoot(m_home.path());
+}
+
+TEST_F(UserDefaultsTest, CorruptFileGivesAnEmptyStoreAndIsKeptAside) {
+    const std::string path = m_home.path() + "/Library/Preferences/" + UserDefaults::kFileName;
+    ASSERT_TRUE(core::writeFileAtomically(path, "bplist00 truncated"));
+    defaults.reload();
+    EXPECT_TRUE(defaults.dictionaryRepresentation().empty());
+    EXPECT_EQ(core::readWholeFile(path + ".corrupt").value_or(""), "bplist00 truncated");
+
+    defaults.setObject("1", "status");
+    EXPECT_TRUE(defaults.synchronize());
+    defaults.reload();
+    EXPECT_EQ(defaults.objectForKey("status"), Value("1"));
+}
+
+// A process killed in the middle of writing its defaults leaves a file that reads whole: the old
+// content or the new, never a mix.
+TEST_F(UserDefaultsTest, KillDuringWritesLeavesAWholeFile) {
+    const std::string path = defaults.path();
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Value payload = Value::array();
+        for (int i = 0; i < 2000; ++i)
+            payload.append("填充数据 " + std::to_string(i));
+        for (long long n = 1;; ++n) {
+            Value all = Value::object();
+            all.set("counter", n);
+            all.set("payload", payload);
+            PropertyList::writeFile(path, all, PropertyList::Format::Binary);
+        }
+    }
+    // Let the child get a few writes done, then kill it wherever it is.
+    long long seen = 0;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (seen < 5 && std::chrono::steady_clock::now() < giveUp) {
+        if (auto stored = PropertyList::readFile(path)) seen = (*stored)["counter"].integerValue();
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_GE(seen, 1) << "the writer never produced a file";
+
+    auto stored = PropertyList::readFile(path);
+    ASSERT_TRUE(stored);
+    EXPECT_GE((*stored)["counter"].integerValue(), seen);
+    EXPECT_EQ((*stored)["payload"].size(), 2000u);
+}
