@@ -1,0 +1,71 @@
+#include "platform/services/PaymentClient.h"
+
+namespace services {
+
+namespace {
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string unescape(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            int high = hexDigit(text[i + 1]);
+            int low = hexDigit(text[i + 2]);
+            if (high >= 0 && low >= 0) {
+                out.push_back(static_cast<char>(high * 16 + low));
+                i += 2;
+                continue;
+            }
+        }
+        out.push_back(text[i] == '+' ? ' ' : text[i]);
+    }
+    return out;
+}
+
+} // namespace
+
+PaymentClient& PaymentClient::shared() {
+    static PaymentClient client;
+    return client;
+}
+
+core::Value PaymentClient::resultOfUrl(const std::string& url) {
+    core::Value result = core::Value::object();
+    auto question = url.find('?');
+    if (question == std::string::npos) return result;
+    std::string_view query(url);
+    query.remove_prefix(question + 1);
+    if (auto hash = query.find('#'); hash != std::string_view::npos) query = query.substr(0, hash);
+    while (!query.empty()) {
+        auto amp = query.find('&');
+        std::string_view pair = query.substr(0, amp);
+        query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
+        if (pair.empty()) continue;
+        auto eq = pair.find('=');
+        std::string key = unescape(pair.substr(0, eq));
+        std::string value = eq == std::string_view::npos ? std::string() : unescape(pair.substr(eq + 1));
+        result.set(key, core::Value(value));
+    }
+    return result;
+}
+
+void PaymentClient::processOrderWithPaymentResult(const std::string& url, ResultCallback standby) {
+    process(UrlKind::PaymentResult, url, standby);
+}
+
+void PaymentClient::processAuthResult(const std::string& url, ResultCallback standby) {
+    process(UrlKind::AuthResult, url, standby);
+}
+
+void PaymentClient::process(UrlKind kind, const std::string& url, const ResultCallback& standby) {
+    m_handedUrls.push_back({kind, url});
+    if (standby) standby(resultOfUrl(url));
+}
+
+} // namespace services

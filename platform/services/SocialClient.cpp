@@ -1,0 +1,98 @@
+#include "platform/services/SocialClient.h"
+
+#include "platform/core/RunLoop.h"
+
+#include <algorithm>
+
+namespace services {
+
+std::string socialPlatformName(SocialPlatform platform) {
+    switch (platform) {
+    case SocialPlatform::SinaWeibo:
+        return "weibo";
+    case SocialPlatform::QZone:
+        return "qzone";
+    case SocialPlatform::QQ:
+        return "qq";
+    case SocialPlatform::WeChatSession:
+        return "wechat";
+    case SocialPlatform::WeChatTimeline:
+        return "moments";
+    }
+    return "unknown";
+}
+
+SocialClient& SocialClient::shared() {
+    static SocialClient client;
+    return client;
+}
+
+void SocialClient::registerApp(const std::string& appKey) {
+    m_appKey = appKey;
+}
+
+void SocialClient::connectPlatform(SocialPlatform platform, std::vector<std::string> keys) {
+    m_connections.push_back({platform, std::move(keys)});
+}
+
+bool SocialClient::isConnected(SocialPlatform platform) const {
+    return std::any_of(m_connections.begin(), m_connections.end(),
+                       [platform](const Connection& c) { return c.platform == platform; });
+}
+
+void SocialClient::scriptUser(SocialPlatform platform, SocialUser user) {
+    m_scripted[platform] = {std::move(user), {}};
+}
+
+void SocialClient::scriptError(SocialPlatform platform, int code) {
+    m_scripted[platform] = {std::nullopt, {code, "sign-in refused by the platform"}};
+}
+
+void SocialClient::getUserInfo(SocialPlatform platform, UserInfoCallback callback) {
+    Answer answer{std::nullopt, {-1, "sign-in cancelled"}};
+    if (!isConnected(platform)) {
+        answer.second = {-2, "platform not connected"};
+    } else if (auto found = m_scripted.find(platform); found != m_scripted.end()) {
+        answer = found->second;
+        m_scripted.erase(found);
+    }
+    core::RunLoop::main().post([answer, callback = std::move(callback)] {
+        if (!callback) return;
+        if (answer.first)
+            callback(true, *answer.first, {});
+        else
+            callback(false, {}, answer.second);
+    });
+}
+
+bool SocialClient::handleOpenURL(const std::string& url, const std::string& sourceApplication,
+                                 bool withWeChatDelegate) {
+    m_handedUrls.push_back({url, sourceApplication, withWeChatDelegate});
+    auto colon = url.find(':');
+    if (colon == std::string::npos) return false;
+    std::string scheme = url.substr(0, colon);
+    for (const auto& connection : m_connections) {
+        if (connection.keys.empty()) continue;
+        const std::string& id = connection.keys.front();
+        switch (connection.platform) {
+        case SocialPlatform::SinaWeibo:
+            if (scheme == "wb" + id) return true;
+            break;
+        case SocialPlatform::QZone:
+        case SocialPlatform::QQ:
+            if (scheme == "tencent" + id) return true;
+            break;
+        case SocialPlatform::WeChatSession:
+        case SocialPlatform::WeChatTimeline:
+            if (scheme == id) return true;
+            break;
+        }
+    }
+    return false;
+}
+
+void SocialClient::reset() {
+    *this = SocialClient();
+}
+
+} // namespace services
