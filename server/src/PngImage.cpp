@@ -1,0 +1,95 @@
+#include "PngImage.h"
+
+#include <array>
+#include <string_view>
+
+namespace server {
+
+namespace {
+
+std::uint32_t crc32(std::string_view bytes) {
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char byte : bytes)
+        crc = table[(crc ^ byte) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+std::uint32_t adler32(std::string_view bytes) {
+    std::uint32_t a = 1, b = 0;
+    for (unsigned char byte : bytes) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    return (b << 16) | a;
+}
+
+void putBigEndian(std::string& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += static_cast<char>((value >> shift) & 0xFF);
+}
+
+void putChunk(std::string& out, std::string_view type, std::string_view data) {
+    putBigEndian(out, static_cast<std::uint32_t>(data.size()));
+    std::string body(type);
+    body += data;
+    out += body;
+    putBigEndian(out, crc32(body));
+}
+
+// A zlib stream of stored (uncompressed) deflate blocks.
+std::string storedZlib(std::string_view raw) {
+    std::string out = "\x78\x01";
+    constexpr std::size_t kBlock = 65535;
+    std::size_t offset = 0;
+    do {
+        const std::size_t length = std::min(kBlock, raw.size() - offset);
+        const bool last = offset + length == raw.size();
+        out += static_cast<char>(last ? 1 : 0);
+        out += static_cast<char>(length & 0xFF);
+        out += static_cast<char>((length >> 8) & 0xFF);
+        out += static_cast<char>(~length & 0xFF);
+        out += static_cast<char>((~length >> 8) & 0xFF);
+        out.append(raw.substr(offset, length));
+        offset += length;
+    } while (offset < raw.size());
+    putBigEndian(out, adler32(raw));
+    return out;
+}
+
+} // namespace
+
+std::string solidPng(int width, int height, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    std::string header;
+    putBigEndian(header, static_cast<std::uint32_t>(width));
+    putBigEndian(header, static_cast<std::uint32_t>(height));
+    header += std::string("\x08\x02\x00\x00\x00", 5); // 8-bit RGB, no interlace
+
+    std::string raw;
+    raw.reserve(static_cast<std::size_t>(height) * (1 + 3 * static_cast<std::size_t>(width)));
+    for (int y = 0; y < height; ++y) {
+        raw += '\0'; // filter: none
+        for (int x = 0; x < width; ++x) {
+            raw += static_cast<char>(red);
+            raw += static_cast<char>(green);
+            raw += static_cast<char>(blue);
+        }
+    }
+
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    putChunk(png, "IHDR", header);
+    putChunk(png, "IDAT", storedZlib(raw));
+    putChunk(png, "IEND", "");
+    return png;
+}
+
+} // namespace server

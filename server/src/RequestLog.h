@@ -1,0 +1,39 @@
+#pragma once
+
+#include "FormBody.h"
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace server {
+
+// One request as it reached the server.
+struct LoggedRequest {
+    std::string path; // without the leading "/", e.g. "AppActionName.asmx/GetPublicLogin"
+    std::string httpMethod;
+    std::string query;
+    std::string body;
+    FormFields form;                      // in arrival order
+    std::vector<std::string> paramKeys;   // the keys of the parameter text, in order, once read
+    std::vector<std::string> paramValues; // their values
+    // Nothing for a method that is not signed, else whether `MD5code` matched.
+    std::optional<bool> signatureOk;
+    // Why the request was refused before its method ran; empty when it was not.
+    std::string refusal;
+};
+
+// Every request the server saw, for tests and the shell. Thread-safe.
+class RequestLog {
+public:
+    void add(LoggedRequest request);
+    std::vector<LoggedRequest> entries() const;
+    void clear();
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<LoggedRequest> m_entries;
+};
+
+} // namespace server

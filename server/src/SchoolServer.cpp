@@ -1,0 +1,337 @@
+#include "SchoolServer.h"
+
+#include "ParamTextParser.h"
+#include "SeedScripts.h"
+#include "WebSite.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <cstdio>
+
+namespace server {
+
+namespace {
+
+constexpr const char* kTextPlain = "text/plain; charset=utf-8";
+
+std::string dumpJson(const nlohmann::ordered_json& json) {
+    return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+// Every field of every row object becomes null (an object reply counts as one row).
+void nullEveryField(nlohmann::ordered_json& json) {
+    auto nullRow = [](nlohmann::ordered_json& row) {
+        if (!row.is_object()) return;
+        for (auto& [key, value] : row.items())
+            value = nullptr;
+    };
+    if (json.is_array())
+        for (auto& row : json)
+            nullRow(row);
+    else
+        nullRow(json);
+}
+
+std::optional<std::string> formField(const FormFields& form, const std::string& name) {
+    for (const auto& [key, value] : form)
+        if (key == name) return value;
+    return std::nullopt;
+}
+
+} // namespace
+
+SchoolServer::SchoolServer() : SchoolServer(Options()) {}
+
+SchoolServer::SchoolServer(Options options) : m_options(std::move(options)) {
+    registerAllMethods(m_registry);
+    openDatabase();
+}
+
+SchoolServer::~SchoolServer() {
+    stop();
+}
+
+void SchoolServer::openDatabase() {
+    try {
+        m_db = std::make_unique<Database>(m_options.dbPath);
+        seed();
+    } catch (const std::exception& error) {
+        m_lastError = error.what();
+        m_db.reset();
+    }
+}
+
+void SchoolServer::seed() {
+    m_db->execScript(
+        "CREATE TABLE IF NOT EXISTS seed_script (name TEXT PRIMARY KEY, applied_at REAL NOT NULL)");
+    for (const auto& script : seedScripts()) {
+        auto applied = m_db->prepare("SELECT 1 FROM seed_script WHERE name = ?");
+        applied.bind(1, script.name);
+        if (applied.step()) continue;
+        m_db->transaction([&] {
+            m_db->execScript(script.sql);
+            m_db->prepare("INSERT INTO seed_script (name, applied_at) VALUES (?, ?)")
+                .bind(1, script.name)
+                .bind(2, now())
+                .run();
+        });
+    }
+}
+
+bool SchoolServer::start() {
+    if (!m_db) return false;
+    if (m_http) return true;
+    m_http = std::make_unique<httplib::Server>();
+    auto handler = [this](const httplib::Request& request, httplib::Response& response) {
+        handle(request, response);
+    };
+    m_http->Get(".*", handler);
+    m_http->Post(".*", handler);
+    m_http->set_keep_alive_timeout(1);
+
+    int port = -1;
+    if (m_options.port == 0)
+        port = m_http->bind_to_any_port(m_options.host);
+    else if (m_http->bind_to_port(m_options.host, m_options.port))
+        port = m_options.port;
+    if (port <= 0) {
+        m_lastError = "cannot listen on " + m_options.host + ":" + std::to_string(m_options.port);
+        m_http.reset();
+        return false;
+    }
+    m_port = port;
+    m_faults.reopen();
+    m_thread = std::thread([server = m_http.get()] { server->listen_after_bind(); });
+    // stop() only reaches a server that has begun listening, so wait for that (briefly).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!m_http->is_running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return m_http->is_running();
+}
+
+void SchoolServer::stop() {
+    m_faults.shutdown();
+    if (!m_http) return;
+    m_http->stop();
+    if (m_thread.joinable()) m_thread.join();
+    m_http.reset();
+}
+
+bool SchoolServer::isRunning() const {
+    return m_http && m_http->is_running();
+}
+
+std::string SchoolServer::baseUrl() const {
+    const std::string host = m_options.host == "0.0.0.0" ? "127.0.0.1" : m_options.host;
+    return "http://" + host + ":" + std::to_string(m_port) + "/";
+}
+
+void SchoolServer::setNow(double secondsSince1970) {
+    m_now = secondsSince1970;
+}
+
+double SchoolServer::now() const {
+    const double set = m_now;
+    if (set >= 0) return set;
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+void SchoolServer::withDatabase(const std::function<void(Database&)>& work) {
+    if (!m_db) return;
+    std::lock_guard lock(m_dbMutex);
+    work(*m_db);
+}
+
+void SchoolServer::setPublicLogin(const PublicLogin& login) {
+    withDatabase([&](Database& db) {
+        db.prepare("INSERT OR REPLACE INTO public_login (id, user, pwd, status) VALUES (1, ?, ?, ?)")
+            .bind(1, login.user)
+            .bind(2, login.pwd)
+            .bind(3, login.status)
+            .run();
+    });
+}
+
+SchoolServer::PublicLogin SchoolServer::publicLogin() {
+    PublicLogin login;
+    withDatabase([&](Database& db) {
+        auto row = db.prepare("SELECT user, pwd, status FROM public_login WHERE id = 1");
+        if (!row.step()) return;
+        login = {row.optionalText(0), row.optionalText(1), row.optionalText(2)};
+    });
+    return login;
+}
+
+void SchoolServer::setFeatureSwitches(const std::vector<FeatureSwitch>& rows) {
+    withDatabase([&](Database& db) {
+        db.transaction([&] {
+            db.prepare("DELETE FROM feature_switch").run();
+            auto insert = db.prepare(
+                "INSERT INTO feature_switch (position, ButtonName, ButtonStatus) VALUES (?, ?, ?)");
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                insert.bind(1, static_cast<long long>(i))
+                    .bind(2, rows[i].buttonName)
+                    .bind(3, rows[i].buttonStatus);
+                insert.run();
+                insert.reset();
+            }
+        });
+    });
+}
+
+void SchoolServer::setLastVersion(const nlohmann::json& version) {
+    withDatabase([&](Database& db) {
+        db.prepare("INSERT OR REPLACE INTO app_setting (name, value) VALUES ('LastVersion', ?)")
+            .bind(1, version.dump())
+            .run();
+    });
+}
+
+std::optional<std::string> SchoolServer::lastVerificationCode(const std::string& phone) {
+    std::optional<std::string> code;
+    withDatabase([&](Database& db) { code = SmsOutbox::lastCode(db, phone); });
+    return code;
+}
+
+void SchoolServer::handle(const httplib::Request& request, httplib::Response& response) {
+    LoggedRequest entry;
+    entry.path = request.path.size() > 0 && request.path[0] == '/' ? request.path.substr(1) : request.path;
+    entry.httpMethod = request.method;
+    const auto question = request.target.find('?');
+    if (question != std::string::npos) entry.query = request.target.substr(question + 1);
+    entry.body = request.body;
+    if (request.method == "GET") {
+        entry.form = parseFormBody(entry.query);
+    } else if (request.is_multipart_form_data()) {
+        for (const auto& [name, part] : request.files)
+            if (part.filename.empty()) entry.form.emplace_back(name, part.content);
+    } else {
+        entry.form = parseFormBody(request.body);
+    }
+    const std::string host = request.get_header_value("Host");
+    const std::string siteUrl = host.empty() ? baseUrl() : "http://" + host + "/";
+
+    if (const Method* method = m_registry.find(entry.path)) {
+        answerService(*method, entry, siteUrl, response);
+        return;
+    }
+
+    std::optional<SiteReply> page;
+    try {
+        std::lock_guard lock(m_dbMutex);
+        page = WebSite::answer(entry.path, *m_db);
+    } catch (const std::exception& error) {
+        entry.refusal = std::string("site failure: ") + error.what();
+    }
+    if (!page) {
+        if (entry.refusal.empty()) entry.refusal = "no such page or method";
+        m_log.add(std::move(entry));
+        response.status = 404;
+        response.set_content("404 没有找到该页面", kTextPlain);
+        return;
+    }
+    m_log.add(std::move(entry));
+    response.status = page->status;
+    response.set_content(page->body, page->contentType.c_str());
+}
+
+void SchoolServer::answerService(const Method& method, LoggedRequest& entry, const std::string& siteUrl,
+                                 httplib::Response& response) {
+    const MethodSpec& spec = method.spec;
+    std::map<std::string, std::string> params;
+    int refusalStatus = 0;
+    if (!spec.field.empty()) {
+        const auto value = formField(entry.form, spec.field);
+        if (!value) {
+            entry.refusal = "form field " + spec.field + " is missing";
+            refusalStatus = 400;
+        } else if (!spec.keys.empty()) {
+            std::string error;
+            if (auto values = parseParamText(*value, spec.keys, &error)) {
+                entry.paramKeys = spec.keys;
+                entry.paramValues = *values;
+                for (std::size_t i = 0; i < spec.keys.size(); ++i)
+                    params[spec.keys[i]] = (*values)[i];
+            } else {
+                entry.refusal = "parameter text of " + spec.field + ": " + error;
+                refusalStatus = 400;
+            }
+        }
+        if (spec.isSigned) {
+            const auto signature = formField(entry.form, "MD5code");
+            entry.signatureOk = value && signature && *signature == core::requestSignature(*value);
+            if (!*entry.signatureOk && refusalStatus == 0) {
+                entry.refusal = "MD5code does not sign " + spec.field;
+                refusalStatus = 403;
+            }
+        }
+    }
+    if (refusalStatus != 0) {
+        std::fprintf(stderr, "veltaro-server: refused %s: %s\n", entry.path.c_str(), entry.refusal.c_str());
+        m_log.add(entry);
+        response.status = refusalStatus;
+        response.set_content(refusalStatus == 403 ? "签名错误" : "参数错误", kTextPlain);
+        return;
+    }
+    m_log.add(entry);
+
+    const std::optional<Fault> fault = m_faults.take(entry.path);
+    const Fault::Kind kind = fault ? fault->kind : Fault::Kind::Delay;
+    if (fault) {
+        switch (kind) {
+        case Fault::Kind::Delay:
+            m_faults.wait(fault->seconds);
+            break;
+        case Fault::Kind::EmptyBody:
+            response.set_content("", kTextPlain);
+            return;
+        case Fault::Kind::OneSpace:
+            response.set_content(" ", kTextPlain);
+            return;
+        case Fault::Kind::BareText:
+            response.set_content(fault->text, kTextPlain);
+            return;
+        case Fault::Kind::NonJson:
+            response.set_content("<html><body>服务器维护中</body></html>", kTextPlain);
+            return;
+        case Fault::Kind::Http500:
+            response.status = 500;
+            response.set_content("服务器内部错误", kTextPlain);
+            return;
+        case Fault::Kind::DropConnection:
+            // The headers promise a body that never comes: the client sees the connection close.
+            response.set_content_provider(64, "text/plain",
+                                          [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+            return;
+        case Fault::Kind::WrongContentType:
+        case Fault::Kind::NullFields:
+        case Fault::Kind::ObjectForArray:
+            break;
+        }
+    }
+
+    Reply reply;
+    try {
+        std::lock_guard lock(m_dbMutex);
+        RequestContext context{entry.form, params, *m_db, m_sms, now(), siteUrl};
+        reply = method.handler(context);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "veltaro-server: %s failed: %s\n", entry.path.c_str(), error.what());
+        reply = Reply::ofText("服务出错", 500);
+    }
+
+    if (fault && reply.kind == Reply::Kind::Json) {
+        if (kind == Fault::Kind::NullFields) nullEveryField(reply.json);
+        if (kind == Fault::Kind::ObjectForArray && reply.json.is_array())
+            reply.json =
+                reply.json.empty() ? nlohmann::ordered_json::object() : nlohmann::ordered_json(reply.json[0]);
+    }
+    const bool wrongType = fault && kind == Fault::Kind::WrongContentType;
+    response.status = reply.status;
+    response.set_content(reply.kind == Reply::Kind::Json ? dumpJson(reply.json) : reply.text,
+                         wrongType ? "application/json; charset=utf-8" : kTextPlain);
+}
+
+} // namespace server

@@ -1,0 +1,67 @@
+// veltaro-server: the school stand-in server as a process of its own.
+#include "SchoolServer.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+void usage() {
+    std::fprintf(stderr, "usage: veltaro-server [--port N] [--db FILE] [--host ADDRESS]\n"
+                         "  --port N        port to listen on (default 18080; 0 picks a free one)\n"
+                         "  --db FILE       keep the school's data in FILE (default: in memory)\n"
+                         "  --host ADDRESS  address to bind (default 127.0.0.1, loopback only)\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    server::SchoolServer::Options options;
+    options.port = 18080;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--port" && hasValue) {
+            char* end = nullptr;
+            const long port = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || port < 0 || port > 65535) {
+                std::fprintf(stderr, "veltaro-server: not a port: %s\n", argv[i]);
+                return 2;
+            }
+            options.port = static_cast<int>(port);
+        } else if (arg == "--db" && hasValue) {
+            options.dbPath = argv[++i];
+        } else if (arg == "--host" && hasValue) {
+            options.host = argv[++i];
+        } else if (arg == "--help" || arg == "-h") {
+            usage();
+            return 0;
+        } else {
+            usage();
+            return 2;
+        }
+    }
+
+    // Block the stop signals before the server's threads start, so that only this thread takes them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    server::SchoolServer school(options);
+    if (!school.start()) {
+        std::fprintf(stderr, "veltaro-server: %s\n", school.lastError().c_str());
+        return 1;
+    }
+    std::printf("veltaro-server listening on %s\n", school.baseUrl().c_str());
+    std::fflush(stdout);
+
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    school.stop();
+    return 0;
+}
