@@ -1,4 +1,4 @@
-#include "TempHome.h"
+#include "tests/platform/core/TempHome.h"
 
 #include "platform/core/FileUtil.h"
 #include "platform/core/Log.h"
