@@ -18,6 +18,8 @@ void ProgressHud::dismiss() {
     ++m_dismissCount;
 }
 
-void ProgressHud::reset() { *this = ProgressHud(); }
+void ProgressHud::reset() {
+    *this = ProgressHud();
+}
 
 } // namespace ui

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/ui/Geometry.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+// An image. Most images of the application are only names ("arrow@2x.png"): the name is what tests and
+// the outline see. An image may also hold decoded pixels (RGBA, row by row) once something decodes
+// them, e.g. a picture loaded from the network.
+class Image {
+public:
+    // How the image is drawn in a tinted place (a tab bar): tinted by default, or in its own colours.
+    enum class RenderingMode { Automatic, AlwaysOriginal, AlwaysTemplate };
+
+    // An image named like a bundle resource. An unknown name still gives an image that carries the
+    // name; an empty name gives nothing.
+    static std::shared_ptr<Image> named(const std::string& name);
+    // An image of decoded pixels (width x height, RGBA bytes); nothing when the sizes do not match.
+    static std::shared_ptr<Image> fromPixels(int width, int height, std::vector<std::uint8_t> rgba,
+                                             double scale = 1);
+    // An image of the given point size without pixels (e.g. a drawn or scaled picture).
+    static std::shared_ptr<Image> blank(Size size, std::string name = {});
+
+    const std::string& name() const { return m_name; }
+    // Size in points. A named image whose size is unknown measures 0 x 0 until sizes are registered.
+    Size size() const { return m_size; }
+    double scale() const { return m_scale; }
+    bool hasPixels() const { return !m_pixels.empty(); }
+    int pixelWidth() const { return m_pixelWidth; }
+    int pixelHeight() const { return m_pixelHeight; }
+    const std::vector<std::uint8_t>& pixels() const { return m_pixels; }
+
+    RenderingMode renderingMode() const { return m_renderingMode; }
+    // A copy drawn with the given mode (the original stays as it is).
+    std::shared_ptr<Image> withRenderingMode(RenderingMode mode) const;
+
+    // Known point sizes of named images (a resource catalogue fills them; tests may too).
+    static void registerSize(const std::string& name, Size size);
+    static void clearRegisteredSizes();
+
+    Image() = default;
+
+private:
+    std::string m_name;
+    Size m_size;
+    double m_scale = 1;
+    int m_pixelWidth = 0;
+    int m_pixelHeight = 0;
+    std::vector<std::uint8_t> m_pixels;
+    RenderingMode m_renderingMode = RenderingMode::Automatic;
+};
+
+using ImagePtr = std::shared_ptr<Image>;
+
+} // namespace ui

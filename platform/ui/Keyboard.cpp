@@ -1,0 +1,52 @@
+#include "platform/ui/Keyboard.h"
+
+#include "platform/ui/Screen.h"
+#include "platform/ui/TextInput.h"
+
+namespace ui {
+
+Keyboard& Keyboard::shared() {
+    static Keyboard keyboard;
+    return keyboard;
+}
+
+void Keyboard::reset() {
+    m_visible = false;
+    m_firstResponder.reset();
+    m_posted.clear();
+}
+
+void Keyboard::post(const char* name) {
+    m_posted.emplace_back(name);
+    if (!m_notifier) return;
+    core::Value info = core::Value::object();
+    core::Value frame = core::Value::object();
+    frame.set("x", 0);
+    frame.set("y", Screen::height() - kHeight);
+    frame.set("width", Screen::width());
+    frame.set("height", kHeight);
+    info.set(kFrameEndKey, frame);
+    info.set(kHeightKey, kHeight);
+    info.set(kAnimationDurationKey, 0.25);
+    m_notifier(name, info);
+}
+
+void Keyboard::inputDidBegin(const std::shared_ptr<TextInput>& input) {
+    m_firstResponder = input;
+    // The platform posts will-show again when focus moves between inputs with the keyboard up.
+    m_visible = true;
+    post(kWillShow);
+    post(kDidShow);
+}
+
+void Keyboard::inputDidEnd(const TextInput& input) {
+    auto current = m_firstResponder.lock();
+    if (current && current.get() != &input) return; // another input took over; the keyboard stays
+    m_firstResponder.reset();
+    if (!m_visible) return;
+    m_visible = false;
+    post(kWillHide);
+    post(kDidHide);
+}
+
+} // namespace ui

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/ui/TextInput.h"
+
+#include <memory>
+
+namespace ui {
+
+class TextField;
+
+// What a text field asks and tells its delegate. Every answer defaults to yes.
+class TextFieldDelegate {
+public:
+    virtual ~TextFieldDelegate() = default;
+    virtual bool textFieldShouldBeginEditing(TextField&) { return true; }
+    virtual void textFieldDidBeginEditing(TextField&) {}
+    virtual bool textFieldShouldChangeCharacters(TextField&, TextRange range,
+                                                 const std::string& replacement) {
+        return true;
+    }
+    virtual bool textFieldShouldEndEditing(TextField&) { return true; }
+    virtual void textFieldDidEndEditing(TextField&) {}
+    virtual bool textFieldShouldReturn(TextField&) { return true; }
+    virtual bool textFieldShouldClear(TextField&) { return true; }
+};
+
+enum class BorderStyle { None, Line, Bezel, RoundedRect };
+
+// A one-line text input with a placeholder and a delegate held weakly.
+class TextField : public TextInput {
+public:
+    TextField() = default;
+    explicit TextField(Rect frame) : TextInput(frame) {}
+    std::string className() const override { return "TextField"; }
+
+    const std::string& placeholder() const { return m_placeholder; }
+    void setPlaceholder(std::string placeholder) { m_placeholder = std::move(placeholder); }
+    BorderStyle borderStyle() const { return m_borderStyle; }
+    void setBorderStyle(BorderStyle style) { m_borderStyle = style; }
+    bool clearsOnBeginEditing() const { return m_clearsOnBegin; }
+    void setClearsOnBeginEditing(bool clears) { m_clearsOnBegin = clears; }
+    std::shared_ptr<View> leftView() const { return m_leftView; }
+    void setLeftView(std::shared_ptr<View> view) { m_leftView = std::move(view); }
+
+    std::shared_ptr<TextFieldDelegate> delegate() const { return m_delegate.lock(); }
+    void setDelegate(const std::shared_ptr<TextFieldDelegate>& delegate) { m_delegate = delegate; }
+
+    // The return key: asks the delegate, then sends editing-did-end-on-exit.
+    void pressReturn() override;
+    // What a person reads: the text (dots when secure), else the placeholder.
+    std::string visibleText() const override;
+
+protected:
+    bool delegateShouldBegin() override;
+    void delegateDidBegin() override;
+    bool delegateShouldChange(TextRange range, const std::string& replacement) override;
+    bool delegateShouldEnd() override;
+    void delegateDidEnd() override;
+
+private:
+    std::string m_placeholder;
+    BorderStyle m_borderStyle = BorderStyle::None;
+    bool m_clearsOnBegin = false;
+    std::shared_ptr<View> m_leftView;
+    std::weak_ptr<TextFieldDelegate> m_delegate;
+};
+
+} // namespace ui
