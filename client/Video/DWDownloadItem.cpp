@@ -1,0 +1,82 @@
+#include "client/Video/DWDownloadItem.h"
+
+#include "platform/core/Sandbox.h"
+#include "platform/ui/Image.h"
+
+#include <filesystem>
+
+namespace {
+
+struct StatusLook {
+    const char* describe;
+    const char* imageName;
+    const char* iconFile;
+};
+
+// Indexed by status - 1. Two of the image names carry their extension and four do not, as the
+// bundle names them.
+constexpr StatusLook kStatusLooks[] = {
+    {"等待", "delay_icon@2x", "delay_icon@2x"},       {"开始", "download_icon@2x", "download_icon@2x"},
+    {"下载中", "pause_icon@2x", "pause_icon@2x"},     {"暂停", "download_icon@2x", "download_icon@2x"},
+    {"播放", "player_icon@2x.png", "player_icon@2x"}, {"失败", "error@2x.png", "error@2x"},
+};
+
+const StatusLook* lookOf(VideoDownloadStatus status) {
+    if (status < kVideoDownloadWaiting || status > kVideoDownloadFailed) return nullptr;
+    return &kStatusLooks[status - 1];
+}
+
+std::optional<std::string> textOf(const core::Value& value) {
+    if (value.isString()) return value.string();
+    if (value.isNumber()) return value.text();
+    return std::nullopt;
+}
+
+// The size of the file on disk; 0 when there is none.
+std::int64_t fileSize(const std::optional<std::string>& path) {
+    if (!path) return 0;
+    std::error_code ec;
+    auto size = std::filesystem::file_size(*path, ec);
+    return ec ? 0 : static_cast<std::int64_t>(size);
+}
+
+} // namespace
+
+DWDownloadItem::DWDownloadItem(const core::Value& item)
+    : m_titleStr(textOf(item["titleStr"])), m_sectionStr(textOf(item["sectionStr"])),
+      m_definition(textOf(item["definition"])), m_videoId(textOf(item["videoId"])),
+      m_videoPath(textOf(item["videoPath"])), m_videoFileSize(item["videoFileSize"].integerValue()),
+      m_videoDownloadedSize(fileSize(m_videoPath)),
+      m_videoDownloadProgress(static_cast<float>(item["videoDownloadProgress"].doubleValue())),
+      m_videoDownloadStatus(item["videoDownloadStatus"].integerValue()) {}
+
+core::Value DWDownloadItem::getItemDictionary() const {
+    core::Value dictionary = core::Value::object();
+    if (m_titleStr) dictionary.set("titleStr", *m_titleStr);
+    if (m_sectionStr) dictionary.set("sectionStr", *m_sectionStr);
+    if (m_videoId) dictionary.set("videoId", *m_videoId);
+    if (m_videoPath) dictionary.set("videoPath", *m_videoPath);
+    if (m_definition) dictionary.set("definition", *m_definition);
+    dictionary.set("videoDownloadProgress", static_cast<double>(m_videoDownloadProgress));
+    dictionary.set("videoFileSize", static_cast<long long>(m_videoFileSize));
+    dictionary.set("videoDownloadedSize", static_cast<long long>(m_videoDownloadedSize));
+    dictionary.set("videoDownloadStatus", static_cast<long long>(m_videoDownloadStatus));
+    return dictionary;
+}
+
+std::string DWDownloadItem::description() const {
+    return getItemDictionary().text();
+}
+
+std::shared_ptr<ui::Image> DWDownloadItem::getDownloadStatusImage() const {
+    const StatusLook* look = lookOf(m_videoDownloadStatus);
+    if (!look) return nullptr;
+    return ui::Image::named(look->imageName);
+}
+
+void DWDownloadItem::getDownloadStatusDescribe(std::string& describe, std::string& imagePath) const {
+    const StatusLook* look = lookOf(m_videoDownloadStatus);
+    if (!look) return;
+    describe = look->describe;
+    imagePath = core::Sandbox::bundle() + "/" + look->iconFile + ".png";
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/core/Value.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace services {
+class VideoDownloader;
+}
+namespace ui {
+class Image;
+}
+
+// The state of a download record. A stored record holds one of the six values.
+using VideoDownloadStatus = std::int64_t;
+constexpr VideoDownloadStatus kVideoDownloadWaiting = 1;
+constexpr VideoDownloadStatus kVideoDownloadStarting = 2;
+constexpr VideoDownloadStatus kVideoDownloadDownloading = 3;
+constexpr VideoDownloadStatus kVideoDownloadPaused = 4;
+constexpr VideoDownloadStatus kVideoDownloadFinished = 5;
+constexpr VideoDownloadStatus kVideoDownloadFailed = 6;
+
+// One lesson downloaded, or being downloaded, for offline playback: which hosted video, its row title
+// and section, where its file lies, how far it came and its state. Lives in a DWDownloadItems list and
+// is stored there in its dictionary form.
+class DWDownloadItem {
+public:
+    // An empty record: no texts, sizes and progress 0, status 0.
+    DWDownloadItem() = default;
+    // From the dictionary form. Texts missing from it stay absent, numbers missing are 0. The downloaded
+    // size is not taken from the dictionary but from the file at videoPath as it is now (0 without one).
+    explicit DWDownloadItem(const core::Value& item);
+
+    // The dictionary form: the texts that are set, then progress, file size, downloaded size and status.
+    core::Value getItemDictionary() const;
+    // The text of the dictionary form, for log lines.
+    std::string description() const;
+
+    // The status icon (a named bundle image); nothing for a status outside 1 to 6.
+    std::shared_ptr<ui::Image> getDownloadStatusImage() const;
+    // The status label and the bundle path of its icon file; both untouched for a status outside 1 to 6.
+    void getDownloadStatusDescribe(std::string& describe, std::string& imagePath) const;
+
+    const std::optional<std::string>& titleStr() const { return m_titleStr; }
+    void setTitleStr(std::optional<std::string> value) { m_titleStr = std::move(value); }
+    const std::optional<std::string>& sectionStr() const { return m_sectionStr; }
+    void setSectionStr(std::optional<std::string> value) { m_sectionStr = std::move(value); }
+    const std::optional<std::string>& definition() const { return m_definition; }
+    void setDefinition(std::optional<std::string> value) { m_definition = std::move(value); }
+    const std::optional<std::string>& videoId() const { return m_videoId; }
+    void setVideoId(std::optional<std::string> value) { m_videoId = std::move(value); }
+    const std::optional<std::string>& videoPath() const { return m_videoPath; }
+    void setVideoPath(std::optional<std::string> value) { m_videoPath = std::move(value); }
+
+    std::int64_t videoFileSize() const { return m_videoFileSize; }
+    void setVideoFileSize(std::int64_t value) { m_videoFileSize = value; }
+    std::int64_t videoDownloadedSize() const { return m_videoDownloadedSize; }
+    void setVideoDownloadedSize(std::int64_t value) { m_videoDownloadedSize = value; }
+    float videoDownloadProgress() const { return m_videoDownloadProgress; }
+    void setVideoDownloadProgress(float value) { m_videoDownloadProgress = value; }
+    VideoDownloadStatus videoDownloadStatus() const { return m_videoDownloadStatus; }
+    void setVideoDownloadStatus(VideoDownloadStatus value) { m_videoDownloadStatus = value; }
+
+    // The downloader working for this record in the current run; never stored.
+    const std::shared_ptr<services::VideoDownloader>& downloader() const { return m_downloader; }
+    void setDownloader(std::shared_ptr<services::VideoDownloader> value) { m_downloader = std::move(value); }
+
+private:
+    std::optional<std::string> m_titleStr;
+    std::optional<std::string> m_sectionStr;
+    std::optional<std::string> m_definition;
+    std::optional<std::string> m_videoId;
+    std::optional<std::string> m_videoPath;
+    std::int64_t m_videoFileSize = 0;
+    std::int64_t m_videoDownloadedSize = 0;
+    float m_videoDownloadProgress = 0;
+    VideoDownloadStatus m_videoDownloadStatus = 0;
+    std::shared_ptr<services::VideoDownloader> m_downloader;
+};

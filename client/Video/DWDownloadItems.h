@@ -1,0 +1,46 @@
+#pragma once
+
+#include "client/Video/DWDownloadItem.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A list of download records and its file in Documents: a keyed archive whose root is an array of the
+// records' dictionaries, last record first. The application keeps two: unfinished downloads in
+// "downloadingItems.plist" and finished ones in "downloadFinishItems.plist".
+class DWDownloadItems {
+public:
+    using ItemArray = std::vector<std::shared_ptr<DWDownloadItem>>;
+
+    static constexpr const char* kDownloadingFileName = "downloadingItems.plist";
+    static constexpr const char* kFinishedFileName = "downloadFinishItems.plist";
+
+    DWDownloadItems() = default;
+    // The list stored in Documents/fileName. A missing file gives an empty list; an unreadable one
+    // gives an empty list too and is moved aside (see readFromPlistFile).
+    explicit DWDownloadItems(const std::string& fileName);
+
+    // The archive's array of record dictionaries, as stored; missing when the file is absent or cannot
+    // be read. A damaged file is renamed to "<name>.corrupt" so that the next write cannot destroy it.
+    static core::Value readFromPlistFile(const std::string& fileName);
+    // Stores the list atomically in Documents/fileName, replacing the file. Answers whether it did; on
+    // failure the file keeps its former content.
+    bool writeToPlistFile(const std::string& fileName) const;
+
+    // Deletes the record's video file (when it lies in Documents; a failure is ignored), then the record.
+    void removeObjectAtIndex(std::size_t index);
+
+    // The records in list order. The array is shared: whoever hands an array over with setItems keeps
+    // working on the same array as the list.
+    const std::shared_ptr<ItemArray>& items() const { return m_items; }
+    void setItems(std::shared_ptr<ItemArray> items);
+
+    bool isBusy() const { return m_isBusy; }
+    void setIsBusy(bool busy) { m_isBusy = busy; }
+
+private:
+    std::shared_ptr<ItemArray> m_items = std::make_shared<ItemArray>();
+    bool m_isBusy = false;
+};
