@@ -1,3 +1,4 @@
+#include "methods/CatalogueSupport.h"
 #include "methods/Services.h"
 
 #include <charconv>
@@ -9,6 +10,13 @@ void registerAllMethods(MethodRegistry& registry) {
     registerAppVersions(registry);
     registerStudentWebService(registry);
     registerClassService(registry);
+    registerAppQuestionBank(registry);
+    registerNewsWebService(registry);
+    registerClassServiceCatalogue(registry);
+    registerClassServiceShop(registry);
+    registerLiveService(registry);
+    registerBookService(registry);
+    registerStudentWebServiceProfile(registry);
 }
 
 std::string siteAddress(const RequestContext& context, const std::string& stored) {

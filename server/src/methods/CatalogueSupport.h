@@ -1,0 +1,48 @@
+#pragma once
+
+#include "methods/Services.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace server {
+
+// The service files of the question bank, discovery, live, book, shop and personal-centre
+// methods; registerAllMethods() calls them with the others.
+void registerAppQuestionBank(MethodRegistry& registry);
+void registerNewsWebService(MethodRegistry& registry);
+void registerLiveService(MethodRegistry& registry);
+void registerBookService(MethodRegistry& registry);
+void registerClassServiceCatalogue(MethodRegistry& registry);
+void registerClassServiceShop(MethodRegistry& registry);
+void registerStudentWebServiceProfile(MethodRegistry& registry);
+
+namespace catalogue {
+
+using Json = nlohmann::ordered_json;
+
+// The reply envelope: ResultState, ResultStr, ResultData.
+Json envelope(std::string_view state, std::string_view message, Json data = "");
+
+// A page number sent as text: its digits, at least 1 (a missing or broken page is the first).
+long long pageNumber(std::string_view text);
+// How many pages `total` rows fill, at least one.
+long long pageCount(long long total, long long pageSize);
+
+// A moment in China time (UTC+8, the school's time), in the strftime `format`.
+std::string chinaTime(double secondsSince1970, const char* format);
+
+// An amount of money with two decimals ("68.00").
+std::string money(double amount);
+// A share as a percentage with two decimals ("62.50%"); 0.00% for nothing out of nothing.
+std::string percent(long long part, long long whole);
+
+// The student id of a request, when it names a student that exists.
+std::optional<long long> studentId(const RequestContext& context, const std::string& key);
+
+} // namespace catalogue
+
+} // namespace server
