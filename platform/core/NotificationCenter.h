@@ -2,6 +2,7 @@
 
 #include "platform/core/Value.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,6 +44,9 @@ public:
 
     void post(const std::string& name, const void* object = nullptr, const Value& userInfo = Value());
     void post(const std::string& name, const std::shared_ptr<void>& sender, const Value& userInfo = Value());
+    void post(const std::string& name, std::nullptr_t, const Value& userInfo = Value()) {
+        post(name, static_cast<const void*>(nullptr), userInfo);
+    }
     void post(const Notification& notification);
 
     // How many observers listen to name (any sender).

@@ -69,7 +69,8 @@ void Sandbox::setRoot(const std::string& root) {
     {
         SandboxState& s = state();
         std::lock_guard lock(s.mutex);
-        if (s.root == absolute) return;
+        // Setting the same root again still counts as a new home: whoever caches its contents reads
+        // them afresh (a test that made the folder anew, a relaunch).
         s.root = absolute;
         ++s.generation;
     }

@@ -20,7 +20,8 @@ public:
     // Where the application's own resources live (images and icon files named in code).
     static std::string bundle();
 
-    // Counts the root changes, so holders of cached contents (the user defaults) see a new home.
+    // Counts the times a root was set, so holders of cached contents (the user defaults) read the home
+    // afresh.
     static unsigned generation();
 
     // The path of a file directly in Documents or Library; nothing when name is not a safe file name.

@@ -24,7 +24,8 @@ TEST_F(NotificationTest, DeliversInOrderWithUserInfoAndSenderFilter) {
 
     center.post("kReachabilityChangedNotification", &sender, Value::object().set("state", 2));
     center.post("kReachabilityChangedNotification", &stranger);
-    EXPECT_EQ(heard, (std::vector<std::string>{"any 2", "sender only", "any (null)"}));
+    center.post("kReachabilityChangedNotification", nullptr, Value::object().set("state", 0));
+    EXPECT_EQ(heard, (std::vector<std::string>{"any 2", "sender only", "any (null)", "any 0"}));
 }
 
 TEST_F(NotificationTest, RemovalDuringDeliveryTakesEffectAtOnce) {

@@ -221,6 +221,13 @@ TEST_F(UserDefaultsTest, FollowsTheSandboxToAnotherHome) {
         EXPECT_EQ(defaults.objectForKey("who"), Value("second"));
     }
     core::Sandbox::setRoot(m_home.path());
+    EXPECT_EQ(defaults.objectForKey("who"), Value("first"));
+
+    // Setting a root again reads the file afresh (another run may have changed it meanwhile).
+    PropertyList::writeFile(defaults.path(), Value::object().set("who", "outside"),
+                            PropertyList::Format::Binary);
+    core::Sandbox::setRoot(m_home.path());
+    EXPECT_EQ(defaults.objectForKey("who"), Value("outside"));
 }
 
 TEST_F(UserDefaultsTest, CorruptFileGivesAnEmptyStoreAndIsKeptAside) {
