@@ -251,13 +251,11 @@ TEST_F(UserDefaultsTest, KillDuringWritesLeavesAWholeFile) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         Value payload = Value::array();
-        for (int i = 0; i < 2000; ++i)
-            payload.append("填充数据 " + std::to_string(i));
+        for (int i = 0; i < 2000; ++i) payload.append("填充数据 " + std::to_string(i));
+        defaults.setObject(payload, "payload");
         for (long long n = 1;; ++n) {
-            Value all = Value::object();
-            all.set("counter", n);
-            all.set("payload", payload);
-            PropertyList::writeFile(path, all, PropertyList::Format::Binary);
+            defaults.setInteger(n, "counter");
+            defaults.synchronize();
         }
     }
     // Let the child get a few writes done, then kill it wherever it is.
