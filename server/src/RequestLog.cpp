@@ -4,12 +4,13 @@ namespace server {
 
 void RequestLog::add(LoggedRequest request) {
     std::lock_guard lock(m_mutex);
+    if (m_entries.size() == kCapacity) m_entries.pop_front();
     m_entries.push_back(std::move(request));
 }
 
 std::vector<LoggedRequest> RequestLog::entries() const {
     std::lock_guard lock(m_mutex);
-    return m_entries;
+    return {m_entries.begin(), m_entries.end()};
 }
 
 void RequestLog::clear() {

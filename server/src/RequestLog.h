@@ -2,6 +2,7 @@
 
 #include "FormBody.h"
 
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -24,16 +25,19 @@ struct LoggedRequest {
     std::string refusal;
 };
 
-// Every request the server saw, for tests and the shell. Thread-safe.
+// The requests the server saw, for tests and the shell: the latest kCapacity of them, so that a
+// server running for days does not grow without end. Thread-safe.
 class RequestLog {
 public:
+    static constexpr std::size_t kCapacity = 20000;
+
     void add(LoggedRequest request);
     std::vector<LoggedRequest> entries() const;
     void clear();
 
 private:
     mutable std::mutex m_mutex;
-    std::vector<LoggedRequest> m_entries;
+    std::deque<LoggedRequest> m_entries;
 };
 
 } // namespace server
