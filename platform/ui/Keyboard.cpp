@@ -1,5 +1,7 @@
 #include "platform/ui/Keyboard.h"
 
+#include "platform/core/NotificationCenter.h"
+
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextInput.h"
 
@@ -18,7 +20,6 @@ void Keyboard::reset() {
 
 void Keyboard::post(const char* name) {
     m_posted.emplace_back(name);
-    if (!m_notifier) return;
     core::Value info = core::Value::object();
     core::Value frame = core::Value::object();
     frame.set("x", 0);
@@ -28,7 +29,10 @@ void Keyboard::post(const char* name) {
     info.set(kFrameEndKey, frame);
     info.set(kHeightKey, kHeight);
     info.set(kAnimationDurationKey, 0.25);
-    m_notifier(name, info);
+    if (m_notifier)
+        m_notifier(name, info);
+    else
+        core::NotificationCenter::defaultCenter().post(name, nullptr, info);
 }
 
 void Keyboard::inputDidBegin(const std::shared_ptr<TextInput>& input) {

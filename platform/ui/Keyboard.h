@@ -14,8 +14,8 @@ class TextInput;
 // The on-screen keyboard stand-in. It follows the first responder: when a text input becomes first
 // responder the keyboard posts "KeyboardWillShow" (then "KeyboardDidShow") with the keyboard's frame
 // in its user info, after the input's begin-editing; when the last input resigns it posts
-// "KeyboardWillHide" and "KeyboardDidHide". Notifications go to the notifier function (the
-// application's notification centre once it is wired in) and are kept in a record.
+// "KeyboardWillHide" and "KeyboardDidHide". Notifications go to the default notification centre
+// (or to a notifier function set in its place) and are kept in a record.
 class Keyboard {
 public:
     static constexpr double kHeight = 216;

@@ -95,7 +95,7 @@ public:
     // A hidden view, one whose interaction is off or whose alpha is below 0.01 takes no touches, nor
     // do its subviews; a point outside the bounds reaches no subview either.
     virtual std::shared_ptr<View> hitTest(Point point);
-    virtual bool pointInside(Point point) const { return Rect({0, 0}, m_bounds.size).contains(point); }
+    virtual bool pointInside(Point point) const { return m_bounds.contains(point); }
 
     // Conversions. A null view means the window (screen) coordinates.
     Point convertPointToView(Point point, const View* view) const;

@@ -1,0 +1,148 @@
+#include "platform/ui/ViewQuery.h"
+
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Window.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ui::query {
+
+std::string trim(const std::string& text) {
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    std::size_t b = 0;
+    std::size_t e = text.size();
+    while (b < e && blank(text[b]))
+        ++b;
+    while (e > b && blank(text[e - 1]))
+        --e;
+    // Full-width blanks (U+3000) count as blanks too.
+    while (e - b >= 3 && text.compare(b, 3, "\xE3\x80\x80") == 0)
+        b += 3;
+    while (e - b >= 3 && text.compare(e - 3, 3, "\xE3\x80\x80") == 0)
+        e -= 3;
+    return text.substr(b, e - b);
+}
+
+Rect visibleRect(const View& view) {
+    std::shared_ptr<View> holder;
+    for (const View* v = &view; v;) {
+        if (v->isHidden() || v->alpha() < 0.01) return {};
+        holder = v->superview();
+        v = holder.get();
+    }
+    Rect rect = view.frameInWindow();
+    if (rect.isEmpty()) return {};
+    // The screen itself clips everything.
+    rect = rect.intersection(Screen::bounds());
+    for (auto v = view.superview(); v && !rect.isEmpty(); v = v->superview()) {
+        if (dynamic_cast<const ScrollView*>(v.get()) || v->clipsToBounds())
+            rect = rect.intersection(v->frameInWindow());
+    }
+    return rect;
+}
+
+bool isVisibleOnScreen(const View& view) {
+    return !visibleRect(view).isEmpty();
+}
+
+namespace {
+
+void collect(const ViewPtr& view, std::vector<ViewPtr>& out) {
+    if (view->isHidden() || view->alpha() < 0.01) return;
+    out.push_back(view);
+    for (const auto& child : view->subviews())
+        collect(child, out);
+}
+
+} // namespace
+
+std::vector<ViewPtr> visibleViews(const ViewPtr& root) {
+    std::vector<ViewPtr> all;
+    if (!root) return all;
+    root->layoutIfNeeded();
+    collect(root, all);
+    std::vector<std::pair<Rect, ViewPtr>> shown;
+    for (auto& v : all) {
+        Rect r = visibleRect(*v);
+        if (!r.isEmpty()) shown.emplace_back(v->frameInWindow(), v);
+    }
+    std::stable_sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) {
+        if (a.first.minY() != b.first.minY()) return a.first.minY() < b.first.minY();
+        return a.first.minX() < b.first.minX();
+    });
+    std::vector<ViewPtr> out;
+    for (auto& [r, v] : shown)
+        out.push_back(v);
+    return out;
+}
+
+ViewPtr findByText(const ViewPtr& root, const std::string& text) {
+    std::string wanted = trim(text);
+    for (auto& v : visibleViews(root))
+        if (!wanted.empty() && trim(v->visibleText()) == wanted) return v;
+    return nullptr;
+}
+
+ViewPtr findTappableByText(const ViewPtr& root, const std::string& text) {
+    std::string wanted = trim(text);
+    for (auto& v : visibleViews(root))
+        if (v->isTappable() && !wanted.empty() && trim(v->visibleText()) == wanted) return v;
+    return nullptr;
+}
+
+std::vector<ViewPtr> findAllContaining(const ViewPtr& root, const std::string& fragment) {
+    std::vector<ViewPtr> out;
+    for (auto& v : visibleViews(root))
+        if (v->visibleText().find(fragment) != std::string::npos) out.push_back(v);
+    return out;
+}
+
+ViewPtr findByTag(const ViewPtr& root, int tag) {
+    for (auto& v : visibleViews(root))
+        if (v->tag() == tag) return v;
+    return nullptr;
+}
+
+std::vector<std::string> visibleTexts(const ViewPtr& root) {
+    std::vector<std::string> out;
+    for (auto& v : visibleViews(root)) {
+        std::string t = v->visibleText();
+        if (!trim(t).empty()) out.push_back(t);
+    }
+    return out;
+}
+
+bool tap(const ViewPtr& view) {
+    for (auto v = view; v; v = v->superview()) {
+        if (v->isTappable()) return v->tap();
+    }
+    return false;
+}
+
+bool tapAt(const std::shared_ptr<Window>& window, Point point) {
+    if (!window) return false;
+    window->layoutIfNeeded();
+    auto hit = window->hitTest(window->convertPointFromView(point, nullptr));
+    return hit && tap(hit);
+}
+
+bool dragAt(const std::shared_ptr<Window>& window, Point from, Point to) {
+    if (!window) return false;
+    window->layoutIfNeeded();
+    auto hit = window->hitTest(window->convertPointFromView(from, nullptr));
+    bool horizontal = std::abs(to.x - from.x) >= std::abs(to.y - from.y);
+    std::shared_ptr<ScrollView> fallback;
+    for (auto v = hit; v; v = v->superview()) {
+        auto scroll = std::dynamic_pointer_cast<ScrollView>(v);
+        if (!scroll || !scroll->isScrollEnabled()) continue;
+        // The innermost scroll view that scrolls along the drag takes it, as nested scroll views do.
+        if (horizontal ? scroll->canScrollHorizontally() : scroll->canScrollVertically())
+            return scroll->drag(from, to);
+        if (!fallback) fallback = scroll;
+    }
+    return fallback && fallback->drag(from, to);
+}
+
+} // namespace ui::query

@@ -1,0 +1,218 @@
+#include "platform/ui/WebView.h"
+
+#include "platform/core/RunLoop.h"
+#include "platform/ui/TextMetrics.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace ui {
+
+namespace {
+
+std::string lower(std::string s) {
+    for (auto& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Removes <tag ...>...</tag> blocks whose content is not text.
+std::string dropBlocks(const std::string& html, const std::string& tag) {
+    std::string out;
+    std::string low = lower(html);
+    std::size_t pos = 0;
+    while (true) {
+        std::size_t open = low.find("<" + tag, pos);
+        if (open == std::string::npos) {
+            out += html.substr(pos);
+            return out;
+        }
+        out += html.substr(pos, open - pos);
+        std::size_t close = low.find("</" + tag, open);
+        if (close == std::string::npos) return out;
+        std::size_t end = low.find('>', close);
+        pos = end == std::string::npos ? html.size() : end + 1;
+    }
+}
+
+void replaceAll(std::string& s, const std::string& from, const std::string& to) {
+    for (std::size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
+        s.replace(p, from.size(), to);
+}
+
+std::string htmlText(const std::string& html) {
+    std::string body = dropBlocks(dropBlocks(dropBlocks(html, "style"), "script"), "title");
+    std::string out;
+    for (std::size_t i = 0; i < body.size();) {
+        if (body[i] != '<') {
+            char c = body[i++];
+            out += (c == '\n' || c == '\r' || c == '\t') ? ' ' : c;
+            continue;
+        }
+        std::size_t end = body.find('>', i);
+        if (end == std::string::npos) break;
+        std::string tag = lower(body.substr(i + 1, end - i - 1));
+        if (!tag.empty() && tag[0] == '/') tag.erase(0, 1);
+        std::string name = tag.substr(0, tag.find_first_of(" /\t\n"));
+        static const char* blocks[] = {"br", "p",  "div", "li", "tr",    "h1", "h2",
+                                       "h3", "h4", "h5",  "h6", "table", "ul", "ol"};
+        if (std::find_if(std::begin(blocks), std::end(blocks), [&](const char* b) { return name == b; }) !=
+            std::end(blocks))
+            out += '\n';
+        i = end + 1;
+    }
+    replaceAll(out, "&nbsp;", " ");
+    replaceAll(out, "&lt;", "<");
+    replaceAll(out, "&gt;", ">");
+    replaceAll(out, "&quot;", "\"");
+    replaceAll(out, "&amp;", "&");
+    // Collapse blanks and empty lines, as a browser does.
+    std::string collapsed;
+    for (char c : out) {
+        if (c == ' ' && (collapsed.empty() || collapsed.back() == ' ' || collapsed.back() == '\n')) continue;
+        if (c == '\n') {
+            while (!collapsed.empty() && collapsed.back() == ' ')
+                collapsed.pop_back();
+            if (collapsed.empty() || collapsed.back() == '\n') continue;
+        }
+        collapsed += c;
+    }
+    while (!collapsed.empty() && (collapsed.back() == '\n' || collapsed.back() == ' '))
+        collapsed.pop_back();
+    return collapsed;
+}
+
+bool endsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+} // namespace
+
+WebView::WebView(Rect frame) : View(frame) {
+    setBackgroundColor(Color::white());
+}
+
+const std::shared_ptr<ScrollView>& WebView::scrollView() {
+    if (!m_scrollView) {
+        m_scrollView = std::make_shared<ScrollView>(Rect({0, 0}, bounds().size));
+        addSubview(m_scrollView);
+        m_scrollView->setContentSize({bounds().width(), pageHeight()});
+    }
+    return m_scrollView;
+}
+
+void WebView::boundsSizeDidChange() {
+    View::boundsSizeDidChange();
+    if (m_scrollView) {
+        m_scrollView->setFrame({{0, 0}, bounds().size});
+        m_scrollView->setContentSize({bounds().width(), pageHeight()});
+    }
+}
+
+void WebView::startLoad(const std::string& url, WebNavigationType type) {
+    unsigned load = ++m_load;
+    m_loading = true;
+    std::weak_ptr<View> weak = weak_from_this();
+    core::RunLoop::main().post([weak, load] {
+        auto self = std::static_pointer_cast<WebView>(weak.lock());
+        if (!self || self->m_load != load) return;
+        if (auto d = self->delegate()) d->webViewDidStartLoad(*self);
+        core::RunLoop::main().post([weak, load] {
+            auto self = std::static_pointer_cast<WebView>(weak.lock());
+            if (!self || self->m_load != load) return;
+            self->m_loading = false;
+            if (self->m_scrollView)
+                self->m_scrollView->setContentSize({self->bounds().width(), self->pageHeight()});
+            if (auto d = self->delegate()) d->webViewDidFinishLoad(*self);
+        });
+    });
+}
+
+void WebView::loadRequest(const std::string& url) {
+    auto keep = shared_from_this();
+    if (auto d = delegate(); d && !d->shouldStartLoadWithRequest(*this, url, WebNavigationType::Other))
+        return;
+    m_url = url;
+    m_html.clear();
+    m_baseURL.clear();
+    m_isHTML = false;
+    startLoad(url, WebNavigationType::Other);
+}
+
+void WebView::loadHTMLString(const std::string& html, const std::string& baseURL) {
+    auto keep = shared_from_this();
+    std::string url = baseURL.empty() ? "about:blank" : baseURL;
+    if (auto d = delegate(); d && !d->shouldStartLoadWithRequest(*this, url, WebNavigationType::Other))
+        return;
+    m_url.clear();
+    m_html = html;
+    m_baseURL = baseURL;
+    m_isHTML = true;
+    startLoad(url, WebNavigationType::Other);
+}
+
+void WebView::stopLoading() {
+    ++m_load;
+    m_loading = false;
+}
+
+void WebView::reload() {
+    if (m_isHTML)
+        loadHTMLString(m_html, m_baseURL);
+    else if (!m_url.empty())
+        loadRequest(m_url);
+}
+
+bool WebView::tapLink(const std::string& url) {
+    auto keep = shared_from_this();
+    if (auto d = delegate(); d && !d->shouldStartLoadWithRequest(*this, url, WebNavigationType::LinkClicked))
+        return false;
+    m_url = url;
+    m_html.clear();
+    m_baseURL.clear();
+    m_isHTML = false;
+    startLoad(url, WebNavigationType::LinkClicked);
+    return true;
+}
+
+void WebView::failLoad(const std::string& error) {
+    auto keep = shared_from_this();
+    ++m_load;
+    m_loading = false;
+    if (auto d = delegate()) d->didFailLoadWithError(*this, error);
+}
+
+std::string WebView::pageText() const {
+    return m_isHTML ? htmlText(m_html) : std::string();
+}
+
+double WebView::pageHeight() const {
+    if (!m_isHTML) return bounds().height();
+    const double margin = 8;
+    Size text = textSize(pageText(), Font::system(16), std::max(1.0, bounds().width() - 2 * margin));
+    return text.height + 2 * margin;
+}
+
+Size WebView::sizeThatFits(Size) const {
+    return {bounds().width(), pageHeight()};
+}
+
+std::string WebView::stringByEvaluatingJavaScriptFromString(const std::string& script) {
+    m_scripts.push_back(script);
+    std::string s = script;
+    while (!s.empty() && (std::isspace(static_cast<unsigned char>(s.back())) || s.back() == ';'))
+        s.pop_back();
+    if (endsWith(s, ".scrollHeight") || endsWith(s, ".offsetHeight") || endsWith(s, ".clientHeight"))
+        return std::to_string(static_cast<long long>(std::ceil(pageHeight())));
+    if (s == "document.title" && m_isHTML) {
+        std::string low = lower(m_html);
+        std::size_t open = low.find("<title>");
+        std::size_t close = low.find("</title>");
+        if (open != std::string::npos && close != std::string::npos && close > open)
+            return m_html.substr(open + 7, close - open - 7);
+    }
+    return {};
+}
+
+} // namespace ui

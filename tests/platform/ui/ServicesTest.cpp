@@ -1,0 +1,191 @@
+#include "UiFixture.h"
+
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Debounce.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/WebView.h"
+
+using namespace ui;
+
+namespace {
+
+class Answers : public AlertViewDelegate, public ActionSheetDelegate {
+public:
+    CallLog calls;
+    void alertViewClickedButtonAtIndex(AlertView& alert, int index) override {
+        calls.push_back("alert " + std::to_string(alert.tag()) + " " + std::to_string(index));
+    }
+    void actionSheetClickedButtonAtIndex(ActionSheet&, int index) override {
+        calls.push_back("sheet " + std::to_string(index));
+    }
+};
+
+using AlertTest = UiFixture;
+
+TEST_F(AlertTest, AlertsWaitInTheCenterAndAreAnsweredByIndexOrTitle) {
+    auto answers = std::make_shared<Answers>();
+    auto update = AlertView::make("检查更新", "发现新版本，是否更新，不更新暂时不能用哦", answers, "",
+                                  {"关闭程序", "更新程序"});
+    update->setTag(4000);
+    update->show();
+    auto network = AlertView::make("温馨提示", "当前没有网络连接哦!", answers, "OK");
+    network->setTag(4001);
+    network->show();
+
+    auto& center = AlertCenter::shared();
+    ASSERT_EQ(center.prompts().size(), 2u);
+    EXPECT_EQ(center.top(), network) << "the last shown is on top";
+    EXPECT_FALSE(center.answer(3)) << "no such button: the alert stays";
+    EXPECT_EQ(center.prompts().size(), 2u);
+    EXPECT_TRUE(center.answer("OK"));
+    EXPECT_TRUE(center.answer(1));
+    EXPECT_TRUE(center.empty());
+    EXPECT_EQ(answers->calls, (CallLog{"alert 4001 0", "alert 4000 1"}));
+
+    auto sheet = std::make_shared<ActionSheet>("", answers, "取消", "",
+                                               std::vector<std::string>{"拍照", "从相册选择"});
+    sheet->showInView(nullptr);
+    EXPECT_EQ(sheet->buttonTitles(), (std::vector<std::string>{"拍照", "从相册选择", "取消"}));
+    EXPECT_EQ(sheet->cancelButtonIndex(), 2);
+    EXPECT_TRUE(center.answer("从相册选择"));
+    EXPECT_EQ(answers->calls.back(), "sheet 1");
+
+    // A delegate that went away is not called; the alert still goes.
+    auto lonely = AlertView::make("提示", "", answers, "确定");
+    answers.reset();
+    lonely->show();
+    EXPECT_TRUE(center.answer(0));
+    EXPECT_EQ(center.history().size(), 4u);
+}
+
+TEST_F(AlertTest, DebounceRunsOnlyTheLastOfQuickTaps) {
+    auto button = std::make_shared<Button>();
+    int pushes = 0;
+    button->addTarget(
+        this, [&](Control& sender) { debounce(this, "setButtonClick", &sender, [&] { ++pushes; }); },
+        ControlEvent::TouchUpInside);
+    button->tap();
+    advance(0.1);
+    button->tap();
+    advance(0.1);
+    button->tap();
+    advance(0.19);
+    EXPECT_EQ(pushes, 0);
+    advance(0.01);
+    EXPECT_EQ(pushes, 1) << "0.2 s after the last tap";
+    advance(1);
+    EXPECT_EQ(pushes, 1);
+
+    // Another sender has its own pending call.
+    int other = 0;
+    debounce(this, "setButtonClick", &pushes, [&] { ++other; });
+    debounce(this, "setButtonClick", &other, [&] { ++other; });
+    advance(0.2);
+    EXPECT_EQ(other, 2);
+}
+
+TEST_F(AlertTest, AnimationsApplyAtOnceAndEndOnALaterPass) {
+    auto view = std::make_shared<View>(Rect(0, 0, 100, 100));
+    CallLog calls;
+    animate(
+        0.3, [&] { view->setAlpha(0); }, [&](bool finished) { calls.push_back(finished ? "done" : "cut"); });
+    EXPECT_EQ(view->alpha(), 0);
+    EXPECT_TRUE(calls.empty());
+    Animation::begin("exitApplication");
+    Animation::setDuration(0.5);
+    Animation::setDidStop([&](const std::string& name, bool) { calls.push_back("stop " + name); });
+    Animation::setTransition(AnimationTransition::FlipFromRight, view);
+    view->setBounds({0, 0, 0, 0});
+    Animation::commit();
+    EXPECT_EQ(Animation::lastName(), "exitApplication");
+    settle();
+    EXPECT_EQ(calls, (CallLog{"done", "stop exitApplication"}));
+
+    int exitStatus = -1;
+    Application::shared().setExitHook([&](int status) { exitStatus = status; });
+    Application::shared().exitApplication(0);
+    EXPECT_EQ(exitStatus, 0);
+}
+
+class FieldWatcher : public TextFieldDelegate {
+public:
+    CallLog& calls;
+    explicit FieldWatcher(CallLog& log) : calls(log) {}
+    void textFieldDidBeginEditing(TextField&) override { calls.push_back("didBeginEditing"); }
+    bool textFieldShouldChangeCharacters(TextField& field, TextRange range, const std::string& s) override {
+        // A phone field: digits only, at most 11.
+        return s.empty() ||
+               (s.size() == 1 && std::isdigit(static_cast<unsigned char>(s[0])) && range.location < 11);
+    }
+    void textFieldDidEndEditing(TextField&) override { calls.push_back("didEndEditing"); }
+};
+
+TEST_F(AlertTest, BeginEditingComesBeforeTheKeyboardAndTypingGoesThroughTheDelegate) {
+    CallLog calls;
+    core::NotificationCenter::defaultCenter().addObserver(
+        this, Keyboard::kWillShow, [&](const core::Notification& n) {
+            calls.push_back("keyboard will show " + n.userInfo[Keyboard::kHeightKey].text());
+        });
+    core::NotificationCenter::defaultCenter().addObserver(
+        this, Keyboard::kWillHide, [&](const core::Notification&) { calls.push_back("keyboard will hide"); });
+    auto field = std::make_shared<TextField>(Rect(0, 0, 200, 30));
+    auto watcher = std::make_shared<FieldWatcher>(calls);
+    field->setDelegate(watcher);
+    field->setPlaceholder("请输入手机号");
+    EXPECT_EQ(field->visibleText(), "请输入手机号");
+
+    field->typeText("138a0013800012345");
+    EXPECT_EQ(field->text(), "13800138000");
+    EXPECT_TRUE(field->isFirstResponder());
+    field->deleteBackward();
+    EXPECT_EQ(field->text(), "1380013800");
+    field->resignFirstResponder();
+    EXPECT_EQ(calls,
+              (CallLog{"didBeginEditing", "keyboard will show 216", "didEndEditing", "keyboard will hide"}));
+
+    field->setSecureTextEntry(true);
+    EXPECT_EQ(field->visibleText(), "••••••••••");
+    core::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+class PageWatcher : public WebViewDelegate {
+public:
+    CallLog calls;
+    bool allowLinks = false;
+    bool shouldStartLoadWithRequest(WebView&, const std::string& url, WebNavigationType type) override {
+        calls.push_back((type == WebNavigationType::LinkClicked ? "link " : "load ") + url);
+        return type != WebNavigationType::LinkClicked || allowLinks;
+    }
+    void webViewDidFinishLoad(WebView&) override { calls.push_back("finished"); }
+};
+
+TEST_F(AlertTest, WebViewRecordsLoadsAndAnswersPageHeightScripts) {
+    auto web = std::make_shared<WebView>(Rect(10, 0, 116, 10));
+    auto watcher = std::make_shared<PageWatcher>();
+    web->setDelegate(watcher);
+    const std::string html = "<style>*{font-size:16px;}</style><p>一二三四五六七八九十</p>";
+    web->loadHTMLString(html);
+    EXPECT_EQ(web->loadedHTML(), html);
+    EXPECT_EQ(watcher->calls, (CallLog{"load about:blank"}));
+    settle();
+    EXPECT_EQ(watcher->calls.back(), "finished");
+    // Ten wide characters in 100 points of 16-point text: seven on the first line, three on the next.
+    double lines = 2;
+    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.body.scrollHeight"),
+              std::to_string(static_cast<int>(std::ceil(lines * 16 * 1.2) + 16)));
+    EXPECT_EQ(
+        web->stringByEvaluatingJavaScriptFromString("document.getElementsByTagName('video')[0].pause();"),
+        "");
+    EXPECT_EQ(web->evaluatedScripts().size(), 2u);
+
+    EXPECT_FALSE(web->tapLink("http://example.invalid/news"));
+    EXPECT_EQ(web->loadedURL(), "");
+    watcher->allowLinks = true;
+    EXPECT_TRUE(web->tapLink("http://example.invalid/news"));
+    EXPECT_EQ(web->loadedURL(), "http://example.invalid/news");
+}
+
+} // namespace

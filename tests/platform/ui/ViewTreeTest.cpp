@@ -1,0 +1,155 @@
+#include "UiFixture.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextMetrics.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewQuery.h"
+#include "platform/ui/Window.h"
+
+using namespace ui;
+
+namespace {
+
+class HitTest : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        root = std::make_shared<View>(Rect(0, 0, 320, 568));
+    }
+    std::shared_ptr<View> root;
+};
+
+TEST_F(HitTest, TopmostVisibleInteractiveViewTakesTheTouch) {
+    auto below = std::make_shared<Button>(Rect(10, 10, 100, 100));
+    auto above = std::make_shared<Button>(Rect(50, 50, 100, 100));
+    root->addSubview(below);
+    root->addSubview(above);
+    EXPECT_EQ(root->hitTest({60, 60}), above);
+    EXPECT_EQ(root->hitTest({20, 20}), below);
+
+    // Hidden or nearly transparent views let the touch through; a faint one still absorbs it.
+    above->setHidden(true);
+    EXPECT_EQ(root->hitTest({60, 60}), below);
+    above->setHidden(false);
+    above->setAlpha(0.005);
+    EXPECT_EQ(root->hitTest({60, 60}), below);
+    above->setAlpha(0.02);
+    EXPECT_EQ(root->hitTest({60, 60}), above);
+}
+
+TEST_F(HitTest, LabelOverAButtonDoesNotSwallowItsTap) {
+    auto button = std::make_shared<Button>(Rect(20, 20, 120, 40));
+    auto label = std::make_shared<Label>(Rect(0, 0, 120, 40));
+    label->setText("点此登录");
+    button->addSubview(label);
+    auto image = std::make_shared<ImageView>(Rect(0, 0, 20, 20));
+    button->addSubview(image);
+    root->addSubview(button);
+    int taps = 0;
+    button->addTarget(
+        this, [&](Control&) { ++taps; }, ControlEvent::TouchUpInside);
+
+    EXPECT_EQ(root->hitTest({30, 30}), button);
+    auto window = std::make_shared<Window>();
+    window->addSubview(root);
+    EXPECT_TRUE(query::tapAt(window, {30, 30}));
+    // Tapping the label by its text reaches the button too.
+    EXPECT_TRUE(query::tap(query::findByText(window, "点此登录")));
+    EXPECT_EQ(taps, 2);
+}
+
+TEST_F(HitTest, ChildOutsideItsParentCannotBeHitAndScrollOffsetsCount) {
+    auto parent = std::make_shared<View>(Rect(0, 0, 100, 100));
+    auto outside = std::make_shared<Button>(Rect(120, 0, 50, 50));
+    parent->addSubview(outside);
+    root->addSubview(parent);
+    EXPECT_EQ(root->hitTest({130, 10}), root);
+
+    auto scroll = std::make_shared<ScrollView>(Rect(0, 200, 320, 100));
+    scroll->setContentSize({960, 100});
+    auto secondPage = std::make_shared<Button>(Rect(330, 10, 50, 50));
+    scroll->addSubview(secondPage);
+    root->addSubview(scroll);
+    EXPECT_NE(root->hitTest({20, 220}), secondPage);
+    scroll->setContentOffset({320, 0});
+    EXPECT_EQ(root->hitTest({20, 220}), secondPage);
+    EXPECT_EQ(secondPage->convertPointToView({0, 0}, nullptr), (Point{10, 210}));
+}
+
+TEST_F(HitTest, DisabledControlLetsTheTapThroughAndDoesNotAct) {
+    auto under = std::make_shared<Button>(Rect(0, 0, 100, 100));
+    auto over = std::make_shared<Button>(Rect(0, 0, 100, 100));
+    root->addSubview(under);
+    root->addSubview(over);
+    int overTaps = 0;
+    over->addTarget(
+        this, [&](Control&) { ++overTaps; }, ControlEvent::TouchUpInside);
+    over->setEnabled(false);
+    EXPECT_EQ(root->hitTest({10, 10}), under);
+    EXPECT_FALSE(over->tap());
+    EXPECT_EQ(overTaps, 0);
+}
+
+TEST(ViewTree, TagsOrderAndRemoval) {
+    auto root = std::make_shared<View>(Rect(0, 0, 100, 100));
+    auto a = std::make_shared<View>();
+    auto b = std::make_shared<View>();
+    a->setTag(7);
+    b->setTag(7);
+    root->addSubview(a);
+    root->addSubview(b);
+    EXPECT_EQ(root->viewWithTag(7), a);
+    root->bringSubviewToFront(a);
+    EXPECT_EQ(root->subviews().back(), a);
+    EXPECT_EQ(root->viewWithTag(7), b);
+    a->removeFromSuperview();
+    EXPECT_EQ(a->superview(), nullptr);
+    EXPECT_EQ(root->subviews().size(), 1u);
+    // A view cannot become its own descendant.
+    b->addSubview(a);
+    a->addSubview(root);
+    EXPECT_EQ(root->superview(), nullptr);
+}
+
+TEST(TextMetrics, MeasuresWithTheDocumentedRules) {
+    struct Case {
+        std::string text;
+        double size;
+        double maxWidth;
+        int lines;
+        Size expected;
+    };
+    const Case cases[] = {
+        {"", 16, 100, 0, {0, 0}},
+        {"预测分", 10, 1e9, 1, {30, 12}},
+        {"abcd", 20, 1e9, 1, {44, 24}},
+        // Six wide characters of 16 points in 50 points: two lines of three.
+        {"我的课程我的", 16, 50, 0, {48, 39}},
+        {"我的课程我的", 16, 50, 1, {48, 20}},
+        // Words wrap whole; a blank at the break is dropped.
+        {"ab cd", 10, 12, 0, {11, 24}},
+        {"a\nb", 10, 100, 0, {6, 24}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(textSize(c.text, Font::system(c.size), c.maxWidth, c.lines), c.expected);
+    }
+    EXPECT_EQ(wrapText("ab cd", Font::system(10), 12), (std::vector<std::string>{"ab", "cd"}));
+}
+
+TEST(ScreenScaling, WidthHeightAndNinesixtyBased) {
+    Screen::setSize({375, 667});
+    EXPECT_DOUBLE_EQ(scaleWidth(320), 375);
+    EXPECT_DOUBLE_EQ(scaleHeight(568), 667);
+    EXPECT_DOUBLE_EQ(scaleHeight960(960), 667);
+    EXPECT_DOUBLE_EQ(scaleWidth(161), 161 * 375.0 / 320);
+    Screen::setSize({0, 100}); // refused
+    EXPECT_EQ(Screen::size(), (Size{375, 667}));
+    Screen::reset();
+    EXPECT_EQ(Screen::bounds(), Rect(0, 0, 320, 568));
+}
+
+} // namespace
