@@ -251,7 +251,8 @@ TEST_F(UserDefaultsTest, KillDuringWritesLeavesAWholeFile) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         Value payload = Value::array();
-        for (int i = 0; i < 2000; ++i) payload.append("填充数据 " + std::to_string(i));
+        for (int i = 0; i < 2000; ++i)
+            payload.append("填充数据 " + std::to_string(i));
         defaults.setObject(payload, "payload");
         for (long long n = 1;; ++n) {
             defaults.setInteger(n, "counter");
