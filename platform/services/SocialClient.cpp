@@ -70,23 +70,13 @@ bool SocialClient::handleOpenURL(const std::string& url, const std::string& sour
     m_handedUrls.push_back({url, sourceApplication, withWeChatDelegate});
     auto colon = url.find(':');
     if (colon == std::string::npos) return false;
+    // A platform's application returns to the scheme made from the identifier it was given.
     std::string scheme = url.substr(0, colon);
     for (const auto& connection : m_connections) {
-        if (connection.keys.empty()) continue;
+        if (connection.keys.empty() || connection.keys.front().empty()) continue;
         const std::string& id = connection.keys.front();
-        switch (connection.platform) {
-        case SocialPlatform::SinaWeibo:
-            if (scheme == "wb" + id) return true;
-            break;
-        case SocialPlatform::QZone:
-        case SocialPlatform::QQ:
-            if (scheme == "tencent" + id) return true;
-            break;
-        case SocialPlatform::WeChatSession:
-        case SocialPlatform::WeChatTimeline:
-            if (scheme == id) return true;
-            break;
-        }
+        if (scheme.size() >= id.size() && scheme.compare(scheme.size() - id.size(), id.size(), id) == 0)
+            return true;
     }
     return false;
 }

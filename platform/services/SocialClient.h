@@ -65,8 +65,8 @@ public:
     // the person closed the sign-in page).
     void getUserInfo(SocialPlatform platform, UserInfoCallback callback);
 
-    // A URL opened by a platform's application: recorded; answers whether its scheme is one of the
-    // connected platforms' return schemes.
+    // A URL opened by a platform's application: recorded; answers whether its scheme ends in the
+    // identifier of a connected platform (the platform's return scheme).
     bool handleOpenURL(const std::string& url, const std::string& sourceApplication, bool withWeChatDelegate);
     const std::vector<HandedUrl>& handedUrls() const { return m_handedUrls; }
 

@@ -1,0 +1,56 @@
+#include "client/App/AppConfig.h"
+
+#include "client/App/HTTPRequest/MHBaseManager.h"
+#include "platform/services/PlaybackProxy.h"
+
+namespace {
+
+struct Settings {
+    std::string siteBase;
+    int proxyPort = services::PlaybackProxy::kDefaultPort;
+};
+
+Settings& settings() {
+    static Settings s;
+    return s;
+}
+
+std::string withSlash(std::string url) {
+    if (!url.empty() && url.back() != '/') url.push_back('/');
+    return url;
+}
+
+} // namespace
+
+std::string AppConfig::siteBaseAddress() {
+    if (!settings().siteBase.empty()) return settings().siteBase;
+    return withSlash(MHBaseManager::serviceBaseAddress());
+}
+
+void AppConfig::setSiteBaseAddress(std::string url) {
+    settings().siteBase = url.empty() ? url : withSlash(url);
+}
+
+std::string AppConfig::defaultAvatarAddress() {
+    return siteBaseAddress() + "images/avatar/default.png";
+}
+
+std::string AppConfig::storePageAddress() {
+    return "https://apps.veltaro.com/client/veltaro-school";
+}
+
+std::string AppConfig::reachabilityHost() {
+    return "www.veltaro.com";
+}
+
+int AppConfig::playbackProxyPort() {
+    return settings().proxyPort;
+}
+
+void AppConfig::setPlaybackProxyPort(int port) {
+    settings().proxyPort = port;
+}
+
+void AppConfig::reset() {
+    settings() = Settings();
+}

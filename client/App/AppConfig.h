@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+// Compiled-in configuration of the application: the web site, the store page, the keys
+// of the sharing platforms, the reachability host and the playback proxy's port. The service base
+// address itself lives with the request managers (MHBaseManager::serviceBaseAddress).
+class AppConfig {
+public:
+    // The school's main web site; the service base address until the shell or a test sets another.
+    static std::string siteBaseAddress();
+    static void setSiteBaseAddress(std::string url);
+    // The avatar shown for a student without a picture of his own, on the site in use.
+    static std::string defaultAvatarAddress();
+
+    // The application's page in the application store (opened by "更新程序").
+    static std::string storePageAddress();
+
+    // The public web host whose reachability the application watches.
+    static std::string reachabilityHost();
+
+    // The hosted-video playback proxy listens here (tests use 0, a free port).
+    static int playbackProxyPort();
+    static void setPlaybackProxyPort(int port);
+
+    // Back to the compiled-in values (between tests).
+    static void reset();
+
+    // The sharing service and its platforms.
+    static constexpr const char* kShareAppKey = "4a7c19e2b05d";
+    static constexpr const char* kWeiboAppKey = "2817364590";
+    static constexpr const char* kWeiboAppSecret = "9c1f0e7a2b5d4c83a6e1f02b7d9c4e51";
+    static constexpr const char* kWeiboRedirectUri = "https://share.veltaro.com/oauth/callback";
+    static constexpr const char* kQQAppId = "1104857362";
+    static constexpr const char* kQQAppKey = "Vt7kQ2mX9pLr4sNa";
+    static constexpr const char* kWeChatAppId = "wx5e2a9c1b7d40f386";
+    static constexpr const char* kWeChatAppSecret = "3d8b1f6c0a9e47d2b5c18f0e6a2d7b94";
+    // The interface and authorisation classes the QQ and WeChat packages register with.
+    static constexpr const char* kQQApiClass = "QQInterface";
+    static constexpr const char* kQQAuthClass = "QQAuthorization";
+    static constexpr const char* kWeChatApiClass = "WeChatInterface";
+};

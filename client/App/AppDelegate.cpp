@@ -1,0 +1,422 @@
+#include "client/App/AppDelegate.h"
+
+#include "client/App/AppConfig.h"
+#include "client/App/Basics/CleanClass.h"
+#include "client/App/Basics/SignInKeys.h"
+#include "client/App/FoundViewController.h"
+#include "client/App/HTTPRequest/VTHTTPManager.h"
+#include "client/App/WelcomeViewController.h"
+#include "client/Video/DWDownloadItems.h"
+#include "platform/core/Log.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/net/FetchSync.h"
+#include "platform/net/Reachability.h"
+#include "platform/services/PaymentClient.h"
+#include "platform/services/PlaybackProxy.h"
+#include "platform/services/SocialClient.h"
+#include "platform/services/VideoDebugLog.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHud.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TabBarItem.h"
+#include "platform/ui/Window.h"
+
+#if __has_include("client/App/UserInfoViewController.h")
+#include "client/App/UserInfoViewController.h"
+#define VELTARO_HAS_MINE_SCREEN 1
+#endif
+
+#include <string_view>
+
+namespace {
+
+std::string describe(const net::Error& error) {
+    return "Error Domain=" + error.domain + " Code=" + std::to_string(error.code) + " \"" +
+           error.description + "\"";
+}
+
+#ifndef VELTARO_HAS_MINE_SCREEN
+// Stands for the mine screen until it is built.
+class MineScreen : public ui::ViewController {
+public:
+    std::string className() const override { return "UserInfoViewController"; }
+    void viewDidLoad() override { view()->setBackgroundColor(ui::Color::white()); }
+};
+#endif
+
+// A sign-in row's student id is usable only when it is a real id: the service answers "-3" and "-4"
+// in its place to refuse.
+bool isRealStudentId(const core::Value& id) {
+    if (id.isNothing() || id.isArray() || id.isObject()) return false;
+    std::string text = id.text();
+    return !text.empty() && text != "-3" && text != "-4";
+}
+
+// The leading decimal number of a version part ("10b" is 10); no digits give 0.
+long long versionPart(std::string_view part) {
+    long long value = 0;
+    for (char c : part) {
+        if (c < '0' || c > '9') break;
+        if (value < 1'000'000'000'000LL) value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+std::vector<long long> versionParts(std::string_view text) {
+    std::vector<long long> parts;
+    while (true) {
+        auto dot = text.find('.');
+        parts.push_back(versionPart(text.substr(0, dot)));
+        if (dot == std::string_view::npos) break;
+        text.remove_prefix(dot + 1);
+    }
+    return parts;
+}
+
+} // namespace
+
+AppDelegate::~AppDelegate() {
+    core::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+std::shared_ptr<AppDelegate> AppDelegate::current() {
+    return std::dynamic_pointer_cast<AppDelegate>(ui::Application::shared().delegate());
+}
+
+// ---- Launch ----
+
+bool AppDelegate::didFinishLaunching(ui::Application& application, const core::Value&) {
+    services::SocialClient::shared().registerApp(AppConfig::kShareAppKey);
+    fenxiang();
+    m_isConnect = false;
+    services::VideoDebugLog::setHttpLogEnabled(true);
+
+    std::weak_ptr<AppDelegate> weakSelf = weak_from_this();
+    core::NotificationCenter::defaultCenter().addObserver(this, net::Reachability::kChangedNotification,
+                                                          [weakSelf](const core::Notification& notification) {
+                                                              if (auto self = weakSelf.lock())
+                                                                  self->reachabilityChanged(notification);
+                                                          });
+    m_hostReach = net::Reachability::reachabilityWithHostName(AppConfig::reachabilityHost());
+    m_hostReach->startNotifier();
+
+    m_window = std::make_shared<ui::Window>(ui::Screen::bounds());
+    m_window->setBackgroundColor(ui::Color::white());
+    application.setStatusBarStyle(ui::StatusBarStyle::LightContent, false);
+
+    getConect();
+
+    if (!SignInKeys::everLaunched()) {
+        SignInKeys::setEverLaunched(true);
+        SignInKeys::setFirstLaunch(true);
+    } else {
+        SignInKeys::setFirstLaunch(false);
+    }
+    return true;
+}
+
+void AppDelegate::fenxiang() {
+    auto& social = services::SocialClient::shared();
+    using services::SocialPlatform;
+    social.connectPlatform(SocialPlatform::SinaWeibo, {AppConfig::kWeiboAppKey, AppConfig::kWeiboAppSecret,
+                                                       AppConfig::kWeiboRedirectUri});
+    social.connectPlatform(SocialPlatform::QZone, {AppConfig::kQQAppId, AppConfig::kQQAppKey,
+                                                   AppConfig::kQQApiClass, AppConfig::kQQAuthClass});
+    social.connectPlatform(SocialPlatform::QQ,
+                           {AppConfig::kQQAppId, AppConfig::kQQApiClass, AppConfig::kQQAuthClass});
+    social.connectPlatform(
+        SocialPlatform::WeChatSession,
+        {AppConfig::kWeChatAppId, AppConfig::kWeChatAppSecret, AppConfig::kWeChatApiClass});
+    social.connectPlatform(
+        SocialPlatform::WeChatTimeline,
+        {AppConfig::kWeChatAppId, AppConfig::kWeChatAppSecret, AppConfig::kWeChatApiClass});
+}
+
+void AppDelegate::getConect() {
+    std::weak_ptr<AppDelegate> weakSelf = weak_from_this();
+    VTHTTPManager::sharedInstance()->GetStateshowHud(
+        true,
+        [weakSelf](const net::RequestOperation&, const core::Value& reply) {
+            auto self = weakSelf.lock();
+            if (!self) return;
+            // Only an object is a switch reply; anything else is no answer, and the next
+            // reachability change asks again.
+            if (!reply.isObject()) {
+                core::log(core::format("%@", {reply.text()}));
+                return;
+            }
+            // A null or missing value removes its key rather than leaving an earlier one.
+            SignInKeys::setUserState(reply["user"]);
+            SignInKeys::setPwdState(reply["pwd"]);
+            SignInKeys::setStatus(reply["status"]);
+            self->m_isConnect = true;
+            self->start();
+            // start may have replaced the stored status with "1".
+            if (SignInKeys::status() == core::Value(SignInKeys::kStatusPublicLogin)) self->getLogion();
+        },
+        [](const net::RequestOperation&, const net::Error& error) {
+            core::log(core::format("%@", {describe(error)}));
+        });
+}
+
+void AppDelegate::getLogion() {
+    VTHTTPManager::sharedInstance()->customerLoginWithSName(
+        SignInKeys::userState().isString() ? core::OptText(SignInKeys::userState().string()) : std::nullopt,
+        SignInKeys::pwdState().isString() ? core::OptText(SignInKeys::pwdState().string()) : std::nullopt,
+        true,
+        [](const net::RequestOperation&, const core::Value& reply) {
+            core::log(core::format("%@", {reply.text()}));
+            for (const core::Value& row : reply.items()) {
+                const core::Value& id = row["S_ID"];
+                if (!isRealStudentId(id)) {
+                    core::log("shared-account sign-in refused: S_ID " + id.text());
+                    continue;
+                }
+                SignInKeys::setAccessToken(core::Value(id.text()));
+                SignInKeys::setName(row["S_RealName"]);
+                const core::Value& head = row["S_Head"];
+                SignInKeys::setHeadImg(head.isNothing() ? core::Value(AppConfig::defaultAvatarAddress())
+                                                        : head);
+                SignInKeys::synchronize();
+            }
+        },
+        [](const net::RequestOperation&, const net::Error& error) {
+            core::log(core::format("%@", {describe(error)}));
+        });
+}
+
+void AppDelegate::start() {
+    if (SignInKeys::firstLaunch()) {
+        auto welcome = ui::NavigationController::make(std::make_shared<WelcomeViewController>());
+        welcome->setNavigationBarHidden(true);
+        if (SignInKeys::status() == core::Value(SignInKeys::kStatusPublicLogin))
+            createTabBarWithVC(newMineScreen());
+        SignInKeys::setLogin(core::Value(SignInKeys::kLoginNo));
+        m_window->setRootViewController(welcome);
+        // The window must be showing once it has a root.
+        if (!m_window->isVisible()) m_window->makeKeyAndVisible();
+        return;
+    }
+    if (SignInKeys::login() != core::Value(SignInKeys::kLoginNo))
+        SignInKeys::setStatus(core::Value(SignInKeys::kStatusNormal));
+    createTabBarWithVC(newMineScreen());
+}
+
+std::shared_ptr<ui::ViewController> AppDelegate::newMineScreen() {
+#ifdef VELTARO_HAS_MINE_SCREEN
+    return std::make_shared<UserInfoViewController>();
+#else
+    return std::make_shared<MineScreen>();
+#endif
+}
+
+std::shared_ptr<ui::TabBarController>
+AppDelegate::buildTabBar(const std::shared_ptr<ui::ViewController>& mine) {
+    using Mode = ui::Image::RenderingMode;
+    auto original = [](const char* name) {
+        return ui::Image::named(name)->withRenderingMode(Mode::AlwaysOriginal);
+    };
+
+    // The tab bar shows the stacks' items; each stack's item is its root screen's.
+    auto found = std::make_shared<FoundViewController>();
+    auto foundStack = ui::NavigationController::make(found);
+    found->setTabBarItem(std::make_shared<ui::TabBarItem>(kTabTitles[0], original("discover.png"),
+                                                          original("discover_f.png")));
+    foundStack->setTabBarItem(found->tabBarItem());
+    auto mineStack = ui::NavigationController::make(mine);
+    mine->setTabBarItem(
+        std::make_shared<ui::TabBarItem>(kTabTitles[1], original("my.png"), original("my_f.png")));
+    mineStack->setTabBarItem(mine->tabBarItem());
+
+    auto tabBar = std::make_shared<ui::TabBarController>();
+    tabBar->tabBar()->setTranslucent(false);
+    tabBar->setViewControllers({foundStack, mineStack});
+    tabBar->tabBar()->setTintColor(ui::Color::rgb(41, 204, 216));
+    foundStack->setNavigationBarHidden(true);
+    mineStack->setNavigationBarHidden(true);
+    tabBar->setSelectedIndex(0);
+    return tabBar;
+}
+
+void AppDelegate::createTabBarWithVC(const std::shared_ptr<ui::ViewController>& mine) {
+    m_window->setRootViewController(buildTabBar(mine));
+    m_window->makeKeyAndVisible();
+}
+
+// ---- Reachability and the version check ----
+
+void AppDelegate::reachabilityChanged(const core::Notification& notification) {
+    if (auto monitor = notification.senderAs<net::Reachability>()) updateInterfaceWithReachability(monitor);
+}
+
+void AppDelegate::updateInterfaceWithReachability(const std::shared_ptr<net::Reachability>& reachability) {
+    auto self = shared_from_this();
+    switch (reachability->currentReachabilityStatus()) {
+    case net::Reachability::NotReachable: {
+        auto alert = ui::AlertView::make("温馨提示", "当前没有网络连接哦!", self, "OK");
+        alert->setTag(kNetworkAlertTag);
+        alert->show();
+        getConect();
+        break;
+    }
+    case net::Reachability::ReachableViaWiFi:
+        compareVersion();
+        break;
+    case net::Reachability::ReachableViaWWAN: {
+        auto alert = ui::AlertView::make("温馨提示", "建议您在wifi下使用哦!", self, "OK");
+        alert->setTag(kNetworkAlertTag);
+        alert->show();
+        compareVersion();
+        break;
+    }
+    }
+    if (!m_isConnect) getConect();
+    ui::ProgressHud::shared().dismiss();
+}
+
+std::string AppDelegate::getCurrentLocalVersion() const {
+    return ui::Application::shared().bundleVersion();
+}
+
+core::Value AppDelegate::getCurrentAppStoreVersion() const {
+    net::HttpResponse response =
+        net::fetchSync(MHBaseManager::serviceBaseAddress() + "AppVersions.asmx/CheckIOSVersion");
+    if (response.body.empty()) return core::Value(getCurrentLocalVersion());
+    auto reply = core::Value::parseJson(response.body);
+    if (!reply) return core::Value();
+    return (*reply)["LastVersion"];
+}
+
+bool AppDelegate::isNewerVersion(const std::string& serverVersion, const std::string& localVersion) {
+    std::vector<long long> server = versionParts(serverVersion);
+    std::vector<long long> local = versionParts(localVersion);
+    std::size_t count = std::max(server.size(), local.size());
+    server.resize(count, 0);
+    local.resize(count, 0);
+    return server > local;
+}
+
+void AppDelegate::compareVersion() {
+    std::string local = getCurrentLocalVersion();
+    core::Value server = getCurrentAppStoreVersion();
+    if (!server.isString()) {
+        core::log("version check: no newest version in the reply (" + server.text() + ")");
+        return;
+    }
+    if (!isNewerVersion(server.string(), local)) return;
+    auto alert = ui::AlertView::make("检查更新", "发现新版本，是否更新，不更新暂时不能用哦",
+                                     shared_from_this(), "", {"关闭程序", "更新程序"});
+    alert->setTag(kUpdateAlertTag);
+    alert->show();
+}
+
+void AppDelegate::alertViewClickedButtonAtIndex(ui::AlertView& alert, int index) {
+    if (alert.tag() != kUpdateAlertTag) return;
+    if (index == 1)
+        ui::Application::shared().openURL(AppConfig::storePageAddress());
+    else if (index == 0)
+        exitApplication();
+}
+
+void AppDelegate::exitApplication() {
+    // Ending the process skips the resignation: keep what this run has done first.
+    saveRunState();
+    CleanClass::cleanBoth();
+    ui::Animation::begin("exitApplication");
+    ui::Animation::setDuration(0.5);
+    ui::Animation::setDidStop([](const std::string& name, bool) {
+        if (name == "exitApplication") ui::Application::shared().exitApplication(0);
+    });
+    ui::Animation::setTransition(ui::AnimationTransition::FlipFromRight, m_window);
+    if (m_window) m_window->setBounds({0, 0, 0, 0});
+    ui::Animation::commit();
+}
+
+// ---- Lifecycle ----
+
+void AppDelegate::didBecomeActive(ui::Application&) {
+    // The previous proxy lets go of the port before the new one takes it.
+    m_drmServer.reset();
+    m_drmServer = std::make_unique<services::PlaybackProxy>(AppConfig::playbackProxyPort());
+    if (!m_drmServer->start())
+        core::log(core::format("%s():%d ERROR drmServer 启动失败",
+                               {"applicationDidBecomeActive", std::to_string(__LINE__)}));
+
+    m_downloadingItems = std::make_shared<DWDownloadItems>(DWDownloadItems::kDownloadingFileName);
+    m_downloadFinishItems = std::make_shared<DWDownloadItems>(DWDownloadItems::kFinishedFileName);
+
+    // An interrupted queue resumes where a person expects it: the first item keeps or swaps its
+    // waiting and paused states, every later item waits.
+    DWDownloadItems& list = *m_downloadingItems;
+    list.setIsBusy(true);
+    const auto& items = *list.items();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        DWDownloadItem& item = *items[i];
+        if (i > 0) {
+            item.setVideoDownloadStatus(1);
+            list.setIsBusy(false);
+            continue;
+        }
+        switch (item.videoDownloadStatus()) {
+        case 1:
+            item.setVideoDownloadStatus(4);
+            list.setIsBusy(false);
+            break;
+        case 3:
+            list.setIsBusy(false);
+            break;
+        case 4:
+            item.setVideoDownloadStatus(1);
+            list.setIsBusy(false);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void AppDelegate::saveRunState() {
+    if (m_drmServer) m_drmServer->stop();
+    if (m_downloadingItems) m_downloadingItems->writeToPlistFile(DWDownloadItems::kDownloadingFileName);
+    if (m_downloadFinishItems) m_downloadFinishItems->writeToPlistFile(DWDownloadItems::kFinishedFileName);
+    core::UserDefaults::standard().synchronize();
+}
+
+void AppDelegate::willResignActive(ui::Application&) {
+    saveRunState();
+    for (const char* name : {DWDownloadItems::kDownloadingFileName, DWDownloadItems::kFinishedFileName}) {
+        DWDownloadItems stored(name);
+        core::Value dictionaries = core::Value::array();
+        for (const auto& item : *stored.items())
+            dictionaries.append(item->getItemDictionary());
+        core::log(core::format("%@", {dictionaries.text()}));
+    }
+    CleanClass::cleanBoth();
+}
+
+bool AppDelegate::openURL(ui::Application&, const std::string& url, const std::string& sourceApplication,
+                          const core::Value&) {
+    auto logResult = [](const core::Value& result) {
+        core::log(core::format("result = %@", {result.text()}));
+    };
+    auto& payment = services::PaymentClient::shared();
+    payment.processOrderWithPaymentResult(url, logResult);
+    // The host: what follows "scheme://" up to the next "/", "?" or "#".
+    std::string host;
+    if (auto start = url.find("://"); start != std::string::npos) {
+        auto end = url.find_first_of("/?#", start + 3);
+        host = url.substr(start + 3, end == std::string::npos ? std::string::npos : end - start - 3);
+    }
+    if (host == "platformapi") payment.processAuthResult(url, logResult);
+    services::SocialClient::shared().handleOpenURL(url, sourceApplication, true);
+    return true;
+}
+
+bool AppDelegate::handleOpenURL(ui::Application&, const std::string& url) {
+    return services::SocialClient::shared().handleOpenURL(url, {}, true);
+}

@@ -1,0 +1,134 @@
+#include "shell/AppHost.h"
+
+#include "client/App/AppConfig.h"
+#include "client/App/AppDelegate.h"
+#include "client/App/HTTPRequest/MHBaseManager.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/RunLoop.h"
+#include "platform/core/Sandbox.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/net/Reachability.h"
+#include "platform/services/PaymentClient.h"
+#include "platform/services/SocialClient.h"
+#include "platform/ui/AlertCenter.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/ProgressHud.h"
+#include "platform/ui/Screen.h"
+#include "SchoolServer.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace shell {
+
+AppHost::AppHost(ShellOptions options) : m_options(std::move(options)) {}
+
+AppHost::~AppHost() {
+    tearDown();
+    if (m_server) m_server->stop();
+    if (m_temporaryHome) {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_home, ignored);
+    }
+}
+
+bool AppHost::prepare(std::string& error) {
+    if (m_options.home) {
+        m_home = *m_options.home;
+        std::error_code failed;
+        std::filesystem::create_directories(m_home, failed);
+        if (failed) {
+            error = "cannot make the home " + m_home + ": " + failed.message();
+            return false;
+        }
+    } else {
+        std::string pattern = (std::filesystem::temp_directory_path() / "veltaro-home-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            error = "cannot make a temporary home";
+            return false;
+        }
+        m_home = pattern;
+        m_temporaryHome = true;
+    }
+    core::Sandbox::setRoot(m_home);
+    ui::Screen::setSize({m_options.screenWidth, m_options.screenHeight});
+    AppConfig::setPlaybackProxyPort(m_options.proxyPort);
+
+    if (m_options.baseUrl) {
+        MHBaseManager::setServiceBaseAddress(*m_options.baseUrl);
+    } else {
+        server::SchoolServer::Options serverOptions;
+        // A kept home keeps the school's data too; a temporary one needs no file.
+        if (!m_temporaryHome) serverOptions.dbPath = (std::filesystem::path(m_home) / "school.db").string();
+        m_server = std::make_unique<server::SchoolServer>(serverOptions);
+        if (!m_server->start()) {
+            error = "the stand-in server did not start: " + m_server->lastError();
+            return false;
+        }
+        if (m_options.switchStatus) {
+            auto login = m_server->publicLogin();
+            login.status = *m_options.switchStatus;
+            m_server->setPublicLogin(login);
+        }
+        if (m_options.lastVersion) m_server->setLastVersion(*m_options.lastVersion);
+        MHBaseManager::setServiceBaseAddress(m_server->baseUrl());
+    }
+    AppConfig::setSiteBaseAddress(m_options.siteUrl.value_or(MHBaseManager::serviceBaseAddress()));
+    ui::Application::shared().setExitHook([this](int status) {
+        m_exitStatus = status;
+        if (m_onExit) m_onExit(status);
+    });
+    return true;
+}
+
+void AppHost::launch() {
+    auto delegate = std::make_shared<AppDelegate>();
+    ui::Application::shared().setDelegate(delegate);
+    ui::Application::shared().launch();
+}
+
+void AppHost::resign() {
+    ui::Application::shared().resignActive();
+}
+
+void AppHost::activate() {
+    ui::Application::shared().becomeActive();
+}
+
+bool AppHost::openUrl(const std::string& url) {
+    return ui::Application::shared().deliverURL(url);
+}
+
+std::shared_ptr<AppDelegate> AppHost::delegate() const {
+    return AppDelegate::current();
+}
+
+void AppHost::tearDown() {
+    auto& application = ui::Application::shared();
+    if (!application.delegate()) return;
+    application.resignActive();
+    core::RunLoop::main().settle(10);
+    application.reset();
+    core::RunLoop::main().reset();
+    core::NotificationCenter::defaultCenter().reset();
+    // The network stays as it was; only the monitors of the ended run go.
+    auto network = net::Reachability::networkStatus();
+    net::Reachability::reset();
+    net::Reachability::setNetworkStatus(network);
+    ui::AlertCenter::shared().reset();
+    ui::ProgressHud::shared().reset();
+    ui::Keyboard::shared().reset();
+    services::SocialClient::shared().reset();
+    services::PaymentClient::shared().reset();
+    core::UserDefaults::standard().synchronize();
+}
+
+void AppHost::relaunch() {
+    tearDown();
+    core::UserDefaults::standard().reload();
+    launch();
+}
+
+} // namespace shell

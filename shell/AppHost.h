@@ -1,0 +1,56 @@
+#pragma once
+
+#include "shell/ShellOptions.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace server {
+class SchoolServer;
+}
+
+class AppDelegate;
+
+namespace shell {
+
+// Runs the application for the shell: its home, the stand-in server (unless the web services are
+// given), the launch, the lifecycle events and a relaunch over the same home. The application ends
+// through the platform's exit hook, which the host records instead of ending the process.
+class AppHost {
+public:
+    explicit AppHost(ShellOptions options);
+    ~AppHost();
+    AppHost(const AppHost&) = delete;
+    AppHost& operator=(const AppHost&) = delete;
+
+    // Prepares the home, the screen and the server; false with a message when something is missing.
+    bool prepare(std::string& error);
+    void launch();
+    void resign();
+    void activate();
+    // Ends the running application (it resigns first, as when a person closes it) and launches it
+    // again over the same home; the server keeps running.
+    void relaunch();
+    bool openUrl(const std::string& url);
+
+    std::shared_ptr<AppDelegate> delegate() const;
+    const std::string& home() const { return m_home; }
+    // The status the application ended with, once it did.
+    std::optional<int> exitStatus() const { return m_exitStatus; }
+    // Told when the application ends (the terminal stops its loop).
+    void setExitHandler(std::function<void(int)> handler) { m_onExit = std::move(handler); }
+
+private:
+    void tearDown();
+
+    ShellOptions m_options;
+    std::string m_home;
+    bool m_temporaryHome = false;
+    std::unique_ptr<server::SchoolServer> m_server;
+    std::optional<int> m_exitStatus;
+    std::function<void(int)> m_onExit;
+};
+
+} // namespace shell

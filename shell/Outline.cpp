@@ -1,0 +1,120 @@
+#include "shell/Outline.h"
+
+#include "platform/ui/AlertCenter.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ProgressHud.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarButton.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/ViewQuery.h"
+#include "platform/ui/Window.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace shell {
+
+namespace {
+
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+std::string number(double value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+std::string frameText(const ui::Rect& frame) {
+    return "(" + number(frame.origin.x) + "," + number(frame.origin.y) + " " + number(frame.size.width) +
+           "x" + number(frame.size.height) + ")";
+}
+
+std::string tagText(const ui::View& view) {
+    return view.tag() != 0 ? " #" + std::to_string(view.tag()) : "";
+}
+
+// One line of the outline for a view, or nothing for views a person does not read or touch.
+std::string outlineLine(const ui::View& view) {
+    if (auto tab = dynamic_cast<const ui::TabBarButton*>(&view)) {
+        bool selected = false;
+        if (auto bar = std::dynamic_pointer_cast<ui::TabBar>(view.superview())) {
+            const auto& buttons = bar->buttons();
+            auto index =
+                std::find_if(buttons.begin(), buttons.end(), [&](const auto& b) { return b.get() == tab; });
+            selected = index != buttons.end() && index - buttons.begin() == bar->selectedIndex();
+        }
+        return "tab " + quoted(tab->title()) + (selected ? " (selected)" : "");
+    }
+    if (auto button = dynamic_cast<const ui::Button*>(&view)) {
+        std::string title = ui::query::trim(button->currentTitle());
+        if (!title.empty()) return "button " + quoted(title) + tagText(view);
+        if (auto image = button->currentImage(); image && !image->name().empty())
+            return "button [" + image->name() + "]" + tagText(view);
+        if (auto image = button->currentBackgroundImage(); image && !image->name().empty())
+            return "button [" + image->name() + "]" + tagText(view);
+        return "button" + tagText(view) + " " + frameText(view.frameInWindow());
+    }
+    if (auto input = dynamic_cast<const ui::TextInput*>(&view)) {
+        std::string line =
+            "field " +
+            quoted(input->isSecureTextEntry() ? std::string(input->text().size(), '*') : input->text());
+        if (auto field = dynamic_cast<const ui::TextField*>(&view);
+            field && input->text().empty() && !field->placeholder().empty())
+            line += " placeholder " + quoted(field->placeholder());
+        if (input->isFirstResponder()) line += " (editing)";
+        return line + tagText(view);
+    }
+    std::string text = ui::query::trim(view.visibleText());
+    if (!text.empty()) return "text " + quoted(text);
+    return {};
+}
+
+void treeLines(const ui::View& view, int depth, std::ostringstream& out) {
+    out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << view.className() << " "
+        << frameText(view.frame());
+    if (view.tag() != 0) out << " #" << view.tag();
+    if (view.isHidden()) out << " hidden";
+    if (view.alpha() < 1) out << " alpha=" << number(view.alpha());
+    if (auto text = view.visibleText(); !text.empty()) out << " " << quoted(text);
+    if (auto controller = view.viewController()) out << " <" << controller->className() << ">";
+    out << "\n";
+    for (const auto& child : view.subviews())
+        treeLines(*child, depth + 1, out);
+}
+
+} // namespace
+
+std::string screenOutline(const std::shared_ptr<ui::Window>& window) {
+    std::ostringstream out;
+    auto top = window ? window->visibleViewController() : nullptr;
+    out << (top ? top->className() : std::string("(no screen)")) << "\n";
+    if (window && top) {
+        for (const auto& view : ui::query::visibleViews(window)) {
+            std::string line = outlineLine(*view);
+            if (!line.empty()) out << "  " << line << "\n";
+        }
+    }
+    for (const auto& prompt : ui::AlertCenter::shared().prompts()) {
+        out << (prompt->className() == "AlertView" ? "alert " : "sheet ") << quoted(prompt->title());
+        if (!prompt->message().empty()) out << " " << quoted(prompt->message());
+        for (const auto& title : prompt->buttonTitles())
+            out << " [" << title << "]";
+        out << "\n";
+    }
+    auto& hud = ui::ProgressHud::shared();
+    if (hud.isVisible()) out << "indicator " << quoted(hud.status()) << "\n";
+    return out.str();
+}
+
+std::string viewTree(const std::shared_ptr<ui::Window>& window) {
+    if (!window) return "(no window)\n";
+    std::ostringstream out;
+    treeLines(*window, 0, out);
+    return out.str();
+}
+
+} // namespace shell

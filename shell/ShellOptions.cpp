@@ -1,0 +1,92 @@
+#include "shell/ShellOptions.h"
+
+#include <cstdlib>
+
+namespace shell {
+
+namespace {
+
+bool parseScreen(const std::string& text, double& width, double& height) {
+    auto x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    char* end = nullptr;
+    std::string w = text.substr(0, x);
+    std::string h = text.substr(x + 1);
+    double parsedWidth = std::strtod(w.c_str(), &end);
+    if (w.empty() || end != w.c_str() + w.size()) return false;
+    double parsedHeight = std::strtod(h.c_str(), &end);
+    if (h.empty() || end != h.c_str() + h.size()) return false;
+    if (!(parsedWidth > 0) || !(parsedHeight > 0)) return false;
+    width = parsedWidth;
+    height = parsedHeight;
+    return true;
+}
+
+} // namespace
+
+ParsedOptions parseShellOptions(const std::vector<std::string>& args) {
+    ParsedOptions parsed;
+    ShellOptions& options = parsed.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            continue;
+        }
+        static const char* const kWithValue[] = {"--base-url",      "--site-url",    "--home",
+                                                 "--screen",        "--script",      "--proxy-port",
+                                                 "--switch-status", "--last-version"};
+        bool known = false;
+        for (const char* name : kWithValue)
+            known = known || arg == name;
+        if (!known) {
+            parsed.error = "unknown option: " + arg;
+            return parsed;
+        }
+        if (i + 1 >= args.size()) {
+            parsed.error = arg + " needs a value";
+            return parsed;
+        }
+        const std::string& value = args[++i];
+        if (arg == "--base-url") {
+            options.baseUrl = value;
+        } else if (arg == "--site-url") {
+            options.siteUrl = value;
+        } else if (arg == "--home") {
+            options.home = value;
+        } else if (arg == "--script") {
+            options.script = value;
+        } else if (arg == "--switch-status") {
+            options.switchStatus = value;
+        } else if (arg == "--last-version") {
+            options.lastVersion = value;
+        } else if (arg == "--screen") {
+            if (!parseScreen(value, options.screenWidth, options.screenHeight)) {
+                parsed.error = "--screen takes WIDTHxHEIGHT, e.g. 320x568";
+                return parsed;
+            }
+        } else if (arg == "--proxy-port") {
+            char* end = nullptr;
+            long port = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || end != value.c_str() + value.size() || port < 0 || port > 65535) {
+                parsed.error = "--proxy-port takes a port number";
+                return parsed;
+            }
+            options.proxyPort = static_cast<int>(port);
+        }
+    }
+    if (options.baseUrl && (options.switchStatus || options.lastVersion))
+        parsed.error =
+            "--switch-status and --last-version set the built-in server; they do not go with --base-url";
+    return parsed;
+}
+
+std::string shellUsage() {
+    return "usage: veltaro [--base-url URL] [--site-url URL] [--home DIR] [--screen WxH] [--script FILE]\n"
+           "               [--proxy-port N] [--switch-status S] [--last-version V]\n"
+           "  Without --base-url the school stand-in server runs in-process on loopback, its database in "
+           "the\n"
+           "  home. Without --home a fresh temporary home is used, so the run is a first launch.\n";
+}
+
+} // namespace shell

@@ -1,0 +1,101 @@
+// veltaro: the application, driven from a terminal or a script.
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "platform/core/RunLoop.h"
+#include "shell/AppHost.h"
+#include "shell/Shell.h"
+#include "shell/ShellOptions.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <future>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// At a terminal the loop runs all the time (timers tick in real time); a reader thread hands each
+// line to the loop and waits until it has run.
+int runInteractive(shell::AppHost& host, shell::Shell& commands) {
+    auto& loop = core::RunLoop::main();
+    int status = 0;
+    host.setExitHandler([&](int code) {
+        status = code;
+        std::cout << "the application ended with status " << code << std::endl;
+        loop.stop();
+    });
+    bool tty = ::isatty(STDIN_FILENO);
+    auto prompt = [tty] {
+        if (tty) std::cout << "veltaro> " << std::flush;
+    };
+    prompt();
+    std::thread reader([&loop, &commands, prompt] {
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            bool quit = false;
+            std::promise<void> ran;
+            loop.post([&] {
+                loop.settle(10);
+                commands.executeLine(line);
+                quit = commands.quitRequested();
+                if (!quit) prompt();
+                ran.set_value();
+            });
+            ran.get_future().wait();
+            if (quit) break;
+        }
+        loop.post([&loop] { loop.stop(); });
+    });
+    // The reader may be waiting for a line when the application ends itself; it must not hold the
+    // process then.
+    reader.detach();
+    loop.run();
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    auto parsed = shell::parseShellOptions(args);
+    if (!parsed.error.empty()) {
+        std::cerr << "veltaro: " << parsed.error << "\n" << shell::shellUsage();
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::cout << shell::shellUsage() << "\ncommands:\n" << shell::Shell::helpText();
+        return 0;
+    }
+    core::setLogToStderr(std::getenv("VELTARO_LOG") != nullptr);
+
+    std::ifstream script;
+    if (parsed.options.script) {
+        script.open(*parsed.options.script);
+        if (!script) {
+            std::cerr << "veltaro: cannot read " << *parsed.options.script << "\n";
+            return 2;
+        }
+        // Scripts run in virtual time, starting at the real present.
+        core::RunLoop::main().setClock(std::make_shared<core::ManualClock>(core::RealClock().now()));
+    } else {
+        core::RunLoop::main().setClock(std::make_shared<core::RealClock>());
+    }
+
+    shell::AppHost host(parsed.options);
+    std::string error;
+    if (!host.prepare(error)) {
+        std::cerr << "veltaro: " << error << "\n";
+        return 2;
+    }
+    host.launch();
+    shell::Shell commands(host, std::cout);
+    int status = parsed.options.script ? commands.runScript(script) : runInteractive(host, commands);
+    std::cout << std::flush;
+    return status;
+}
