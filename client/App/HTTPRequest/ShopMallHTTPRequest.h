@@ -1,0 +1,23 @@
+#pragma once
+
+#include "client/App/HTTPRequest/MHBaseManager.h"
+
+// Requests of the book mall: categories, the mall home, popular books, the books of a category and the cart's
+// book count.
+class ShopMallHTTPRequest : public MHBaseManager {
+public:
+    static std::shared_ptr<ShopMallHTTPRequest> sharedInstance();
+    static const std::vector<CatalogueRow>& catalogue();
+
+    explicit ShopMallHTTPRequest(Key) {}
+
+    void initSettings() override;
+    const std::vector<CatalogueRow>& catalogueRows() const override { return catalogue(); }
+
+    void GetShopBookTypeShow(bool hud, Success success, Failure failure);
+    void GetShopBookIndexShow(bool hud, Success success, Failure failure);
+    void HotBookPage(core::OptText page, bool hud, Success uccess, Failure failure);
+    void GetBookListByPageProID(core::OptText proID, core::OptText page, bool hud, Success uccess,
+                                Failure failure);
+    void getBookNumWithUserID(core::OptText userID, bool hud, Success uccess, Failure failure);
+};
