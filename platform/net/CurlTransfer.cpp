@@ -1,0 +1,103 @@
+#include "platform/net/CurlTransfer.h"
+
+#include "platform/net/FormEncoding.h"
+
+#include <mutex>
+
+namespace net {
+
+namespace {
+
+TransportError transportError(CURLcode code) {
+    switch (code) {
+    case CURLE_OK:
+        return TransportError::None;
+    case CURLE_OPERATION_TIMEDOUT:
+        return TransportError::TimedOut;
+    case CURLE_COULDNT_CONNECT:
+        return TransportError::CannotConnect;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return TransportError::CannotFindHost;
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_PARTIAL_FILE:
+        return TransportError::ConnectionLost;
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return TransportError::BadUrl;
+    default:
+        return TransportError::Other;
+    }
+}
+
+} // namespace
+
+void CurlTransfer::initialiseLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+CurlTransfer::CurlTransfer(const HttpRequest& request) {
+    initialiseLibrary();
+    m_handle = curl_easy_init();
+    m_url = request.url;
+    if (request.method == HttpRequest::Method::Get && !request.form.empty()) {
+        m_url += m_url.find('?') == std::string::npos ? '?' : '&';
+        m_url += formBody(request.form);
+    }
+
+    curl_easy_setopt(m_handle, CURLOPT_URL, m_url.c_str());
+    curl_easy_setopt(m_handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(m_handle, CURLOPT_USERAGENT, "Veltaro");
+    // The stand-in server lives on loopback; a proxy from the environment must not see those calls.
+    curl_easy_setopt(m_handle, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    curl_easy_setopt(m_handle, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout * 1000));
+    curl_easy_setopt(m_handle, CURLOPT_WRITEFUNCTION, &CurlTransfer::writeBody);
+    curl_easy_setopt(m_handle, CURLOPT_WRITEDATA, this);
+
+    if (request.method == HttpRequest::Method::Post) {
+        m_postBody = formBody(request.form);
+        m_headers =
+            curl_slist_append(m_headers, "Content-Type: application/x-www-form-urlencoded; charset=utf-8");
+        // No "100-continue" round trip before larger bodies.
+        m_headers = curl_slist_append(m_headers, "Expect:");
+        curl_easy_setopt(m_handle, CURLOPT_POST, 1L);
+        curl_easy_setopt(m_handle, CURLOPT_POSTFIELDS, m_postBody.c_str());
+        curl_easy_setopt(m_handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_postBody.size()));
+    } else {
+        curl_easy_setopt(m_handle, CURLOPT_HTTPGET, 1L);
+    }
+    curl_easy_setopt(m_handle, CURLOPT_HTTPHEADER, m_headers);
+}
+
+CurlTransfer::~CurlTransfer() {
+    if (m_handle) curl_easy_cleanup(m_handle);
+    if (m_headers) curl_slist_free_all(m_headers);
+}
+
+size_t CurlTransfer::writeBody(char* data, size_t size, size_t count, void* self) {
+    static_cast<CurlTransfer*>(self)->m_body.append(data, size * count);
+    return size * count;
+}
+
+HttpResponse CurlTransfer::finish(CURLcode result) {
+    HttpResponse response;
+    response.url = m_url;
+    response.error = transportError(result);
+    if (!response.answered()) {
+        response.errorText = curl_easy_strerror(result);
+        return response;
+    }
+    long status = 0;
+    curl_easy_getinfo(m_handle, CURLINFO_RESPONSE_CODE, &status);
+    response.status = status;
+    char* contentType = nullptr;
+    curl_easy_getinfo(m_handle, CURLINFO_CONTENT_TYPE, &contentType);
+    if (contentType) response.contentType = contentType;
+    response.body = std::move(m_body);
+    return response;
+}
+
+} // namespace net

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/net/HttpRequest.h"
+#include "platform/net/HttpResponse.h"
+
+#include <curl/curl.h>
+
+#include <string>
+
+namespace net {
+
+// One libcurl easy handle set up for one request, with the buffers it writes into. Used by the
+// worker of HttpClient and by fetchSync alike, so both send the same bytes.
+class CurlTransfer {
+public:
+    explicit CurlTransfer(const HttpRequest& request);
+    ~CurlTransfer();
+    CurlTransfer(const CurlTransfer&) = delete;
+    CurlTransfer& operator=(const CurlTransfer&) = delete;
+
+    CURL* handle() const { return m_handle; }
+    // Builds the response once libcurl is done with the handle.
+    HttpResponse finish(CURLcode result);
+
+    // curl_global_init, once per process, before any handle exists.
+    static void initialiseLibrary();
+
+private:
+    static size_t writeBody(char* data, size_t size, size_t count, void* self);
+
+    CURL* m_handle = nullptr;
+    curl_slist* m_headers = nullptr;
+    std::string m_url;
+    std::string m_postBody;
+    std::string m_body;
+};
+
+} // namespace net

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace net {
+
+// Form fields in the order they go into the body.
+using FormFields = std::vector<std::pair<std::string, std::string>>;
+
+// Requests that set no time-out of their own wait this long.
+constexpr double kDefaultTimeout = 60.0;
+
+struct HttpRequest {
+    enum class Method { Get, Post };
+
+    Method method = Method::Get;
+    std::string url;
+    // A POST sends these form-encoded as its body; a GET appends them as the query.
+    FormFields form;
+    double timeout = kDefaultTimeout;
+};
+
+} // namespace net
