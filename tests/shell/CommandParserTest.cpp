@@ -1,0 +1,65 @@
+#include "shell/CommandParser.h"
+#include "shell/ShellOptions.h"
+
+#include <gtest/gtest.h>
+
+using shell::parseCommandLine;
+
+TEST(CommandParser, KeepsTheGrammarScriptsDependOn) {
+    struct Case {
+        const char* line;
+        const char* name; // nullptr: no command
+        const char* argument;
+    };
+    const Case cases[] = {
+        {"", nullptr, ""},
+        {"   \t", nullptr, ""},
+        {"# a comment", nullptr, ""},
+        {"  # indented comment", nullptr, ""},
+        {"tap   发现  ", "tap", "发现"},
+        {"tap a#b", "tap", "a#b"},
+        {"type  'quoted' #kept  ", "type", " 'quoted' #kept  "},
+        {"type", "type", ""},
+        {"screen\r", "screen", ""},
+        {"alert 关闭程序\r\n", "alert", "关闭程序"},
+        {"defaults access_token", "defaults", "access_token"},
+    };
+    for (const auto& c : cases) {
+        auto command = parseCommandLine(c.line);
+        if (!c.name) {
+            EXPECT_FALSE(command) << c.line;
+            continue;
+        }
+        ASSERT_TRUE(command) << c.line;
+        EXPECT_EQ(command->name, c.name) << c.line;
+        EXPECT_EQ(command->argument, c.argument) << c.line;
+    }
+}
+
+TEST(CommandParser, SplitsCallArgumentsIntoAbsentQuotedAndLiteralWords) {
+    using core::OptText;
+    EXPECT_EQ(shell::splitCallArguments("abc - 'two words' '' x'y 'it's' '"),
+              (std::vector<OptText>{"abc", std::nullopt, "two words", "", "x'y", "it's", "'"}));
+    EXPECT_EQ(shell::splitCallArguments("  'open"), (std::vector<OptText>{"'open"}));
+    EXPECT_TRUE(shell::splitCallArguments("   ").empty());
+}
+
+TEST(CommandParser, ReadsPointsAndOptions) {
+    auto point = shell::parsePoint("160,507.5");
+    ASSERT_TRUE(point);
+    EXPECT_EQ(point->second, 507.5);
+    EXPECT_FALSE(shell::parsePoint("160"));
+    EXPECT_FALSE(shell::parsePoint("a,1"));
+
+    auto parsed = shell::parseShellOptions({"--screen", "375x667", "--home", "/tmp/h", "--script", "s.vsh"});
+    EXPECT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.options.screenWidth, 375);
+    EXPECT_EQ(parsed.options.screenHeight, 667);
+    EXPECT_EQ(parsed.options.home.value_or(""), "/tmp/h");
+    for (std::vector<std::string> bad : {std::vector<std::string>{"--screen", "0x568"},
+                                         {"--screen", "wide"},
+                                         {"--home"},
+                                         {"--bogus"},
+                                         {"--base-url", "http://x/", "--last-version", "2"}})
+        EXPECT_NE(shell::parseShellOptions(bad).error, "") << bad[0];
+}
