@@ -15,6 +15,8 @@ class SmsOutbox;
 // needs no locking of its own here.
 struct RequestContext {
     const FormFields& form;
+    // The file parts of a multipart form.
+    const std::vector<UploadedFile>& files;
     // The parameter-text values by key (empty for methods without keys). Every key of the
     // method is present: a text missing one is refused before the handler runs.
     const std::map<std::string, std::string>& params;

@@ -16,7 +16,8 @@ struct LoggedRequest {
     std::string httpMethod;
     std::string query;
     std::string body;
-    FormFields form;                      // in arrival order
+    FormFields form; // in arrival order (the text parts of a multipart form by name)
+    std::vector<UploadedFile> files;
     std::vector<std::string> paramKeys;   // the keys of the parameter text, in order, once read
     std::vector<std::string> paramValues; // their values
     // Nothing for a method that is not signed, else whether `MD5code` matched.

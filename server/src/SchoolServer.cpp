@@ -205,8 +205,12 @@ void SchoolServer::handle(const httplib::Request& request, httplib::Response& re
     if (request.method == "GET") {
         entry.form = parseFormBody(entry.query);
     } else if (request.is_multipart_form_data()) {
-        for (const auto& [name, part] : request.files)
-            if (part.filename.empty()) entry.form.emplace_back(name, part.content);
+        for (const auto& [name, part] : request.files) {
+            if (part.filename.empty())
+                entry.form.emplace_back(name, part.content);
+            else
+                entry.files.push_back({name, part.filename, part.content_type, part.content});
+        }
     } else {
         entry.form = parseFormBody(request.body);
     }
@@ -315,7 +319,7 @@ void SchoolServer::answerService(const Method& method, LoggedRequest& entry, con
     Reply reply;
     try {
         std::lock_guard lock(m_dbMutex);
-        RequestContext context{entry.form, params, *m_db, m_sms, now(), siteUrl};
+        RequestContext context{entry.form, entry.files, params, *m_db, m_sms, now(), siteUrl};
         reply = method.handler(context);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "veltaro-server: %s failed: %s\n", entry.path.c_str(), error.what());

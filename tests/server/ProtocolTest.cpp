@@ -257,5 +257,30 @@ TEST_F(ServerTest, ServesAvatarPicturesAsPng) {
     EXPECT_EQ(m_client->Get("/images/avatar/99999.png")->status, 404);
 }
 
+TEST(SchoolServerRegistry, ServesAddedMethodsWithMultipartFieldsAndFiles) {
+    server::SchoolServer school;
+    school.registry().add({.path = "Function/AppApi.ashx", .field = "param", .keys = {"func"}},
+                          [](const server::RequestContext& context) {
+                              EXPECT_EQ(context.param("func"), "Echo");
+                              EXPECT_EQ(context.field("note"), "备注");
+                              return server::Reply::ofJson(
+                                  {{"files", context.files.size()},
+                                   {"name", context.files.empty() ? "" : context.files[0].filename},
+                                   {"bytes", context.files.empty() ? 0 : context.files[0].content.size()}});
+                          });
+    ASSERT_TRUE(school.start()) << school.lastError();
+    httplib::Client client("127.0.0.1", school.port());
+    const httplib::MultipartFormDataItems items = {
+        {"param", "{'func':'Echo'}", "", ""},
+        {"note", "备注", "", ""},
+        {"file", std::string("\x89PNG\0\1", 6), "image.png", "image/png"},
+    };
+    auto reply = client.Post("/Function/AppApi.ashx", items);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(nlohmann::json::parse(reply->body),
+              (nlohmann::json{{"files", 1}, {"name", "image.png"}, {"bytes", 6}}));
+    EXPECT_EQ(school.requestLog().at(0).files.at(0).contentType, "image/png");
+}
+
 } // namespace
 } // namespace servertest
