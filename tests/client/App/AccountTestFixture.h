@@ -93,10 +93,11 @@ protected:
     static void settle() { core::RunLoop::main().settle(); }
     static void advance(double seconds) { core::RunLoop::main().advance(seconds); }
 
-    // The first view below root, depth first, that passes test.
+    // The first view below root, depth first, that passes test; hidden views and what they hold
+    // are skipped.
     static std::shared_ptr<ui::View> find(const std::shared_ptr<ui::View>& root,
                                           const std::function<bool(ui::View&)>& test) {
-        if (!root) return nullptr;
+        if (!root || root->isHidden()) return nullptr;
         if (test(*root)) return root;
         for (const auto& child : root->subviews())
             if (auto found = find(child, test)) return found;
@@ -106,14 +107,14 @@ protected:
                                               const std::string& title) {
         return std::dynamic_pointer_cast<ui::Button>(find(screen->view(), [&](ui::View& view) {
             auto* button = dynamic_cast<ui::Button*>(&view);
-            return button && button->currentTitle() == title && !view.isHidden();
+            return button && button->currentTitle() == title;
         }));
     }
     static std::shared_ptr<ui::TextField> field(const std::shared_ptr<ui::ViewController>& screen,
                                                 const std::string& placeholder) {
         return std::dynamic_pointer_cast<ui::TextField>(find(screen->view(), [&](ui::View& view) {
             auto* field = dynamic_cast<ui::TextField*>(&view);
-            return field && field->placeholder() == placeholder && !view.isHidden();
+            return field && field->placeholder() == placeholder;
         }));
     }
     // Taps the button titled title and lets the debounce run.

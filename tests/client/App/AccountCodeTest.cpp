@@ -1,0 +1,323 @@
+#include "AccountTestFixture.h"
+
+#include "client/App/BindingViewController.h"
+#include "client/App/MissPswViewController.h"
+#include "client/App/PersonViewController.h"
+#include "client/App/RegisterViewController.h"
+#include "client/App/ResetPswViewController.h"
+#include "client/App/SmsCountdown.h"
+
+namespace {
+
+const char* kSendCode = "StudentWebService.asmx/SendRegCheckMsg";
+const char* kRegister = "StudentWebService.asmx/CheckRegisterTwo";
+const char* kLookup = "StudentWebService.asmx/SNameOrSTelephoneExistence";
+const char* kChangePass = "StudentWebService.asmx/ChangeUserPass";
+const char* kBind = "StudentWebService.asmx/BindUserThirdAccount";
+const char* kBindNew = "StudentWebService.asmx/BindNewUserThirdAccount";
+
+class CodeTest : public AccountTest {
+protected:
+    // The sign-in screen on a presented stack, and a screen pushed above it.
+    template <class Screen> std::shared_ptr<Screen> openFromSignIn() {
+        auto presenter = std::make_shared<ui::ViewController>();
+        show(presenter);
+        m_signIn = std::make_shared<PersonViewController>();
+        m_stack = ui::NavigationController::make(m_signIn);
+        presenter->presentViewController(m_stack, false);
+        auto screen = std::make_shared<Screen>();
+        m_stack->pushViewController(screen, false);
+        settle();
+        return screen;
+    }
+    bool dismissed() const { return !m_window->rootViewController()->presentedViewController(); }
+    std::shared_ptr<BindingViewController> openBinding() {
+        auto binding = openFromSignIn<BindingViewController>();
+        binding->setUid("qq-openid-new");
+        binding->setThirdType("QQ");
+        return binding;
+    }
+
+    std::shared_ptr<PersonViewController> m_signIn;
+    std::shared_ptr<ui::NavigationController> m_stack;
+};
+
+} // namespace
+
+TEST_F(CodeTest, CheckTelTakesWholeNumbersOfTheSchoolsRangesOnly) {
+    const std::vector<std::pair<std::string, bool>> numbers = {
+        {"13800138000", true},   {"13012345678", true},   {"14712345678", true},   {"15012345678", true},
+        {"15912345678", true},   {"18012345678", true},   {"18512345678", true},   {"18912345678", true},
+        {"12812345678", false},  {"15412345678", false},  {"14612345678", false},  {"18112345678", false},
+        {"1381234567", false},   {"138123456789", false}, {"15,12345678", false},  {"18,12345678", false},
+        {"１3812345678", false}, {"1381234567٣", false},  {" 13812345678", false}, {"13812345678\n", false},
+    };
+    auto binding = openBinding();
+    for (const auto& [number, valid] : numbers) {
+        ui::AlertCenter::shared().reset();
+        EXPECT_EQ(binding->checkTel(number), valid) << number;
+        EXPECT_EQ(topAlert(), valid ? "" : "温馨提示/请输入正确的手机号码") << number;
+    }
+    ui::AlertCenter::shared().reset();
+    EXPECT_FALSE(binding->checkTel(""));
+    EXPECT_EQ(topAlert(), "温馨提示/请输入手机号");
+}
+
+TEST_F(CodeTest, TheCountdownRunsFrom59DownToTheIdleTitleOnBothScreens) {
+    struct Screen {
+        std::function<std::shared_ptr<ui::Button>()> open;
+    };
+    const std::vector<Screen> screens = {
+        {[this] {
+            auto screen = openFromSignIn<RegisterViewController>();
+            typeInto(screen, "请输入11位手机号码", "13600001234");
+            tapButton(screen, "获取短信验证码");
+            return screen->yanzhengBtn();
+        }},
+        {[this] {
+            auto screen = openFromSignIn<MissPswViewController>();
+            typeInto(screen, "请输入注册使用的手机号码", "13800138000");
+            tapButton(screen, "发送验证码");
+            return screen->yanzhengBtn();
+        }},
+    };
+    for (const auto& screen : screens) {
+        auto code = screen.open();
+        EXPECT_EQ(code->currentTitle(), "重新发送 （59）");
+        EXPECT_FALSE(code->isEnabled());
+        EXPECT_FALSE(code->tap()); // no new code while it runs
+        advance(57);
+        EXPECT_EQ(code->currentTitle(), "重新发送 （2）");
+        advance(1);
+        EXPECT_EQ(code->currentTitle(), "重新发送 （1）");
+        EXPECT_FALSE(code->isEnabled());
+        advance(1);
+        EXPECT_EQ(code->currentTitle(), SmsCountdown::kIdleTitle);
+        EXPECT_TRUE(code->isEnabled());
+        EXPECT_EQ(code->backgroundColor(), ui::Color::rgb(41, 204, 216));
+        advance(5);
+        EXPECT_EQ(code->currentTitle(), SmsCountdown::kIdleTitle);
+    }
+}
+
+TEST_F(CodeTest, OnlyACodeReallySentStartsTheCountdown) {
+    auto screen = openFromSignIn<RegisterViewController>();
+    typeInto(screen, "请输入11位手机号码", "13800138000"); // registered already
+    tapButton(screen, "获取短信验证码");
+    EXPECT_EQ(topAlert(), "温馨提示/该手机号码已经注册过");
+    answerAlert("确定");
+    EXPECT_TRUE(screen->yanzhengBtn()->isEnabled());
+    EXPECT_FALSE(screen->yzStr());
+
+    // A real code, kept after its countdown; then failures that send nothing leave it valid.
+    field(screen, "请输入11位手机号码")->setText("13600001234");
+    tapButton(screen, "获取短信验证码");
+    EXPECT_EQ(screen->yzStr(), std::optional<std::string>("246810"));
+    advance(60);
+    for (auto fault : {server::Fault::of(server::Fault::Kind::DropConnection),
+                       server::Fault::of(server::Fault::Kind::Http500), server::Fault::bareText(" ")}) {
+        m_server->setFault(kSendCode, fault);
+        tapButton(screen, "获取短信验证码");
+        EXPECT_TRUE(screen->yanzhengBtn()->isEnabled());
+        EXPECT_EQ(screen->yzStr(), std::optional<std::string>("246810"));
+        EXPECT_EQ(topAlert(), "");
+    }
+    typeInto(screen, "真实姓名", "孙七");
+    typeInto(screen, "短信验证码", "246810");
+    typeInto(screen, "密码", "sun123456");
+    tapButton(screen, "立即注册");
+    EXPECT_EQ(requestCount(kRegister), 1);
+    EXPECT_EQ(topAlert(), "注册成功/请登录");
+}
+
+TEST_F(CodeTest, RegistrationNeedsTheCodeForTheNumberItWasSentTo) {
+    auto screen = openFromSignIn<RegisterViewController>();
+    typeInto(screen, "真实姓名", "孙七");
+    typeInto(screen, "请输入11位手机号码", "13600001234");
+    typeInto(screen, "短信验证码", "246810");
+    typeInto(screen, "密码", "sun123456");
+    tapButton(screen, "立即注册");
+    EXPECT_EQ(topAlert(), "温馨提示/手机号或者验证码错误");
+    answerAlert("确定");
+
+    tapButton(screen, "获取短信验证码");
+    field(screen, "请输入11位手机号码")->setText("13600001235");
+    tapButton(screen, "立即注册");
+    EXPECT_EQ(topAlert(), "温馨提示/手机号或者验证码错误");
+    answerAlert("确定");
+    EXPECT_EQ(requestCount(kRegister), 0);
+
+    field(screen, "请输入11位手机号码")->setText("13600001234");
+    tapButton(screen, "立即注册");
+    EXPECT_EQ(topAlert(), "注册成功/请登录");
+    answerAlert("确定");
+    settle();
+    EXPECT_EQ(m_stack->viewControllers().size(), 3u);
+    EXPECT_EQ(m_stack->topViewController()->className(), "PersonViewController");
+    EXPECT_NE(m_stack->topViewController(), m_signIn);
+}
+
+TEST_F(CodeTest, RegistrationRefusalsShowTheirMessage) {
+    const std::vector<std::pair<std::string, std::string>> codes = {
+        {"-1", "温馨提示/手机号码格式错误"},
+        {"-2", "温馨提示/真实姓名不能为空"},
+        {"-3", "温馨提示/密码由6-20位字符组成"},
+        {"-4", "温馨提示/您的账号已被注册"},
+        {"-6", "温馨提示/您的账号已被注册"},
+        {"-7", "温馨提示/您的账号已被注册"},
+        {"2", ""},
+    };
+    auto screen = openFromSignIn<RegisterViewController>();
+    typeInto(screen, "请输入11位手机号码", "13600001234");
+    tapButton(screen, "获取短信验证码");
+    typeInto(screen, "短信验证码", "246810");
+    for (const auto& [code, alert] : codes) {
+        ui::AlertCenter::shared().reset();
+        m_server->setFault(kRegister, server::Fault::bareText(R"([{"Code":")" + code + R"("}])"));
+        tapButton(screen, "立即注册");
+        EXPECT_EQ(topAlert(), alert) << code;
+    }
+}
+
+TEST_F(CodeTest, RecoveryNeedsAnnouncedCodeAndReturnsToSignIn) {
+    auto miss = openFromSignIn<MissPswViewController>();
+    typeInto(miss, "请输入注册使用的手机号码", "13800138000");
+    tapButton(miss, "下一步");
+    EXPECT_EQ(topAlert(), "温馨提示/手机号或者验证码错误");
+    answerAlert("确定");
+
+    // A lookup without Msg announces no code: "(null)" does not pass.
+    m_server->setFault(kLookup, server::Fault::bareText(R"({"Type":"1"})"));
+    tapButton(miss, "发送验证码");
+    EXPECT_EQ(topAlert(), "温馨提示/请输入正确的手机号");
+    answerAlert("确定");
+    EXPECT_TRUE(miss->yanzhengBtn()->isEnabled());
+    typeInto(miss, "短信验证码", "(null)");
+    tapButton(miss, "下一步");
+    EXPECT_EQ(topAlert(), "温馨提示/手机号或者验证码错误");
+    answerAlert("确定");
+
+    tapButton(miss, "发送验证码");
+    field(miss, "短信验证码")->setText("246810");
+    tapButton(miss, "下一步");
+    auto reset = std::dynamic_pointer_cast<ResetPswViewController>(m_stack->topViewController());
+    ASSERT_TRUE(reset);
+    EXPECT_EQ(reset->phone2(), "13800138000");
+    EXPECT_FALSE(reset->psw()->isSecureTextEntry());
+    EXPECT_TRUE(reset->resetPsw()->isSecureTextEntry());
+
+    typeInto(reset, "新密码", "newpass88");
+    typeInto(reset, "确认新密码", "newpass8");
+    tapButton(reset, "提交密码");
+    EXPECT_EQ(topAlert(), "温馨提示/前后密码不一致");
+    answerAlert("确定");
+    EXPECT_EQ(requestCount(kChangePass), 0);
+
+    field(reset, "确认新密码")->setText("newpass88");
+    tapButton(reset, "提交密码");
+    EXPECT_EQ(topAlert(), "温馨提示/重置成功，请登录");
+    answerAlert("确定");
+    settle();
+    EXPECT_EQ(m_stack->topViewController(), m_signIn);
+}
+
+TEST_F(CodeTest, APasswordChangeTellsAMissingNetworkFromARefusal) {
+    const std::vector<std::pair<server::Fault, std::string>> replies = {
+        {server::Fault::of(server::Fault::Kind::DropConnection), "温馨提示/当前没有网络连接哦!"},
+        {server::Fault::bareText("-2"), "温馨提示/新密码长度没在8-20位之间"},
+        {server::Fault::of(server::Fault::Kind::Http500), "温馨提示/新密码长度没在8-20位之间"},
+        {server::Fault::bareText("1"), "温馨提示/重置成功，请登录"},
+    };
+    auto reset = openFromSignIn<ResetPswViewController>();
+    reset->setPhone2("13800138000");
+    for (const auto& [fault, alert] : replies) {
+        ui::AlertCenter::shared().reset();
+        m_server->setFault(kChangePass, fault);
+        tapButton(reset, "提交密码");
+        EXPECT_EQ(topAlert(), alert);
+    }
+    // "取消" only closes the alert.
+    answerAlert("取消");
+    EXPECT_EQ(m_stack->topViewController(), reset);
+}
+
+TEST_F(CodeTest, BindingAnExistingAccountChecksItFirstAndStoresNoUuid) {
+    auto binding = openBinding();
+    tapButton(binding, "立即绑定");
+    EXPECT_EQ(topAlert(), "温馨提示/手机号不能为空");
+    answerAlert("确定");
+    typeInto(binding, "手机号", "13800138000");
+    typeInto(binding, "请输入密码", "wrong");
+    tapButton(binding, "立即绑定");
+    EXPECT_EQ(topAlert(), "温馨提示/请输入正确的密码");
+    answerAlert("确定");
+    EXPECT_EQ(requestCount(kBind), 0);
+
+    // A bind reply that names nobody signs nobody in.
+    field(binding, "请输入密码")->setText("123456");
+    m_server->setFault(kBind, server::Fault::bareText(R"({"ResultState":"1","ResultData":null})"));
+    tapButton(binding, "立即绑定");
+    EXPECT_FALSE(dismissed());
+    EXPECT_TRUE(stored("access_token").isMissing());
+
+    tapButton(binding, "立即绑定");
+    EXPECT_TRUE(dismissed());
+    EXPECT_EQ(stored("access_token").text(), "10001");
+    EXPECT_EQ(stored("login").text(), "YES");
+    EXPECT_TRUE(stored("uuid").isMissing());
+    EXPECT_EQ(requestCount(kBind), 2);
+}
+
+TEST_F(CodeTest, BindingANewAccountChecksTheFormInOrder) {
+    auto binding = openBinding();
+    binding->rightBindingButtonA();
+    const auto check = [&](const std::string& alert) {
+        ui::AlertCenter::shared().reset();
+        tapButton(binding, "立即绑定");
+        EXPECT_EQ(topAlert(), alert);
+    };
+    check("/请输入姓名");
+    typeInto(binding, "姓名", "周八");
+    check("/请输入手机号");
+    typeInto(binding, "请输入11位手机号码", "15400001234");
+    check("温馨提示/请输入正确的手机号码");
+    field(binding, "请输入11位手机号码")->setText("15500001234");
+    check("/请输入验证码");
+    typeInto(binding, "短信验证码", "246810");
+    check("/请输入密码");
+    typeInto(binding, "密码", "zhou123456");
+    check("温馨提示/请遵守Veltaro用户协议");
+    binding->agreementBox()->tap();
+    EXPECT_EQ(binding->agreementBox()->backgroundImageForState(ui::ControlState::Normal)->name(), "勾框.png");
+    check("温馨提示/手机号或者验证码错误");
+
+    binding->getCheckMsg();
+    settle();
+    EXPECT_EQ(binding->yanzhengBtn()->currentTitle(), "重新发送 （59）");
+    // Leaving the form and coming back gives an empty form that still shows the flag and the countdown.
+    binding->leftBindingButtonA();
+    binding->rightBindingButtonA();
+    EXPECT_EQ(field(binding, "姓名")->text(), "");
+    EXPECT_EQ(binding->yanzhengBtn()->currentTitle(), "重新发送 （59）");
+    EXPECT_EQ(binding->agreementBox()->backgroundImageForState(ui::ControlState::Normal)->name(), "勾框.png");
+    typeInto(binding, "姓名", "周八");
+    typeInto(binding, "请输入11位手机号码", "15500001234");
+    typeInto(binding, "短信验证码", "246810");
+    typeInto(binding, "密码", "zhou123456");
+    tapButton(binding, "立即绑定");
+    EXPECT_EQ(requestCount(kBindNew), 1);
+    EXPECT_TRUE(dismissed());
+    EXPECT_EQ(stored("name").text(), "周八");
+    EXPECT_EQ(stored("login").text(), "YES");
+}
+
+TEST_F(CodeTest, TheKeyboardLiftsTheBindingScreenForLowFields) {
+    auto binding = openBinding();
+    binding->rightBindingButtonA();
+    field(binding, "姓名")->becomeFirstResponder();
+    EXPECT_EQ(binding->view()->frame().y(), 0);
+    field(binding, "密码")->becomeFirstResponder();
+    EXPECT_EQ(binding->view()->frame().y(), -ui::Screen::height() / 4);
+    field(binding, "密码")->resignFirstResponder();
+    EXPECT_EQ(binding->view()->frame().y(), 0);
+}
