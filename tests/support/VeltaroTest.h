@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/core/Clock.h"
+#include "server/src/SchoolServer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace support {
+
+// The common test fixture: a fresh temporary home, a manual clock in the main run loop, the school
+// stand-in server in-process on an ephemeral loopback port (database in memory, freshly seeded) with
+// the client pointed at it, and a clean progress indicator and log. Everything is undone afterwards.
+class VeltaroTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs the main loop until no request is in flight and nothing is ready (bounded in real time).
+    static void settle();
+    // Moves the manual clock forward, firing due timers and delayed calls in order.
+    static void advance(double seconds);
+
+    core::ManualClock& clock() { return *m_clock; }
+    server::SchoolServer& server() { return *m_server; }
+    const std::string& home() const { return m_home; }
+
+    std::vector<server::LoggedRequest> requestLog() const { return m_server->requestLog(); }
+    // The requests that reached one method path ("StudentWebService.asmx/CheckLoginTwo").
+    std::vector<server::LoggedRequest> requestsTo(const std::string& path) const;
+    int requestCount(const std::string& path) const { return static_cast<int>(requestsTo(path).size()); }
+    void clearRequestLog() { m_server->clearRequestLog(); }
+
+    // The next request to path (every request when sticky) meets the fault.
+    void injectFault(const std::string& path, server::Fault fault) {
+        m_server->setFault(path, std::move(fault));
+    }
+
+private:
+    std::shared_ptr<core::ManualClock> m_clock;
+    std::unique_ptr<server::SchoolServer> m_server;
+    std::string m_home;
+};
+
+} // namespace support
