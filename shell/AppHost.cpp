@@ -73,6 +73,7 @@ bool AppHost::prepare(std::string& error) {
             m_server->setPublicLogin(login);
         }
         if (m_options.lastVersion) m_server->setLastVersion(*m_options.lastVersion);
+        if (m_options.smsCode) m_server->setVerificationCode(*m_options.smsCode);
         MHBaseManager::setServiceBaseAddress(m_server->baseUrl());
     }
     AppConfig::setSiteBaseAddress(m_options.siteUrl.value_or(MHBaseManager::serviceBaseAddress()));

@@ -260,8 +260,9 @@ bool Shell::net(const std::string& argument) {
 bool Shell::social(const std::string& argument) {
     auto [platformName, rest] = splitWord(argument);
     services::SocialPlatform platform;
+    // The QQ sign-in button asks the QZone platform for the user, so that is where its answer goes.
     if (platformName == "qq")
-        platform = services::SocialPlatform::QQ;
+        platform = services::SocialPlatform::QZone;
     else if (platformName == "weibo")
         platform = services::SocialPlatform::SinaWeibo;
     else

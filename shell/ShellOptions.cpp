@@ -33,9 +33,9 @@ ParsedOptions parseShellOptions(const std::vector<std::string>& args) {
             options.help = true;
             continue;
         }
-        static const char* const kWithValue[] = {"--base-url",      "--site-url",    "--home",
-                                                 "--screen",        "--script",      "--proxy-port",
-                                                 "--switch-status", "--last-version"};
+        static const char* const kWithValue[] = {"--base-url",      "--site-url",     "--home",
+                                                 "--screen",        "--script",       "--proxy-port",
+                                                 "--switch-status", "--last-version", "--sms-code"};
         bool known = false;
         for (const char* name : kWithValue)
             known = known || arg == name;
@@ -60,6 +60,8 @@ ParsedOptions parseShellOptions(const std::vector<std::string>& args) {
             options.switchStatus = value;
         } else if (arg == "--last-version") {
             options.lastVersion = value;
+        } else if (arg == "--sms-code") {
+            options.smsCode = value;
         } else if (arg == "--screen") {
             if (!parseScreen(value, options.screenWidth, options.screenHeight)) {
                 parsed.error = "--screen takes WIDTHxHEIGHT, e.g. 320x568";
@@ -75,15 +77,15 @@ ParsedOptions parseShellOptions(const std::vector<std::string>& args) {
             options.proxyPort = static_cast<int>(port);
         }
     }
-    if (options.baseUrl && (options.switchStatus || options.lastVersion))
-        parsed.error =
-            "--switch-status and --last-version set the built-in server; they do not go with --base-url";
+    if (options.baseUrl && (options.switchStatus || options.lastVersion || options.smsCode))
+        parsed.error = "--switch-status, --last-version and --sms-code set the built-in server; they do not "
+                       "go with --base-url";
     return parsed;
 }
 
 std::string shellUsage() {
     return "usage: veltaro [--base-url URL] [--site-url URL] [--home DIR] [--screen WxH] [--script FILE]\n"
-           "               [--proxy-port N] [--switch-status S] [--last-version V]\n"
+           "               [--proxy-port N] [--switch-status S] [--last-version V] [--sms-code C]\n"
            "  Without --base-url the school stand-in server runs in-process on loopback, its database in "
            "the\n"
            "  home. Without --home a fresh temporary home is used, so the run is a first launch.\n";

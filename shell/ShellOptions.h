@@ -24,6 +24,8 @@ struct ShellOptions {
     // update alert: the public-login switch's status and the newest version it announces.
     std::optional<std::string> switchStatus;
     std::optional<std::string> lastVersion;
+    // The code every verification message of the in-process server carries, so a script can type it.
+    std::optional<std::string> smsCode;
     bool help = false;
 };
 
