@@ -1,0 +1,37 @@
+# Signing in as another account than the last one asks first; "确定" signs the new student in.
+# Signing out forgets the student id but keeps the last sign-in for that comparison.
+# expect-output: access_token=\(null\)\n> defaults uuid\nuuid=10001
+# expect-output: uuid=10002
+tap @160,507
+tap 我的
+tap 点此登录
+wait 1
+tap @160,123
+type zhangsan
+tap @160,171
+type 123456
+tap 登录
+wait 1
+expect 张三
+tap @290,50
+wait 1
+expect 设置
+tap 退出登录
+expect 你确定要退出吗？
+alert 确定
+expect 点此登录
+defaults login
+defaults access_token
+defaults uuid
+tap 点此登录
+wait 1
+tap @160,123
+type lisi
+tap @160,171
+type lisi2024
+tap 登录
+wait 1
+expect 登录账号和上一次不一致
+alert 确定
+expect 李四
+defaults uuid
