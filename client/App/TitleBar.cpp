@@ -20,14 +20,19 @@ TitleBar TitleBar::build(ui::View& view, const std::string& title, std::function
     bar.title->setAdjustsFontSizeToFitWidth(true);
     view.addSubview(bar.title);
 
-    auto arrow = std::make_shared<ui::ImageView>(ui::Rect(10, 32, 12, 20));
+    // The arrow is a button of its own too, so whoever finds the arrow can tap it; a finger lands on
+    // the larger transparent button laid over it.
+    auto arrow = std::make_shared<ui::Button>(ui::Rect(10, 32, 12, 20));
     arrow->setImage(ui::Image::named("arrow@2x.png"));
     view.addSubview(arrow);
 
     bar.back = std::make_shared<ui::Button>(ui::Rect(0, 0, 64, 64));
-    if (back)
+    if (back) {
+        arrow->addTarget(
+            &view, [back](ui::Control&) { back(); }, ui::ControlEvent::TouchUpInside);
         bar.back->addTarget(
             &view, [back = std::move(back)](ui::Control&) { back(); }, ui::ControlEvent::TouchUpInside);
+    }
     view.addSubview(bar.back);
     return bar;
 }
