@@ -311,20 +311,11 @@ void BindingViewController::getCheckMsg() {
     VTHTTPManager::sharedInstance()->getMobileVerifyCodeWithMobile(
         m_pho, false, [](const net::RequestOperation&, const core::Value& reply) { core::log(reply.text()); },
         [self](const net::RequestOperation& operation, const net::Error& error) {
-            core::log(error.description);
-            core::log(operation.responseString());
-            if (operation.statusCode() >= 200 && operation.statusCode() <= 299) {
-                if (const char* refusal =
-                        RegisterViewController::codeRefusalMessage(operation.responseString())) {
-                    ui::AlertView::make("温馨提示", refusal, self->sharedAs<ui::AlertViewDelegate>(), "确定")
-                        ->show();
-                    return;
-                }
+            if (auto code = RegisterViewController::readCodeReply(operation, error,
+                                                                  self->sharedAs<ui::AlertViewDelegate>())) {
+                self->m_yzStr = code;
+                self->m_countdown.start();
             }
-            const auto code = RegisterViewController::sentCode(operation);
-            if (!code) return;
-            self->m_yzStr = code;
-            self->m_countdown.start();
         });
 }
 

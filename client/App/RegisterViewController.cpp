@@ -37,6 +37,19 @@ const char* RegisterViewController::codeRefusalMessage(const std::string& replyT
     return nullptr;
 }
 
+std::optional<std::string>
+RegisterViewController::readCodeReply(const net::RequestOperation& operation, const net::Error& error,
+                                      const std::shared_ptr<ui::AlertViewDelegate>& delegate) {
+    core::log(error.description);
+    core::log(operation.responseString());
+    const bool answered = operation.statusCode() >= 200 && operation.statusCode() <= 299;
+    if (const char* refusal = codeRefusalMessage(operation.responseString()); answered && refusal) {
+        ui::AlertView::make("温馨提示", refusal, delegate, "确定")->show();
+        return std::nullopt;
+    }
+    return sentCode(operation);
+}
+
 void RegisterViewController::viewDidLoad() {
     initNav();
     initText();
@@ -96,20 +109,11 @@ void RegisterViewController::getCheckMsg() {
     VTHTTPManager::sharedInstance()->getMobileVerifyCodeWithMobile(
         m_pho, false, [](const net::RequestOperation&, const core::Value& reply) { core::log(reply.text()); },
         [self](const net::RequestOperation& operation, const net::Error& error) {
-            core::log(error.description);
-            core::log(operation.responseString());
-            if (operation.statusCode() >= 200 && operation.statusCode() <= 299) {
-                if (const char* refusal = codeRefusalMessage(operation.responseString())) {
-                    ui::AlertView::make("温馨提示", refusal, self->sharedAs<ui::AlertViewDelegate>(), "确定")
-                        ->show();
-                    return;
-                }
-            }
             // Only a code that was really sent starts the countdown and replaces the kept one.
-            const auto code = sentCode(operation);
-            if (!code) return;
-            self->m_yzStr = code;
-            self->m_countdown.start();
+            if (auto code = readCodeReply(operation, error, self->sharedAs<ui::AlertViewDelegate>())) {
+                self->m_yzStr = code;
+                self->m_countdown.start();
+            }
         });
 }
 

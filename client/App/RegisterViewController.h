@@ -2,6 +2,7 @@
 
 #include "client/App/SmsCountdown.h"
 #include "client/App/TitleBar.h"
+#include "platform/net/Error.h"
 #include "platform/net/RequestOperation.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -48,6 +49,11 @@ public:
     static std::optional<std::string> sentCode(const net::RequestOperation& operation);
     // The alert message of a refusal of the verification message, nothing for other texts.
     static const char* codeRefusalMessage(const std::string& replyText);
+    // Reads the bare-text reply of a verification-message request (it reaches the failure callback):
+    // logs it, shows the alert of a refusal, and answers the code when one was really sent.
+    static std::optional<std::string> readCodeReply(const net::RequestOperation& operation,
+                                                    const net::Error& error,
+                                                    const std::shared_ptr<ui::AlertViewDelegate>& delegate);
 
     const std::shared_ptr<ui::TextField>& name() const { return m_name; }
     const std::shared_ptr<ui::TextField>& phone() const { return m_phone; }
