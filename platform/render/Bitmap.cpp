@@ -1,0 +1,131 @@
+#include "platform/render/Bitmap.h"
+
+#include "platform/core/FileUtil.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace render {
+
+namespace {
+
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+struct Reader {
+    std::string_view bytes;
+    std::size_t position = 0;
+};
+
+cairo_status_t readBytes(void* closure, unsigned char* data, unsigned int length) {
+    auto* reader = static_cast<Reader*>(closure);
+    if (reader->bytes.size() - reader->position < length) return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(data, reader->bytes.data() + reader->position, length);
+    reader->position += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+} // namespace
+
+Bitmap::Bitmap(int width, int height) {
+    if (width < 1 || height < 1) return;
+    m_width = width;
+    m_height = height;
+    m_pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+}
+
+std::string Bitmap::encodePng() const {
+    if (empty()) return {};
+    auto* surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(m_pixels.data())), CAIRO_FORMAT_ARGB32,
+        m_width, m_height, stride());
+    std::string png;
+    cairo_status_t status = cairo_surface_write_to_png_stream(surface, appendBytes, &png);
+    cairo_surface_destroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS) return {};
+    return png;
+}
+
+bool Bitmap::writePng(const std::string& path, std::string* error) const {
+    std::string png = encodePng();
+    if (png.empty()) {
+        if (error) *error = "nothing to write";
+        return false;
+    }
+    if (!core::writeFileAtomically(path, png)) {
+        if (error) *error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+std::optional<Bitmap> Bitmap::decodePng(std::string_view bytes) {
+    // cairo's reader trusts the header; a PNG signature check keeps arbitrary bytes away from it.
+    static constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < sizeof kSignature || std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0)
+        return std::nullopt;
+    Reader reader{bytes};
+    auto* source = cairo_image_surface_create_from_png_stream(readBytes, &reader);
+    if (cairo_surface_status(source) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(source);
+        return std::nullopt;
+    }
+    // Whatever the PNG's colour type, paint it into ARGB so every picture compares alike.
+    Bitmap out(cairo_image_surface_get_width(source), cairo_image_surface_get_height(source));
+    if (out.empty()) {
+        cairo_surface_destroy(source);
+        return std::nullopt;
+    }
+    auto* target =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(out.data()), CAIRO_FORMAT_ARGB32,
+                                            out.width(), out.height(), out.stride());
+    cairo_t* cr = cairo_create(target);
+    cairo_set_source_surface(cr, source, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+    cairo_surface_destroy(target);
+    cairo_surface_destroy(source);
+    return out;
+}
+
+std::optional<Bitmap> Bitmap::readPng(const std::string& path) {
+    auto bytes = core::readWholeFile(path);
+    if (!bytes) return std::nullopt;
+    return decodePng(*bytes);
+}
+
+BitmapDifference compareBitmaps(const Bitmap& a, const Bitmap& b, int tolerance) {
+    BitmapDifference result;
+    result.sameSize = a.width() == b.width() && a.height() == b.height();
+    if (!result.sameSize) return result;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            std::uint32_t p = a.pixel(x, y);
+            std::uint32_t q = b.pixel(x, y);
+            if (p == q) continue;
+            int delta = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                int d =
+                    std::abs(static_cast<int>((p >> shift) & 0xff) - static_cast<int>((q >> shift) & 0xff));
+                delta = std::max(delta, d);
+            }
+            result.largestDelta = std::max(result.largestDelta, delta);
+            if (delta <= tolerance) continue;
+            if (result.differingPixels == 0) {
+                result.firstX = x;
+                result.firstY = y;
+            }
+            ++result.differingPixels;
+        }
+    }
+    return result;
+}
+
+} // namespace render

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/ui/Image.h"
+
+#include <string_view>
+
+namespace render {
+
+// Turns the bytes of a picture fetched from the network (PNG or JPEG, told apart by their signature)
+// into an image of decoded pixels. Anything else, a damaged file or a picture larger than
+// kMaxPixels gives nothing; it never throws.
+class ImageDecoder {
+public:
+    static constexpr long kMaxPixels = 4096L * 4096L;
+
+    static ui::ImagePtr decode(std::string_view bytes, double scale = 1);
+    static bool isPng(std::string_view bytes);
+    static bool isJpeg(std::string_view bytes);
+
+private:
+    static ui::ImagePtr decodePng(std::string_view bytes, double scale);
+    static ui::ImagePtr decodeJpeg(std::string_view bytes, double scale);
+};
+
+} // namespace render

@@ -1,0 +1,387 @@
+#include "platform/render/ViewContent.h"
+
+#include "platform/render/Painter.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarButton.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextMetrics.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/WebView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace render {
+
+namespace {
+
+const ui::Color kHairline = ui::Color::rgb(0, 0, 0, 0.3);
+const ui::Color kPlaceholderText = ui::Color::rgb(199, 199, 205);
+
+ui::Rect localBounds(const ui::View& view) {
+    return {{0, 0}, view.bounds().size};
+}
+
+ui::Rect inset(ui::Rect r, const ui::EdgeInsets& e) {
+    return {r.x() + e.left, r.y() + e.top, r.width() - e.left - e.right, r.height() - e.top - e.bottom};
+}
+
+// Where an image of a given size goes in a box for a content mode. An image of unknown size fills
+// the box (it has no size of its own to keep).
+ui::Rect placeImage(ui::Size image, ui::Rect box, ui::ContentMode mode) {
+    if (image.isEmpty() || mode == ui::ContentMode::ScaleToFill) return box;
+    double w = image.width, h = image.height;
+    switch (mode) {
+    case ui::ContentMode::ScaleAspectFit:
+    case ui::ContentMode::ScaleAspectFill: {
+        double sx = box.width() / w, sy = box.height() / h;
+        double s = mode == ui::ContentMode::ScaleAspectFit ? std::min(sx, sy) : std::max(sx, sy);
+        w *= s;
+        h *= s;
+        return {box.midX() - w / 2, box.midY() - h / 2, w, h};
+    }
+    case ui::ContentMode::Top:
+        return {box.midX() - w / 2, box.y(), w, h};
+    case ui::ContentMode::Bottom:
+        return {box.midX() - w / 2, box.maxY() - h, w, h};
+    case ui::ContentMode::Left:
+        return {box.x(), box.midY() - h / 2, w, h};
+    case ui::ContentMode::Right:
+        return {box.maxX() - w, box.midY() - h / 2, w, h};
+    default:
+        return {box.midX() - w / 2, box.midY() - h / 2, w, h};
+    }
+}
+
+void drawLabel(Painter& p, ui::Label& label) {
+    if (label.text().empty()) return;
+    ui::Rect box = localBounds(label);
+    Painter::TextStyle style{label.font(), label.textColor(), label.textAlignment()};
+    if (label.numberOfLines() == 1 && label.adjustsFontSizeToFitWidth()) {
+        double width = ui::textWidth(label.text(), style.font);
+        if (width > box.width() && width > 0)
+            style.font.size = std::max(style.font.size / 2, style.font.size * box.width() / width);
+    }
+    p.textBlock(label.text(), box, style, label.numberOfLines(), false);
+}
+
+void drawButton(Painter& p, ui::Button& button) {
+    ui::Rect box = localBounds(button);
+    if (auto background = button.currentBackgroundImage()) p.image(*background, box);
+    ui::Rect content = inset(box, button.contentEdgeInsets());
+    auto image = button.currentImage();
+    std::string title = button.currentTitle();
+    const ui::Font font = button.font();
+
+    ui::Size imageSize;
+    if (image) {
+        imageSize = image->size();
+        if (imageSize.isEmpty()) {
+            // A picture of unknown size: a square, as large as a title line beside a title, else as
+            // large as the content allows.
+            double side = title.empty() ? std::min(content.width(), content.height())
+                                        : std::min(content.height(), font.lineHeight() + 4);
+            imageSize = {side, side};
+        }
+    }
+    double titleWidth = title.empty() ? 0 : std::ceil(p.measure(title, font));
+    titleWidth = std::min(titleWidth, std::max(0.0, content.width() - imageSize.width));
+    double total = imageSize.width + titleWidth;
+    double x = content.midX() - total / 2;
+    if (image) {
+        const auto& e = button.imageEdgeInsets();
+        ui::Rect r(x + (e.left - e.right) / 2, content.midY() - imageSize.height / 2 + (e.top - e.bottom) / 2,
+                   imageSize.width, imageSize.height);
+        p.image(*image, r);
+    }
+    if (!title.empty()) {
+        const auto& e = button.titleEdgeInsets();
+        ui::TextAlignment alignment = button.titleLabel().textAlignment();
+        ui::Rect r(x + imageSize.width + (e.left - e.right) / 2, content.y() + (e.top - e.bottom) / 2,
+                   titleWidth, content.height());
+        if (!image && alignment != ui::TextAlignment::Center && alignment != ui::TextAlignment::Natural)
+            r = {content.x() + e.left, content.y() + (e.top - e.bottom) / 2,
+                 content.width() - e.left - e.right, content.height()};
+        ui::Color color = button.currentTitleColor();
+        if (!button.isEnabled() && button.buttonType() == ui::Button::Type::System)
+            color = color.withAlpha(color.a * 0.35);
+        int lines = button.titleLabel().numberOfLines();
+        if (lines == 1)
+            p.textLine(title, r.width() > 0 ? r : content, {font, color, alignment});
+        else
+            p.textBlock(title, content, {font, color, ui::TextAlignment::Center}, lines, false);
+    }
+}
+
+std::string secureDots(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0, n = ui::codePoints(text).size(); i < n; ++i)
+        out += "\u2022";
+    return out;
+}
+
+void drawTextField(Painter& p, ui::TextField& field) {
+    ui::Rect box = localBounds(field);
+    double padding = 0;
+    switch (field.borderStyle()) {
+    case ui::BorderStyle::RoundedRect:
+        p.fill(box, ui::Color::white(), 5);
+        p.strokeInside(box, ui::Color::rgb(204, 204, 204), 0.5, 5);
+        padding = 7;
+        break;
+    case ui::BorderStyle::Line:
+    case ui::BorderStyle::Bezel:
+        p.strokeInside(box, ui::Color::rgb(128, 128, 128), 1);
+        padding = 4;
+        break;
+    case ui::BorderStyle::None:
+        break;
+    }
+    ui::Rect text(box.x() + padding, box.y(), box.width() - 2 * padding, box.height());
+    if (auto left = field.leftView()) {
+        ui::Size s = left->frame().size;
+        ui::Rect r(box.x(), box.midY() - s.height / 2, s.width, s.height);
+        p.save();
+        p.translate(r.x(), r.y());
+        p.fill({{0, 0}, s}, left->backgroundColor(), left->cornerRadius());
+        ViewContent::draw(p, *left);
+        p.restore();
+        text = {r.maxX() + 2, box.y(), std::max(0.0, box.maxX() - padding - r.maxX() - 2), box.height()};
+    }
+    bool showsText = !field.text().empty();
+    std::string shown = showsText ? (field.isSecureTextEntry() ? secureDots(field.text()) : field.text())
+                                  : field.placeholder();
+    ui::Color color = showsText ? field.textColor() : kPlaceholderText;
+    ui::TextAlignment alignment = field.textAlignment();
+    // While editing, a text longer than the field shows its end, where the typing happens.
+    if (showsText && field.isEditing() && p.measure(shown, field.font()) > text.width())
+        alignment = ui::TextAlignment::Right;
+    p.save();
+    p.clip(text);
+    double width = p.textLine(shown, text, {field.font(), color, alignment});
+    if (field.isEditing()) {
+        double caretX = text.x() + (showsText ? width : 0) + 1;
+        if (alignment == ui::TextAlignment::Right)
+            caretX = text.maxX() - 1;
+        else if (alignment == ui::TextAlignment::Center)
+            caretX = text.midX() + (showsText ? width / 2 : 0);
+        double h = field.font().lineHeight();
+        p.line({caretX, box.midY() - h / 2}, {caretX, box.midY() + h / 2}, ui::Color::systemBlue(), 2);
+    }
+    p.restore();
+}
+
+void drawTextView(Painter& p, ui::TextView& view) {
+    ui::Rect box = localBounds(view);
+    ui::Rect text(box.x() + 5, box.y() + 8, box.width() - 10, box.height() - 16);
+    p.textBlock(view.text(), text, {view.font(), view.textColor(), view.textAlignment()}, 0, true);
+}
+
+void drawImageView(Painter& p, ui::ImageView& view) {
+    const ui::ImagePtr& image =
+        view.isHighlighted() && view.highlightedImage() ? view.highlightedImage() : view.image();
+    if (!image) return;
+    ui::Rect box = localBounds(view);
+    p.image(*image, placeImage(image->size(), box, view.contentMode()));
+}
+
+void drawWebView(Painter& p, ui::WebView& web) {
+    ui::Rect box = localBounds(web);
+    if (!web.loadedHTMLString()) {
+        if (!web.loadedURL().empty())
+            p.textLine(web.loadedURL(), {8, 8, box.width() - 16, 20},
+                       {ui::Font::system(12), ui::Color::gray(), ui::TextAlignment::Center});
+        return;
+    }
+    // The page's text as the view layer measures it: 16-point lines inside 8-point margins.
+    const double margin = 8;
+    double offset = web.scrollView() ? web.scrollView()->contentOffset().y : 0;
+    p.save();
+    p.clip(box);
+    p.textBlock(web.pageText(), {margin, margin - offset, box.width() - 2 * margin, 1e6},
+                {ui::Font::system(16), ui::Color::black(), ui::TextAlignment::Left}, 0, true);
+    p.restore();
+}
+
+void drawTabBarButton(Painter& p, ui::TabBarButton& button) {
+    ui::Rect box = localBounds(button);
+    auto image = button.displayedImage();
+    std::string title = button.title();
+    const double titleHeight = title.empty() ? 0 : 12;
+    ui::Size size = image ? image->size() : ui::Size{};
+    if (size.isEmpty()) size = {25, 25};
+    size.width = std::min(size.width, box.width() - 4);
+    size.height = std::min(size.height, box.height() - titleHeight - 6);
+    double top = title.empty() ? box.midY() - size.height / 2
+                               : 4 + (box.height() - 4 - titleHeight - 3 - size.height) / 2;
+    ui::Rect imageRect(box.midX() - size.width / 2, top, size.width, size.height);
+    if (image) p.image(*image, imageRect, button.imageTint());
+    if (!title.empty())
+        p.textLine(title, {box.x() + 2, box.maxY() - titleHeight - 3, box.width() - 4, titleHeight},
+                   {ui::Font::system(10), button.titleColor(), ui::TextAlignment::Center});
+    const std::string badge = button.item() ? button.item()->badgeValue() : std::string();
+    if (!badge.empty()) {
+        ui::Font font = ui::Font::system(12);
+        double w = std::max(18.0, ui::textWidth(badge, font) + 10);
+        ui::Rect r(imageRect.maxX() - 8, imageRect.y() - 4, w, 18);
+        p.fill(r, ui::Color::rgb(255, 59, 48), 9);
+        p.textLine(badge, r, {font, ui::Color::white(), ui::TextAlignment::Center});
+    }
+}
+
+void drawSwitch(Painter& p, ui::Switch& control) {
+    ui::Rect box = localBounds(control);
+    double r = box.height() / 2;
+    if (control.isOn()) {
+        p.fill(box, control.onTintColor(), r);
+    } else {
+        p.fill(box, ui::Color::white(), r);
+        p.strokeInside(box, ui::Color::rgb(229, 229, 229), 1.5, r);
+    }
+    double knob = box.height() - 4;
+    double x = control.isOn() ? box.maxX() - 2 - knob : box.x() + 2;
+    ui::Rect k(x, box.y() + 2, knob, knob);
+    p.fill(k, ui::Color::white(), knob / 2);
+    p.strokeInside(k, ui::Color::rgb(0, 0, 0, 0.15), 0.5, knob / 2);
+}
+
+void drawPageControl(Painter& p, ui::PageControl& control) {
+    int pages = control.numberOfPages();
+    if (pages <= 0 || (pages == 1 && control.hidesForSinglePage())) return;
+    ui::Rect box = localBounds(control);
+    const double dot = 7, step = 16;
+    double x = box.midX() - (step * (pages - 1) + dot) / 2;
+    for (int i = 0; i < pages; ++i) {
+        ui::Color c = i == control.currentPage() ? control.currentPageIndicatorTintColor()
+                                                 : control.pageIndicatorTintColor();
+        p.fill({x + step * i, box.midY() - dot / 2, dot, dot}, c, dot / 2);
+    }
+}
+
+void drawSegmentedControl(Painter& p, ui::SegmentedControl& control) {
+    int count = control.numberOfSegments();
+    ui::Rect box = localBounds(control);
+    if (count <= 0 || box.isEmpty()) return;
+    ui::Color tint = control.tintColor();
+    double w = box.width() / count;
+    for (int i = 0; i < count; ++i) {
+        ui::Rect r(box.x() + w * i, box.y(), w, box.height());
+        bool selected = i == control.selectedSegmentIndex();
+        if (selected) {
+            p.save();
+            p.clip(box, 4);
+            p.fill(r, tint);
+            p.restore();
+        }
+        if (i > 0) p.line({r.x(), box.y()}, {r.x(), box.maxY()}, tint, 1);
+        p.textLine(control.titleForSegment(i), r,
+                   {ui::Font::system(13), selected ? ui::Color::white() : tint, ui::TextAlignment::Center});
+    }
+    p.strokeInside(box, tint, 1, 4);
+}
+
+void drawSlider(Painter& p, ui::Slider& slider) {
+    ui::Rect box = localBounds(slider);
+    double span = slider.maximumValue() - slider.minimumValue();
+    double f = span > 0 ? std::clamp((slider.value() - slider.minimumValue()) / span, 0.0, 1.0) : 0;
+    const double thumb = std::min(28.0, box.height());
+    double x0 = box.x() + thumb / 2, x1 = box.maxX() - thumb / 2;
+    double xv = x0 + (x1 - x0) * f;
+    p.fill({x0, box.midY() - 1, xv - x0, 2}, slider.minimumTrackTintColor(), 1);
+    p.fill({xv, box.midY() - 1, x1 - xv, 2}, slider.maximumTrackTintColor(), 1);
+    ui::Rect t(xv - thumb / 2, box.midY() - thumb / 2, thumb, thumb);
+    if (auto image = slider.thumbImage()) {
+        p.image(*image, t);
+    } else {
+        p.fill(t, ui::Color::white(), thumb / 2);
+        p.strokeInside(t, ui::Color::rgb(0, 0, 0, 0.2), 0.5, thumb / 2);
+    }
+}
+
+void drawCell(Painter& p, ui::TableViewCell& cell) {
+    bool highlighted = cell.isSelected() || cell.isHighlighted();
+    if (highlighted && cell.selectionStyle() != ui::CellSelectionStyle::None &&
+        !cell.selectedBackgroundView())
+        p.fill(localBounds(cell), ui::Color::rgb(217, 217, 217));
+}
+
+void drawCellAbove(Painter& p, ui::TableViewCell& cell) {
+    ui::Rect box = localBounds(cell);
+    if (!cell.accessoryView()) {
+        double cx = box.maxX() - 15 - 4;
+        double cy = box.midY();
+        switch (cell.accessoryType()) {
+        case ui::CellAccessory::DisclosureIndicator:
+        case ui::CellAccessory::DetailDisclosureButton: {
+            cairo_t* cr = p.context();
+            p.setColor(ui::Color::rgb(199, 199, 204));
+            cairo_set_line_width(cr, 2);
+            cairo_move_to(cr, cx - 4, cy - 7);
+            cairo_line_to(cr, cx + 3, cy);
+            cairo_line_to(cr, cx - 4, cy + 7);
+            cairo_stroke(cr);
+            break;
+        }
+        case ui::CellAccessory::Checkmark: {
+            cairo_t* cr = p.context();
+            p.setColor(ui::Color::systemBlue());
+            cairo_set_line_width(cr, 2);
+            cairo_move_to(cr, cx - 7, cy);
+            cairo_line_to(cr, cx - 2, cy + 5);
+            cairo_line_to(cr, cx + 6, cy - 6);
+            cairo_stroke(cr);
+            break;
+        }
+        case ui::CellAccessory::None:
+            break;
+        }
+    }
+    auto table = std::dynamic_pointer_cast<ui::TableView>(cell.superview());
+    if (table && table->separatorStyle() == ui::TableView::SeparatorStyle::SingleLine)
+        p.line({15, box.maxY() - 0.25}, {box.maxX(), box.maxY() - 0.25}, table->separatorColor(), 0.5);
+}
+
+} // namespace
+
+void ViewContent::draw(Painter& p, ui::View& view) {
+    if (auto* tab = dynamic_cast<ui::TabBarButton*>(&view)) return drawTabBarButton(p, *tab);
+    if (auto* button = dynamic_cast<ui::Button*>(&view)) return drawButton(p, *button);
+    if (auto* field = dynamic_cast<ui::TextField*>(&view)) return drawTextField(p, *field);
+    if (auto* text = dynamic_cast<ui::TextView*>(&view)) return drawTextView(p, *text);
+    if (auto* label = dynamic_cast<ui::Label*>(&view)) return drawLabel(p, *label);
+    if (auto* image = dynamic_cast<ui::ImageView*>(&view)) return drawImageView(p, *image);
+    if (auto* web = dynamic_cast<ui::WebView*>(&view)) return drawWebView(p, *web);
+    if (auto* control = dynamic_cast<ui::Switch*>(&view)) return drawSwitch(p, *control);
+    if (auto* control = dynamic_cast<ui::PageControl*>(&view)) return drawPageControl(p, *control);
+    if (auto* control = dynamic_cast<ui::SegmentedControl*>(&view)) return drawSegmentedControl(p, *control);
+    if (auto* slider = dynamic_cast<ui::Slider*>(&view)) return drawSlider(p, *slider);
+    if (auto* cell = dynamic_cast<ui::TableViewCell*>(&view)) return drawCell(p, *cell);
+    if (auto* bar = dynamic_cast<ui::TabBar*>(&view)) {
+        ui::Rect box = localBounds(*bar);
+        if (bar->barTintColor() != bar->backgroundColor()) p.fill(box, bar->barTintColor());
+        p.line({0, 0.25}, {box.maxX(), 0.25}, kHairline, 0.5);
+        return;
+    }
+    if (auto* bar = dynamic_cast<ui::NavigationBar*>(&view)) {
+        ui::Rect box = localBounds(*bar);
+        if (bar->barTintColor() != bar->backgroundColor()) p.fill(box, bar->barTintColor());
+        p.line({0, box.maxY() - 0.25}, {box.maxX(), box.maxY() - 0.25}, kHairline, 0.5);
+    }
+}
+
+void ViewContent::drawAbove(Painter& p, ui::View& view) {
+    if (auto* cell = dynamic_cast<ui::TableViewCell*>(&view)) drawCellAbove(p, *cell);
+}
+
+} // namespace render

@@ -1,0 +1,218 @@
+#include "RenderFixture.h"
+
+#include "platform/render/PromptLayout.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+
+using namespace ui;
+
+namespace {
+
+std::shared_ptr<View> box(Rect frame, Color color) {
+    auto v = std::make_shared<View>(frame);
+    v->setBackgroundColor(color);
+    return v;
+}
+
+TEST_F(RenderFixture, ViewsPaintBackgroundsAlphaCornersAndBorders) {
+    auto root = canvas(100, 100);
+    auto translucent = box({10, 10, 30, 30}, Color::red());
+    translucent->setAlpha(0.5);
+    root->addSubview(translucent);
+    auto round = box({50, 50, 40, 40}, Color::rgb(0, 0, 255));
+    round->setCornerRadius(20);
+    root->addSubview(round);
+    auto bordered = box({0, 60, 40, 40}, Color::white());
+    bordered->setBorderWidth(4);
+    bordered->setBorderColor(Color::rgb(0, 128, 0));
+    root->addSubview(bordered);
+
+    auto b = draw(*root);
+    ASSERT_EQ(b.width(), 100);
+    EXPECT_TRUE(near(at(b, 25, 25), {255, 128, 128}));
+    EXPECT_TRUE(isWhite(at(b, 51, 51))) << "the rounded corner is cut";
+    EXPECT_TRUE(near(at(b, 70, 70), {0, 0, 255}));
+    EXPECT_TRUE(near(at(b, 1, 80), {0, 128, 0}));
+    EXPECT_TRUE(isWhite(at(b, 20, 80))) << "the border lies inside the edge only";
+}
+
+TEST_F(RenderFixture, ClippingHidingAndScrollOffsetsDecideWhatIsDrawn) {
+    auto root = canvas(200, 200);
+    auto clipping = box({0, 0, 50, 50}, Color::clear());
+    clipping->setClipsToBounds(true);
+    clipping->addSubview(box({40, 0, 30, 10}, Color::red()));
+    root->addSubview(clipping);
+    auto open = box({0, 100, 50, 50}, Color::clear());
+    open->addSubview(box({40, 0, 30, 10}, Color::red()));
+    root->addSubview(open);
+    auto hidden = box({150, 150, 20, 20}, Color::red());
+    hidden->setHidden(true);
+    root->addSubview(hidden);
+    auto invisible = box({170, 170, 20, 20}, Color::red());
+    invisible->setAlpha(0);
+    root->addSubview(invisible);
+    auto scroll = std::make_shared<ScrollView>(Rect(100, 0, 100, 100));
+    scroll->setContentSize({100, 400});
+    scroll->addSubview(box({0, 160, 100, 20}, Color::rgb(0, 0, 255)));
+    scroll->addSubview(box({0, 20, 100, 20}, Color::rgb(0, 0, 255)));
+    scroll->setContentOffset({0, 150});
+    root->addSubview(scroll);
+
+    auto b = draw(*root);
+    EXPECT_TRUE(near(at(b, 45, 5), {255, 0, 0}));
+    EXPECT_TRUE(isWhite(at(b, 60, 5))) << "clipped by its parent";
+    EXPECT_TRUE(near(at(b, 60, 105), {255, 0, 0})) << "a parent that does not clip shows it";
+    EXPECT_EQ(inkInside(b, {150, 150, 50, 50}), 0) << "hidden and transparent views draw nothing";
+    EXPECT_TRUE(near(at(b, 150, 15), {0, 0, 255})) << "content at y 160 shows 10 points below the top";
+    EXPECT_EQ(inkInside(b, {100, 30, 100, 70}), 0) << "content scrolled out of the bounds is clipped";
+}
+
+TEST_F(RenderFixture, LabelTextStaysInsideItsFrame) {
+    struct Case {
+        const char* text;
+        int lines;
+        Rect frame;
+        TextAlignment alignment;
+    };
+    const Case cases[] = {
+        {"一段很长很长的文字，一行放不下，要在框里截断", 1, {10, 10, 120, 22}, TextAlignment::Left},
+        {"Wrapped words of a longer text that needs several lines to show",
+         0,
+         {10, 10, 120, 40},
+         TextAlignment::Center},
+        {"两行以内：财经考试的题库、课程、直播和图书都在这里", 2, {10, 10, 100, 60}, TextAlignment::Right},
+        {"W", 1, {10, 10, 4, 30}, TextAlignment::Left},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto root = canvas(200, 100);
+        auto label = std::make_shared<Label>(c.frame);
+        label->setText(c.text);
+        label->setNumberOfLines(c.lines);
+        label->setTextAlignment(c.alignment);
+        root->addSubview(label);
+        auto b = draw(*root);
+        EXPECT_GT(inkInside(b, c.frame), 0);
+        EXPECT_EQ(inkInside(b, c.frame, false), 0);
+    }
+}
+
+TEST_F(RenderFixture, FieldsShowDotsForSecureTextAndTheirPlaceholderWhenEmpty) {
+    auto field = [](const std::string& text, bool secure, const std::string& placeholder) {
+        auto root = canvas(200, 40);
+        auto f = std::make_shared<TextField>(Rect(0, 0, 200, 40));
+        f->setText(text);
+        f->setSecureTextEntry(secure);
+        f->setPlaceholder(placeholder);
+        root->addSubview(f);
+        return draw(*root);
+    };
+    auto secure = field("pass", true, "");
+    EXPECT_EQ(render::compareBitmaps(secure, field("\u2022\u2022\u2022\u2022", false, "")).differingPixels,
+              0);
+    EXPECT_GT(render::compareBitmaps(secure, field("pass", false, "")).differingPixels, 0);
+    auto placeholder = field("", false, "请输入密码");
+    EXPECT_GT(inkInside(placeholder, {0, 0, 200, 40}), 0);
+    EXPECT_GT(render::compareBitmaps(placeholder, field("请输入密码", false, "")).differingPixels, 0)
+        << "a placeholder is grey, not the text colour";
+}
+
+TEST_F(RenderFixture, DecodedPicturesAreDrawnIntoTheirViews) {
+    // Four pixels: red, green / blue, white.
+    std::vector<std::uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    auto image = Image::fromPixels(2, 2, rgba);
+    auto root = canvas(200, 100);
+    auto fill = std::make_shared<ImageView>(Rect(0, 0, 40, 40));
+    fill->setImage(image);
+    root->addSubview(fill);
+    auto fit = std::make_shared<ImageView>(Rect(100, 0, 80, 40));
+    fit->setImage(image);
+    fit->setContentMode(ContentMode::ScaleAspectFit);
+    root->addSubview(fit);
+
+    auto b = draw(*root);
+    EXPECT_TRUE(near(at(b, 5, 5), {255, 0, 0}, 8));
+    EXPECT_TRUE(near(at(b, 35, 5), {0, 255, 0}, 8));
+    EXPECT_TRUE(near(at(b, 5, 35), {0, 0, 255}, 8));
+    EXPECT_TRUE(isWhite(at(b, 105, 20))) << "aspect fit leaves the sides empty";
+    EXPECT_TRUE(near(at(b, 125, 5), {255, 0, 0}, 8));
+}
+
+TEST_F(RenderFixture, TheTabBarTintsOnlyTheSelectedItem) {
+    auto root = canvas(200, 49);
+    auto bar = std::make_shared<TabBar>();
+    bar->setFrame({0, 0, 200, 49});
+    bar->setTintColor(Color::rgb(230, 0, 0));
+    bar->setItems({std::make_shared<TabBarItem>("首页", Image::named("tab_home.png")),
+                   std::make_shared<TabBarItem>("我的", Image::named("tab_mine.png"))});
+    bar->setSelectedIndex(1);
+    root->addSubview(bar);
+    auto b = draw(*root);
+    auto reddish = [&](int x0, int x1) {
+        int count = 0;
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = x0; x < x1; ++x) {
+                Rgb c = at(b, x, y);
+                if (c.r > 150 && c.g < 100 && c.b < 100) ++count;
+            }
+        return count;
+    };
+    EXPECT_EQ(reddish(0, 100), 0);
+    EXPECT_GT(reddish(100, 200), 20);
+}
+
+TEST_F(RenderFixture, AlertsAndSheetsPutEachButtonWhereItsIndexIsAnswered) {
+    const Size screen{320, 568};
+    auto two = AlertView::make("提示", "确定退出登录吗？", nullptr, "取消", {"确定"});
+    auto l2 = render::PromptLayout::forPrompt(*two, screen);
+    ASSERT_EQ(l2.buttons.size(), 2u);
+    EXPECT_LT(l2.buttons[0].frame.x(), l2.buttons[1].frame.x());
+    EXPECT_EQ(l2.buttons[0].index, 0) << "the cancel button sits on the left";
+    EXPECT_EQ(l2.buttonAt(l2.buttons[1].frame.center()), 1);
+    EXPECT_EQ(l2.buttonAt(l2.titleFrame.center()), -1);
+    EXPECT_NEAR(l2.panel.midY(), screen.height / 2, 1);
+
+    auto three = AlertView::make("提示", "", nullptr, "取消", {"拍照", "相册"});
+    auto l3 = render::PromptLayout::forPrompt(*three, screen);
+    ASSERT_EQ(l3.buttons.size(), 3u);
+    EXPECT_EQ(l3.buttons.back().index, 0) << "stacked, the cancel button comes last";
+    EXPECT_GT(l3.buttons[2].frame.y(), l3.buttons[1].frame.y());
+
+    ActionSheet sheet("选择", nullptr, "取消", "删除", {"分享"});
+    auto ls = render::PromptLayout::forPrompt(sheet, screen);
+    ASSERT_EQ(ls.buttons.size(), 3u);
+    for (const auto& b : ls.buttons)
+        EXPECT_EQ(ls.buttonAt(b.frame.center()), b.index) << b.title;
+    EXPECT_TRUE(ls.buttons[0].destructive);
+    EXPECT_EQ(ls.buttonAt(ls.cancelPanel.center()), sheet.cancelButtonIndex());
+    EXPECT_LE(ls.cancelPanel.maxY(), screen.height);
+    EXPECT_LT(ls.buttons[1].frame.maxY(), ls.cancelPanel.y());
+}
+
+TEST_F(RenderFixture, TheWindowPictureIsOpaqueAtTwiceTheScreenWithOverlaysOnTop) {
+    auto window = std::make_shared<Window>();
+    window->setBackgroundColor(Color::white());
+    auto plain = render::Renderer::renderWindow(*window);
+    ASSERT_EQ(plain.width(), 640);
+    ASSERT_EQ(plain.height(), 1136);
+    EXPECT_EQ(plain.pixel(0, 0) >> 24, 0xffu);
+
+    AlertView::make("提示", "网络不给力", nullptr, "确定")->show();
+    auto dimmed = render::Renderer::renderWindow(*window);
+    Rgb corner = at(dimmed, 2, 2);
+    EXPECT_TRUE(near(corner, {153, 153, 153}, 2)) << corner.r;
+    ui::AlertCenter::shared().answer(0);
+
+    ProgressHud::shared().showWithStatus("加载中...");
+    auto busy = render::Renderer::renderWindow(*window);
+    EXPECT_LT(at(busy, 320, 500).r, 100) << "the indicator's dark box is in the middle";
+    EXPECT_TRUE(isWhite(at(busy, 2, 2)));
+}
+
+} // namespace
