@@ -1,0 +1,68 @@
+#pragma once
+
+#include "client/QuestionBank/Practice/DaTIKaModel.h"
+#include "client/QuestionBank/Practice/TextPaperModel.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/ViewController.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// The answer sheet of a practice set or a test paper: one numbered circle per question of the
+// server's answer card, answered or not and marked or not; a number leads back to its question, and
+// "提交查看结果" hands the paper in and opens its report.
+class AnswerViewController : public ui::ViewController,
+                             public ui::CollectionViewDataSource,
+                             public ui::CollectionViewDelegate,
+                             public ui::AlertViewDelegate {
+public:
+    std::string className() const override { return "AnswerViewController"; }
+
+    const core::Value& proId() const { return m_proId; }
+    void setProId(core::Value id) { m_proId = std::move(id); }
+    const std::string& titleName() const { return m_titleName; }
+    void setTitleName(std::string name) { m_titleName = std::move(name); }
+    const std::string& time() const { return m_time; }
+    void setTime(std::string time) { m_time = std::move(time); }
+    const std::shared_ptr<TextPaperList>& textPaperArray() const { return m_textPaperArray; }
+    void setTextPaperArray(std::shared_ptr<TextPaperList> list) { m_textPaperArray = std::move(list); }
+    const std::string& pageStr() const { return m_pageStr; }
+    void setPageStr(std::string page) { m_pageStr = std::move(page); }
+    const std::vector<std::shared_ptr<DaTIKaModel>>& array() const { return m_array; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    int numberOfItemsInSection(ui::CollectionView&, int section) override;
+    std::shared_ptr<ui::CollectionViewCell> cellForItemAtIndexPath(ui::CollectionView&,
+                                                                   const ui::IndexPath&) override;
+    void alertViewClickedButtonAtIndex(ui::AlertView& alert, int index) override;
+
+    void xuanTi(ui::Control& sender);
+    void goBack();
+    void gotiJiao();
+    void getTiJiaoRequest();
+
+    const std::shared_ptr<ui::CollectionView>& collectionView() const { return m_collectionView; }
+
+private:
+    void getRequest();
+    void initAlertView();
+    // Walks the stack from the bottom; every question screen gets the index and is popped to.
+    void returnToQuestion(std::int64_t index);
+    bool isMarked(std::size_t index) const;
+
+    core::Value m_proId;
+    std::string m_titleName;
+    std::string m_time;
+    std::shared_ptr<TextPaperList> m_textPaperArray = std::make_shared<TextPaperList>();
+    std::string m_pageStr;
+    std::string m_userId;
+    std::vector<std::shared_ptr<DaTIKaModel>> m_array;
+    std::shared_ptr<ui::CollectionView> m_collectionView;
+    std::shared_ptr<ui::AlertView> m_alert;
+};

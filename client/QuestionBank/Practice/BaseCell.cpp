@@ -1,0 +1,6 @@
+#include "client/QuestionBank/Practice/BaseCell.h"
+
+void BaseCell::setUp() {
+    creatSubViews();
+    setClipsToBounds(true);
+}

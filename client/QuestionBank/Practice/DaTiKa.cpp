@@ -1,0 +1,98 @@
+#include "client/QuestionBank/Practice/DaTiKa.h"
+
+#include "client/App/ScreenFrames.h"
+#include "client/QuestionBank/Practice/DatiCollectionViewCell.h"
+#include "client/QuestionBank/Practice/PracticeBar.h"
+#include "client/QuestionBank/Review/AnalysisScreen.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+
+#include <algorithm>
+#include <climits>
+
+void DaTiKa::viewDidLoad() {
+    auto& root = *view();
+    root.setBackgroundColor(ui::Color::rgb(246, 246, 246));
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    auto back = [weak] {
+        if (auto self = std::static_pointer_cast<DaTiKa>(weak.lock())) self->goBack();
+    };
+    PracticeBar::build(root, "答题卡", 17, back);
+
+    ui::FlowLayout layout;
+    const double item = ui::scaleWidth(35);
+    layout.itemSize = {item, item};
+    layout.sectionInset = {ui::scaleHeight(10), ui::scaleWidth(20), 150, 20};
+    layout.minimumLineSpacing = 15;
+    layout.minimumInteritemSpacing = 25;
+    const double w = ui::Screen::width();
+    const double h = ui::Screen::height();
+    m_collectionView = std::make_shared<ui::CollectionView>(
+        ui::Rect(0, ui::scaleHeight(65), w, ui::scaleHeight(500)), layout);
+    m_collectionView->setBackgroundColor(ui::Color::white());
+    m_collectionView->registerCellClass<DatiCollectionViewCell>(DatiCollectionViewCell::kReuseIdentifier);
+    m_collectionView->setDataSource(sharedAs<ui::CollectionViewDataSource>());
+    root.addSubview(m_collectionView);
+
+    auto button = std::make_shared<ui::Button>(
+        ui::Rect(20, h - ui::scaleHeight960(100), w - 40, ui::scaleHeight960(60)));
+    button->setCornerRadius(20);
+    button->setBackgroundColor(ui::Color::rgb(41, 204, 216));
+    button->setTitle("返回");
+    button->setTitleColor(ui::Color::white());
+    button->setFont(ui::Font::system(16));
+    button->addTarget(
+        this, [back](ui::Control&) { back(); }, ui::ControlEvent::TouchUpInside);
+    root.addSubview(button);
+}
+
+void DaTiKa::viewWillAppear(bool) {
+    if (auto nav = navigationController()) nav->setNavigationBarHidden(true);
+    ScreenFrames::hideTabBar(*this);
+}
+
+void DaTiKa::viewWillDisappear(bool) {
+    ScreenFrames::restoreTabBar(*this);
+}
+
+int DaTiKa::numberOfItemsInSection(ui::CollectionView&, int) {
+    return static_cast<int>(std::clamp<std::int64_t>(m_arrayCount, 0, INT_MAX));
+}
+
+std::shared_ptr<ui::CollectionViewCell> DaTiKa::cellForItemAtIndexPath(ui::CollectionView& collection,
+                                                                       const ui::IndexPath& ip) {
+    auto cell = std::dynamic_pointer_cast<DatiCollectionViewCell>(
+        collection.dequeueReusableCellWithReuseIdentifier(DatiCollectionViewCell::kReuseIdentifier, ip));
+    if (!cell) return cell;
+    auto& button = *cell->daTiimg();
+    button.setTitle(std::to_string(ip.row + 1));
+    button.removeTarget(this);
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    button.addTarget(
+        this,
+        [weak](ui::Control& sender) {
+            if (auto self = std::static_pointer_cast<DaTiKa>(weak.lock())) self->xuanTi(sender);
+        },
+        ui::ControlEvent::TouchUpInside);
+    button.setTag(ip.row);
+    button.setBackgroundImage(ui::Image::named("l_circle_border@3x.png"));
+    button.setTitleColor(ui::Color::rgb(41, 204, 216));
+    return cell;
+}
+
+void DaTiKa::xuanTi(ui::Control& sender) {
+    auto nav = navigationController();
+    if (!nav) return;
+    auto keep = shared_from_this();
+    const auto stack = nav->viewControllers();
+    for (const auto& screen : stack) {
+        auto analysis = std::dynamic_pointer_cast<AnalysisScreen>(screen);
+        if (!analysis) continue;
+        analysis->setAnswerIndex(sender.tag());
+        nav->popToViewController(analysis, true);
+    }
+}
+
+void DaTiKa::goBack() {
+    if (auto nav = navigationController()) nav->popViewController(true);
+}

@@ -1,0 +1,154 @@
+#include "client/QuestionBank/Practice/TextPaperViewController.h"
+
+#include "client/App/HTTPRequest/TKHTTPManager.h"
+#include "client/QuestionBank/Practice/AnswerLetters.h"
+#include "platform/ui/ProgressHud.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TextMetrics.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string twoDigits(std::int64_t value) {
+    return (value <= 9 ? "0" : "") + std::to_string(value);
+}
+
+} // namespace
+
+std::string TextPaperViewController::countdownText(std::int64_t seconds) {
+    return std::to_string(seconds / 3600) + ":" + std::to_string(seconds / 60 % 60) + ":" +
+           std::to_string(seconds % 60);
+}
+
+std::string TextPaperViewController::usedTimeText(std::int64_t seconds) {
+    return std::to_string(seconds / 3600) + ":" + twoDigits(seconds / 60 % 60) + ":" +
+           twoDigits(seconds % 60);
+}
+
+void TextPaperViewController::sendQuestionRequest() {
+    m_textPaperArray = std::make_shared<TextPaperList>();
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    std::optional<std::string> paper;
+    if (!m_TestPPKID.isMissing()) paper = m_TestPPKID.text();
+    TKHTTPManager::sharedInstance()->GetQuestionTestIdNumInfoWithUserId(
+        m_userID, paper, true,
+        [weak](const net::RequestOperation&, const core::Value& reply) {
+            if (auto self = std::static_pointer_cast<TextPaperViewController>(weak.lock()))
+                self->loadPaper(reply);
+        },
+        [](const net::RequestOperation&, const net::Error&) {});
+}
+
+void TextPaperViewController::loadPaper(const core::Value& reply) {
+    loadQuestions(reply);
+    for (const auto& question : *m_textPaperArray)
+        m_LastAnsNum = question->LastAnsNum();
+    // The saved ticks of multiple-choice questions become this screen's ticks once, so what the
+    // pages show is what a later send carries.
+    for (std::size_t i = 0; i < questionCount(); ++i) {
+        const auto& question = *(*m_textPaperArray)[i];
+        if (question.isMultipleChoice() && question.QuesUserAnswer().isString())
+            seedMulAnswer(i, AnswerLetters::lettersContained(question.QuesUserAnswer().string()));
+    }
+    buildTitleStripAndPager();
+    if (m_LastAnsNum >= 1 && m_LastAnsNum <= static_cast<std::int64_t>(questionCount()))
+        pageCollection()->setContentOffset({static_cast<double>(m_LastAnsNum - 1) * ui::Screen::width(), 0});
+}
+
+void TextPaperViewController::viewWillAppear(bool animated) {
+    if (!m_appeared) {
+        m_appeared = true;
+        m_bigTime = m_tureExamTextTime;
+    }
+    QuestionPager::viewWillAppear(animated);
+}
+
+void TextPaperViewController::timerFireMethod() {
+    if (m_daoJiShi.text() != "1") {
+        QuestionPager::timerFireMethod();
+        return;
+    }
+    setTimeText(countdownText(m_tureExamTextTime));
+    if (m_tureExamTextTime == 0)
+        stopClockForGood();
+    else
+        --m_tureExamTextTime;
+    setTureTime(usedTimeText(m_bigTime - m_tureExamTextTime));
+}
+
+double TextPaperViewController::layoutOptions(CustomDatiCollectionViewCell& cell,
+                                              const TextPaperModel& question, std::size_t row, bool multiple,
+                                              double stemBottom) {
+    const double w = ui::Screen::width();
+    const double stemHeight = cell.questionWeb()->frame().height();
+    if (stemHeight < 30)
+        cell.line()->setFrame({1, stemBottom + 55, w - 1, 1});
+    else
+        cell.line()->setFrame({1, stemBottom + 25, w - 1, 1});
+    cell.line()->setBackgroundColor(ui::Color::rgb(204, 204, 204));
+
+    const auto options = question.optionTexts();
+    const int firstTag = multiple ? CustomDatiCollectionViewCell::kMulOptionTag
+                                  : CustomDatiCollectionViewCell::kRadioOptionTag;
+    const int otherTag = multiple ? CustomDatiCollectionViewCell::kRadioOptionTag
+                                  : CustomDatiCollectionViewCell::kMulOptionTag;
+    double bottom = stemBottom;
+    double previousEnd = 0;
+    for (int i = 0; i < 6; ++i) {
+        cell.optionWeb(otherTag + i)->setFrame({});
+        cell.optionWeb(otherTag + i)->setHidden(true);
+        auto web = cell.optionWeb(firstTag + i);
+        if (i >= static_cast<int>(options.size())) {
+            web->setFrame({});
+            web->setHidden(true);
+            continue;
+        }
+        const std::string& text = options[static_cast<std::size_t>(i)];
+        web->setHidden(false);
+        ui::Rect buttonFrame;
+        if (multiple) {
+            const double y = stemHeight + 46 + 67.0 * i;
+            web->setFrame({50, y, w - 50, 30});
+            buttonFrame = {10, y, 30, 30};
+            cell.setMulWeb(web);
+        } else {
+            const double m = ui::textSize(text, ui::Font::system(18), w - 20).height;
+            const double p = i == 0 ? 20 : std::max(previousEnd, 67.0 * i) + 20;
+            previousEnd = p + m;
+            if (m < 67)
+                web->setFrame({50, stemBottom + p - 10, w - 50, 67});
+            else
+                web->setFrame({50, stemBottom + p, w - 50, m});
+            buttonFrame = {10, stemHeight + 26 + p, 30, 30};
+            cell.setRadioWeb(web);
+        }
+        web->setBackgroundColor(ui::Color::clear());
+        web->scrollView()->setBackgroundColor(ui::Color::clear());
+        web->loadHTMLString(reSizeImageWithHTML(text));
+        bottom = web->frame().maxY();
+        const int buttons = multiple ? CustomDatiCollectionViewCell::kMulButtons
+                                     : CustomDatiCollectionViewCell::kRadioButtons;
+        if (i < buttons) (multiple ? cell.mulBtn(i) : cell.radionBtn(i))->setFrame(buttonFrame);
+    }
+    return bottom;
+}
+
+void TextPaperViewController::drawSavedAnswer(CustomDatiCollectionViewCell& cell, TextPaperModel& question,
+                                              std::size_t row, bool multiple) {
+    // Multiple-choice saved ticks were taken over at load; from then on the page draws the student's.
+    if (multiple) return;
+    const int number = AnswerLetters::singleLetter(question.QuesUserAnswer().text());
+    if (number < 0) return;
+    setSingleChoice(row, number);
+    styleLetterButtons(cell, question, row, multiple);
+}
+
+void TextPaperViewController::willSendSingleAnswer(TextPaperModel& question, const std::string& letter) {
+    if (!question.QuesUserAnswer().isMissing()) question.setQuesUserAnswer(letter);
+}
+
+void TextPaperViewController::leave() {
+    QuestionPager::leave();
+    ui::ProgressHud::shared().dismiss();
+}
