@@ -5,6 +5,7 @@
 #include "client/App/Basics/SignInKeys.h"
 #include "client/App/FoundViewController.h"
 #include "client/App/HTTPRequest/VTHTTPManager.h"
+#include "client/App/UserInfoViewController.h"
 #include "client/App/WelcomeViewController.h"
 #include "client/Video/DWDownloadItems.h"
 #include "platform/core/Log.h"
@@ -26,11 +27,6 @@
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/Window.h"
 
-#if __has_include("client/App/UserInfoViewController.h")
-#include "client/App/UserInfoViewController.h"
-#define VELTARO_HAS_MINE_SCREEN 1
-#endif
-
 #include <string_view>
 
 namespace {
@@ -39,15 +35,6 @@ std::string describe(const net::Error& error) {
     return "Error Domain=" + error.domain + " Code=" + std::to_string(error.code) + " \"" +
            error.description + "\"";
 }
-
-#ifndef VELTARO_HAS_MINE_SCREEN
-// Stands for the mine screen until it is built.
-class MineScreen : public ui::ViewController {
-public:
-    std::string className() const override { return "UserInfoViewController"; }
-    void viewDidLoad() override { view()->setBackgroundColor(ui::Color::white()); }
-};
-#endif
 
 // A sign-in row's student id is usable only when it is a real id: the service answers "-3" and "-4"
 // in its place to refuse.
@@ -208,11 +195,7 @@ void AppDelegate::start() {
 }
 
 std::shared_ptr<ui::ViewController> AppDelegate::newMineScreen() {
-#ifdef VELTARO_HAS_MINE_SCREEN
     return std::make_shared<UserInfoViewController>();
-#else
-    return std::make_shared<MineScreen>();
-#endif
 }
 
 std::shared_ptr<ui::TabBarController>
