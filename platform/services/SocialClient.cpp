@@ -81,6 +81,37 @@ bool SocialClient::handleOpenURL(const std::string& url, const std::string& sour
     return false;
 }
 
+namespace {
+
+void answerShare(SocialClient::ShareCallback callback, SocialClient::ShareState state) {
+    core::RunLoop::main().post([callback = std::move(callback), state] {
+        SocialError error;
+        if (state == SocialClient::ShareState::Fail) error = {-1, "share failed"};
+        if (callback) callback(state, error);
+    });
+}
+
+} // namespace
+
+void SocialClient::showShareActionSheet(ShareContent content, ShareCallback callback) {
+    m_shared.push_back(std::move(content));
+    if (m_scriptedShare) {
+        answerShare(std::move(callback), *m_scriptedShare);
+        m_scriptedShare.reset();
+        return;
+    }
+    m_openSheet = std::move(callback);
+}
+
+void SocialClient::scriptShareResult(ShareState state) {
+    if (!m_openSheet) {
+        m_scriptedShare = state;
+        return;
+    }
+    answerShare(std::move(m_openSheet), state);
+    m_openSheet = nullptr;
+}
+
 void SocialClient::reset() {
     *this = SocialClient();
 }

@@ -70,6 +70,27 @@ public:
     bool handleOpenURL(const std::string& url, const std::string& sourceApplication, bool withWeChatDelegate);
     const std::vector<HandedUrl>& handedUrls() const { return m_handedUrls; }
 
+    // Sharing. The share sheet offers every connected platform; what the person does with it is
+    // scripted (the shell's `share ok|fail|cancel`, or a test): a result scripted before the sheet
+    // opens answers it on a later loop pass, otherwise the sheet stays open until a result comes.
+    enum class ShareState { Begin, Success, Fail, Cancel };
+    // Media type 2 is a news item.
+    struct ShareContent {
+        std::string content;
+        std::string defaultContent;
+        std::string imageUrl;
+        std::string title;
+        std::string url;
+        std::string description;
+        int mediaType = 0;
+    };
+    using ShareCallback = std::function<void(ShareState state, const SocialError& error)>;
+    void showShareActionSheet(ShareContent content, ShareCallback callback);
+    // Every share content shown, oldest first.
+    const std::vector<ShareContent>& sharedContents() const { return m_shared; }
+    bool isShareSheetOpen() const { return static_cast<bool>(m_openSheet); }
+    void scriptShareResult(ShareState state);
+
     // Everything forgotten (a relaunch, between tests).
     void reset();
 
@@ -80,6 +101,9 @@ private:
     std::vector<Connection> m_connections;
     std::map<SocialPlatform, Answer> m_scripted;
     std::vector<HandedUrl> m_handedUrls;
+    std::vector<ShareContent> m_shared;
+    ShareCallback m_openSheet;
+    std::optional<ShareState> m_scriptedShare;
 };
 
 } // namespace services

@@ -87,7 +87,24 @@ bool endsWith(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+WebView::PageLoader& pageLoader() {
+    static WebView::PageLoader loader;
+    return loader;
+}
+
+bool isFetchable(const std::string& url) {
+    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+}
+
 } // namespace
+
+void WebView::setPageLoader(PageLoader loader) {
+    pageLoader() = std::move(loader);
+}
+
+bool WebView::hasPageLoader() {
+    return static_cast<bool>(pageLoader());
+}
 
 WebView::WebView(Rect frame) : View(frame) {
     setBackgroundColor(Color::white());
@@ -113,20 +130,38 @@ void WebView::boundsSizeDidChange() {
 void WebView::startLoad(const std::string& url, WebNavigationType type) {
     unsigned load = ++m_load;
     m_loading = true;
+    m_fetched.clear();
     std::weak_ptr<View> weak = weak_from_this();
-    core::RunLoop::main().post([weak, load] {
+    const bool fetch = !m_isHTML && isFetchable(url) && pageLoader();
+    core::RunLoop::main().post([weak, load, fetch, url] {
         auto self = std::static_pointer_cast<WebView>(weak.lock());
         if (!self || self->m_load != load) return;
         if (auto d = self->delegate()) d->webViewDidStartLoad(*self);
-        core::RunLoop::main().post([weak, load] {
+        if (!fetch) {
+            core::RunLoop::main().post([weak, load] {
+                if (auto self = std::static_pointer_cast<WebView>(weak.lock())) self->finishLoad(load);
+            });
+            return;
+        }
+        pageLoader()(url, [weak, load](LoadedPage page) {
             auto self = std::static_pointer_cast<WebView>(weak.lock());
             if (!self || self->m_load != load) return;
-            self->m_loading = false;
-            if (self->m_scrollView)
-                self->m_scrollView->setContentSize({self->bounds().width(), self->pageHeight()});
-            if (auto d = self->delegate()) d->webViewDidFinishLoad(*self);
+            if (!page.ok) {
+                self->failLoad(page.error.empty() ? "the page could not be loaded" : page.error);
+                return;
+            }
+            self->m_fetched = std::move(page.text);
+            self->finishLoad(load);
         });
     });
+}
+
+void WebView::finishLoad(unsigned load) {
+    if (m_load != load) return;
+    auto keep = shared_from_this();
+    m_loading = false;
+    if (m_scrollView) m_scrollView->setContentSize({bounds().width(), pageHeight()});
+    if (auto d = delegate()) d->webViewDidFinishLoad(*this);
 }
 
 void WebView::loadRequest(const std::string& url) {
@@ -184,11 +219,11 @@ void WebView::failLoad(const std::string& error) {
 }
 
 std::string WebView::pageText() const {
-    return m_isHTML ? htmlText(m_html) : std::string();
+    return htmlText(pageSource());
 }
 
 double WebView::pageHeight() const {
-    if (!m_isHTML) return bounds().height();
+    if (!m_isHTML && m_fetched.empty()) return bounds().height();
     const double margin = 8;
     Size text = textSize(pageText(), Font::system(16), std::max(1.0, bounds().width() - 2 * margin));
     return text.height + 2 * margin;
@@ -205,12 +240,13 @@ std::string WebView::stringByEvaluatingJavaScriptFromString(const std::string& s
         s.pop_back();
     if (endsWith(s, ".scrollHeight") || endsWith(s, ".offsetHeight") || endsWith(s, ".clientHeight"))
         return std::to_string(static_cast<long long>(std::ceil(pageHeight())));
-    if (s == "document.title" && m_isHTML) {
-        std::string low = lower(m_html);
+    if (s == "document.title" && !pageSource().empty()) {
+        const std::string& source = pageSource();
+        std::string low = lower(source);
         std::size_t open = low.find("<title>");
         std::size_t close = low.find("</title>");
         if (open != std::string::npos && close != std::string::npos && close > open)
-            return m_html.substr(open + 7, close - open - 7);
+            return source.substr(open + 7, close - open - 7);
     }
     return {};
 }

@@ -3,6 +3,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +26,9 @@ public:
 };
 
 // A web page stand-in. It records what it was asked to load (a URL, or an HTML text with its base
-// address) and fetches nothing. A load the delegate allows starts and finishes on later loop passes.
+// address). A load the delegate allows starts and finishes on later loop passes. Without a page
+// loader it fetches nothing; with one (setPageLoader, see WebViewLoader) an http(s) address is
+// fetched for real, its text is kept as the page, and a load that gets no page fails.
 // Scripts are answered by a small evaluator: a page-height script (one that reads scrollHeight,
 // offsetHeight or clientHeight) gets the height of the loaded text as laid out by the text metrics at
 // the view's width (16-point text, 8-point body margins; block tags and <br> break lines, styles and
@@ -33,6 +36,24 @@ public:
 // answers "".
 class WebView : public View {
 public:
+    // What a page loader hands back: the page's text, or an error when there is no page.
+    struct LoadedPage {
+        bool ok = false;
+        std::string text;
+        std::string error;
+    };
+    using PageLoader = std::function<void(const std::string& url, std::function<void(LoadedPage)> done)>;
+    // The loader of every web view (none: nothing is fetched). done may run later, on the main loop.
+    static void setPageLoader(PageLoader loader);
+    static bool hasPageLoader();
+
+    // Data detector types (telephone numbers, links, addresses, calendar events) as flags.
+    static constexpr unsigned kDetectPhoneNumbers = 1u << 0;
+    static constexpr unsigned kDetectLinks = 1u << 1;
+    static constexpr unsigned kDetectAddresses = 1u << 2;
+    static constexpr unsigned kDetectCalendarEvents = 1u << 3;
+    static constexpr unsigned kDetectAll = 0xFu;
+
     explicit WebView(Rect frame = {});
     std::string className() const override { return "WebView"; }
 
@@ -57,6 +78,11 @@ public:
     // The text a person reads on the page.
     std::string pageText() const;
 
+    // The page's markup: the HTML text given, or the text fetched for a URL ("" before it arrived).
+    const std::string& pageSource() const { return m_isHTML ? m_html : m_fetched; }
+    unsigned dataDetectorTypes() const { return m_dataDetectorTypes; }
+    void setDataDetectorTypes(unsigned types) { m_dataDetectorTypes = types; }
+
     bool scalesPageToFit() const { return m_scalesPageToFit; }
     void setScalesPageToFit(bool scales) { m_scalesPageToFit = scales; }
     // The page's own scroll view (screens switch its scrolling off).
@@ -75,6 +101,7 @@ protected:
 
 private:
     void startLoad(const std::string& url, WebNavigationType type);
+    void finishLoad(unsigned load);
 
     std::weak_ptr<WebViewDelegate> m_delegate;
     std::string m_url;
@@ -83,6 +110,8 @@ private:
     bool m_isHTML = false;
     bool m_loading = false;
     bool m_scalesPageToFit = false;
+    unsigned m_dataDetectorTypes = 0;
+    std::string m_fetched;
     unsigned m_load = 0;
     std::vector<std::string> m_scripts;
     std::shared_ptr<ScrollView> m_scrollView;

@@ -16,6 +16,8 @@ struct Reply {
     nlohmann::ordered_json json;
     std::string text;
     int status = 200;
+    // The label of the reply; empty: "text/plain; charset=utf-8".
+    std::string contentType;
 
     static Reply ofJson(nlohmann::ordered_json value) {
         Reply reply;

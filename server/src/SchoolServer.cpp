@@ -89,6 +89,8 @@ bool SchoolServer::start() {
     m_http->Get(".*", handler);
     m_http->Post(".*", handler);
     m_http->set_keep_alive_timeout(1);
+    // Small replies go out at once instead of waiting for the client's delayed acknowledgement.
+    m_http->set_tcp_nodelay(true);
 
     int port = -1;
     if (m_options.port == 0)
@@ -335,7 +337,9 @@ void SchoolServer::answerService(const Method& method, LoggedRequest& entry, con
     const bool wrongType = fault && kind == Fault::Kind::WrongContentType;
     response.status = reply.status;
     response.set_content(reply.kind == Reply::Kind::Json ? dumpJson(reply.json) : reply.text,
-                         wrongType ? "application/json; charset=utf-8" : kTextPlain);
+                         wrongType                   ? "application/json; charset=utf-8"
+                         : reply.contentType.empty() ? kTextPlain
+                                                     : reply.contentType.c_str());
 }
 
 } // namespace server

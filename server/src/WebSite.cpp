@@ -1,5 +1,6 @@
 #include "WebSite.h"
 
+#include "DiscoverySite.h"
 #include "PngImage.h"
 
 #include <regex>
@@ -36,7 +37,7 @@ std::optional<SiteReply> WebSite::answer(const std::string& path, Database& db) 
         if (!found.step()) return std::nullopt;
         return picture(std::stoul(match[1]), 220, 140);
     }
-    return std::nullopt;
+    return discoverySite(path, db);
 }
 
 } // namespace server

@@ -1,4 +1,5 @@
 #include "methods/CatalogueSupport.h"
+#include "methods/NewsFeed.h"
 #include "methods/Services.h"
 
 #include <charconv>
@@ -12,6 +13,7 @@ void registerAllMethods(MethodRegistry& registry) {
     registerClassService(registry);
     registerAppQuestionBank(registry);
     registerNewsWebService(registry);
+    registerNewsFeed(registry);
     registerClassServiceCatalogue(registry);
     registerClassServiceShop(registry);
     registerLiveService(registry);
