@@ -46,10 +46,12 @@ void VeltaroTest::SetUp() {
 void VeltaroTest::TearDown() {
     auto& loop = core::RunLoop::main();
     if (m_server) m_server->releaseDelayed();
-    loop.settle();
-    loop.reset();
-    // Idle keep-alive connections would hold the server's stop until they time out.
+    EXPECT_TRUE(loop.settle()) << "requests were still in flight when the test ended";
+    // Waits for any request still running, then closes the idle keep-alive connections, which would
+    // hold the server's stop until they time out. Replies that came late are dropped with the
+    // loop's work below, so no callback of this test runs in the next one.
     net::HttpClient::shared().closeIdleConnections();
+    loop.reset();
     m_server.reset();
     AppConfig::reset();
     ui::ProgressHud::shared().reset();
