@@ -106,7 +106,8 @@ bool Shell::execute(const Command& command) {
         return true;
     }
     if (name == "social") return social(argument);
-    if (name == "pay" || name == "pick" || name == "shot")
+    if (name == "shot") return shot(argument);
+    if (name == "pay" || name == "pick")
         return fail(name + ": not yet (its stand-in does not exist yet)");
     if (name == "expect") return expect(argument);
     if (name == "defaults") return defaults(argument);
@@ -140,6 +141,7 @@ int Shell::runScript(std::istream& in) {
             m_out << "script stopped at line " << lineNumber << "\n";
             return 1;
         }
+        recordShot();
     }
     loop.settle();
     if (auto status = m_host.exitStatus()) {
@@ -147,6 +149,25 @@ int Shell::runScript(std::istream& in) {
         return *status;
     }
     return 0;
+}
+
+bool Shell::recordShots(const std::string& folder, std::string& error) {
+    m_shots = ShotRecorder(folder);
+    return m_shots.prepare(error);
+}
+
+void Shell::recordShot() {
+    if (!m_shots.recording()) return;
+    core::RunLoop::main().settle();
+    std::string error;
+    m_shots.afterCommand(window(), error);
+    if (!error.empty()) m_out << "error: " << error << "\n";
+}
+
+bool Shell::shot(const std::string& path) {
+    std::string error;
+    if (!ShotRecorder::writeShot(window(), path, error)) return fail(error);
+    return true;
 }
 
 bool Shell::screen() {
@@ -360,7 +381,7 @@ std::string Shell::helpText() {
            "expect TEXT                 pass if TEXT is on the screen or in an alert\n"
            "defaults KEY                print KEY=VALUE of the user defaults\n"
            "call MANAGER OPERATION ARG… send one request of the catalogue\n"
-           "shot FILE                   (not yet)\n"
+           "shot FILE                   writes the screen as a PNG\n"
            "quit\n";
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/CommandParser.h"
+#include "shell/ShotRecorder.h"
 
 #include <iosfwd>
 #include <memory>
@@ -31,6 +32,9 @@ public:
 
     static std::string helpText();
 
+    // With a folder, runScript writes a numbered picture after every command that changed the screen.
+    bool recordShots(const std::string& folder, std::string& error);
+
 private:
     std::shared_ptr<ui::Window> window() const;
     bool fail(const std::string& message);
@@ -48,10 +52,13 @@ private:
     bool expect(const std::string& text);
     bool defaults(const std::string& key);
     bool call(const std::string& argument);
+    bool shot(const std::string& path);
+    void recordShot();
 
     AppHost& m_host;
     std::ostream& m_out;
     bool m_quit = false;
+    ShotRecorder m_shots;
 };
 
 } // namespace shell

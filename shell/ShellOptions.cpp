@@ -33,9 +33,14 @@ ParsedOptions parseShellOptions(const std::vector<std::string>& args) {
             options.help = true;
             continue;
         }
+        if (arg == "--window") {
+            options.window = true;
+            continue;
+        }
         static const char* const kWithValue[] = {"--base-url",      "--site-url",     "--home",
                                                  "--screen",        "--script",       "--proxy-port",
-                                                 "--switch-status", "--last-version", "--sms-code"};
+                                                 "--switch-status", "--last-version", "--sms-code",
+                                                 "--shots"};
         bool known = false;
         for (const char* name : kWithValue)
             known = known || arg == name;
@@ -60,6 +65,8 @@ ParsedOptions parseShellOptions(const std::vector<std::string>& args) {
             options.switchStatus = value;
         } else if (arg == "--last-version") {
             options.lastVersion = value;
+        } else if (arg == "--shots") {
+            options.shots = value;
         } else if (arg == "--sms-code") {
             options.smsCode = value;
         } else if (arg == "--screen") {
@@ -77,7 +84,11 @@ ParsedOptions parseShellOptions(const std::vector<std::string>& args) {
             options.proxyPort = static_cast<int>(port);
         }
     }
-    if (options.baseUrl && (options.switchStatus || options.lastVersion || options.smsCode))
+    if (options.window && options.script)
+        parsed.error = "--window and --script do not go together: the window is driven by a person";
+    else if (options.shots && !options.script)
+        parsed.error = "--shots goes with --script";
+    else if (options.baseUrl && (options.switchStatus || options.lastVersion || options.smsCode))
         parsed.error = "--switch-status, --last-version and --sms-code set the built-in server; they do not "
                        "go with --base-url";
     return parsed;
@@ -86,9 +97,12 @@ ParsedOptions parseShellOptions(const std::vector<std::string>& args) {
 std::string shellUsage() {
     return "usage: veltaro [--base-url URL] [--site-url URL] [--home DIR] [--screen WxH] [--script FILE]\n"
            "               [--proxy-port N] [--switch-status S] [--last-version V] [--sms-code C]\n"
+           "               [--shots DIR] [--window]\n"
            "  Without --base-url the school stand-in server runs in-process on loopback, its database in "
            "the\n"
-           "  home. Without --home a fresh temporary home is used, so the run is a first launch.\n";
+           "  home. Without --home a fresh temporary home is used, so the run is a first launch.\n"
+           "  --shots DIR writes a numbered PNG of the screen after every script command that changed it;\n"
+           "  --window shows the application in a window that takes clicks, drags and typing.\n";
 }
 
 } // namespace shell

@@ -26,6 +26,10 @@ struct ShellOptions {
     std::optional<std::string> lastVersion;
     // The code every verification message of the in-process server carries, so a script can type it.
     std::optional<std::string> smsCode;
+    // A numbered picture of the screen after every command of a script that changed it.
+    std::optional<std::string> shots;
+    // A real window instead of the terminal: clicks, drags and keys drive the application.
+    bool window = false;
     bool help = false;
 };
 

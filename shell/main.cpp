@@ -95,6 +95,13 @@ int main(int argc, char** argv) {
     }
     host.launch();
     shell::Shell commands(host, std::cout);
+    if (parsed.options.shots) {
+        std::string shotError;
+        if (!commands.recordShots(*parsed.options.shots, shotError)) {
+            std::cerr << "veltaro: " << shotError << "\n";
+            return 2;
+        }
+    }
     int status = parsed.options.script ? commands.runScript(script) : runInteractive(host, commands);
     std::cout << std::flush;
     return status;

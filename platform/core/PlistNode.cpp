@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace core {
 
@@ -66,6 +68,78 @@ plist_t buildNode(const Value& value, int depth) {
     }
     }
     return nullptr;
+}
+
+// Big-endian unsigned integer of size bytes at offset; nothing when it does not fit in bytes.
+std::optional<uint64_t> readBigEndian(std::string_view bytes, uint64_t offset, unsigned size) {
+    if (size == 0 || size > 8 || offset > bytes.size() || bytes.size() - offset < size) return std::nullopt;
+    uint64_t value = 0;
+    for (unsigned i = 0; i < size; ++i)
+        value = value << 8 | static_cast<unsigned char>(bytes[offset + i]);
+    return value;
+}
+
+// The element count of the object whose marker is at offset, and where its contents start.
+std::optional<std::pair<uint64_t, uint64_t>> objectCount(std::string_view bytes, uint64_t offset) {
+    auto marker = readBigEndian(bytes, offset, 1);
+    if (!marker) return std::nullopt;
+    uint64_t count = *marker & 0x0F;
+    uint64_t start = offset + 1;
+    if (count == 0x0F) {
+        auto intMarker = readBigEndian(bytes, start, 1);
+        if (!intMarker || (*intMarker & 0xF0) != 0x10) return std::nullopt;
+        unsigned size = 1u << (*intMarker & 0x0F);
+        auto longCount = readBigEndian(bytes, start + 1, size);
+        if (!longCount) return std::nullopt;
+        count = *longCount;
+        start += 1 + size;
+    }
+    return std::make_pair(count, start);
+}
+
+// Whether a binary property list has a dictionary key with a NUL character in it. The library cannot
+// hand such a key out (it stops the process on an assertion), so a file holding one is refused whole
+// as damaged. Anything malformed is left to the library, which refuses it on its own.
+bool binaryKeyHoldsNul(std::string_view bytes) {
+    constexpr uint64_t kTrailer = 32;
+    if (bytes.size() < 8 + kTrailer) return false;
+    const uint64_t trailer = bytes.size() - kTrailer;
+    auto offsetSize = readBigEndian(bytes, trailer + 6, 1);
+    auto refSize = readBigEndian(bytes, trailer + 7, 1);
+    auto objects = readBigEndian(bytes, trailer + 8, 8);
+    auto table = readBigEndian(bytes, trailer + 24, 8);
+    if (!offsetSize || !refSize || !objects || !table || *objects > bytes.size()) return false;
+    auto objectOffset = [&](uint64_t index) -> std::optional<uint64_t> {
+        if (index >= *objects) return std::nullopt;
+        return readBigEndian(bytes, *table + index * *offsetSize, static_cast<unsigned>(*offsetSize));
+    };
+    auto keyHoldsNul = [&](uint64_t offset) {
+        auto marker = readBigEndian(bytes, offset, 1);
+        auto counted = objectCount(bytes, offset);
+        if (!marker || !counted) return false;
+        auto [count, start] = *counted;
+        unsigned unit = (*marker >> 4) == 0x5 ? 1 : (*marker >> 4) == 0x6 ? 2 : 0;
+        if (unit == 0 || start > bytes.size() || (bytes.size() - start) / unit < count) return false;
+        for (uint64_t i = 0; i < count; ++i)
+            if (*readBigEndian(bytes, start + i * unit, unit) == 0) return true;
+        return false;
+    };
+    for (uint64_t index = 0; index < *objects; ++index) {
+        auto offset = objectOffset(index);
+        if (!offset) return false;
+        auto marker = readBigEndian(bytes, *offset, 1);
+        if (!marker || (*marker >> 4) != 0xD) continue;
+        auto counted = objectCount(bytes, *offset);
+        if (!counted) continue;
+        auto [count, start] = *counted;
+        if (start > bytes.size() || (bytes.size() - start) / *refSize < count) continue;
+        for (uint64_t k = 0; k < count; ++k) {
+            auto ref = readBigEndian(bytes, start + k * *refSize, static_cast<unsigned>(*refSize));
+            auto keyOffset = ref ? objectOffset(*ref) : std::nullopt;
+            if (keyOffset && keyHoldsNul(*keyOffset)) return true;
+        }
+    }
+    return false;
 }
 
 std::optional<Value> readNode(plist_t node, int depth) {
@@ -172,9 +246,10 @@ PlistNode PlistNode::parse(std::string_view bytes) {
     if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max()) return PlistNode();
     plist_t node = nullptr;
     auto length = static_cast<uint32_t>(bytes.size());
-    if (plist_is_binary(bytes.data(), length))
+    if (plist_is_binary(bytes.data(), length)) {
+        if (binaryKeyHoldsNul(bytes)) return PlistNode();
         plist_from_bin(bytes.data(), length, &node);
-    else
+    } else
         plist_from_xml(bytes.data(), length, &node);
     return PlistNode(node);
 }

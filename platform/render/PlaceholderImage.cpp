@@ -40,6 +40,25 @@ ui::Color fromHsl(double hue, double saturation, double lightness) {
     return {r + m, g + m, b + m, 1};
 }
 
+// A framed picture with a sun and a hill.
+void drawSign(Painter& painter, ui::Rect frame, ui::Color ink) {
+    double sign = frame.width();
+    double stroke = std::max(0.75, sign / 16);
+    painter.strokeInside(frame, ink, stroke, sign / 10);
+    cairo_t* cr = painter.context();
+    painter.setColor(ink);
+    cairo_arc(cr, frame.x() + frame.width() * 0.3, frame.y() + frame.height() * 0.32, sign * 0.08, 0,
+              2 * M_PI);
+    cairo_fill(cr);
+    cairo_move_to(cr, frame.x() + stroke, frame.maxY() - stroke);
+    cairo_line_to(cr, frame.x() + frame.width() * 0.38, frame.y() + frame.height() * 0.5);
+    cairo_line_to(cr, frame.x() + frame.width() * 0.58, frame.y() + frame.height() * 0.72);
+    cairo_line_to(cr, frame.x() + frame.width() * 0.75, frame.y() + frame.height() * 0.55);
+    cairo_line_to(cr, frame.maxX() - stroke, frame.maxY() - stroke);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
 } // namespace
 
 std::string PlaceholderImage::shortName(const std::string& name) {
@@ -79,8 +98,20 @@ void PlaceholderImage::draw(Painter& painter, const std::string& name, ui::Rect 
         painter.strokeInside(rect, ink.withAlpha(0.5), std::min(1.0, side / 20));
     }
 
-    // The sign: a framed picture with a sun and a hill, above the name when there is room for both.
     std::string label = shortName(name);
+    // A large picture is mostly a background with content laid over it: its sign and name go small
+    // into the bottom right corner, out of the way of what lies on top.
+    if (!tint && rect.width() >= 150 && rect.height() >= 40) {
+        Painter::TextStyle style{ui::Font::system(10), ink.withAlpha(0.7), ui::TextAlignment::Right};
+        double textWidth = std::min(std::ceil(painter.measure(label, style.font)) + 1, rect.width() / 2);
+        ui::Rect text(rect.maxX() - 6 - textWidth, rect.maxY() - 18, textWidth, 14);
+        drawSign(painter, {text.x() - 19, text.y() + 1.5, 16, 12}, ink.withAlpha(0.7));
+        painter.textLine(label, text, style);
+        painter.restore();
+        return;
+    }
+
+    // The sign above the name when there is room for both.
     bool withText = rect.height() >= 28 && rect.width() >= 36 && !label.empty();
     double fontSize = std::clamp(side / 4, 8.0, 13.0);
     double textHeight = withText ? fontSize * 1.3 : 0;
@@ -89,20 +120,7 @@ void PlaceholderImage::draw(Painter& painter, const std::string& name, ui::Rect 
         double gap = withText ? 2 : 0;
         double top = rect.midY() - (sign * 0.75 + gap + textHeight) / 2;
         ui::Rect frame(rect.midX() - sign / 2, top, sign, sign * 0.75);
-        double stroke = std::max(0.75, sign / 16);
-        painter.strokeInside(frame, ink, stroke, sign / 10);
-        cairo_t* cr = painter.context();
-        painter.setColor(ink);
-        cairo_arc(cr, frame.x() + frame.width() * 0.3, frame.y() + frame.height() * 0.32, sign * 0.08, 0,
-                  2 * M_PI);
-        cairo_fill(cr);
-        cairo_move_to(cr, frame.x() + stroke, frame.maxY() - stroke);
-        cairo_line_to(cr, frame.x() + frame.width() * 0.38, frame.y() + frame.height() * 0.5);
-        cairo_line_to(cr, frame.x() + frame.width() * 0.58, frame.y() + frame.height() * 0.72);
-        cairo_line_to(cr, frame.x() + frame.width() * 0.75, frame.y() + frame.height() * 0.55);
-        cairo_line_to(cr, frame.maxX() - stroke, frame.maxY() - stroke);
-        cairo_close_path(cr);
-        cairo_fill(cr);
+        drawSign(painter, frame, ink);
         if (withText) {
             Painter::TextStyle style{ui::Font::system(fontSize), ink, ui::TextAlignment::Center};
             painter.textLine(label, {rect.x() + 2, frame.maxY() + gap, rect.width() - 4, textHeight}, style);

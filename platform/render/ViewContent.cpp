@@ -83,6 +83,18 @@ void drawButton(Painter& p, ui::Button& button) {
     auto image = button.currentImage();
     std::string title = button.currentTitle();
     const ui::Font font = button.font();
+    if (!image && title.empty() && !button.currentBackgroundImage() && button.backgroundColor().isClear() &&
+        button.borderWidth() <= 0) {
+        // A button with nothing to show stands over a picture that drew it; the picture is a
+        // placeholder here, so a faint dashed outline shows where to tap.
+        cairo_t* cr = p.context();
+        const double dash[] = {4, 3};
+        p.save();
+        cairo_set_dash(cr, dash, 2, 0);
+        p.strokeInside(box, ui::Color::rgb(0, 0, 0, 0.35), 1, std::min(6.0, box.height() / 2));
+        p.restore();
+        return;
+    }
 
     ui::Size imageSize;
     if (image) {

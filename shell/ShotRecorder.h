@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/render/Bitmap.h"
+
+#include <memory>
+#include <string>
+
+namespace ui {
+class Window;
+}
+
+namespace shell {
+
+// Pictures of the screen: `shot FILE`, and with --shots DIR a numbered picture after every command
+// that changed what the screen shows (001.png, 002.png... each written only when it differs from
+// the one before).
+class ShotRecorder {
+public:
+    // The window as PNG at twice the scale; false with a message.
+    static bool writeShot(const std::shared_ptr<ui::Window>& window, const std::string& path,
+                          std::string& error);
+
+    ShotRecorder() = default;
+    explicit ShotRecorder(std::string folder) : m_folder(std::move(folder)) {}
+    bool recording() const { return !m_folder.empty(); }
+    // Creates the folder; false with a message when it cannot.
+    bool prepare(std::string& error);
+    // Renders the window and writes the next numbered picture when the screen changed. Answers the
+    // file written ("" when nothing changed or nothing could be written; a write error is returned in
+    // error).
+    std::string afterCommand(const std::shared_ptr<ui::Window>& window, std::string& error);
+
+private:
+    std::string m_folder;
+    int m_count = 0;
+    render::Bitmap m_last;
+};
+
+} // namespace shell
