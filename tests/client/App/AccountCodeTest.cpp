@@ -304,8 +304,16 @@ TEST_F(CodeTest, BindingANewAccountChecksTheFormInOrder) {
     typeInto(binding, "请输入11位手机号码", "15500001234");
     typeInto(binding, "短信验证码", "246810");
     typeInto(binding, "密码", "zhou123456");
+    // A refusal, and an answer of success that names nobody, sign nobody in.
+    m_server->setFault(kBindNew, server::Fault::bareText(R"({"ResultState":"-1"})"));
+    check("温馨提示/服务出错");
+    m_server->setFault(kBindNew, server::Fault::bareText(R"({"ResultState":"1","ResultData":{"S_ID":""}})"));
+    check("");
+    EXPECT_FALSE(dismissed());
+    EXPECT_TRUE(stored("login").isMissing());
+
     tapButton(binding, "立即绑定");
-    EXPECT_EQ(requestCount(kBindNew), 1);
+    EXPECT_EQ(requestCount(kBindNew), 3);
     EXPECT_TRUE(dismissed());
     EXPECT_EQ(stored("name").text(), "周八");
     EXPECT_EQ(stored("login").text(), "YES");
