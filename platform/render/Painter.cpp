@@ -1,6 +1,7 @@
 #include "platform/render/Painter.h"
 
 #include "platform/render/PlaceholderImage.h"
+#include "platform/render/RemotePictures.h"
 #include "platform/ui/TextMetrics.h"
 
 #include <pango/pangocairo.h>
@@ -170,6 +171,7 @@ void Painter::textBlock(const std::string& text, ui::Rect rect, const TextStyle&
 void Painter::image(const ui::Image& image, ui::Rect rect, std::optional<ui::Color> tint) {
     if (rect.isEmpty()) return;
     if (!image.hasPixels()) {
+        if (auto fetched = RemotePictures::picture(image.name())) return this->image(*fetched, rect, tint);
         PlaceholderImage::draw(*this, image.name(), rect, tint);
         return;
     }

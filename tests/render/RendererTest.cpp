@@ -1,6 +1,8 @@
 #include "RenderFixture.h"
 
+#include "platform/render/PlaceholderImage.h"
 #include "platform/render/PromptLayout.h"
+#include "platform/render/RemotePictures.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
@@ -9,6 +11,7 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+#include "tests/support/LocalHttpServer.h"
 
 using namespace ui;
 
@@ -142,6 +145,42 @@ TEST_F(RenderFixture, DecodedPicturesAreDrawnIntoTheirViews) {
     EXPECT_TRUE(near(at(b, 5, 35), {0, 0, 255}, 8));
     EXPECT_TRUE(isWhite(at(b, 105, 20))) << "aspect fit leaves the sides empty";
     EXPECT_TRUE(near(at(b, 125, 5), {255, 0, 0}, 8));
+}
+
+TEST_F(RenderFixture, PicturesFromTheNetworkAreFetchedDecodedAndDrawnOthersArePlaceholders) {
+    render::Bitmap green(4, 4);
+    for (int i = 0; i < 16; ++i)
+        green.data()[i] = 0xff00c000;
+    support::LocalHttpServer http;
+    int fetches = 0;
+    http.server().Get("/head.png", [&](const httplib::Request&, httplib::Response& res) {
+        ++fetches;
+        res.set_content(green.encodePng(), "image/png");
+    });
+    http.server().Get("/broken.png", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<html>gone</html>", "image/png");
+    });
+    http.start();
+    render::RemotePictures::clear();
+
+    auto root = canvas(200, 60);
+    const std::string names[] = {http.baseUrl() + "head.png", http.baseUrl() + "broken.png", "avatar.png"};
+    for (int i = 0; i < 3; ++i) {
+        auto view = std::make_shared<ImageView>(Rect(i * 60.0, 0, 50, 50));
+        view->setImage(Image::named(names[i]));
+        root->addSubview(view);
+    }
+    auto b = draw(*root);
+    draw(*root);
+    EXPECT_TRUE(near(at(b, 25, 25), {0, 192, 0}));
+    EXPECT_EQ(fetches, 1) << "a picture is fetched once";
+    auto fill = render::PlaceholderImage::fillColor(names[1]);
+    EXPECT_TRUE(
+        near(at(b, 62, 45), {int(fill.r * 255 + .5), int(fill.g * 255 + .5), int(fill.b * 255 + .5)}));
+    fill = render::PlaceholderImage::fillColor("avatar.png");
+    EXPECT_TRUE(
+        near(at(b, 122, 45), {int(fill.r * 255 + .5), int(fill.g * 255 + .5), int(fill.b * 255 + .5)}));
+    render::RemotePictures::clear();
 }
 
 TEST_F(RenderFixture, TheTabBarTintsOnlyTheSelectedItem) {

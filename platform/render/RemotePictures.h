@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/ui/Image.h"
+
+#include <string>
+
+namespace render {
+
+// Pictures from the network are images named after their address: the view layer keeps no bytes
+// (the headless application never decodes). When the renderer first draws such an image it fetches
+// the address once more, decodes it and keeps the result for the rest of the run; an address that
+// cannot be fetched or decoded is remembered as such and drawn as a placeholder.
+class RemotePictures {
+public:
+    static constexpr double kTimeout = 5;
+
+    static bool isRemote(const std::string& name);
+    // The decoded picture, or nothing.
+    static ui::ImagePtr picture(const std::string& url);
+    static void clear();
+};
+
+} // namespace render
