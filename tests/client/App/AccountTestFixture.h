@@ -18,6 +18,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+#include "platform/net/HttpClient.h"
 #include "server/src/SchoolServer.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,8 @@ protected:
         core::RunLoop::main().settle();
         core::RunLoop::main().reset();
         ui::AlertCenter::shared().reset();
+        // Idle keep-alive connections would hold the server's stop for its keep-alive time-out.
+        net::HttpClient::shared().closeIdleConnections();
         m_server.reset();
         AppConfig::reset();
         std::error_code ignored;
