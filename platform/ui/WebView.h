@@ -85,6 +85,15 @@ public:
 
     bool scalesPageToFit() const { return m_scalesPageToFit; }
     void setScalesPageToFit(bool scales) { m_scalesPageToFit = scales; }
+    // Media and rendering flags: kept for the page, which plays its videos as they say.
+    bool allowsInlineMediaPlayback() const { return m_allowsInlineMedia; }
+    void setAllowsInlineMediaPlayback(bool allows) { m_allowsInlineMedia = allows; }
+    bool mediaPlaybackRequiresUserAction() const { return m_mediaNeedsUserAction; }
+    void setMediaPlaybackRequiresUserAction(bool needed) { m_mediaNeedsUserAction = needed; }
+    bool suppressesIncrementalRendering() const { return m_suppressesIncremental; }
+    void setSuppressesIncrementalRendering(bool suppresses) { m_suppressesIncremental = suppresses; }
+    bool isOpaque() const { return m_opaque; }
+    void setOpaque(bool opaque) { m_opaque = opaque; }
     // The page's own scroll view (screens switch its scrolling off).
     const std::shared_ptr<ScrollView>& scrollView();
 
@@ -110,6 +119,10 @@ private:
     bool m_isHTML = false;
     bool m_loading = false;
     bool m_scalesPageToFit = false;
+    bool m_allowsInlineMedia = false;
+    bool m_mediaNeedsUserAction = true;
+    bool m_suppressesIncremental = false;
+    bool m_opaque = true;
     unsigned m_dataDetectorTypes = 0;
     std::string m_fetched;
     unsigned m_load = 0;
