@@ -41,6 +41,8 @@ void ScrollView::boundsOriginDidChange() {
     setNeedsLayout();
     auto keep = shared_from_this();
     if (auto d = delegate()) d->scrollViewDidScroll(*this);
+    for (const auto& weak : std::vector(m_observers))
+        if (auto observer = weak.lock()) observer->observedScrollViewDidScroll(*this);
 }
 
 Point ScrollView::minimumOffset() const {
@@ -142,6 +144,8 @@ Point ScrollView::targetAfterRelease(Point velocity) const {
 void ScrollView::endDrag(bool releaseWhileMoving) {
     if (!m_dragging) return;
     auto keep = shared_from_this();
+    for (const auto& weak : std::vector(m_observers))
+        if (auto observer = weak.lock()) observer->observedScrollViewWillEndDragging(*this);
     Point velocity{};
     if (releaseWhileMoving)
         velocity = {canScrollHorizontally() ? -m_lastStep.x / kFrameMilliseconds : 0,

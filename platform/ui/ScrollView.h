@@ -3,6 +3,7 @@
 #include "platform/ui/View.h"
 
 #include <memory>
+#include <vector>
 
 namespace ui {
 
@@ -22,6 +23,16 @@ public:
     virtual void scrollViewWillBeginDecelerating(ScrollView&) {}
     virtual void scrollViewDidEndDecelerating(ScrollView&) {}
     virtual void scrollViewDidEndScrollingAnimation(ScrollView&) {}
+};
+
+// A listener beside the delegate, for views that watch the scroll view they sit in (pull-to-refresh
+// controls): told of every offset change and of the release of a drag, before the release moves the
+// content anywhere.
+class ScrollViewObserver {
+public:
+    virtual ~ScrollViewObserver() = default;
+    virtual void observedScrollViewDidScroll(ScrollView&) {}
+    virtual void observedScrollViewWillEndDragging(ScrollView&) {}
 };
 
 // A view whose content is larger than itself; the bounds' origin is the content offset.
@@ -68,6 +79,8 @@ public:
 
     std::shared_ptr<ScrollViewDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(const std::shared_ptr<ScrollViewDelegate>& delegate) { m_delegate = delegate; }
+    // Observers are held weakly, told after the delegate, in the order they were added.
+    void addObserver(const std::shared_ptr<ScrollViewObserver>& observer) { m_observers.push_back(observer); }
 
     bool isDragging() const { return m_dragging; }
     bool isDecelerating() const { return m_decelerating; }
@@ -109,6 +122,7 @@ private:
     bool m_showsVertical = true;
     bool m_scrollsToTop = true;
     std::weak_ptr<ScrollViewDelegate> m_delegate;
+    std::vector<std::weak_ptr<ScrollViewObserver>> m_observers;
 
     bool m_dragging = false;
     bool m_decelerating = false;

@@ -3,30 +3,50 @@
 #include "client/App/HTTPRequest/TKHTTPManager.h"
 #include "client/QuestionBank/Practice/ZhuanXiangTextController.h"
 #include "client/QuestionBank/Review/JieXiFourError.h"
+#include "client/Video/DownloadBtn.h"
 #include "platform/core/Log.h"
 #include "platform/ui/NavigationController.h"
 
-void ErrorBrowseViewController::requestRoots(Success success) {
-    TKHTTPManager::sharedInstance()->GetUserWrongTypeByProWithUserID(
-        userId(), optText(pro()), true,
-        [success](const net::RequestOperation&, const core::Value& reply) { success(reply); },
-        [](const net::RequestOperation&, const net::Error& error) { core::log(error.description); });
+namespace {
+
+void logFailure(const net::RequestOperation&, const net::Error& error) {
+    core::log(error.description);
 }
 
-void ErrorBrowseViewController::openNode(const TKhomeModer& node) {
+} // namespace
+
+void ErrorBrowseViewController::requestRoots(Reply reply) {
+    TKHTTPManager::sharedInstance()->GetUserWrongTypeByProWithUserID(
+        userID(), optText(pro()), true,
+        [reply](const net::RequestOperation&, const core::Value& value) { reply(value); }, logFailure);
+}
+
+void ErrorBrowseViewController::requestChildren(const TKhomeModer& node, Reply reply) {
+    TKHTTPManager::sharedInstance()->GetUserWrongTypeChildWithUserID(
+        userID(), optText(node.SubJectID()), optText(node.SubJectKeyType()), false,
+        [reply](const net::RequestOperation&, const core::Value& value) { reply(value); }, logFailure);
+}
+
+const char* ErrorBrowseViewController::rowIcon() const {
+    return practises() ? "doing_exercise_icon@2x.png" : "see_icon@2x.png";
+}
+
+void ErrorBrowseViewController::openNode(DownloadBtn& button) {
     auto nav = navigationController();
     if (!nav) return;
-    if (m_textStr == "错题练习") {
+    const std::string name = button.labName().isNothing() ? std::string() : button.labName().text();
+    if (practises()) {
         auto practice = std::make_shared<ZhuanXiangTextController>();
-        practice->setKeyID(node.SubJectID());
-        practice->setKeyType(node.SubJectKeyType());
-        practice->setTittleName(node.SubJectName().isNothing() ? "" : node.SubJectName().text());
+        practice->setKeyID(button.itemID());
+        practice->setKeyType(button.btnLevel());
+        practice->setTittleName(name);
         practice->setPro(pro());
         nav->pushViewController(practice, true);
         return;
     }
     auto analysis = std::make_shared<JieXiFourError>();
-    analysis->setKeyID(node.SubJectID());
-    analysis->setKeyType(node.SubJectKeyType());
+    analysis->setLabName(name);
+    analysis->setKeyType(button.btnLevel());
+    analysis->setTestPPKID(button.itemID());
     nav->pushViewController(analysis, true);
 }

@@ -12,9 +12,14 @@ public:
 
 protected:
     std::string barTitle() const override { return m_textStr; }
-    void requestRoots(Success success) override;
-    void openNode(const TKhomeModer& node) override;
+    void requestRoots(Reply reply) override;
+    void requestChildren(const TKhomeModer& node, Reply reply) override;
+    const char* emptyMessage() const override { return "该科目下尚无错误题目"; }
+    const char* rowIcon() const override;
+    void openNode(DownloadBtn& button) override;
 
 private:
+    bool practises() const { return m_textStr == "错题练习"; }
+
     std::string m_textStr;
 };

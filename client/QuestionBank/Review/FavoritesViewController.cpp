@@ -2,19 +2,34 @@
 
 #include "client/App/HTTPRequest/TKHTTPManager.h"
 #include "client/QuestionBank/Review/JieXiFavorites.h"
+#include "client/Video/DownloadBtn.h"
 #include "platform/core/Log.h"
 #include "platform/ui/NavigationController.h"
 
-void FavoritesViewController::requestRoots(Success success) {
-    TKHTTPManager::sharedInstance()->GetUserCollectTypeByProWithUserID(
-        userId(), optText(pro()), true,
-        [success](const net::RequestOperation&, const core::Value& reply) { success(reply); },
-        [](const net::RequestOperation&, const net::Error& error) { core::log(error.description); });
+namespace {
+
+void logFailure(const net::RequestOperation&, const net::Error& error) {
+    core::log(error.description);
 }
 
-void FavoritesViewController::openNode(const TKhomeModer& node) {
+} // namespace
+
+void FavoritesViewController::requestRoots(Reply reply) {
+    TKHTTPManager::sharedInstance()->GetUserCollectTypeByProWithUserID(
+        userID(), optText(pro()), false,
+        [reply](const net::RequestOperation&, const core::Value& value) { reply(value); }, logFailure);
+}
+
+void FavoritesViewController::requestChildren(const TKhomeModer& node, Reply reply) {
+    TKHTTPManager::sharedInstance()->GetUserCollectTypeChildWithUserID(
+        userID(), optText(node.SubJectID()), optText(node.SubJectKeyType()), false,
+        [reply](const net::RequestOperation&, const core::Value& value) { reply(value); }, logFailure);
+}
+
+void FavoritesViewController::openNode(DownloadBtn& button) {
     auto analysis = std::make_shared<JieXiFavorites>();
-    analysis->setKeyID(node.SubJectID());
-    analysis->setKeyType(node.SubJectKeyType());
+    analysis->setLabName(button.labName().isNothing() ? std::string() : button.labName().text());
+    analysis->setKeyType(button.btnLevel());
+    analysis->setTestPPKID(button.itemID());
     if (auto nav = navigationController()) nav->pushViewController(analysis, true);
 }

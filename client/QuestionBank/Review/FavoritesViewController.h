@@ -9,6 +9,9 @@ public:
 
 protected:
     std::string barTitle() const override { return "收藏题目"; }
-    void requestRoots(Success success) override;
-    void openNode(const TKhomeModer& node) override;
+    void requestRoots(Reply reply) override;
+    void requestChildren(const TKhomeModer& node, Reply reply) override;
+    const char* emptyMessage() const override { return "该科目下尚无收藏题目"; }
+    const char* rowIcon() const override { return "see_icon@2x.png"; }
+    void openNode(DownloadBtn& button) override;
 };

@@ -1,11 +1,12 @@
 #include "client/QuestionBank/Review/JieXiFavorites.h"
 
 #include "client/App/HTTPRequest/TKHTTPManager.h"
+#include "client/QuestionBank/Review/ReviewScreen.h"
 #include "platform/core/Log.h"
 
-void JieXiFavorites::requestQuestions(Success success) {
+void JieXiFavorites::getRequest(Reply reply) {
     TKHTTPManager::sharedInstance()->GetUserCollectQuesInfoWithUserID(
-        userId(), optText(KeyID()), optText(KeyType()), true,
-        [success](const net::RequestOperation&, const core::Value& reply) { success(reply); },
+        userID(), ReviewScreen::optText(TestPPKID()), ReviewScreen::optText(keyType()), true,
+        [reply](const net::RequestOperation&, const core::Value& value) { reply(value); },
         [](const net::RequestOperation&, const net::Error& error) { core::log(error.description); });
 }

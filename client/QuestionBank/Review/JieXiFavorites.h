@@ -2,12 +2,12 @@
 
 #include "client/QuestionBank/Review/AnalysisScreen.h"
 
-// The analysis of the favourite questions of one tree node.
+// The analysis of the student's favourite questions under one node of the favourite tree.
 class JieXiFavorites : public AnalysisScreen {
 public:
+    JieXiFavorites() : AnalysisScreen(analysis::kFavorites) {}
     std::string className() const override { return "JieXiFavorites"; }
 
 protected:
-    std::string barTitle() const override { return {}; }
-    void requestQuestions(Success success) override;
+    void getRequest(Reply reply) override;
 };

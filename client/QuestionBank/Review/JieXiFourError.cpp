@@ -1,11 +1,12 @@
 #include "client/QuestionBank/Review/JieXiFourError.h"
 
 #include "client/App/HTTPRequest/TKHTTPManager.h"
+#include "client/QuestionBank/Review/ReviewScreen.h"
 #include "platform/core/Log.h"
 
-void JieXiFourError::requestQuestions(Success success) {
+void JieXiFourError::getRequest(Reply reply) {
     TKHTTPManager::sharedInstance()->GetUserWrongQuesInfoWithUserID(
-        userId(), optText(KeyID()), optText(KeyType()), true,
-        [success](const net::RequestOperation&, const core::Value& reply) { success(reply); },
+        userID(), ReviewScreen::optText(TestPPKID()), ReviewScreen::optText(keyType()), true,
+        [reply](const net::RequestOperation&, const core::Value& value) { reply(value); },
         [](const net::RequestOperation&, const net::Error& error) { core::log(error.description); });
 }

@@ -2,12 +2,12 @@
 
 #include "client/QuestionBank/Review/AnalysisScreen.h"
 
-// The analysis of the wrong questions of one tree node.
+// The analysis of the student's wrong questions under one node of the wrong-question tree.
 class JieXiFourError : public AnalysisScreen {
 public:
+    JieXiFourError() : AnalysisScreen(analysis::kFourError) {}
     std::string className() const override { return "JieXiFourError"; }
 
 protected:
-    std::string barTitle() const override { return {}; }
-    void requestQuestions(Success success) override;
+    void getRequest(Reply reply) override;
 };

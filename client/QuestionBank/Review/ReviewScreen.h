@@ -19,12 +19,14 @@ public:
     void viewWillDisappear(bool animated) override;
     virtual void goBack();
 
+    // The signed-in student, as the requests send it.
+    static std::string userId();
+    // A value as a request argument: a missing one is absent.
+    static core::OptText optText(const core::Value& value);
+
 protected:
     virtual std::string barTitle() const = 0;
     const PracticeBar& bar() const { return m_bar; }
-    // The signed-in student, as the requests send it.
-    static std::string userId();
-    static core::OptText optText(const core::Value& value);
 
 private:
     core::Value m_pro;

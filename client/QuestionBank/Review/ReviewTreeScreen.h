@@ -2,32 +2,52 @@
 
 #include "client/QuestionBank/Practice/TKhomeModer.h"
 #include "client/QuestionBank/Review/ReviewScreen.h"
-#include "platform/ui/TableView.h"
+#include "platform/ui/TreeView.h"
 
+#include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 class DownloadBtn;
 
-// The first level of a review tree (wrong or favourite questions) of one project: one row per node
-// with its count, and a button that acts on the node.
-class ReviewTreeScreen : public ReviewScreen, public ui::TableViewDataSource {
+// A student's questions of one project (wrong or favourite) as an expandable tree of up to four
+// levels. Each row names a node with its count; its button acts on the node. Children are asked for
+// as soon as a row of levels 0 to 2 is drawn, at most one request per node at a time.
+class ReviewTreeScreen : public ReviewScreen, public ui::TreeViewDataSource, public ui::TreeViewDelegate {
 public:
+    static constexpr int kDeepestLevel = 3;
+
+    const std::string& userID() const { return m_userID; }
+    const std::vector<TKhomeModerPtr>& oneArray() const { return m_oneArray; }
+    std::shared_ptr<ui::TreeView> treeView() const { return m_treeView.lock(); }
+    // Whether a children request of the node is on its way.
+    bool isLoadingChildren(const TKhomeModer& node) const { return m_loading.count(&node) > 0; }
+
     void viewDidLoad() override;
 
-    int numberOfRowsInSection(ui::TableView&, int section) override;
-    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    int numberOfChildrenOfItem(ui::TreeView&, const ui::TreeItem& item) override;
+    ui::TreeItem childOfItem(ui::TreeView&, int index, const ui::TreeItem& item) override;
+    std::shared_ptr<ui::TableViewCell> cellForItem(ui::TreeView&, const ui::TreeItem& item) override;
+    double heightForRowForItem(ui::TreeView&, const ui::TreeItem& item) override;
+    void didSelectRowForItem(ui::TreeView&, const ui::TreeItem& item) override;
 
-    const std::vector<TKhomeModerPtr>& roots() const { return m_roots; }
+    void BtnClick(DownloadBtn& button);
 
 protected:
-    using Success = std::function<void(const core::Value& reply)>;
-    virtual void requestRoots(Success success) = 0;
-    virtual void openNode(const TKhomeModer& node) = 0;
+    using Reply = std::function<void(const core::Value& reply)>;
+    // The twin's requests, its texts and what its row button opens.
+    virtual void requestRoots(Reply reply) = 0;
+    virtual void requestChildren(const TKhomeModer& node, Reply reply) = 0;
+    virtual const char* emptyMessage() const = 0;
+    virtual const char* rowIcon() const = 0;
+    virtual void openNode(DownloadBtn& button) = 0;
 
 private:
-    void btnClick(DownloadBtn& button);
+    void loadChildren(const TKhomeModerPtr& node);
 
-    std::vector<TKhomeModerPtr> m_roots;
-    std::shared_ptr<ui::TableView> m_table;
+    std::string m_userID;
+    std::vector<TKhomeModerPtr> m_oneArray;
+    std::weak_ptr<ui::TreeView> m_treeView;
+    std::set<const TKhomeModer*> m_loading;
 };
