@@ -1,5 +1,6 @@
 #include "WebSite.h"
 
+#include "CourseSite.h"
 #include "DiscoverySite.h"
 #include "PngImage.h"
 
@@ -37,6 +38,7 @@ std::optional<SiteReply> WebSite::answer(const std::string& path, Database& db) 
         if (!found.step()) return std::nullopt;
         return picture(std::stoul(match[1]), 220, 140);
     }
+    if (auto page = courseSite(path, db)) return page;
     return discoverySite(path, db);
 }
 

@@ -11,6 +11,10 @@ using catalogue::Json;
 
 constexpr long long kCoursePageSize = 4;
 
+// The face-to-face class type: its id depends on the teaching area and sub-area chosen, so the class
+// type list names none for it, and the course's areas are the face-to-face ones.
+constexpr const char* kFaceToFace = "面授课程";
+
 // Courses of a category and of the categories under it; category 0 is every course.
 constexpr const char* kInCategory =
     "(?1 = 0 OR c.CT_ID = ?1 OR c.CT_ID IN (SELECT CT_ID FROM project WHERE CT_PID = ?1))";
@@ -35,6 +39,8 @@ Reply getClassListArr(const RequestContext& context) {
     auto rows = Json::array();
     const auto category = parseId(context.param("Pro"));
     if (!category) return Reply::ofJson(rows);
+    // Page "0" (the list's pull-down) has no rows.
+    if (context.param("Page") == "0") return Reply::ofJson(rows);
     const long long page = catalogue::pageNumber(context.param("Page"));
     auto count =
         context.db.prepare(std::string("SELECT COUNT(*) FROM catalogue_course c WHERE ") + kInCategory);
@@ -112,15 +118,18 @@ Reply getClassDetails(const RequestContext& context) {
     while (type.step())
         types.push_back({{"ClassTypeTypeName", type.text(0)},
                          {"ClassTypeTypeNow", type.text(0) == typeName ? "1" : "0"},
-                         {"ClassTypeNewID", type.text(1)}});
+                         {"ClassTypeNewID", type.text(0) == kFaceToFace ? "" : type.text(1)}});
+    auto faceToFace = context.db.prepare("SELECT 1 FROM class_type WHERE course_id = ? AND type_name = ?");
+    faceToFace.bind(1, course).bind(2, kFaceToFace);
+    const std::string areaType = faceToFace.step() ? kFaceToFace : typeName;
     auto areas = Json::array();
     auto areaRow =
         context.db.prepare("SELECT area_name FROM class_type WHERE course_id = ? AND type_name = ? "
                            "GROUP BY area_name ORDER BY MIN(position)");
-    areaRow.bind(1, course).bind(2, typeName);
+    areaRow.bind(1, course).bind(2, areaType);
     while (areaRow.step())
         areas.push_back({{"ClassTypeAreaName", areaRow.text(0)},
-                         {"ClassTypeAreaNow", areaRow.text(0) == area ? "1" : "0"}});
+                         {"ClassTypeAreaNow", areaRow.text(0) == area && typeName == areaType ? "1" : "0"}});
     auto teachers = Json::array();
     auto teacher = context.db.prepare(
         "SELECT ClassTypeTeacherName, ClassTypeTeacherPic, ClassTypeTeacherInfo, ClassTypeTeachingCSAT, "
@@ -128,7 +137,7 @@ Reply getClassDetails(const RequestContext& context) {
     teacher.bind(1, course);
     while (teacher.step())
         teachers.push_back({{"ClassTypeTeacherName", teacher.text(0)},
-                            {"ClassTypeTeacherPic", siteAddress(context, teacher.text(1))},
+                            {"ClassTypeTeacherPic", teacher.text(1).empty() ? "" : siteAddress(context, teacher.text(1))},
                             {"ClassTypeTeacherInfo", teacher.text(2)},
                             {"ClassTypeTeachingCSAT", teacher.text(3)},
                             {"ClassTypeTeachingClass", teacher.text(4)}});
