@@ -3,9 +3,13 @@
 #include "client/App/HTTPRequest/TKHTTPManager.h"
 #include "platform/core/Log.h"
 
-void DayExamViewController::requestList(Success success) {
+void DayExamViewController::sendList(int page, bool hud, Reply reply) {
     TKHTTPManager::sharedInstance()->GetDaysTestPaperListWithUserID(
-        userId(), optText(pro()), "1", true,
-        [success](const net::RequestOperation&, const core::Value& reply) { success(reply); },
+        userID(), optText(pro()), std::to_string(page), hud,
+        [reply](const net::RequestOperation&, const core::Value& value) { reply(value); },
         [](const net::RequestOperation&, const net::Error& error) { core::log(error.description); });
+}
+
+std::string DayExamViewController::rateText(const TureExamModel& paper) const {
+    return "平均正确率: " + paper.AverageRightPercent().text();
 }

@@ -1,15 +1,21 @@
 #pragma once
 
-#include "client/QuestionBank/Review/PaperListScreen.h"
+#include "client/QuestionBank/Review/GroupedPaperList.h"
 
 // The daily-question papers of one project.
-class DayExamViewController : public PaperListScreen {
+class DayExamViewController : public GroupedPaperList {
 public:
+    DayExamViewController() : GroupedPaperList(paperlist::kDay) {}
     std::string className() const override { return "DayExamViewController"; }
 
+    bool isHave() const { return m_isHave; }
+    void setIsHave(bool have) { m_isHave = have; }
+
 protected:
-    std::string barTitle() const override { return "每日一题"; }
-    void requestList(Success success) override;
-    bool countsDown() const override { return false; }
-    bool waitsForNewAttempt() const override { return false; }
+    void sendList(int page, bool hud, Reply reply) override;
+    std::string rateText(const TureExamModel& paper) const override;
+    bool marksPapers() const override { return true; }
+
+private:
+    bool m_isHave = false;
 };

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "client/QuestionBank/Review/PaperListScreen.h"
+#include "client/QuestionBank/Review/GroupedPaperList.h"
 
 // The monthly tests of one project.
-class MonthExamViewController : public PaperListScreen {
+class MonthExamViewController : public GroupedPaperList {
 public:
+    MonthExamViewController() : GroupedPaperList(paperlist::kMonth) {}
     std::string className() const override { return "MonthExamViewController"; }
 
 protected:
-    std::string barTitle() const override { return "每月一测"; }
-    void requestList(Success success) override;
-    bool countsDown() const override { return false; }
-    bool waitsForNewAttempt() const override { return false; }
+    void sendList(int page, bool hud, Reply reply) override;
+    std::string rateText(const TureExamModel& paper) const override;
+    bool marksPapers() const override { return false; }
 };

@@ -1,35 +1,90 @@
 #pragma once
 
+#include "client/QuestionBank/Review/PaperActionStrip.h"
+#include "client/QuestionBank/Review/PaperListTraits.h"
 #include "client/QuestionBank/Review/ReviewScreen.h"
+#include "client/QuestionBank/Review/TureExamModel.h"
+#include "platform/ui/RefreshControl.h"
 #include "platform/ui/TableView.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
-// A list of papers of one project (first page); a row opens its paper on the test-paper screen, and a
-// paper already handed in is first started anew on the server.
+// A list of papers of one project for the signed-in student. A tap on a paper not yet handed in opens
+// it; a tap on a handed-in paper opens or closes the action strip under its row. The four lists are
+// this one screen; their differences are the data of PaperListTraits, their request and their cells.
 class PaperListScreen : public ReviewScreen, public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
-    void viewDidLoad() override;
+    // The rows of one year-month (grouped lists) or all rows (the other lists), in arrival order.
+    struct Group {
+        std::string key;
+        std::vector<TureExamModelPtr> rows;
+    };
 
+    explicit PaperListScreen(const PaperListTraits& traits) : m_traits(traits) {}
+
+    const PaperListTraits& traits() const { return m_traits; }
+    const std::string& userID() const { return m_userID; }
+    void setUserID(std::string id) { m_userID = std::move(id); }
+    const std::vector<TureExamModelPtr>& modelArray() const { return m_modelArray; }
+    const std::vector<Group>& groups() const { return m_groups; }
+    std::int32_t page() const { return m_page; }
+    bool isHidden() const { return m_isHidden; }
+    const ui::IndexPath& bigindex() const { return m_bigindex; }
+    const std::shared_ptr<ui::TableView>& tableView() const { return m_tableView; }
+    const PaperActionStrip& strip() const { return m_strip; }
+    // The paper of a row, if there is one.
+    TureExamModelPtr paperAt(const ui::IndexPath& indexPath) const;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    void headerRereshing();
+    void footerRereshing();
+    void moreViewAndBtn(const ui::IndexPath& indexPath);
+    void goToTextPaperView(DownloadBtn& sender);
+    void goToBaoGao(DownloadBtn& sender);
+
+    int numberOfSectionsInTableView(ui::TableView&) override;
     int numberOfRowsInSection(ui::TableView&, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    double heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    double heightForHeaderInSection(ui::TableView&, int section) override;
+    std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView&, int section) override;
     void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
 
-    const std::vector<core::Value>& rows() const { return m_rows; }
-    const std::shared_ptr<ui::TableView>& tableView() const { return m_table; }
-
 protected:
-    using Success = std::function<void(const core::Value& reply)>;
-    virtual void requestList(Success success) = 0;
-    // The real-exam list counts its papers down.
-    virtual bool countsDown() const { return false; }
-    // Whether a handed-in paper opens only once the server has started it anew.
-    virtual bool waitsForNewAttempt() const { return true; }
+    using Reply = std::function<void(const core::Value& reply)>;
+    // Sends the list's request for a page (lists without pages ignore it).
+    virtual void sendList(int page, bool hud, Reply reply) = 0;
+    // A filled cell for the paper of a row.
+    virtual std::shared_ptr<ui::TableViewCell> cellForPaper(ui::TableView& table,
+                                                            const TureExamModel& paper) = 0;
+
+    std::string barTitle() const override { return m_traits.title; }
 
 private:
-    void openPaper(const core::Value& row);
+    void buildTable();
+    void reset();
+    void loadFirstPage();
+    void pull(ui::RefreshControl* control);
+    void append(const core::Value& reply);
+    void openPaper(const TureExamModel& paper);
+    TureExamModelPtr paperOf(const DownloadBtn& sender) const;
 
-    std::vector<core::Value> m_rows;
-    std::shared_ptr<ui::TableView> m_table;
+    const PaperListTraits& m_traits;
+    std::string m_userID;
+    std::vector<TureExamModelPtr> m_modelArray;
+    std::vector<Group> m_groups;
+    std::int32_t m_page = 2;
+    bool m_isHidden = true;
+    ui::IndexPath m_bigindex;
+    // Replies to requests sent before the latest reset are dropped.
+    unsigned m_generation = 0;
+    std::shared_ptr<ui::TableView> m_tableView;
+    PaperActionStrip m_strip;
 };

@@ -2,14 +2,14 @@
 
 #include "client/QuestionBank/Review/PaperListScreen.h"
 
-// The student's practice history of one project.
+// The student's practice history of one project, page by page; every appearance starts from page 1.
 class PracticeHistoryViewController : public PaperListScreen {
 public:
+    PracticeHistoryViewController() : PaperListScreen(paperlist::kHistory) {}
     std::string className() const override { return "PracticeHistoryViewController"; }
 
 protected:
-    std::string barTitle() const override { return "练习历史"; }
-    void requestList(Success success) override;
-    bool countsDown() const override { return false; }
-    bool waitsForNewAttempt() const override { return true; }
+    void sendList(int page, bool hud, Reply reply) override;
+    std::shared_ptr<ui::TableViewCell> cellForPaper(ui::TableView& table,
+                                                    const TureExamModel& paper) override;
 };

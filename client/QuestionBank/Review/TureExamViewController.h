@@ -2,14 +2,14 @@
 
 #include "client/QuestionBank/Review/PaperListScreen.h"
 
-// The real exam papers of one project.
+// The past exam papers of one project, all at once; a paper opens with its countdown.
 class TureExamViewController : public PaperListScreen {
 public:
+    TureExamViewController() : PaperListScreen(paperlist::kPast) {}
     std::string className() const override { return "TureExamViewController"; }
 
 protected:
-    std::string barTitle() const override { return "真题试卷"; }
-    void requestList(Success success) override;
-    bool countsDown() const override { return true; }
-    bool waitsForNewAttempt() const override { return true; }
+    void sendList(int page, bool hud, Reply reply) override;
+    std::shared_ptr<ui::TableViewCell> cellForPaper(ui::TableView& table,
+                                                    const TureExamModel& paper) override;
 };

@@ -1,0 +1,497 @@
+#include "PracticeFixture.h"
+
+#include "client/App/Basics/CleanClass.h"
+#include "client/QuestionBank/Practice/DatiCollectionViewCell.h"
+#include "client/QuestionBank/Practice/ETTableViewCell.h"
+#include "client/QuestionBank/Practice/TextPaperViewController.h"
+#include "client/QuestionBank/Review/AllJieXi.h"
+#include "client/QuestionBank/Review/CustomPageCollectionViewCell.h"
+#include "client/QuestionBank/Review/DayExamViewController.h"
+#include "client/QuestionBank/Review/ErrorBrowseViewController.h"
+#include "client/QuestionBank/Review/ErrorJieXi.h"
+#include "client/QuestionBank/Review/JieXiFavorites.h"
+#include "client/QuestionBank/Review/JieXiFourError.h"
+#include "client/QuestionBank/Review/JieXiViewController.h"
+#include "client/QuestionBank/Review/PracticeHistoryViewController.h"
+#include "client/QuestionBank/Review/TureExamViewController.h"
+#include "platform/ui/RefreshControl.h"
+
+#include <cmath>
+#include <set>
+
+namespace {
+
+using Row = core::Value::Object;
+
+// The review screens for 张三 (10001), who handed in paper 700001 of project 1401 with three wrong
+// answers, has four wrong questions and three favourites.
+class ReviewTest : public PracticeTest {
+protected:
+    void SetUp() override {
+        PracticeTest::SetUp();
+        signIn("10001");
+        CleanClass::cleanBoth();
+    }
+
+    std::shared_ptr<AllJieXi> allJieXi(const std::string& paper, std::int64_t start = 0) {
+        auto screen = std::make_shared<AllJieXi>();
+        screen->setTestPPKID(core::Value(paper));
+        screen->setLabName("真题");
+        if (start) screen->setCurrentPage(start);
+        return push(screen);
+    }
+    static double width() { return ui::Screen::width(); }
+    static std::string imageOf(const ui::ImageView& view) { return view.imageName(); }
+    static std::string backgroundOf(const ui::Button& button) {
+        auto image = button.currentBackgroundImage();
+        return image ? image->name() : "";
+    }
+};
+
+} // namespace
+
+TEST_F(ReviewTest, ThePageInViewChangesPastHalfOfTheNextPage) {
+    auto pager = allJieXi("700001");
+    ASSERT_EQ(pager->textPaperArray().size(), 10u);
+    EXPECT_EQ(pager->rightLab2()->text() + pager->rightLab()->text(), "1/ 10");
+    const double w = width();
+    struct Case {
+        double x;
+        std::int64_t page;
+    };
+    for (const Case c : {Case{0.5 * w, 2}, {1.5 * w, 3}, {9 * w, 10}, {0.49 * w, 1}, {0, 1}, {0.5 * w, 2}}) {
+        pager->pageCollection()->setContentOffset({c.x, 0});
+        EXPECT_EQ(pager->currentPage(), c.page) << c.x / w;
+        EXPECT_EQ(pager->rightLab2()->text(), std::to_string(c.page));
+        EXPECT_EQ(
+            pager->QuestPKID(),
+            std::to_string(pager->textPaperArray()[static_cast<std::size_t>(c.page - 1)]->QuestionPKID()));
+    }
+    // Question 3 was answered wrongly, question 2 rightly.
+    pager->pageCollection()->setContentOffset({2 * w, 0});
+    EXPECT_EQ(pager->pageTittleView()->backgroundColor(), ui::Color::rgb(255, 239, 239));
+    pager->pageCollection()->setContentOffset({1 * w, 0});
+    EXPECT_EQ(pager->pageTittleView()->backgroundColor(), ui::Color::rgb(239, 254, 255));
+    // Past the last page nothing follows, and nothing breaks.
+    pager->pageCollection()->setContentOffset({14 * w, 0});
+    EXPECT_EQ(pager->currentPage(), 15);
+    pager->leftBtn()->tap();
+    settle();
+    EXPECT_EQ(count("SetUserQuesCollect"), 0);
+}
+
+TEST_F(ReviewTest, OneReusedPageDrawsEveryVariantsAnswerLineAndMarks) {
+    // One page filled again and again: nothing of a record shown before may stay.
+    auto cell = std::make_shared<CustomPageCollectionViewCell>();
+    auto all = std::make_shared<AllJieXi>();
+    auto error = std::make_shared<ErrorJieXi>();
+    auto four = std::make_shared<JieXiFourError>();
+    auto favourites = std::make_shared<JieXiFavorites>();
+    const Row base{{"QuesContent", "<p>题干</p>"},
+                   {"QuesAnswerChoice", "甲###乙###丙###丁"},
+                   {"QuesAnswerType", "单选题"},
+                   {"QuesRightAns", "B"}};
+    auto record = [&](core::Value answer, const char* type = "单选题", const char* right = "B",
+                      const char* choices = "甲###乙###丙###丁") {
+        core::Value row(base);
+        row.set("TestPaperAns", std::move(answer));
+        row.set("QuesAnswerType", type);
+        row.set("QuesRightAns", right);
+        row.set("QuesAnswerChoice", choices);
+        return JieXiModel(row);
+    };
+    struct Case {
+        AnalysisPager* pager;
+        JieXiModel record;
+        std::string second;  // rightLab2
+        std::string verdict; // rightLab4; empty: not shown
+        std::vector<std::string> buttons;
+    };
+    const std::string plain = "s_circle_border@2x.png", red = "s_circle_redfill@2x.png",
+                      right = "l_circle_fill@2x.png";
+    const std::string square = "s_rectangle_border@2x.png", squareRed = "l_ rectangle_redfill@3x.png",
+                      squareRight = "l_ rectangle_fill@3x.png";
+    const Case cases[] = {
+        {all.get(), record("B"), ", 你的答案:", "正确。", {plain, right, plain, plain}},
+        {all.get(), record(""), ",尚未答题。", "", {plain, right, plain, plain}},
+        {all.get(), record("C"), ", 你的答案:", "错误。", {plain, right, red, plain}},
+        {error.get(), record("null"), "尚未答题。", "", {plain, right, plain, plain}},
+        {error.get(), record("D"), ", 你的答案:", "错误。", {plain, right, plain, red}},
+        {four.get(), record("B"), ", 你的答案:", ", 回答正确。", {plain, right, plain, plain}},
+        {four.get(), record(core::Value()), ",尚未答题。", "", {plain, right, plain, plain}},
+        {favourites.get(), record("A"), ", 你的答案:", ", 回答错误。", {red, right, plain, plain}},
+        // A favourite never answered: no marks, nothing under the options.
+        {favourites.get(), record(nullptr), "", "", {plain, plain, plain, plain}},
+        // Multiple choice marks by containment; six options, a trailing "###" gives an empty seventh.
+        {all.get(),
+         record("AD", "多选题", "AB", "1###2###3###4###5###6###"),
+         ", 你的答案:",
+         "错误。",
+         {squareRight, squareRight, square, squareRed, square, square}},
+        {favourites.get(),
+         record(nullptr, "多选题", "AB", "1###2###3"),
+         "",
+         "",
+         {squareRight, squareRight, square}},
+    };
+    for (const auto& c : cases) {
+        cell->fill(c.record, c.pager->variant(), *c.pager);
+        const std::string name = c.pager->className() + " " + c.record.TestPaperAns().text();
+        for (int i = 0; i < CustomPageCollectionViewCell::kOptionRows; ++i) {
+            const bool shown = i < static_cast<int>(c.buttons.size());
+            EXPECT_EQ(!cell->optionButton(i)->isHidden(), shown) << name << " row " << i;
+            EXPECT_EQ(!cell->optionView(i)->isHidden(), shown) << name << " row " << i;
+            if (!shown) continue;
+            EXPECT_EQ(backgroundOf(*cell->optionButton(i)), c.buttons[static_cast<std::size_t>(i)])
+                << name << " row " << i;
+            EXPECT_EQ(cell->optionButton(i)->currentTitle(), std::string(1, static_cast<char>('A' + i)));
+        }
+        if (c.second.empty()) {
+            EXPECT_TRUE(cell->rightLab()->isHidden()) << name;
+            EXPECT_TRUE(cell->jiexiLab()->isHidden()) << name;
+            continue;
+        }
+        EXPECT_EQ(cell->rightLab()->frame().x(), 10);
+        EXPECT_EQ(cell->rightLab2()->text(), c.second) << name;
+        EXPECT_EQ(cell->rightLab4()->isHidden(), c.verdict.empty()) << name;
+        EXPECT_EQ(cell->rightLab3()->isHidden(), c.verdict.empty()) << name;
+        if (!c.verdict.empty()) {
+            EXPECT_EQ(cell->rightLab4()->text(), c.verdict) << name;
+        }
+        EXPECT_EQ(cell->jiexiLab()->text(), "解析尚未更新");
+        EXPECT_EQ(cell->laiyuan2()->text(), "无");
+        EXPECT_EQ(cell->line()->isHidden(), c.pager != error.get()) << name;
+        EXPECT_EQ(cell->line2()->frame().y(), cell->radioweb()->frame().maxY() + c.pager->variant().line2Gap)
+            << name;
+    }
+}
+
+TEST_F(ReviewTest, AnalysisTextsAreWrappedAndOnlyTheFirstAnalysisShows) {
+    auto cell = std::make_shared<CustomPageCollectionViewCell>();
+    auto pager = std::make_shared<AllJieXi>();
+    const Row row{{"QuesContent", "<p>题干</p>"},
+                  {"QuesAnswerType", "判断题"},
+                  {"TestPaperAns", "A"},
+                  {"QuesRightAns", "A"},
+                  {"SubTim", "货币市场"},
+                  {"QuesDifficulty", "困难"},
+                  {"KeyPContent",
+                   core::Value::Array{core::Value(Row{{"KeyPAuthor", "名师"}, {"KeyPContent", "<p>一</p>"}}),
+                                      core::Value(Row{{"KeyPAuthor", "二"}, {"KeyPContent", "<p>二</p>"}})}}};
+    cell->fill(JieXiModel(core::Value(row)), pager->variant(), *pager);
+    EXPECT_EQ(cell->questionweb()->loadedHTML(),
+              "<style>*{font-size:16px;line-height:20px;}p {width:ScreenWidthpx !important;}img {width:300px "
+              "!important; height:auto !important;}</style><p>题干</p>");
+    EXPECT_TRUE(cell->optionButton(0)->isHidden());
+    EXPECT_EQ(cell->jiexiLab()->text(), "解析:");
+    EXPECT_EQ(cell->jiexiLab3()->text(), "(来自: 名师)");
+    EXPECT_FALSE(cell->line()->isHidden());
+    const double document = cell->jiexiLab2()->pageHeight();
+    EXPECT_NEAR(cell->jiexiLab2()->frame().height(), std::ceil(document) * ui::Screen::height() / 736, 1e-9);
+    EXPECT_EQ(cell->laiyuan2()->text(), "货币市场");
+    EXPECT_EQ(imageOf(*cell->nanDuImg()), "difficult@2x.png");
+    EXPECT_EQ(cell->pageScroll()->contentSize().height, cell->nanDuImg()->frame().y() + 156);
+
+    SignInKeys::setPro(core::Value("49"));
+    cell->fill(JieXiModel(core::Value(row)), pager->variant(), *pager);
+    EXPECT_EQ(cell->jiexiLab2()->loadedHTML(), "<style>img {vertical-align:middle;}</style><p>一</p>");
+    EXPECT_NEAR(cell->jiexiLab2()->frame().height(),
+                std::ceil(cell->jiexiLab2()->pageHeight()) * ui::Screen::height() / 736 * 0.5 + 15, 1e-9);
+}
+
+TEST_F(ReviewTest, TheReportCountsOpensQuestionsAndKeepsItsCacheForItsOwnPaper) {
+    auto report = std::make_shared<JieXiViewController>();
+    report->setTestPPKID(core::Value("700001"));
+    report->setTittleName("2023年9月真题");
+    push(report);
+    EXPECT_EQ(report->allLab()->text(), "共10道");
+    EXPECT_EQ(report->shuZiLab()->text(), "7");
+    EXPECT_EQ(report->fenZhong()->text(), "45:12");
+    EXPECT_TRUE(report->isError());
+    auto third = std::dynamic_pointer_cast<DatiCollectionViewCell>(
+        report->daTiCollectionView()->cellForItemAtIndexPath({0, 2}));
+    ASSERT_TRUE(third);
+    EXPECT_EQ(backgroundOf(*third->daTiimg()), "l_circle_redfill@3x.png");
+
+    third->daTiimg()->tap();
+    settle();
+    auto pager = std::dynamic_pointer_cast<AllJieXi>(top());
+    ASSERT_TRUE(pager);
+    EXPECT_EQ(pager->rightLab2()->text() + pager->rightLab()->text(), "3/ 10");
+    EXPECT_EQ(count("GetTestPaperUserAnswerInfo"), 1);
+    EXPECT_TRUE(CleanClass::fileManagerAll());
+
+    // Another paper's analysis does not read this paper's file.
+    auto other = allJieXi("700003");
+    EXPECT_EQ(count("GetTestPaperUserAnswerInfo"), 2);
+    EXPECT_EQ(other->textPaperArray().front()->QuestionPKID(), 500001);
+    EXPECT_EQ(other->textPaperArray()[1]->QuestionPKID(), 500003);
+    m_nav->popToViewController(report, false);
+    settle();
+
+    // Its last reply stands for 700003 now; the report's paper is asked again, then read from the file.
+    report->goallJieXi();
+    settle();
+    EXPECT_EQ(count("GetTestPaperUserAnswerInfo"), 3);
+    pager = std::dynamic_pointer_cast<AllJieXi>(top());
+    EXPECT_EQ(pager->textPaperArray()[1]->QuestionPKID(), 500002);
+    pager->goToAnswerPage();
+    settle();
+    report->goallJieXi();
+    settle();
+    EXPECT_EQ(count("GetTestPaperUserAnswerInfo"), 3);
+    EXPECT_EQ(std::dynamic_pointer_cast<AllJieXi>(top())->textPaperArray().size(), 10u);
+    m_nav->popToViewController(report, false);
+    settle();
+
+    report->goError();
+    settle();
+    auto errors = std::dynamic_pointer_cast<ErrorJieXi>(top());
+    ASSERT_TRUE(errors);
+    EXPECT_EQ(errors->rightLab2()->text() + errors->rightLab()->text(), "3 /10");
+    m_nav->popToViewController(report, false);
+    settle();
+    report->goBack();
+    settle();
+    EXPECT_FALSE(CleanClass::fileManagerAll());
+    EXPECT_FALSE(CleanClass::fileManagerError());
+}
+
+TEST_F(ReviewTest, AFailedListStillLeavesAWayBack) {
+    injectFault(std::string(kService) + "GetTestPaperUserAnswerInfo",
+                server::Fault::of(server::Fault::Kind::Http500));
+    auto pager = allJieXi("700001");
+    EXPECT_TRUE(pager->textPaperArray().empty());
+    EXPECT_FALSE(pager->pageCollection());
+    EXPECT_FALSE(CleanClass::fileManagerAll());
+    pager->goBack();
+    settle();
+    EXPECT_EQ(top(), m_root);
+
+    injectFault(std::string(kService) + "GetTestPaperUserAnswerInfo",
+                server::Fault::of(server::Fault::Kind::ObjectForArray));
+    pager = allJieXi("700001", 12);
+    EXPECT_TRUE(pager->textPaperArray().empty());
+    ASSERT_TRUE(pager->pageCollection());
+    EXPECT_EQ(pager->rightLab()->text(), "/ 0");
+}
+
+TEST_F(ReviewTest, AFavouriteReplyChangesTheQuestionItWasSentFor) {
+    auto pager = allJieXi("700001");
+    // Question 500001 is a favourite already.
+    EXPECT_EQ(imageOf(*pager->leftBtnImage()), "fill_favorite_white@3x.png");
+    pager->pageCollection()->setContentOffset({width(), 0});
+    EXPECT_EQ(imageOf(*pager->leftBtnImage()), "favorite@2x.png");
+
+    injectFault(std::string(kService) + "SetUserQuesCollect", server::Fault::of(server::Fault::Kind::Delay));
+    pager->leftBtn()->tap();
+    core::RunLoop::main().runUntil([&] { return count("SetUserQuesCollect") == 1; }, 5);
+    EXPECT_EQ(sent("SetUserQuesCollect", "QuestPKID"), std::vector<std::string>{"500002"});
+    // The student swipes on before the reply comes.
+    pager->pageCollection()->setContentOffset({2 * width(), 0});
+    server().releaseDelayed();
+    settle();
+    EXPECT_EQ(imageOf(*pager->leftBtnImage()), "favorite@2x.png");
+    EXPECT_FALSE(pager->textPaperArray()[2]->isRemark());
+    EXPECT_TRUE(pager->textPaperArray()[1]->isRemark());
+    pager->pageCollection()->setContentOffset({width(), 0});
+    EXPECT_EQ(imageOf(*pager->leftBtnImage()), "fill_favorite_white@3x.png");
+
+    // A second tap takes it out again, and the image follows at once while it is in view.
+    pager->leftBtn()->tap();
+    settle();
+    EXPECT_EQ(imageOf(*pager->leftBtnImage()), "favorite@2x.png");
+    EXPECT_FALSE(pager->textPaperArray()[1]->isRemark());
+}
+
+TEST_F(ReviewTest, TreeRowsAskForTheirChildrenOnceAtATime) {
+    injectFault(std::string(kService) + "GetUserWrongTypeChild",
+                server::Fault::of(server::Fault::Kind::Delay));
+    auto tree = std::make_shared<ErrorBrowseViewController>();
+    tree->setPro(core::Value("1401"));
+    tree->setTextStr("错题浏览");
+    m_nav->pushViewController(tree, false);
+    core::RunLoop::main().runUntil([&] { return count("GetUserWrongTypeChild") == 1; }, 5);
+    ASSERT_EQ(tree->oneArray().size(), 1u);
+    auto root = tree->oneArray().front();
+    EXPECT_TRUE(tree->isLoadingChildren(*root));
+    // Drawn again and expanded while the request runs: still one request.
+    tree->treeView()->reloadData();
+    tree->treeView()->tapItem(root);
+    tree->treeView()->reloadData();
+    tree->treeView()->layoutIfNeeded();
+    EXPECT_EQ(count("GetUserWrongTypeChild"), 1);
+    server().releaseDelayed();
+    settle();
+    // The children of a row opened before they came show at once.
+    ASSERT_EQ(root->children().size(), 2u);
+    EXPECT_EQ(tree->treeView()->itemsWithRows().size(), 3u);
+    auto cell = std::dynamic_pointer_cast<ETTableViewCell>(tree->treeView()->cellForItem(root));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(imageOf(*cell->iconView()), "minus_icon@3x.png");
+    EXPECT_EQ(cell->tiLabel()->text(), "4道");
+    // Down to level 3, whose rows are leaves.
+    auto node = root;
+    for (int level = 1; level <= 3; ++level) {
+        settle();
+        ASSERT_FALSE(node->children().empty()) << level;
+        node = node->children().front();
+        tree->treeView()->tapItem(node);
+        settle();
+    }
+    EXPECT_EQ(tree->treeView()->levelForItem(node), 3);
+    EXPECT_TRUE(node->children().empty());
+    auto leaf = std::dynamic_pointer_cast<ETTableViewCell>(tree->treeView()->cellForItem(node));
+    ASSERT_TRUE(leaf);
+    EXPECT_EQ(imageOf(*leaf->rightImageView()), "see_icon@2x.png");
+    leaf->rightButton()->tap();
+    settle();
+    auto analysis = std::dynamic_pointer_cast<JieXiFourError>(top());
+    ASSERT_TRUE(analysis);
+    EXPECT_EQ(analysis->leftLab()->text(), "专项练习 (金融市场的概念与分类)");
+    EXPECT_EQ(sent("GetUserWrongQuesInfo", "KeyID"), std::vector<std::string>{"100004"});
+    EXPECT_EQ(sent("GetUserWrongQuesInfo", "KeyType"), std::vector<std::string>{"4"});
+}
+
+TEST_F(ReviewTest, TheStripOpensUnderAHandedInPaperAndClosesOnTheNextTap) {
+    auto list = std::make_shared<TureExamViewController>();
+    list->setPro(core::Value("1401"));
+    push(list);
+    ASSERT_EQ(list->modelArray().size(), 3u);
+    auto& table = *list->tableView();
+    const double row = ui::scaleHeight(70);
+    struct Step {
+        int tap;
+        bool open;
+        double height0;
+    };
+    // Open, close, a tap on another handed-in row only closes, then the row opens again.
+    for (const Step step :
+         {Step{0, true, ui::scaleHeight(95)}, {0, false, row}, {0, true, ui::scaleHeight(95)}}) {
+        table.tapRow({0, step.tap});
+        settle();
+        EXPECT_EQ(list->isHidden(), !step.open);
+        EXPECT_EQ(table.rectForRowAtIndexPath({0, 0}).height(), step.height0);
+    }
+    const auto& strip = list->strip();
+    ASSERT_TRUE(strip.moreView);
+    EXPECT_EQ(strip.moreView->frame().y(), row);
+    EXPECT_EQ(strip.moreView->frame().height(), ui::scaleHeight(25));
+    ASSERT_TRUE(strip.triangleImage);
+    EXPECT_EQ(strip.triangleImage->frame().x(), 286);
+    EXPECT_EQ(strip.triangleImage->backgroundColor(), ui::Color::rgb(255, 0, 0));
+
+    // An unanswered paper opens with its countdown even while the strip is open.
+    table.tapRow({0, 2});
+    settle();
+    auto paper = std::dynamic_pointer_cast<TextPaperViewController>(top());
+    ASSERT_TRUE(paper);
+    EXPECT_EQ(paper->TestPPKID().text(), "700003");
+    m_nav->popViewController(false);
+    settle();
+    EXPECT_FALSE(list->isHidden());
+
+    strip.rightBtn->tap();
+    settle();
+    auto report = std::dynamic_pointer_cast<JieXiViewController>(top());
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->TestPPKID().text(), "700001");
+    m_nav->popViewController(false);
+    settle();
+
+    injectFault(std::string(kService) + "SetTestPaperNew", server::Fault::of(server::Fault::Kind::Http500));
+    strip.leftBtn->tap();
+    settle();
+    EXPECT_EQ(top(), list);
+    strip.leftBtn->tap();
+    settle();
+    paper = std::dynamic_pointer_cast<TextPaperViewController>(top());
+    ASSERT_TRUE(paper);
+    EXPECT_EQ(count("SetTestPaperNew"), 2);
+}
+
+TEST_F(ReviewTest, GroupedListsKeepTheirSectionsAcrossPullsAndResets) {
+    auto list = std::make_shared<DayExamViewController>();
+    list->setPro(core::Value("1401"));
+    push(list);
+    ui::RefreshControl::clearRecord();
+    auto sections = [&] {
+        std::vector<std::string> keys;
+        for (const auto& group : list->groups())
+            keys.push_back(group.key + ":" + std::to_string(group.rows.size()));
+        return keys;
+    };
+    EXPECT_EQ(sections(), (std::vector<std::string>{"2024年06月:6", "2024年05月:4"}));
+    auto footer = ui::RefreshControl::footerOf(*list->tableView());
+    ASSERT_TRUE(footer);
+    EXPECT_EQ(footer->currentText(), "上拉可以加载更多数据了!");
+    footer->beginRefreshing();
+    EXPECT_FALSE(footer->isRefreshing());
+    settle();
+    EXPECT_EQ(sections(), (std::vector<std::string>{"2024年06月:6", "2024年05月:8"}));
+    EXPECT_EQ(list->page(), 3);
+    // A drag past the header's threshold pulls too.
+    auto header = ui::RefreshControl::headerOf(*list->tableView());
+    list->tableView()->drag({100, 100}, {100, 100 + 2 * ui::RefreshControl::kThreshold});
+    settle();
+    EXPECT_EQ(ui::RefreshControl::record().size(), 2u);
+    EXPECT_EQ(sent("GetDaysTestPaperListByPage", "Page"), (std::vector<std::string>{"1", "2", "3"}));
+    auto& table = *list->tableView();
+    EXPECT_EQ(table.numberOfSections(), 2);
+    auto headerView = table.headerViewForSection(1);
+    ASSERT_TRUE(headerView);
+    EXPECT_TRUE(ui::query::findByText(headerView, "2024年05月"));
+
+    // The report under a row of the second section is that row's paper (700008, handed in).
+    table.scrollToRowAtIndexPath({1, 6}, ui::TableScrollPosition::Top, false);
+    table.tapRow({1, 6});
+    settle();
+    EXPECT_FALSE(list->isHidden());
+    // Only the open row's cell holds the strip.
+    int holders = 0;
+    for (const auto& cell : table.visibleCells())
+        if (list->strip().moreView->isDescendantOf(*cell)) ++holders;
+    EXPECT_EQ(holders, 1);
+    list->strip().rightBtn->tap();
+    settle();
+    auto report = std::dynamic_pointer_cast<JieXiViewController>(top());
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->TestPPKID().text(), "700008");
+    // Back: a fresh first page, and a reply to a request of the former list is dropped.
+    injectFault(std::string(kService) + "GetDaysTestPaperListByPage",
+                server::Fault::of(server::Fault::Kind::Delay));
+    list->footerRereshing1();
+    core::RunLoop::main().runUntil([&] { return count("GetDaysTestPaperListByPage") == 4; }, 5);
+    m_nav->popViewController(false);
+    server().releaseDelayed();
+    settle();
+    EXPECT_TRUE(list->isHidden());
+    EXPECT_EQ(list->page(), 2);
+    EXPECT_EQ(sections(), (std::vector<std::string>{"2024年06月:6", "2024年05月:4"}));
+}
+
+TEST_F(ReviewTest, HistoryRowsShowThePartsOfTheirType) {
+    auto list = std::make_shared<PracticeHistoryViewController>();
+    list->setPro(core::Value("1401"));
+    push(list);
+    ASSERT_FALSE(list->modelArray().empty());
+    bool sawDaily = false;
+    for (int row = 0; row < static_cast<int>(list->modelArray().size()); ++row) {
+        const auto& paper = *list->modelArray()[static_cast<std::size_t>(row)];
+        auto cell = list->tableView()->cellForRowAtIndexPath({0, row});
+        ASSERT_TRUE(cell);
+        EXPECT_TRUE(ui::query::findByText(cell, paper.TestPaperType().text()));
+        if (paper.TestPaperType().text() != "每日一题") continue;
+        sawDaily = true;
+        EXPECT_TRUE(ui::query::findByText(cell, paper.TestPaAddTime().text()));
+        EXPECT_TRUE(ui::query::findByText(cell, "参与:" + paper.CountTest().text()));
+    }
+    EXPECT_TRUE(sawDaily);
+    // The page moves on with each reply: a pull sent before the reply asks the same page.
+    list->footerRereshing();
+    list->headerRereshing();
+    settle();
+    list->footerRereshing();
+    settle();
+    EXPECT_EQ(sent("GetUserTestHistoryByPage", "Page"), (std::vector<std::string>{"1", "2", "2", "4"}));
+}
