@@ -4,10 +4,12 @@
 #include "platform/render/RemotePictures.h"
 #include "platform/ui/TextMetrics.h"
 
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -31,7 +33,20 @@ void applyFontOptions(PangoContext* context) {
     cairo_font_options_destroy(options);
 }
 
+// The font machinery keeps its caches for the whole run. They are handed back when the process
+// ends, so a leak checker sees only what really was lost.
+void releaseFontsAtExit() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    std::atexit([] {
+        pango_cairo_font_map_set_default(nullptr);
+        FcFini();
+    });
+}
+
 LayoutPtr makeLayout(cairo_t* cr, const std::string& text, const ui::Font& font) {
+    releaseFontsAtExit();
     LayoutPtr layout(pango_cairo_create_layout(cr));
     applyFontOptions(pango_layout_get_context(layout.get()));
     pango_layout_context_changed(layout.get());
@@ -134,6 +149,26 @@ double Painter::textLine(const std::string& text, ui::Rect rect, const TextStyle
     pango_layout_get_extents(layout.get(), nullptr, &logical);
     double height = logical.height / static_cast<double>(PANGO_SCALE);
     setColor(style.color);
+    // Where the layout's measure says the line fits but the glyphs run a little wider, the line is
+    // narrowed to the rectangle rather than cut: the layout promised the whole text there.
+    pango_layout_set_width(layout.get(), -1);
+    PangoRectangle natural;
+    pango_layout_get_extents(layout.get(), nullptr, &natural);
+    double naturalWidth = natural.width / static_cast<double>(PANGO_SCALE);
+    double squeeze = rect.width() / naturalWidth;
+    if (naturalWidth > rect.width() && squeeze >= 0.7 &&
+        ui::textWidth(text, style.font) <= rect.width() + 0.5) {
+        save();
+        cairo_rectangle(m_cr, rect.x(), rect.y(), rect.width(), rect.height());
+        cairo_clip(m_cr);
+        cairo_translate(m_cr, rect.x(), rect.y() + (rect.height() - height) / 2);
+        cairo_scale(m_cr, squeeze, 1);
+        cairo_move_to(m_cr, 0, 0);
+        pango_cairo_show_layout(m_cr, layout.get());
+        restore();
+        return rect.width();
+    }
+    pango_layout_set_width(layout.get(), static_cast<int>(rect.width() * PANGO_SCALE));
     cairo_move_to(m_cr, rect.x(), rect.y() + (rect.height() - height) / 2);
     pango_cairo_show_layout(m_cr, layout.get());
     return std::min(rect.width(), logical.width / static_cast<double>(PANGO_SCALE));

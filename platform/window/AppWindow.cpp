@@ -1,0 +1,305 @@
+#include "platform/window/AppWindow.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/RunLoop.h"
+#include "platform/render/Painter.h"
+#include "platform/render/PromptLayout.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/AlertCenter.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/ViewQuery.h"
+#include "platform/ui/Window.h"
+
+#include <cairo.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace window {
+
+namespace {
+
+// A finger that moves less than this far is still a tap.
+constexpr double kTapSlop = 6;
+// A finger that rested this long before lifting releases a drag without momentum.
+constexpr double kRestSeconds = 0.15;
+
+double seconds() {
+    return static_cast<double>(SDL_GetTicks64()) / 1000.0;
+}
+
+} // namespace
+
+AppWindow::AppWindow(SidePanel panel, double scale)
+    : m_panel(std::move(panel)), m_scale(scale > 0 ? scale : 2) {}
+
+AppWindow::~AppWindow() {
+    if (m_texture) SDL_DestroyTexture(m_texture);
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_window) {
+        SDL_StopTextInput();
+        SDL_DestroyWindow(m_window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+ui::Size AppWindow::screenPixels() const {
+    ui::Size screen = ui::Screen::size();
+    return {std::ceil(screen.width * m_scale), std::ceil(screen.height * m_scale)};
+}
+
+bool AppWindow::open(std::string& error) {
+    // The software renderer shows exactly the pixels drawn, on any display, Xvfb included.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
+        return false;
+    }
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        while (m_scale > 1 && ui::Screen::height() * m_scale > usable.h - 40)
+            m_scale -= 0.5;
+    }
+    ui::Size screen = screenPixels();
+    int width =
+        static_cast<int>(screen.width + (m_panel.empty() ? 0 : std::ceil(SidePanel::kWidth * m_scale)));
+    int height = static_cast<int>(screen.height);
+    m_window = SDL_CreateWindow("veltaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_SHOWN);
+    if (!m_window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    if (m_renderer)
+        m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                      width, height);
+    if (!m_texture) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_StartTextInput();
+    m_running = true;
+    redraw(true);
+    return true;
+}
+
+int AppWindow::run() {
+    while (step()) {
+    }
+    return 0;
+}
+
+bool AppWindow::step(double waitSeconds) {
+    if (!m_window) return false;
+    SDL_Event event;
+    int wait = static_cast<int>(std::max(0.0, waitSeconds) * 1000);
+    if (SDL_WaitEventTimeout(&event, wait)) {
+        handle(event);
+        while (m_running && SDL_PollEvent(&event))
+            handle(event);
+        m_dirty = true;
+    }
+    auto& loop = core::RunLoop::main();
+    for (int i = 0; i < 100 && loop.runOnce(); ++i)
+        m_dirty = true;
+    followFocus();
+    // A quiet screen is still looked at now and then: a change may come from a worker's answer.
+    if (m_dirty || seconds() - m_lastDraw > 0.5) redraw(false);
+    return m_running;
+}
+
+std::shared_ptr<ui::Window> AppWindow::appWindow() const {
+    return ui::Application::shared().keyWindow();
+}
+
+void AppWindow::handle(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        m_running = false;
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) m_running = false;
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) redraw(true);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT) press({double(event.button.x), double(event.button.y)});
+        break;
+    case SDL_MOUSEMOTION:
+        if (event.motion.state & SDL_BUTTON_LMASK) move({double(event.motion.x), double(event.motion.y)});
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT) release({double(event.button.x), double(event.button.y)});
+        break;
+    case SDL_TEXTINPUT:
+        typeText(event.text.text);
+        break;
+    case SDL_KEYDOWN:
+        key(event.key.keysym.sym);
+        break;
+    default:
+        break;
+    }
+}
+
+void AppWindow::press(ui::Point pixel) {
+    const double screenWidth = screenPixels().width;
+    m_inPanel = pixel.x >= screenWidth;
+    if (m_inPanel) {
+        m_pressedEntry = m_panel.entryAt({(pixel.x - screenWidth) / m_scale, pixel.y / m_scale});
+        redraw(true);
+        return;
+    }
+    m_down = true;
+    m_dragging = false;
+    m_dragged.reset();
+    m_downPoint = m_lastPoint = {pixel.x / m_scale, pixel.y / m_scale};
+    m_lastMoveTime = seconds();
+}
+
+void AppWindow::move(ui::Point pixel) {
+    if (!m_down || m_inPanel) return;
+    ui::Point point{pixel.x / m_scale, pixel.y / m_scale};
+    if (!m_dragging) {
+        if (std::hypot(point.x - m_downPoint.x, point.y - m_downPoint.y) < kTapSlop) return;
+        if (ui::AlertCenter::shared().top() || !startDrag(m_downPoint, point)) {
+            m_lastPoint = point;
+            return;
+        }
+    }
+    m_dragged->dragTo(point);
+    m_lastPoint = point;
+    m_lastMoveTime = seconds();
+}
+
+void AppWindow::release(ui::Point pixel) {
+    if (m_inPanel) {
+        const double screenWidth = screenPixels().width;
+        int entry = m_panel.entryAt({(pixel.x - screenWidth) / m_scale, pixel.y / m_scale});
+        int pressed = m_pressedEntry;
+        m_inPanel = false;
+        m_pressedEntry = -1;
+        if (entry >= 0 && entry == pressed) m_panel.run(entry);
+        redraw(true);
+        return;
+    }
+    if (!m_down) return;
+    m_down = false;
+    ui::Point point{pixel.x / m_scale, pixel.y / m_scale};
+    if (m_dragging) {
+        auto dragged = std::move(m_dragged);
+        m_dragging = false;
+        dragged->dragTo(point);
+        dragged->endDrag(seconds() - m_lastMoveTime < kRestSeconds);
+        return;
+    }
+    // A finger that wandered off without dragging anything is no tap.
+    if (std::hypot(point.x - m_downPoint.x, point.y - m_downPoint.y) >= 3 * kTapSlop) return;
+    if (auto prompt = ui::AlertCenter::shared().top()) {
+        // Only the prompt's own buttons answer while it is up.
+        auto layout = render::PromptLayout::forPrompt(*prompt, ui::Screen::size());
+        int index = layout.buttonAt(point);
+        if (index >= 0 && index == layout.buttonAt(m_downPoint)) ui::AlertCenter::shared().answer(index);
+        return;
+    }
+    ui::query::tapAt(appWindow(), m_downPoint);
+}
+
+bool AppWindow::startDrag(ui::Point from, ui::Point to) {
+    auto win = appWindow();
+    if (!win) return false;
+    win->layoutIfNeeded();
+    auto hit = win->hitTest(win->convertPointFromView(from, nullptr));
+    bool horizontal = std::abs(to.x - from.x) >= std::abs(to.y - from.y);
+    std::shared_ptr<ui::ScrollView> chosen;
+    std::shared_ptr<ui::ScrollView> fallback;
+    for (auto v = hit; v && !chosen; v = v->superview()) {
+        auto scroll = std::dynamic_pointer_cast<ui::ScrollView>(v);
+        if (!scroll || !scroll->isScrollEnabled()) continue;
+        // The innermost scroll view that scrolls along the finger takes it, as nested ones do.
+        if (horizontal ? scroll->canScrollHorizontally() : scroll->canScrollVertically())
+            chosen = scroll;
+        else if (!fallback)
+            fallback = scroll;
+    }
+    if (!chosen) chosen = fallback;
+    if (!chosen || !chosen->beginDrag(from)) return false;
+    m_dragged = chosen;
+    m_dragging = true;
+    return true;
+}
+
+void AppWindow::key(int keycode) {
+    auto input = ui::Keyboard::shared().firstResponder();
+    if (!input) return;
+    if (keycode == SDLK_BACKSPACE)
+        input->deleteBackward();
+    else if (keycode == SDLK_RETURN || keycode == SDLK_KP_ENTER)
+        input->pressReturn();
+}
+
+void AppWindow::typeText(const char* text) {
+    auto input = ui::Keyboard::shared().firstResponder();
+    if (input && text && *text) input->typeText(text);
+}
+
+void AppWindow::followFocus() {
+    auto input = ui::Keyboard::shared().firstResponder();
+    if (input == m_focus.lock()) return;
+    m_focus = input;
+    if (!input) return;
+    // The input method's candidate window opens next to the field being edited.
+    ui::Rect r = input->frameInWindow();
+    SDL_Rect rect{static_cast<int>(r.x() * m_scale), static_cast<int>(r.y() * m_scale),
+                  static_cast<int>(r.width() * m_scale), static_cast<int>(r.height() * m_scale)};
+    SDL_SetTextInputRect(&rect);
+}
+
+void AppWindow::redraw(bool force) {
+    if (!m_texture) return;
+    m_lastDraw = seconds();
+    m_dirty = false;
+    render::Bitmap screen;
+    if (auto win = appWindow()) screen = render::Renderer::renderWindow(*win, m_scale);
+    if (!force && !screen.empty()) {
+        auto difference = render::compareBitmaps(screen, m_shown);
+        if (difference.sameSize && difference.differingPixels == 0) return;
+    }
+    int width = 0, height = 0;
+    SDL_QueryTexture(m_texture, nullptr, nullptr, &width, &height);
+    render::Bitmap frame(width, height);
+    if (frame.empty()) return;
+    std::fill(frame.data(), frame.data() + static_cast<std::size_t>(width) * height, 0xffffffffu);
+    for (int y = 0; y < std::min(height, screen.height()); ++y)
+        std::memcpy(frame.data() + static_cast<std::size_t>(y) * width,
+                    screen.data() + static_cast<std::size_t>(y) * screen.width(),
+                    static_cast<std::size_t>(std::min(width, screen.width())) * 4);
+    if (!m_panel.empty()) {
+        auto* surface =
+            cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(frame.data()),
+                                                CAIRO_FORMAT_ARGB32, width, height, frame.stride());
+        cairo_t* cr = cairo_create(surface);
+        cairo_translate(cr, screenPixels().width, 0);
+        cairo_scale(cr, m_scale, m_scale);
+        render::Painter painter(cr);
+        m_panel.draw(painter, height / m_scale, m_pressedEntry);
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        cairo_surface_destroy(surface);
+    }
+    SDL_UpdateTexture(m_texture, nullptr, frame.data(), frame.stride());
+    SDL_RenderClear(m_renderer);
+    SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+    SDL_RenderPresent(m_renderer);
+    m_shown = std::move(screen);
+}
+
+} // namespace window

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/render/Bitmap.h"
+#include "platform/ui/Geometry.h"
+#include "platform/window/SidePanel.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace ui {
+class ScrollView;
+class Window;
+class TextInput;
+} // namespace ui
+
+namespace window {
+
+// A real window (SDL) showing the application's key window as the renderer draws it, with the side
+// panel beside it. A click is a tap through the same hit testing as the shell's `tap @X,Y`; a drag
+// drags the scroll view under it, which then decelerates or pages by itself; typed text (an input
+// method's too) goes to the field being edited, Backspace and Return to its keys; an alert or sheet
+// over the screen takes every click and is answered by its buttons. Real time drives the run loop:
+// each pass handles the window's events, runs what is due, and shows a new picture when the screen
+// changed.
+class AppWindow {
+public:
+    explicit AppWindow(SidePanel panel = {}, double scale = 2);
+    ~AppWindow();
+    AppWindow(const AppWindow&) = delete;
+    AppWindow& operator=(const AppWindow&) = delete;
+
+    // Opens the window; false with a message when there is no display. A screen too tall for the
+    // display is shown at a smaller scale.
+    bool open(std::string& error);
+    // Runs until the window is closed or stop() is called; answers 0.
+    int run();
+    void stop() { m_running = false; }
+    // One pass, waiting at most that long for an event. Answers whether the window is still open.
+    bool step(double waitSeconds = 0.016);
+
+    double scale() const { return m_scale; }
+    // The screen's part of the window in window pixels (the panel lies to its right).
+    ui::Size screenPixels() const;
+    // The picture shown now (the screen's part).
+    const render::Bitmap& shown() const { return m_shown; }
+    SDL_Window* sdlWindow() const { return m_window; }
+
+private:
+    std::shared_ptr<ui::Window> appWindow() const;
+    void handle(const SDL_Event& event);
+    void press(ui::Point pixel);
+    void move(ui::Point pixel);
+    void release(ui::Point pixel);
+    void key(int keycode);
+    void typeText(const char* text);
+    bool startDrag(ui::Point from, ui::Point to);
+    void followFocus();
+    void redraw(bool force);
+
+    SidePanel m_panel;
+    double m_scale;
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Texture* m_texture = nullptr;
+    bool m_running = false;
+    bool m_dirty = true;
+    double m_lastDraw = 0;
+    render::Bitmap m_shown;
+
+    // The finger: where it went down (screen points), whether it is dragging, and what.
+    bool m_down = false;
+    bool m_inPanel = false;
+    int m_pressedEntry = -1;
+    ui::Point m_downPoint;
+    ui::Point m_lastPoint;
+    double m_lastMoveTime = 0;
+    bool m_dragging = false;
+    std::shared_ptr<ui::ScrollView> m_dragged;
+    std::weak_ptr<ui::TextInput> m_focus;
+};
+
+} // namespace window

@@ -1,0 +1,109 @@
+// The first screens of the application compared with reference pictures in tests/reference. They
+// guard the layout: a view that moves, grows or disappears changes the picture. After a deliberate
+// change of a screen, scripts/update-references draws them anew.
+#include "tests/support/VeltaroTest.h"
+
+#include "platform/core/RunLoop.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
+#include "shell/AppHost.h"
+#include "shell/Shell.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// Channels may differ this much (font smoothing); a few pixels beyond it are let through, far fewer
+// than a view moved by one point changes.
+constexpr int kTolerance = 16;
+constexpr long kAllowedPixels = 40;
+// One pixel per point keeps the reference files small; layout shows as well.
+constexpr double kScale = 1;
+
+std::filesystem::path referenceFolder() {
+    return std::filesystem::path(__FILE__).parent_path().parent_path() / "reference";
+}
+
+bool updating() {
+    const char* flag = std::getenv("VELTARO_UPDATE_REFERENCES");
+    return flag && *flag && std::string(flag) != "0";
+}
+
+class ReferenceScreensTest : public support::VeltaroTest {
+protected:
+    void SetUp() override {
+        support::VeltaroTest::SetUp();
+        shell::ShellOptions options;
+        options.baseUrl = server().baseUrl();
+        options.home = home();
+        options.proxyPort = 0;
+        m_host = std::make_unique<shell::AppHost>(options);
+        std::string error;
+        ASSERT_TRUE(m_host->prepare(error)) << error;
+        m_host->launch();
+        m_shell = std::make_unique<shell::Shell>(*m_host, m_out);
+    }
+    void TearDown() override {
+        m_shell.reset();
+        m_host.reset();
+        support::VeltaroTest::TearDown();
+    }
+
+    void run(const std::string& lines) {
+        std::istringstream script(lines);
+        ASSERT_EQ(m_shell->runScript(script), 0) << m_out.str();
+        settle();
+    }
+
+    // Compares the screen with the reference of that name (or writes it when updating).
+    void matches(const std::string& name) {
+        auto window = ui::Application::shared().keyWindow();
+        ASSERT_TRUE(window);
+        render::Bitmap picture = render::Renderer::renderWindow(*window, kScale);
+        std::filesystem::path file = referenceFolder() / (name + ".png");
+        if (updating()) {
+            std::string error;
+            ASSERT_TRUE(picture.writePng(file.string(), &error)) << error;
+            return;
+        }
+        auto reference = render::Bitmap::readPng(file.string());
+        ASSERT_TRUE(reference) << "no reference " << file << " (scripts/update-references draws it)";
+        auto difference = render::compareBitmaps(picture, *reference, kTolerance);
+        bool same = difference.sameSize && difference.differingPixels <= kAllowedPixels;
+        if (!same) {
+            // The picture as drawn now, beside the test's files, for a look.
+            picture.writePng((std::filesystem::current_path() / (name + ".actual.png")).string());
+        }
+        EXPECT_TRUE(same) << name << ": " << difference.differingPixels << " pixels differ, the first at "
+                          << difference.firstX << "," << difference.firstY << " (written " << name
+                          << ".actual.png in " << std::filesystem::current_path() << ")";
+    }
+
+    std::ostringstream m_out;
+    std::unique_ptr<shell::AppHost> m_host;
+    std::unique_ptr<shell::Shell> m_shell;
+};
+
+TEST_F(ReferenceScreensTest, StartUpAndSignInScreensLookAsTheirReferences) {
+    run("screen\n");
+    matches("welcome");
+    run("tap @160,507\nexpect 发现\n");
+    matches("discovery");
+    run("tap 我的\nexpect 点此登录\n");
+    matches("mine_signed_out");
+    run("tap @52,292\nexpect 直接使用合作账号登录\n");
+    matches("sign_in");
+    run("tap @160,123\ntype zhangsa\ntap @160,171\ntype 12345\ntap 登录\nwait 1\nexpect 帐号不存在\n");
+    matches("alert_unknown_account");
+    run("alert 确定\ntap @160,123\ntype n\ntap @160,171\ntype 6\ntap 登录\nwait 1\nexpect 张三\n");
+    matches("mine_signed_in");
+}
+
+} // namespace

@@ -1,0 +1,206 @@
+// The window under a virtual X server: real clicks (XTest) on the welcome page's enter button and on
+// the mine tab, then the window's own pixels (read back from the X server) against the renderer's
+// picture of the same screen. Skipped where no Xvfb is installed.
+#include "tests/support/VeltaroTest.h"
+
+#include "platform/core/RunLoop.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ViewQuery.h"
+#include "platform/ui/Window.h"
+#include "platform/window/AppWindow.h"
+#include "shell/AppHost.h"
+#include "shell/Shell.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <X11/extensions/XTest.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A private X server: Xvfb picks a free display and writes its number once it accepts clients.
+class VirtualDisplay {
+public:
+    ~VirtualDisplay() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    bool start(std::string& why) {
+        int pipeFds[2];
+        if (::pipe(pipeFds) != 0) {
+            why = "no pipe";
+            return false;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 3);
+        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const char* argv[] = {"Xvfb",         "-displayfd", "3",   "-screen", "0",
+                              "1400x1300x24", "-nolisten",  "tcp", nullptr};
+        int spawned = posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(pipeFds[1]);
+        if (spawned != 0) {
+            ::close(pipeFds[0]);
+            m_pid = -1;
+            why = "Xvfb is not installed";
+            return false;
+        }
+        std::string number;
+        char c;
+        auto deadline = Clock::now() + std::chrono::seconds(15);
+        while (Clock::now() < deadline && ::read(pipeFds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(pipeFds[0]);
+        if (number.empty()) {
+            why = "Xvfb did not start";
+            return false;
+        }
+        m_name = ":" + number;
+        return true;
+    }
+    const std::string& name() const { return m_name; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_name;
+};
+
+class WindowTest : public support::VeltaroTest {
+protected:
+    void SetUp() override {
+        support::VeltaroTest::SetUp();
+        std::string why;
+        if (!m_display.start(why)) GTEST_SKIP() << why;
+        ::setenv("DISPLAY", m_display.name().c_str(), 1);
+        shell::ShellOptions options;
+        options.baseUrl = server().baseUrl();
+        options.home = home();
+        options.proxyPort = 0;
+        m_host = std::make_unique<shell::AppHost>(options);
+        ASSERT_TRUE(m_host->prepare(why)) << why;
+        m_host->launch();
+        m_window = std::make_unique<window::AppWindow>();
+        ASSERT_TRUE(m_window->open(why)) << why;
+        m_x = XOpenDisplay(m_display.name().c_str());
+        ASSERT_TRUE(m_x);
+    }
+    void TearDown() override {
+        m_window.reset();
+        if (m_x) XCloseDisplay(m_x);
+        m_host.reset();
+        support::VeltaroTest::TearDown();
+    }
+
+    // Runs the window for a while of real time; the run loop's clock follows.
+    void pump(double seconds) {
+        auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < end) {
+            m_window->step(0.01);
+            advance(0.02);
+        }
+    }
+    bool pumpUntil(const std::function<bool()>& done, double seconds = 15) {
+        auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < end) {
+            if (done()) return true;
+            pump(0.05);
+        }
+        return done();
+    }
+
+    // A click with the X server's pointer at a point of the screen (in points).
+    void click(ui::Point point) {
+        int left = 0, top = 0;
+        SDL_GetWindowPosition(m_window->sdlWindow(), &left, &top);
+        int x = left + static_cast<int>(point.x * m_window->scale());
+        int y = top + static_cast<int>(point.y * m_window->scale());
+        XTestFakeMotionEvent(m_x, -1, x, y, CurrentTime);
+        XFlush(m_x);
+        pump(0.15);
+        XTestFakeButtonEvent(m_x, 1, True, CurrentTime);
+        XFlush(m_x);
+        pump(0.1);
+        XTestFakeButtonEvent(m_x, 1, False, CurrentTime);
+        XFlush(m_x);
+        pump(0.3);
+    }
+
+    // The screen's part of the window as the X server holds it.
+    render::Bitmap windowPixels() {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(m_window->sdlWindow(), &info)) return {};
+        ui::Size size = m_window->screenPixels();
+        int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
+        XImage* image = XGetImage(m_x, info.info.x11.window, 0, 0, static_cast<unsigned>(w),
+                                  static_cast<unsigned>(h), AllPlanes, ZPixmap);
+        if (!image) return {};
+        render::Bitmap out(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                out.data()[static_cast<std::size_t>(y) * w + x] =
+                    0xff000000u | (static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xffffffu);
+        XDestroyImage(image);
+        return out;
+    }
+
+    std::string outline() {
+        std::ostringstream out;
+        shell::Shell(*m_host, out).executeLine("screen");
+        return out.str();
+    }
+
+    VirtualDisplay m_display;
+    std::unique_ptr<shell::AppHost> m_host;
+    std::unique_ptr<window::AppWindow> m_window;
+    Display* m_x = nullptr;
+};
+
+TEST_F(WindowTest, ClicksDriveTheApplicationAndTheWindowShowsTheRenderersPicture) {
+    ASSERT_TRUE(pumpUntil([&] { return outline().find("WelcomeViewController") != std::string::npos; }));
+    click({160, 507});
+    ASSERT_TRUE(pumpUntil([&] { return outline().find("我的") != std::string::npos; })) << outline();
+    auto tab = ui::query::findTappableByText(ui::Application::shared().keyWindow(), "我的");
+    ASSERT_TRUE(tab);
+    click(ui::query::visibleRect(*tab).center());
+    ASSERT_TRUE(pumpUntil([&] { return outline().find("点此登录") != std::string::npos; })) << outline();
+    pump(0.6);
+
+    render::Bitmap shown = windowPixels();
+    render::Bitmap drawn =
+        render::Renderer::renderWindow(*ui::Application::shared().keyWindow(), m_window->scale());
+    auto difference = render::compareBitmaps(shown, drawn, 2);
+    EXPECT_TRUE(difference.sameSize);
+    EXPECT_EQ(difference.differingPixels, 0) << "first at " << difference.firstX << "," << difference.firstY;
+    if (difference.differingPixels != 0 || !difference.sameSize) {
+        shown.writePng((std::filesystem::current_path() / "window.actual.png").string());
+        drawn.writePng((std::filesystem::current_path() / "window.expected.png").string());
+    }
+}
+
+} // namespace
