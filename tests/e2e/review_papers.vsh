@@ -1,0 +1,47 @@
+# 张三 opens the review lists from the question bank's more menu: the daily list by year-month, a
+# submitted past paper's strip, its report (count, total, time) and the analysis of all questions.
+tap @160,507
+tap 我的
+tap 点此登录
+wait 1
+tap @160,123
+type zhangsan
+tap @160,171
+type 123456
+tap 登录
+wait 1
+tap 发现
+tap 题库
+wait 1
+alert 确定
+tap @200,50
+wait 1
+tap 证券市场基础知识
+wait 1
+tap @300,45
+tap 每日一题
+wait 1
+expect 2024年06月
+expect 平均正确率
+back
+tap 真题试卷
+wait 1
+tap 2023年9月证券从业《金融市场基础知识》真题
+expect 重新答题
+tap 查看报告
+wait 1
+expect 共10道
+expect 45:12
+tap 全部解析
+wait 1
+expect / 10
+expect 正确。
+expect (来自: 名师解析)
+back
+tap 错误解析
+wait 1
+expect /10
+expect 错误。
+back
+back
+expect 查看报告
