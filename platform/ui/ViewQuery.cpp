@@ -37,8 +37,9 @@ Rect visibleRect(const View& view) {
     // The screen itself clips everything.
     rect = rect.intersection(Screen::bounds());
     for (auto v = view.superview(); v && !rect.isEmpty(); v = v->superview()) {
+        // What a view shows of its content is its bounds, which a scroll view moves with its offset.
         if (dynamic_cast<const ScrollView*>(v.get()) || v->clipsToBounds())
-            rect = rect.intersection(v->frameInWindow());
+            rect = rect.intersection(v->convertRectToView(v->bounds(), nullptr));
     }
     return rect;
 }

@@ -1,4 +1,4 @@
--- The discovery home and the category pages: the school's own news (category 0, shown only in the
+-- The discovery home and the category pages: the school's own news (category 999, shown only in the
 -- home feed), a few more banners, subjects, open classes and a live already on air, so that the
 -- pages meet every case they handle (no banner, one, three; four and sixteen subjects; a live that
 -- has begun; an article with and without related news).
@@ -40,8 +40,8 @@ INSERT INTO live (LiveID, ProID, LiveTitle, LiveSummary, LivePic, teacher_id, be
     (8011, 10, 'CPA《会计》长期股权投资直播', '长期股权投资的初始计量与后续计量。', 'images/live/8011.png', 4, -600, 7200, '0.00', '0.00', 500, 230, '<div><p>长期股权投资的初始计量与后续计量。</p></div>', 'live/on/8011.html', '', 'live/files/8011.zip');
 
 INSERT INTO news (InfoContentPKID, category, InfoContentTitle, InfoContentSummary, InfoContentTime, InfoContentImgUrl, InfoContentContent, InfoContentUrl) VALUES
-    (900101, 0, 'Veltaro教育2024暑期课程全面开课', '暑期课程覆盖CFA、证券从业、银行从业等十二个考试项目。', '2024-07-08 10:00:00', 'images/news/900101.png', '<p>暑期课程覆盖CFA、证券从业、银行从业等十二个考试项目。</p><p>课程安排详见<a href="news/900102.html">暑期课程表</a>。</p><p>咨询电话：400-820-1234</p>', 'news/900101.html'),
-    (900102, 0, '暑期课程表&nbsp;发布', '各项目暑期班的开课时间与上课地点。', '2024-07-07 10:00:00', 'images/news/900102.png', '<p>各项目暑期班的开课时间与上课地点。</p>', 'news/900102.html'),
-    (900103, 0, '学员通过率再创新高', '<b>CFA</b>一级通过率<i>72%</i>', '2024-07-06 10:00:00', 'images/news/900103.png', '<p>CFA一级学员通过率达到72%。</p>', 'news/900103.html'),
-    (900104, 0, '线上题库上线每月一测', '每月一测帮助学员检验一个月的学习成果。', '2024-07-05 10:00:00', '', '<p>每月一测帮助学员检验一个月的学习成果。</p>', 'news/900104.html'),
+    (900101, 999, 'Veltaro教育2024暑期课程全面开课', '暑期课程覆盖CFA、证券从业、银行从业等十二个考试项目。', '2024-07-08 10:00:00', 'images/news/900101.png', '<p>暑期课程覆盖CFA、证券从业、银行从业等十二个考试项目。</p><p>课程安排详见<a href="news/900102.html">暑期课程表</a>。</p><p>咨询电话：400-820-1234</p>', 'news/900101.html'),
+    (900102, 999, '暑期课程表&nbsp;发布', '各项目暑期班的开课时间与上课地点。', '2024-07-07 10:00:00', 'images/news/900102.png', '<p>各项目暑期班的开课时间与上课地点。</p>', 'news/900102.html'),
+    (900103, 999, '学员通过率再创新高', '<b>CFA</b>一级通过率<i>72%</i>', '2024-07-06 10:00:00', 'images/news/900103.png', '<p>CFA一级学员通过率达到72%。</p>', 'news/900103.html'),
+    (900104, 999, '线上题库上线每月一测', '每月一测帮助学员检验一个月的学习成果。', '2024-07-05 10:00:00', '', '<p>每月一测帮助学员检验一个月的学习成果。</p>', 'news/900104.html'),
     (900105, 31, '会计从业资格考试改革说明', '会计从业资格考试已调整，零基础学员可直接报考初级职称。', '2024-07-04 10:00:00', 'images/news/900105.png', '<p>会计从业资格考试已调整，零基础学员可直接报考初级职称。</p>', 'news/900105.html');

@@ -426,7 +426,9 @@ TEST_F(AppDelegateTest, TheQuestionBankTileRefusesASignedOutStudent) {
     tabs = shownTabBar(*app);
     ASSERT_TRUE(tabs);
     auto stack = std::dynamic_pointer_cast<ui::NavigationController>(tabs->viewControllers()[0]);
-    auto tile = ui::query::findTappableByText(app->window(), "题库");
+    // The home builds its tiles when its banner reply has come; the tile's caption lies on its button.
+    core::RunLoop::main().settle();
+    auto tile = ui::query::findByText(app->window(), "题库");
     ASSERT_TRUE(tile);
     ASSERT_TRUE(ui::query::tap(tile));
     EXPECT_EQ(topAlertText(), "温馨提示/你还没有登录");
