@@ -12,6 +12,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHud.h"
+#include "platform/ui/RefreshControl.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/ViewQuery.h"
@@ -86,6 +87,7 @@ bool Shell::execute(const Command& command) {
     if (name == "back") return back();
     if (name == "alert") return alert(argument);
     if (name == "drag") return drag(argument);
+    if (name == "pull") return pull(argument);
     if (name == "wait") return wait(argument);
     if (name == "net") return net(argument);
     if (name == "resign") {
@@ -202,6 +204,8 @@ bool Shell::tap(const std::string& argument) {
                fail("nothing at " + argument.substr(1) + " takes taps");
     }
     auto view = ui::query::findTappableByText(win, argument);
+    // A text on a row or inside a button that takes no touches of its own: the row or button gets it.
+    if (!view) view = ui::query::findByText(win, argument);
     if (!view) return fail("no visible control titled \"" + argument + "\"");
     return ui::query::tap(view) || fail("\"" + argument + "\" took no tap");
 }
@@ -243,6 +247,23 @@ bool Shell::alert(const std::string& argument) {
     }
     if (prompt->buttonIndex(argument) >= 0 && alerts.answer(argument)) return true;
     return fail("the alert has no button \"" + argument + "\"");
+}
+
+bool Shell::pull(const std::string& argument) {
+    const std::string way = trim(argument);
+    if (way != "down" && way != "up") return fail("pull needs down or up");
+    if (ui::AlertCenter::shared().top()) return fail("an alert is over the screen; answer it with alert");
+    auto win = window();
+    auto top = win ? win->visibleViewController() : nullptr;
+    if (!top) return fail("no screen");
+    for (const auto& view : ui::query::visibleViews(top->view())) {
+        auto control =
+            way == "down" ? ui::RefreshControl::headerOf(*view) : ui::RefreshControl::footerOf(*view);
+        if (!control) continue;
+        control->beginRefreshing();
+        return true;
+    }
+    return fail("nothing on screen can be pulled " + way);
 }
 
 bool Shell::drag(const std::string& argument) {
@@ -372,6 +393,7 @@ std::string Shell::helpText() {
            "back                        tap the top screen's back arrow\n"
            "alert N | alert TEXT        answer the top alert or sheet\n"
            "drag X1,Y1 X2,Y2            drag between two points\n"
+           "pull down|up                pull a list's refresh header (down) or footer (up)\n"
            "wait N                      let N seconds pass\n"
            "net wifi|cellular|none      change reachability\n"
            "resign | activate | relaunch\n"

@@ -46,6 +46,7 @@ private:
     bool back();
     bool alert(const std::string& argument);
     bool drag(const std::string& argument);
+    bool pull(const std::string& argument);
     bool wait(const std::string& argument);
     bool net(const std::string& argument);
     bool social(const std::string& argument);
