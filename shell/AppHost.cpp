@@ -15,6 +15,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/WebViewLoader.h"
 #include "SchoolServer.h"
 
 #include <cstdlib>
@@ -77,6 +78,8 @@ bool AppHost::prepare(std::string& error) {
         MHBaseManager::setServiceBaseAddress(m_server->baseUrl());
     }
     AppConfig::setSiteBaseAddress(m_options.siteUrl.value_or(MHBaseManager::serviceBaseAddress()));
+    // The application's web pages fetch what they show.
+    ui::WebViewLoader::install();
     ui::Application::shared().setExitHook([this](int status) {
         m_exitStatus = status;
         if (m_onExit) m_onExit(status);

@@ -16,6 +16,8 @@
 #include "platform/ui/TextInput.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/ViewQuery.h"
+#include "platform/ui/WebLinks.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "shell/AppHost.h"
 #include "shell/Outline.h"
@@ -108,9 +110,10 @@ bool Shell::execute(const Command& command) {
         return true;
     }
     if (name == "social") return social(argument);
+    if (name == "link") return link(argument);
+    if (name == "share") return share(argument);
     if (name == "shot") return shot(argument);
-    if (name == "pay" || name == "pick")
-        return fail(name + ": not yet (its stand-in does not exist yet)");
+    if (name == "pay" || name == "pick") return fail(name + ": not yet (its stand-in does not exist yet)");
     if (name == "expect") return expect(argument);
     if (name == "defaults") return defaults(argument);
     if (name == "call") return call(argument);
@@ -385,6 +388,36 @@ bool Shell::call(const std::string& argument) {
     return true;
 }
 
+bool Shell::link(const std::string& text) {
+    if (trim(text).empty()) return fail("link needs the text of a link");
+    if (ui::AlertCenter::shared().top()) return fail("an alert is over the screen; answer it with alert");
+    auto win = window();
+    auto top = win ? win->visibleViewController() : nullptr;
+    if (!top) return fail("no screen");
+    for (const auto& view : ui::query::visibleViews(top->view()))
+        if (auto page = std::dynamic_pointer_cast<ui::WebView>(view);
+            page && ui::tapLinkWithText(*page, text))
+            return true;
+    return fail("no page on screen has a link \"" + trim(text) + "\"");
+}
+
+bool Shell::share(const std::string& argument) {
+    using State = services::SocialClient::ShareState;
+    const std::string answer = trim(argument);
+    State state;
+    if (answer == "ok")
+        state = State::Success;
+    else if (answer == "fail")
+        state = State::Fail;
+    else if (answer == "cancel")
+        state = State::Cancel;
+    else
+        return fail("share takes ok, fail or cancel");
+    // Answers the open share sheet, or the next one to open.
+    services::SocialClient::shared().scriptShareResult(state);
+    return true;
+}
+
 std::string Shell::helpText() {
     return "screen                      the top screen as an outline\n"
            "tree                        the whole view tree with frames\n"
@@ -399,6 +432,8 @@ std::string Shell::helpText() {
            "resign | activate | relaunch\n"
            "openurl URL                 hand a URL to the application\n"
            "social qq|weibo uid=… name=… head=… | social qq|weibo error=N\n"
+           "share ok|fail|cancel        answer the share sheet (open, or the next one)\n"
+           "link TEXT                   tap the link TEXT of the page on screen\n"
            "pay CODE | pick FILE        (not yet)\n"
            "expect TEXT                 pass if TEXT is on the screen or in an alert\n"
            "defaults KEY                print KEY=VALUE of the user defaults\n"

@@ -50,6 +50,8 @@ private:
     bool wait(const std::string& argument);
     bool net(const std::string& argument);
     bool social(const std::string& argument);
+    bool link(const std::string& text);
+    bool share(const std::string& argument);
     bool expect(const std::string& text);
     bool defaults(const std::string& key);
     bool call(const std::string& argument);

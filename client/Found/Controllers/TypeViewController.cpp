@@ -305,7 +305,21 @@ void TypeViewController::createTabel() {
     m_tableView->registerCellClass<FirstViewCell>(FirstViewCell::kReuseIdentifier);
     m_tableView->registerCellClass<SecondViewCell>(SecondViewCell::kReuseIdentifier);
     m_tableView->registerCellClass<ThirdViewCell>(ThirdViewCell::kReuseIdentifier);
+    setupRefresh();
     view()->addSubview(m_tableView);
+}
+
+void TypeViewController::setupRefresh() {
+    m_header = ui::RefreshControl::addHeader(*m_tableView, this,
+                                             weakStep(*this, &TypeViewController::headerRereshing1));
+    m_header->setPullText("下拉可以刷新了!");
+    m_header->setReleaseText("松开马上刷新了!");
+    m_header->setRefreshingText("正在帮你刷新中,不客气!");
+    m_footer = ui::RefreshControl::addFooter(*m_tableView, this,
+                                             weakStep(*this, &TypeViewController::footerRereshing1));
+    m_footer->setPullText("上拉可以加载更多数据了!");
+    m_footer->setReleaseText("松开马上加载更多数据了!");
+    m_footer->setRefreshingText("正在帮你加载中,不客气!");
 }
 
 void TypeViewController::jump() {
@@ -576,11 +590,14 @@ void TypeViewController::requestNews(bool pullDown) {
         });
 }
 
+// Both pulls end their refreshing state as soon as the request is sent.
 void TypeViewController::headerRereshing1() {
     requestNews(true);
+    if (m_header) m_header->endRefreshing();
 }
 
 void TypeViewController::footerRereshing1() {
     m_page += 10;
     requestNews(false);
+    if (m_footer) m_footer->endRefreshing();
 }

@@ -4,6 +4,7 @@
 #include "platform/core/Timer.h"
 #include "platform/core/Value.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/RefreshControl.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
@@ -91,6 +92,8 @@ public:
     const std::shared_ptr<ui::TableView>& tableView() const { return m_tableView; }
     const std::shared_ptr<core::Timer>& timer() const { return m_timer; }
     const std::shared_ptr<core::Timer>& liveTimer() const { return m_liveTimer; }
+    const std::shared_ptr<ui::RefreshControl>& header() const { return m_header; }
+    const std::shared_ptr<ui::RefreshControl>& footer() const { return m_footer; }
 
 private:
     using Step = void (TypeViewController::*)();
@@ -101,6 +104,7 @@ private:
     void getClassZixun();
     void createHeadView();
     void createTabel();
+    void setupRefresh();
     void startTimer();
     void stopTimers();
     void requestNews(bool replacesThenGrows);
@@ -130,4 +134,6 @@ private:
     std::shared_ptr<ui::TableView> m_tableView;
     std::shared_ptr<core::Timer> m_timer;
     std::shared_ptr<core::Timer> m_liveTimer;
+    std::shared_ptr<ui::RefreshControl> m_header;
+    std::shared_ptr<ui::RefreshControl> m_footer;
 };

@@ -188,11 +188,14 @@ TEST_F(CategoryPageTest, SubjectTapsByTileAndSignIn) {
 
 TEST_F(CategoryPageTest, PullsAskForTheNewsTheyShouldAndTheTimersEndWithThePage) {
     auto page = open("CFA", "40");
-    page->footerRereshing1();
+    ASSERT_TRUE(page->header() && page->footer());
+    EXPECT_EQ(page->footer()->pullText(), "上拉可以加载更多数据了!");
+    page->footer()->beginRefreshing();
+    EXPECT_FALSE(page->footer()->isRefreshing()) << "the pull ends without waiting for the reply";
     settle();
-    page->footerRereshing1();
+    page->footer()->beginRefreshing();
     settle();
-    page->headerRereshing1();
+    page->header()->beginRefreshing();
     settle();
     EXPECT_EQ(sentTops(), (std::vector<std::string>{"10", "20", "30", "30"}));
     EXPECT_EQ(page->page(), 31);
