@@ -109,6 +109,7 @@ bool binaryKeyHoldsNul(std::string_view bytes) {
     auto objects = readBigEndian(bytes, trailer + 8, 8);
     auto table = readBigEndian(bytes, trailer + 24, 8);
     if (!offsetSize || !refSize || !objects || !table || *objects > bytes.size()) return false;
+    if (*offsetSize == 0 || *refSize == 0) return false;
     auto objectOffset = [&](uint64_t index) -> std::optional<uint64_t> {
         if (index >= *objects) return std::nullopt;
         return readBigEndian(bytes, *table + index * *offsetSize, static_cast<unsigned>(*offsetSize));
