@@ -6,6 +6,9 @@
 #include "platform/core/RunLoop.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/ViewQuery.h"
 #include "platform/ui/Window.h"
 #include "platform/window/AppWindow.h"
@@ -31,6 +34,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 extern char** environ;
 
@@ -133,21 +137,36 @@ protected:
         return done();
     }
 
-    // A click with the X server's pointer at a point of the screen (in points).
-    void click(ui::Point point) {
+    // The X server's pointer moved to a point of the screen (in points).
+    void pointTo(ui::Point point) {
         int left = 0, top = 0;
         SDL_GetWindowPosition(m_window->sdlWindow(), &left, &top);
         int x = left + static_cast<int>(point.x * m_window->scale());
         int y = top + static_cast<int>(point.y * m_window->scale());
         XTestFakeMotionEvent(m_x, -1, x, y, CurrentTime);
         XFlush(m_x);
-        pump(0.15);
-        XTestFakeButtonEvent(m_x, 1, True, CurrentTime);
+        pump(0.05);
+    }
+    void button(bool down) {
+        XTestFakeButtonEvent(m_x, 1, down ? True : False, CurrentTime);
         XFlush(m_x);
         pump(0.1);
-        XTestFakeButtonEvent(m_x, 1, False, CurrentTime);
-        XFlush(m_x);
+    }
+    void click(ui::Point point) {
+        pointTo(point);
+        button(true);
+        button(false);
         pump(0.3);
+    }
+    // Keys pressed on the X server's keyboard, by their key names ("a", "BackSpace").
+    void keys(const std::vector<std::string>& names) {
+        for (const auto& name : names) {
+            KeyCode code = XKeysymToKeycode(m_x, XStringToKeysym(name.c_str()));
+            XTestFakeKeyEvent(m_x, code, True, CurrentTime);
+            XTestFakeKeyEvent(m_x, code, False, CurrentTime);
+            XFlush(m_x);
+            pump(0.05);
+        }
     }
 
     // The screen's part of the window as the X server holds it.
@@ -201,6 +220,37 @@ TEST_F(WindowTest, ClicksDriveTheApplicationAndTheWindowShowsTheRenderersPicture
         shown.writePng((std::filesystem::current_path() / "window.actual.png").string());
         drawn.writePng((std::filesystem::current_path() / "window.expected.png").string());
     }
+}
+
+TEST_F(WindowTest, DragsPageAndTypedKeysReachTheFieldBeingEdited) {
+    ASSERT_TRUE(pumpUntil([&] { return outline().find("WelcomeViewController") != std::string::npos; }));
+    auto window = ui::Application::shared().keyWindow();
+    std::shared_ptr<ui::ScrollView> pager;
+    for (auto v = window->hitTest(window->convertPointFromView({160, 300}, nullptr)); v && !pager;
+         v = v->superview())
+        pager = std::dynamic_pointer_cast<ui::ScrollView>(v);
+    ASSERT_TRUE(pager);
+    pointTo({300, 300});
+    button(true);
+    for (double x = 260; x >= 20; x -= 40)
+        pointTo({x, 300});
+    button(false);
+    EXPECT_TRUE(pumpUntil([&] { return pager->contentOffset().x == 320 && !pager->isDecelerating(); }))
+        << pager->contentOffset().x;
+
+    click({160, 507});
+    ASSERT_TRUE(pumpUntil([&] { return outline().find("我的") != std::string::npos; }));
+    auto tab = ui::query::findTappableByText(ui::Application::shared().keyWindow(), "我的");
+    ASSERT_TRUE(tab);
+    click(ui::query::visibleRect(*tab).center());
+    ASSERT_TRUE(pumpUntil([&] { return outline().find("点此登录") != std::string::npos; }));
+    click({52, 292});
+    ASSERT_TRUE(pumpUntil([&] { return outline().find("直接使用合作账号登录") != std::string::npos; }));
+    click({160, 123});
+    auto field = ui::Keyboard::shared().firstResponder();
+    ASSERT_TRUE(field) << "a click on the account field begins editing";
+    keys({"z", "h", "a", "n", "g", "3", "BackSpace", "s", "a"});
+    EXPECT_EQ(field->text(), "zhangsa");
 }
 
 } // namespace
