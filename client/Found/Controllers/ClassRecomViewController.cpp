@@ -182,7 +182,17 @@ void ClassRecomViewController::createTableView() {
     m_tableView->setDelegate(sharedAs<ui::TableViewDelegate>());
     view()->addSubview(m_tableView);
     // A list whose first page announced a single page (or none) never pulls.
-    m_hasPullControls = m_top < m_page;
+    if (m_top >= m_page) return;
+    m_header = ui::RefreshControl::addHeader(*m_tableView, this,
+                                             weakStep(*this, &ClassRecomViewController::headerRereshing1));
+    m_header->setPullText("下拉可以刷新了!");
+    m_header->setReleaseText("松开马上刷新了!");
+    m_header->setRefreshingText("正在帮你刷新中,不客气!");
+    m_footer = ui::RefreshControl::addFooter(*m_tableView, this,
+                                             weakStep(*this, &ClassRecomViewController::footerRereshing1));
+    m_footer->setPullText("上拉可以加载更多数据了!");
+    m_footer->setReleaseText("松开马上加载更多数据了!");
+    m_footer->setRefreshingText("正在帮你加载中,不客气!");
 }
 
 void ClassRecomViewController::CreateScrollView() {
@@ -332,9 +342,13 @@ void ClassRecomViewController::headerRereshing1() {
     endHeaderRefreshing();
 }
 
-void ClassRecomViewController::endFooterRefreshing() {}
+void ClassRecomViewController::endFooterRefreshing() {
+    if (m_footer) m_footer->endRefreshing();
+}
 
-void ClassRecomViewController::endHeaderRefreshing() {}
+void ClassRecomViewController::endHeaderRefreshing() {
+    if (m_header) m_header->endRefreshing();
+}
 
 void ClassRecomViewController::xiaLaBtn() {
     auto drop = std::make_shared<DropViewController>();

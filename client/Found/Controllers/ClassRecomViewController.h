@@ -4,6 +4,7 @@
 #include "client/Found/View/FoundTopBar.h"
 #include "platform/core/Value.h"
 #include "platform/ui/Geometry.h"
+#include "platform/ui/RefreshControl.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
@@ -57,8 +58,10 @@ public:
     const std::shared_ptr<ui::TableView>& tableView() const { return m_tableView; }
     double smallScorllContentOffsetX() const { return m_smallScorllContentOffsetX; }
     const std::shared_ptr<ui::Label>& lab() const { return m_bar.title; }
-    // Whether the pull-down header and pull-up footer were installed.
-    bool hasPullControls() const { return m_hasPullControls; }
+    // The pull-down header and pull-up footer, when installed.
+    const std::shared_ptr<ui::RefreshControl>& header() const { return m_header; }
+    const std::shared_ptr<ui::RefreshControl>& footer() const { return m_footer; }
+    bool hasPullControls() const { return m_header && m_footer; }
 
     // The openers' one operation: asks for the subcategories of CTIT and rebuilds the strip with them.
     void connectClass();
@@ -112,5 +115,6 @@ private:
     double m_smallScorllContentOffsetX = 0;
     FoundTopBar m_bar;
     std::shared_ptr<ui::Button> m_dropButton;
-    bool m_hasPullControls = false;
+    std::shared_ptr<ui::RefreshControl> m_header;
+    std::shared_ptr<ui::RefreshControl> m_footer;
 };

@@ -96,9 +96,13 @@ TEST_F(CourseListTest, OpenedWithoutACategoryListsEverythingUnderTheTopLevelStri
 
 TEST_F(CourseListTest, FooterPullsAskTheNextPagesUntilTheLast) {
     auto list = openList();
-    list->footerRereshing1();
+    ASSERT_TRUE(list->footer());
+    EXPECT_EQ(list->footer()->currentText(), "上拉可以加载更多数据了!");
+    EXPECT_EQ(list->header()->currentText(), "下拉可以刷新了!");
+    list->footer()->beginRefreshing();
+    EXPECT_FALSE(list->footer()->isRefreshing()) << "ended right after sending";
     settle();
-    list->footerRereshing1();
+    list->footer()->beginRefreshing();
     settle();
     EXPECT_EQ(listRequests(), (std::vector<std::string>{"0/1", "0/2", "0/3"}));
     EXPECT_EQ(list->tableArray().size(), 12u);
