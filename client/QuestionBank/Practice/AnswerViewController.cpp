@@ -80,6 +80,16 @@ void AnswerViewController::viewDidLoad() {
         ui::ControlEvent::TouchUpInside);
     root.addSubview(submit);
 
+    if (m_answersAwaited > 0)
+        m_cardWaiting = true;
+    else
+        getRequest();
+}
+
+void AnswerViewController::answerArrived() {
+    if (m_answersAwaited > 0) --m_answersAwaited;
+    if (m_answersAwaited > 0 || !m_cardWaiting) return;
+    m_cardWaiting = false;
     getRequest();
 }
 

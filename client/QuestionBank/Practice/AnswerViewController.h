@@ -32,6 +32,10 @@ public:
     const std::string& pageStr() const { return m_pageStr; }
     void setPageStr(std::string page) { m_pageStr = std::move(page); }
     const std::vector<std::shared_ptr<DaTIKaModel>>& array() const { return m_array; }
+    // Answers still on their way when the sheet opens: the card is read once they have arrived, so it
+    // shows them as answered.
+    void waitForAnswers(int count) { m_answersAwaited += count; }
+    void answerArrived();
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -65,4 +69,6 @@ private:
     std::vector<std::shared_ptr<DaTIKaModel>> m_array;
     std::shared_ptr<ui::CollectionView> m_collectionView;
     std::shared_ptr<ui::AlertView> m_alert;
+    int m_answersAwaited = 0;
+    bool m_cardWaiting = false;
 };

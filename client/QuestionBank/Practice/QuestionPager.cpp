@@ -476,23 +476,33 @@ std::string QuestionPager::joinedMulAnswer(std::size_t question) const {
     return joined;
 }
 
-void QuestionPager::sendAnswer(std::size_t question, const std::string& letters) {
+void QuestionPager::sendAnswer(std::size_t question, const std::string& letters,
+                               std::function<void()> answered) {
     auto* model = questionAt(static_cast<std::int64_t>(question));
     if (!model) return;
     m_changed[question] = false;
     TKHTTPManager::sharedInstance()->GetTestPaperAnsSingleWithUserId(
         m_userID, optText(model->TestPaperID()), optText(model->QuestionPKID()), letters, false,
-        [letters](const net::RequestOperation&, const core::Value& reply) {
+        [letters, answered](const net::RequestOperation&, const core::Value& reply) {
             core::log("responseObject===" + reply.text());
             core::log("QuesRightAns===" + letters);
             core::log("ResultState===" + reply["ResultState"].text());
+            if (answered) answered();
         },
-        [](const net::RequestOperation&, const net::Error& error) { core::log(error.description); });
+        [answered](const net::RequestOperation&, const net::Error& error) {
+            core::log(error.description);
+            if (answered) answered();
+        });
 }
 
-void QuestionPager::sendChangedAnswers() {
-    for (std::size_t i = 0; i < questionCount(); ++i)
-        if (m_changed[i] && (*m_textPaperArray)[i]->isMultipleChoice()) sendAnswer(i, joinedMulAnswer(i));
+int QuestionPager::sendChangedAnswers(const std::function<void()>& answered) {
+    int sent = 0;
+    for (std::size_t i = 0; i < questionCount(); ++i) {
+        if (!m_changed[i] || !(*m_textPaperArray)[i]->isMultipleChoice()) continue;
+        sendAnswer(i, joinedMulAnswer(i), answered);
+        ++sent;
+    }
+    return sent;
 }
 
 // MARK: - Bar buttons
@@ -508,9 +518,12 @@ void QuestionPager::goToAnswerPage() {
     auto paperId = paperIdForSheet();
     auto nav = navigationController();
     if (!paperId || !nav) return;
-    // Ticks not yet sent go out before the sheet reads the card.
-    sendChangedAnswers();
+    // Ticks not yet sent go out first, and the sheet reads the card once they have been answered.
     auto sheet = std::make_shared<AnswerViewController>();
+    std::weak_ptr<AnswerViewController> weakSheet = sheet;
+    sheet->waitForAnswers(sendChangedAnswers([weakSheet] {
+        if (auto waiting = weakSheet.lock()) waiting->answerArrived();
+    }));
     sheet->setTime(m_tureTime);
     sheet->setProId(*paperId);
     sheet->setTitleName(m_tittleName);

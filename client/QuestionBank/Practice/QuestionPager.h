@@ -11,6 +11,7 @@
 #include "platform/ui/WebView.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -127,10 +128,11 @@ protected:
     void stopClockForGood();
     void setTimeText(const std::string& text);
     void setTureTime(std::string text) { m_tureTime = std::move(text); }
-    // Sends one answer of a question, as it stands now.
-    void sendAnswer(std::size_t question, const std::string& letters);
-    // Sends the multiple-choice questions whose ticks changed since they were last sent.
-    void sendChangedAnswers();
+    // Sends one answer of a question, as it stands now; answered runs when the reply or failure came.
+    void sendAnswer(std::size_t question, const std::string& letters, std::function<void()> answered = {});
+    // Sends the multiple-choice questions whose ticks changed since they were last sent; answered runs
+    // once per send. Answers how many were sent.
+    int sendChangedAnswers(const std::function<void()>& answered = {});
     std::string joinedMulAnswer(std::size_t question) const;
     void updateMarkIcon();
     TextPaperModel* questionAt(std::int64_t index) const;
