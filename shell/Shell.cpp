@@ -19,6 +19,7 @@
 #include "platform/ui/WebLinks.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
+#include "SchoolServer.h"
 #include "shell/AppHost.h"
 #include "shell/Outline.h"
 
@@ -90,6 +91,7 @@ bool Shell::execute(const Command& command) {
     if (name == "alert") return alert(argument);
     if (name == "drag") return drag(argument);
     if (name == "pull") return pull(argument);
+    if (name == "served") return served(argument);
     if (name == "wait") return wait(argument);
     if (name == "net") return net(argument);
     if (name == "resign") {
@@ -418,6 +420,31 @@ bool Shell::share(const std::string& argument) {
     return true;
 }
 
+bool Shell::served(const std::string& argument) {
+    const std::string path = trim(argument);
+    if (path.empty()) return fail("served needs a method path");
+    const server::SchoolServer* stand = m_host.server();
+    if (!stand) return fail("no stand-in server (the shell talks to the web services)");
+    int count = 0;
+    for (const auto& request : stand->requestLog()) {
+        if (request.path != path) continue;
+        ++count;
+        std::string line = "served " + path;
+        if (!request.paramKeys.empty()) {
+            for (std::size_t i = 0; i < request.paramKeys.size(); ++i)
+                line += " " + request.paramKeys[i] + "=" +
+                        (i < request.paramValues.size() ? request.paramValues[i] : "");
+        } else {
+            for (const auto& [name, value] : request.form)
+                line += " " + name + "=" + value;
+        }
+        if (request.signatureOk) line += *request.signatureOk ? " (signed)" : " (bad signature)";
+        m_out << line << "\n";
+    }
+    if (count == 0) m_out << "served " << path << ": nothing\n";
+    return true;
+}
+
 std::string Shell::helpText() {
     return "screen                      the top screen as an outline\n"
            "tree                        the whole view tree with frames\n"
@@ -437,6 +464,7 @@ std::string Shell::helpText() {
            "pay CODE | pick FILE        (not yet)\n"
            "expect TEXT                 pass if TEXT is on the screen or in an alert\n"
            "defaults KEY                print KEY=VALUE of the user defaults\n"
+           "served PATH                 print what the stand-in server was sent on PATH\n"
            "call MANAGER OPERATION ARG… send one request of the catalogue\n"
            "shot FILE                   writes the screen as a PNG\n"
            "quit\n";

@@ -54,6 +54,7 @@ private:
     bool share(const std::string& argument);
     bool expect(const std::string& text);
     bool defaults(const std::string& key);
+    bool served(const std::string& path);
     bool call(const std::string& argument);
     bool shot(const std::string& path);
     void recordShot();
