@@ -6,6 +6,7 @@
 #include "client/Found/Controllers/TypeViewController.h"
 #include "client/Found/View/ZYHomeCell.h"
 #include "client/ShopMall/ShopMallMainViewController.h"
+#include "platform/net/FetchSync.h"
 #include "platform/ui/Application.h"
 #include "server/src/methods/NewsFeed.h"
 
@@ -61,4 +62,164 @@ TEST_F(HubTest, TheBannerReplyBuildsBannersTilesAndTheNews) {
     ASSERT_TRUE(cell);
     EXPECT_TRUE(shows("最新资讯"));
     EXPECT_EQ(cell->titleLB()->text(), "Veltaro教育2024暑期课程全面开课");
+}
+
+// The feed as the server writes it: UTF-8 XML labelled as such, titles escaped (so "&nbsp;" travels
+// as "&amp;nbsp;"), summaries in CDATA or as child elements, no picture element for an item without.
+TEST_F(HubTest, TheServerWritesTheFeedInXml) {
+    const auto reply = net::fetchSync(FoundViewController::newsListAddress());
+    ASSERT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.contentType, "text/xml; charset=utf-8");
+    EXPECT_NE(reply.body.find("<InfoContentTitle>暑期课程表&amp;nbsp;发布</InfoContentTitle>"),
+              std::string::npos);
+    EXPECT_NE(reply.body.find("<![CDATA["), std::string::npos);
+    EXPECT_NE(reply.body.find("<InfoContentSummary><b>CFA</b>一级通过率<i>72%</i></InfoContentSummary>"),
+              std::string::npos);
+    const auto menu = ZYFood::menuFromXML(reply.body);
+    ASSERT_EQ(menu.size(), 10u);
+    EXPECT_EQ(menu[1]->InfoContentTitle, "暑期课程表 发布");
+    EXPECT_EQ(menu[2]->InfoContentSummary, "CFA一级通过率72%");
+    EXPECT_EQ(menu[3]->InfoContentImgUrl, "") << "the item without picture";
+}
+
+TEST_F(HubTest, ABrokenFeedLeavesTheListEmptyAndTheHeaderShown) {
+    server().withDatabase([](server::Database& db) { server::setNewsFeedBody(db, "<NewDataSet><Table1>"); });
+    auto hub = openHub();
+    ASSERT_TRUE(hub->tableView());
+    EXPECT_TRUE(hub->breakfastMenu().empty());
+    EXPECT_FALSE(ui::AlertCenter::shared().top());
+    EXPECT_TRUE(hub->tableView()->headerViewForSection(0) || hub->tableView()->numberOfRowsInSection(0) == 0);
+}
+
+TEST_F(HubTest, AFailedBannerRequestStillBuildsTheHub) {
+    injectFault("NewsWebService.asmx/GetIndexBanner", server::Fault::of(server::Fault::Kind::Http500));
+    auto hub = openHub();
+    EXPECT_TRUE(core::logContains("erro"));
+    ASSERT_TRUE(hub->tableView()) << "categories, entries and news stay reachable";
+    EXPECT_TRUE(hub->headImageArray().empty());
+    EXPECT_EQ(hub->breakfastMenu().size(), 10u);
+    EXPECT_TRUE(tapText("书籍") || ui::query::tap(ui::query::findByText(m_window, "书籍")));
+    settle();
+    EXPECT_TRUE(topAs<ShopMallMainViewController>());
+}
+
+TEST_F(HubTest, NewsArrivingBeforeTheBannersShowsWhenTheTableIsBuilt) {
+    injectFault("NewsWebService.asmx/GetIndexBanner", server::Fault::delay(30));
+    auto hub = openHub();
+    EXPECT_FALSE(hub->tableView());
+    EXPECT_EQ(hub->breakfastMenu().size(), 10u);
+    server().releaseDelayed();
+    settle();
+    ASSERT_TRUE(hub->tableView());
+    EXPECT_EQ(hub->tableView()->numberOfRowsInSection(0), 10);
+}
+
+TEST_F(HubTest, CarouselTicksForNoneOneAndThreeBanners) {
+    struct Case {
+        int banners;
+        std::vector<int> pages;
+    };
+    const double width = ui::Screen::width();
+    for (const auto& c : {Case{3, {1, 2, 0, 1}}, Case{1, {0, 0}}, Case{0, {0, 0}}}) {
+        FoundViewController::pageCounter() = 0;
+        keepHomeBanners(c.banners);
+        auto hub = openHub();
+        EXPECT_EQ(hub->control()->numberOfPages(), c.banners);
+        for (std::size_t i = 0; i < c.pages.size(); ++i) {
+            advance(5);
+            EXPECT_EQ(hub->scrollView()->contentOffset().x, c.pages[i] * width) << c.banners << " tick " << i;
+            if (c.banners > 0) {
+                EXPECT_EQ(hub->control()->currentPage(), c.pages[i]) << c.banners;
+            }
+        }
+        m_window.reset();
+        settle();
+    }
+}
+
+TEST_F(HubTest, ADragOfTheCarouselHoldsTheTimerUntilItEnds) {
+    auto hub = openHub();
+    auto& carousel = *hub->scrollView();
+    ASSERT_TRUE(carousel.beginDrag({300, 90}));
+    EXPECT_FALSE(hub->timer()) << "the timer is dropped while the carousel is dragged";
+    carousel.dragTo({100, 90});
+    carousel.endDrag();
+    settle();
+    ASSERT_TRUE(hub->timer());
+    EXPECT_EQ(hub->control()->currentPage(), 1);
+    EXPECT_EQ(FoundViewController::pageCounter(), 0) << "a drag does not move the counter";
+}
+
+TEST_F(HubTest, TilesOpenTheirScreens) {
+    auto hub = openHub();
+    std::dynamic_pointer_cast<ui::Button>(hub->headerView()->viewWithTag(6))->tap();
+    settle();
+    auto category = topAs<TypeViewController>();
+    ASSERT_TRUE(category);
+    EXPECT_EQ(category->CT_Name(), "证券从业") << "the tile reads 证劵从业";
+    EXPECT_EQ(category->CT_ID(), "14");
+    m_nav->popViewController(false);
+    settle();
+
+    SignInKeys::setLogin(core::Value("NO"));
+    ui::query::tap(ui::query::findByText(m_window, "题库"));
+    settle();
+    EXPECT_EQ(alertText(), "温馨提示/你还没有登录");
+    EXPECT_EQ(top(), hub);
+    dismissAlert();
+
+    std::dynamic_pointer_cast<ui::Button>(hub->scrollView()->viewWithTag(10087))->tap();
+    settle();
+    auto banner = topAs<BannerViewController>();
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->strURL(), hub->headUrlArray()[1]);
+    EXPECT_EQ(banner->bar().title->text(), "");
+}
+
+TEST_F(HubTest, MoreTogglesTheStripAndTheVersionShowsEveryTwentySeventhTap) {
+    ui::Application::shared().setBundleVersion("2.3.1");
+    auto hub = openHub();
+    auto version = [&] {
+        for (const auto& view : hub->bigView()->subviews())
+            if (auto button = std::dynamic_pointer_cast<ui::Button>(view);
+                button && button->frame().x() == 270)
+                return button;
+        return std::shared_ptr<ui::Button>();
+    };
+    for (int i = 0; i < 26; ++i)
+        version()->tap();
+    EXPECT_FALSE(ui::AlertCenter::shared().top());
+    hub->moreShow();
+    EXPECT_TRUE(hub->isOpen());
+    EXPECT_EQ(hub->headerView()->frame().height(), ui::scaleHeight(540));
+    EXPECT_TRUE(shows("Veltaro考研"));
+    EXPECT_FALSE(version()) << "no version button while the strip is open";
+    std::dynamic_pointer_cast<ui::Button>(hub->bigView()->viewWithTag(26))->tap();
+    settle();
+    ASSERT_TRUE(topAs<TypeViewController>());
+    EXPECT_EQ(topAs<TypeViewController>()->CT_ID(), "30");
+    m_nav->popViewController(false);
+    settle();
+    hub->moreShow();
+    EXPECT_EQ(hub->headerView()->frame().height(), ui::scaleHeight(480));
+    version()->tap();
+    EXPECT_EQ(alertText(), "温馨提示/版本号:2.3.1") << "the count survived the open strip";
+    dismissAlert();
+    for (int i = 0; i < 26; ++i)
+        version()->tap();
+    EXPECT_FALSE(ui::AlertCenter::shared().top());
+    version()->tap();
+    EXPECT_EQ(alertText(), "温馨提示/版本号:2.3.1");
+}
+
+TEST_F(HubTest, ANewsRowOpensItsArticleWithoutAnimation) {
+    auto hub = openHub();
+    hub->tableView()->tapRow({0, 1});
+    settle();
+    auto article = topAs<FoundDetailViewController>();
+    ASSERT_TRUE(article);
+    EXPECT_FALSE(m_nav->lastTransitionAnimated());
+    EXPECT_EQ(article->InfoContentPKID(), "900102");
+    EXPECT_EQ(article->InfoContentTitle(), "暑期课程表 发布");
+    EXPECT_EQ(article->InfoContentTime(), "2024-07-07 10:00:00");
 }
