@@ -1,0 +1,110 @@
+// The stores of the home with 10,000 entries: the user defaults (a binary property list) and a
+// download list (a keyed archive of item dictionaries), each written to disk and read back.
+#include "client/Video/DWDownloadItems.h"
+#include "platform/core/Sandbox.h"
+#include "platform/core/UserDefaults.h"
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr int kItems = 10'000;
+
+// A private home for the run, removed at the end.
+class BenchHome {
+public:
+    BenchHome() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "veltaro-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) m_root = pattern;
+        core::Sandbox::setRoot(m_root);
+    }
+    ~BenchHome() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_root, ignored);
+    }
+
+private:
+    std::string m_root;
+};
+
+BenchHome& home() {
+    static BenchHome home;
+    return home;
+}
+
+void fillDefaults() {
+    auto& defaults = core::UserDefaults::standard();
+    for (int i = 0; i < kItems; ++i)
+        defaults.setObject(core::Value("第" + std::to_string(i) + "题的答案"), "answer" + std::to_string(i));
+}
+
+void userDefaultsWrite(benchmark::State& state) {
+    home();
+    fillDefaults();
+    auto& defaults = core::UserDefaults::standard();
+    long long round = 0;
+    for (auto _ : state) {
+        // A changed value, so every round really writes the file.
+        defaults.setObject(core::Value(++round), "answer0");
+        if (!defaults.synchronize()) state.SkipWithError("the user defaults were not written");
+    }
+}
+
+void userDefaultsRead(benchmark::State& state) {
+    home();
+    fillDefaults();
+    auto& defaults = core::UserDefaults::standard();
+    defaults.synchronize();
+    for (auto _ : state) {
+        defaults.reload();
+        benchmark::DoNotOptimize(defaults.stringForKey("answer9999"));
+    }
+}
+
+DWDownloadItems downloadList() {
+    auto items = std::make_shared<DWDownloadItems::ItemArray>();
+    for (int i = 0; i < kItems; ++i) {
+        auto item = std::make_shared<DWDownloadItem>();
+        item->setVideoId("C7F3A1B2D4E5" + std::to_string(100000 + i));
+        item->setTitleStr("第" + std::to_string(i + 1) + "讲 会计要素与会计等式");
+        item->setSectionStr("初级会计实务-第一章");
+        item->setDefinition("高清");
+        item->setVideoPath(core::Sandbox::documents() + "/" + *item->videoId() + ".pcm");
+        item->setVideoFileSize(52'428'800);
+        item->setVideoDownloadProgress(0.5f);
+        item->setVideoDownloadStatus(kVideoDownloadPaused);
+        items->push_back(item);
+    }
+    DWDownloadItems list;
+    list.setItems(items);
+    return list;
+}
+
+void downloadListWrite(benchmark::State& state) {
+    home();
+    DWDownloadItems list = downloadList();
+    for (auto _ : state)
+        if (!list.writeToPlistFile(DWDownloadItems::kDownloadingFileName))
+            state.SkipWithError("the list was not written");
+}
+
+void downloadListRead(benchmark::State& state) {
+    home();
+    downloadList().writeToPlistFile(DWDownloadItems::kDownloadingFileName);
+    for (auto _ : state) {
+        DWDownloadItems list(DWDownloadItems::kDownloadingFileName);
+        if (list.items()->size() != kItems) state.SkipWithError("the list did not read back whole");
+    }
+}
+
+} // namespace
+
+BENCHMARK(userDefaultsWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(userDefaultsRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(downloadListWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(downloadListRead)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
