@@ -281,3 +281,19 @@ TEST_F(HomeTest, TheMenuOpensEachReviewScreenForTheProject) {
         settle();
     }
 }
+
+TEST_F(HomeTest, RepliesOfTheWrongShapeLeaveTheHomeEmptyButWhole) {
+    for (const char* method : {"GetUserPeoject", "GetPredictionScore", "SetSubjectList"})
+        injectFault(std::string(kService) + method,
+                    server::Fault::of(server::Fault::Kind::ObjectForArray, true));
+    auto home = openHome();
+    EXPECT_TRUE(home->userArray().empty());
+    home->xiaLaBtn();
+    EXPECT_EQ(home->xiaLaCollectionView()->numberOfItemsInSection(0), 1);
+    for (const char* method : {"GetUserPeoject", "GetPredictionScore", "SetSubjectList"})
+        injectFault(std::string(kService) + method, server::Fault::of(server::Fault::Kind::NullFields, true));
+    m_nav->popViewController(false);
+    auto again = openHome();
+    for (const auto& node : again->oneArray())
+        EXPECT_TRUE(row(node)) << "every row is drawn";
+}

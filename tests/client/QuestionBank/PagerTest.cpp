@@ -339,3 +339,31 @@ TEST_F(PagerTest, TheTabBarIsHiddenWhileThePracticeIsShown) {
     settle();
     EXPECT_EQ(m_tabs->view()->frame().height(), ui::Screen::height());
 }
+
+TEST_F(PagerTest, Project49StemsAreWrappedInTheirOwnStyle) {
+    SignInKeys::setPro(core::Value("49"));
+    open();
+    const auto& html = page(0)->questionWeb()->loadedHTML();
+    EXPECT_EQ(html.rfind("<style>img {vertical-align:middle;}</style>", 0), 0u) << html;
+    SignInKeys::setPro(core::Value("1401"));
+    m_practice->pageCollection()->reloadData();
+    EXPECT_EQ(page(0)->questionWeb()->loadedHTML().rfind(
+                  "<style>*{font-size:16px;line-height:20px;}p {width:ScreenWidthpx", 0),
+              0u);
+}
+
+TEST_F(PagerTest, RowsOfNullsAreLaidOutAsSingleChoiceWithoutOptions) {
+    injectFault(std::string(kService) + "GetQuestionNum", server::Fault::of(server::Fault::Kind::NullFields));
+    auto practice = open();
+    ASSERT_EQ(practice->textPaperArray()->size(), 5u);
+    auto first = page(0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->datiType()->text(), "单选题");
+    EXPECT_TRUE(first->radionBtn(0)->isHidden());
+    showPage(4);
+    practice->markButton()->tap();
+    swipe(true, 100);
+    practice->sheetButton()->tap();
+    settle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<AnswerViewController>(top()));
+}
