@@ -3,6 +3,7 @@
 // ended, must store nothing from a broken reply, and must work again as soon as the fault is lifted.
 #include "tests/support/VeltaroTest.h"
 
+#include "client/App/HTTPRequest/HMHTTPManager.h"
 #include "client/App/HTTPRequest/VTHTTPManager.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/UserDefaults.h"
@@ -153,6 +154,32 @@ const std::vector<Road>& roads() {
          "重置成功，请登录",
          false,
          {Fault::Kind::WrongContentType}},
+        // The discovery home asks for its banners and its news once, when it loads: a relaunch sends
+        // them again. The home is built whatever the banner reply was.
+        {"home_banners", "NewsWebService.asmx/GetIndexBanner", {}, {}, {"relaunch", "expect 证劵从业"}, {}},
+        {"home_news",
+         "NewsWebService.asmx/SetNews",
+         {},
+         {},
+         {"relaunch", "drag 160,450 160,100", "expect 暑期课程表 发布"},
+         {},
+         nullptr,
+         false,
+         {Fault::Kind::Delay}},
+        {"category_chain",
+         "NewsWebService.asmx/GetProBanner",
+         {},
+         {"tap #1", "wait 1"},
+         {"back", "tap #1", "wait 1", "expect 最新公开课"},
+         {},
+         "最新公开课"},
+        {"news_article",
+         "NewsWebService.asmx/GetNewsContent",
+         {"drag 160,450 160,100"},
+         {"tap Veltaro教育2024暑期课程全面开课", "wait 1"},
+         {"back", "tap Veltaro教育2024暑期课程全面开课", "wait 1", "expect 相关资讯"},
+         {},
+         "相关资讯"},
     };
     return kRoads;
 }
@@ -203,6 +230,7 @@ protected:
         m_shell = std::make_unique<shell::Shell>(*m_host, m_out);
         // Requests give up soon, so a delayed reply is one past the time-out without a long wait.
         VTHTTPManager::sharedInstance()->setTimeoutInterval(kClientTimeout);
+        HMHTTPManager::sharedInstance()->setTimeoutInterval(kClientTimeout);
     }
     void TearDown() override {
         server().clearFaults();
@@ -210,6 +238,7 @@ protected:
         m_shell.reset();
         m_host.reset();
         VTHTTPManager::sharedInstance()->setTimeoutInterval(net::kDefaultTimeout);
+        HMHTTPManager::sharedInstance()->setTimeoutInterval(net::kDefaultTimeout);
         support::VeltaroTest::TearDown();
     }
 
