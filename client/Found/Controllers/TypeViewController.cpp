@@ -388,13 +388,17 @@ void TypeViewController::buttonER(ui::Control& sender) {
     }
     if (j >= m_buttonArray.size()) return;
     const core::Value pro(textOf(m_buttonArray[j]["CT_ID"]));
-    std::shared_ptr<ReviewScreen> list;
-    if (m_index == kDailyTile)
-        list = std::make_shared<DayExamViewController>();
-    else
+    const std::string userID = textOf(SignInKeys::accessToken());
+    std::shared_ptr<PaperListScreen> list;
+    if (m_index == kDailyTile) {
+        auto daily = std::make_shared<DayExamViewController>();
+        daily->setIsHave(true);
+        list = daily;
+    } else {
         list = std::make_shared<MonthExamViewController>();
-    // The lists read the signed-in student themselves.
+    }
     list->setPro(pro);
+    list->setUserID(userID);
     if (auto navigation = navigationController()) navigation->pushViewController(list, true);
 }
 

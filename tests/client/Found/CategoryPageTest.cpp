@@ -184,6 +184,7 @@ TEST_F(CategoryPageTest, SubjectTapsByTileAndSignIn) {
     auto daily = topAs<DayExamViewController>();
     ASSERT_TRUE(daily);
     EXPECT_EQ(daily->pro().text(), "4002");
+    EXPECT_EQ(daily->userID(), "10001");
 }
 
 TEST_F(CategoryPageTest, PullsAskForTheNewsTheyShouldAndTheTimersEndWithThePage) {
