@@ -45,8 +45,9 @@ AppWindow::~AppWindow() {
     if (m_window) {
         SDL_StopTextInput();
         SDL_DestroyWindow(m_window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+    // The video subsystem stays up until the process ends: quitting it unloads the window system's
+    // libraries while allocations they keep for the whole run would still point into them.
 }
 
 ui::Size AppWindow::screenPixels() const {
@@ -75,7 +76,6 @@ bool AppWindow::open(std::string& error) {
                                 SDL_WINDOW_SHOWN);
     if (!m_window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);

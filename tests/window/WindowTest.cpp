@@ -38,6 +38,12 @@
 
 extern char** environ;
 
+// libdbus, through which the window system's input methods talk, drops a buffer of its own when SDL
+// closes the session bus; the leak checker is told so rather than failing the window test over it.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -200,8 +206,25 @@ protected:
     Display* m_x = nullptr;
 };
 
-TEST_F(WindowTest, ClicksDriveTheApplicationAndTheWindowShowsTheRenderersPicture) {
+// One journey per virtual display (SDL keeps its video subsystem for the process): the welcome
+// pictures paged by a drag, the enter button and the mine tab clicked, the window's pixels against
+// the renderer's picture, then the sign-in screen's account field typed into.
+TEST_F(WindowTest, APersonClicksDragsAndTypesThroughTheFirstScreens) {
     ASSERT_TRUE(pumpUntil([&] { return outline().find("WelcomeViewController") != std::string::npos; }));
+    auto window = ui::Application::shared().keyWindow();
+    std::shared_ptr<ui::ScrollView> pager;
+    for (auto v = window->hitTest(window->convertPointFromView({160, 300}, nullptr)); v && !pager;
+         v = v->superview())
+        pager = std::dynamic_pointer_cast<ui::ScrollView>(v);
+    ASSERT_TRUE(pager);
+    pointTo({300, 300});
+    button(true);
+    for (double x = 260; x >= 20; x -= 40)
+        pointTo({x, 300});
+    button(false);
+    EXPECT_TRUE(pumpUntil([&] { return pager->contentOffset().x == 320 && !pager->isDecelerating(); }))
+        << pager->contentOffset().x;
+
     click({160, 507});
     ASSERT_TRUE(pumpUntil([&] { return outline().find("我的") != std::string::npos; })) << outline();
     auto tab = ui::query::findTappableByText(ui::Application::shared().keyWindow(), "我的");
@@ -220,30 +243,6 @@ TEST_F(WindowTest, ClicksDriveTheApplicationAndTheWindowShowsTheRenderersPicture
         shown.writePng((std::filesystem::current_path() / "window.actual.png").string());
         drawn.writePng((std::filesystem::current_path() / "window.expected.png").string());
     }
-}
-
-TEST_F(WindowTest, DragsPageAndTypedKeysReachTheFieldBeingEdited) {
-    ASSERT_TRUE(pumpUntil([&] { return outline().find("WelcomeViewController") != std::string::npos; }));
-    auto window = ui::Application::shared().keyWindow();
-    std::shared_ptr<ui::ScrollView> pager;
-    for (auto v = window->hitTest(window->convertPointFromView({160, 300}, nullptr)); v && !pager;
-         v = v->superview())
-        pager = std::dynamic_pointer_cast<ui::ScrollView>(v);
-    ASSERT_TRUE(pager);
-    pointTo({300, 300});
-    button(true);
-    for (double x = 260; x >= 20; x -= 40)
-        pointTo({x, 300});
-    button(false);
-    EXPECT_TRUE(pumpUntil([&] { return pager->contentOffset().x == 320 && !pager->isDecelerating(); }))
-        << pager->contentOffset().x;
-
-    click({160, 507});
-    ASSERT_TRUE(pumpUntil([&] { return outline().find("我的") != std::string::npos; }));
-    auto tab = ui::query::findTappableByText(ui::Application::shared().keyWindow(), "我的");
-    ASSERT_TRUE(tab);
-    click(ui::query::visibleRect(*tab).center());
-    ASSERT_TRUE(pumpUntil([&] { return outline().find("点此登录") != std::string::npos; }));
     click({52, 292});
     ASSERT_TRUE(pumpUntil([&] { return outline().find("直接使用合作账号登录") != std::string::npos; }));
     click({160, 123});
