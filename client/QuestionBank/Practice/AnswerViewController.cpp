@@ -3,6 +3,7 @@
 #include "client/App/Basics/SignInKeys.h"
 #include "client/App/HTTPRequest/TKHTTPManager.h"
 #include "client/App/ScreenFrames.h"
+#include "client/App/WeakAction.h"
 #include "client/QuestionBank/Practice/DatiCollectionViewCell.h"
 #include "client/QuestionBank/Practice/PracticeBar.h"
 #include "client/QuestionBank/Practice/QuestionPager.h"
@@ -51,12 +52,7 @@ void AnswerViewController::viewDidLoad() {
     label->setAdjustsFontSizeToFitWidth(true);
     root.addSubview(label);
 
-    ui::FlowLayout layout;
-    const double item = ui::scaleWidth(35);
-    layout.itemSize = {item, item};
-    layout.sectionInset = {ui::scaleHeight(10), ui::scaleWidth(20), 150, 20};
-    layout.minimumLineSpacing = 15;
-    layout.minimumInteritemSpacing = 25;
+    const ui::FlowLayout layout = DatiCollectionViewCell::gridLayout();
     m_collectionView = std::make_shared<ui::CollectionView>(
         ui::Rect(0, ui::scaleHeight(100), w, ui::scaleHeight(400)), layout);
     m_collectionView->setBackgroundColor(ui::Color::white());
@@ -131,14 +127,7 @@ AnswerViewController::cellForItemAtIndexPath(ui::CollectionView& collection, con
     const auto index = static_cast<std::size_t>(ip.row);
     auto& button = *cell->daTiimg();
     button.setTitle(std::to_string(ip.row + 1));
-    button.removeTarget(this);
-    std::weak_ptr<ViewController> weak = weak_from_this();
-    button.addTarget(
-        this,
-        [weak](ui::Control& sender) {
-            if (auto self = std::static_pointer_cast<AnswerViewController>(weak.lock())) self->xuanTi(sender);
-        },
-        ui::ControlEvent::TouchUpInside);
+    cell->setTapAction(this, weakAction(*this, &AnswerViewController::xuanTi));
     button.setTag(100 + ip.row);
     const std::string done = std::to_string(m_array[index]->QuesIsDone());
     const bool marked = isMarked(index);

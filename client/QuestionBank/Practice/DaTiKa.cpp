@@ -1,6 +1,7 @@
 #include "client/QuestionBank/Practice/DaTiKa.h"
 
 #include "client/App/ScreenFrames.h"
+#include "client/App/WeakAction.h"
 #include "client/QuestionBank/Practice/DatiCollectionViewCell.h"
 #include "client/QuestionBank/Practice/PracticeBar.h"
 #include "client/QuestionBank/Review/AnalysisScreen.h"
@@ -19,12 +20,7 @@ void DaTiKa::viewDidLoad() {
     };
     PracticeBar::build(root, "答题卡", 17, back);
 
-    ui::FlowLayout layout;
-    const double item = ui::scaleWidth(35);
-    layout.itemSize = {item, item};
-    layout.sectionInset = {ui::scaleHeight(10), ui::scaleWidth(20), 150, 20};
-    layout.minimumLineSpacing = 15;
-    layout.minimumInteritemSpacing = 25;
+    const ui::FlowLayout layout = DatiCollectionViewCell::gridLayout();
     const double w = ui::Screen::width();
     const double h = ui::Screen::height();
     m_collectionView = std::make_shared<ui::CollectionView>(
@@ -66,14 +62,7 @@ std::shared_ptr<ui::CollectionViewCell> DaTiKa::cellForItemAtIndexPath(ui::Colle
     if (!cell) return cell;
     auto& button = *cell->daTiimg();
     button.setTitle(std::to_string(ip.row + 1));
-    button.removeTarget(this);
-    std::weak_ptr<ViewController> weak = weak_from_this();
-    button.addTarget(
-        this,
-        [weak](ui::Control& sender) {
-            if (auto self = std::static_pointer_cast<DaTiKa>(weak.lock())) self->xuanTi(sender);
-        },
-        ui::ControlEvent::TouchUpInside);
+    cell->setTapAction(this, weakAction(*this, &DaTiKa::xuanTi));
     button.setTag(ip.row);
     button.setBackgroundImage(ui::Image::named("l_circle_border@3x.png"));
     button.setTitleColor(ui::Color::rgb(41, 204, 216));

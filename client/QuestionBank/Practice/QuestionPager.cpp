@@ -238,7 +238,7 @@ std::shared_ptr<ui::CollectionViewCell> QuestionPager::cellForItemAtIndexPath(ui
     type->setTextColor(kAccent);
     type->setText(typeText(multiple));
 
-    const double bottom = layoutOptions(*cell, *question, row, multiple, stem->frame().maxY());
+    const double bottom = layoutOptions(*cell, *question, multiple, stem->frame().maxY());
     styleLetterButtons(*cell, *question, row, multiple);
     drawSavedAnswer(*cell, *question, row, multiple);
     cell->pageScroll()->setContentSize({w, bottom + 160});
@@ -247,21 +247,16 @@ std::shared_ptr<ui::CollectionViewCell> QuestionPager::cellForItemAtIndexPath(ui
 }
 
 double QuestionPager::layoutOptions(CustomDatiCollectionViewCell& cell, const TextPaperModel& question,
-                                    std::size_t, bool multiple, double stemBottom) {
-    const double w = ui::Screen::width();
-    cell.line()->setFrame({1, stemBottom + 5, w - 1, 0.5});
-    cell.line()->setBackgroundColor(ui::Color::rgb(204, 204, 204));
-
+                                    bool multiple, double stemBottom) {
+    placeSeparator(cell, multiple, stemBottom);
     const auto options = question.optionTexts();
     const int firstTag = multiple ? CustomDatiCollectionViewCell::kMulOptionTag
                                   : CustomDatiCollectionViewCell::kRadioOptionTag;
     const int otherTag = multiple ? CustomDatiCollectionViewCell::kRadioOptionTag
                                   : CustomDatiCollectionViewCell::kMulOptionTag;
-    const double top = stemBottom + (multiple ? 16 : 26);
-    const double stemHeight =
-        measuredHeight(question.QuesContent().isNothing() ? "" : question.QuesContent().text());
-    double offset = 0;
-    double previousHeight = 0;
+    const int buttons =
+        multiple ? CustomDatiCollectionViewCell::kMulButtons : CustomDatiCollectionViewCell::kRadioButtons;
+    OptionRun run{cell, question, multiple, stemBottom};
     double bottom = stemBottom;
     for (int i = 0; i < 6; ++i) {
         cell.optionWeb(otherTag + i)->setFrame({});
@@ -272,27 +267,38 @@ double QuestionPager::layoutOptions(CustomDatiCollectionViewCell& cell, const Te
             web->setHidden(true);
             continue;
         }
-        const double m = multiple ? stemHeight : measuredHeight(options[static_cast<std::size_t>(i)]);
-        if (i > 0) offset = std::max(offset + previousHeight, 67.0 * i);
-        previousHeight = m;
+        const std::string& text = options[static_cast<std::size_t>(i)];
+        const OptionPlace place = placeOption(run, i, text);
         web->setHidden(false);
-        web->setFrame({50, top + offset, w - 50, std::max(m, 67.0)});
+        web->setFrame(place.web);
         web->setBackgroundColor(ui::Color::clear());
         web->scrollView()->setBackgroundColor(ui::Color::clear());
-        web->loadHTMLString(reSizeImageWithHTML(options[static_cast<std::size_t>(i)]));
+        web->loadHTMLString(reSizeImageWithHTML(text));
         if (multiple)
             cell.setMulWeb(web);
         else
             cell.setRadioWeb(web);
         bottom = web->frame().maxY();
-        const int buttons = multiple ? CustomDatiCollectionViewCell::kMulButtons
-                                     : CustomDatiCollectionViewCell::kRadioButtons;
-        if (i < buttons) {
-            auto button = multiple ? cell.mulBtn(i) : cell.radionBtn(i);
-            button->setFrame({10, stemBottom + 26 + offset, 30, 30});
-        }
+        if (i < buttons) (multiple ? cell.mulBtn(i) : cell.radionBtn(i))->setFrame(place.button);
     }
     return bottom;
+}
+
+void QuestionPager::placeSeparator(CustomDatiCollectionViewCell& cell, bool, double stemBottom) {
+    cell.line()->setFrame({1, stemBottom + 5, ui::Screen::width() - 1, 0.5});
+    cell.line()->setBackgroundColor(ui::Color::rgb(204, 204, 204));
+}
+
+// Each option row starts below the previous one, at least 67 points per row; a multiple-choice row
+// is as high as the stem's text.
+QuestionPager::OptionPlace QuestionPager::placeOption(OptionRun& run, int index, const std::string& text) {
+    const std::string stem = run.question.QuesContent().isNothing() ? "" : run.question.QuesContent().text();
+    const double m = measuredHeight(run.multiple ? stem : text);
+    const double offset = index == 0 ? 0 : std::max(run.carry, 67.0 * index);
+    run.carry = offset + m;
+    const double top = run.stemBottom + (run.multiple ? 16 : 26);
+    return {{50, top + offset, ui::Screen::width() - 50, std::max(m, 67.0)},
+            {10, run.stemBottom + 26 + offset, 30, 30}};
 }
 
 // A page shows the letters of its own question's options only, drawn from the option state rows.

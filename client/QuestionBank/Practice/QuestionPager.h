@@ -102,9 +102,23 @@ protected:
     // The type label of a page.
     virtual std::string typeText(bool multiple) const { return multiple ? "(多选题)" : "单选题"; }
     // Lays out the separator, the option views and the letter buttons of a page; answers the bottom
-    // of the last option view.
-    virtual double layoutOptions(CustomDatiCollectionViewCell& cell, const TextPaperModel& question,
-                                 std::size_t row, bool multiple, double stemBottom);
+    // of the last option view. The two screens differ only in where the separator and each option go.
+    double layoutOptions(CustomDatiCollectionViewCell& cell, const TextPaperModel& question, bool multiple,
+                         double stemBottom);
+    struct OptionRun {
+        CustomDatiCollectionViewCell& cell;
+        const TextPaperModel& question;
+        bool multiple;
+        double stemBottom;
+        // What the placement carries from one option to the next.
+        double carry = 0;
+    };
+    struct OptionPlace {
+        ui::Rect web;
+        ui::Rect button;
+    };
+    virtual void placeSeparator(CustomDatiCollectionViewCell& cell, bool multiple, double stemBottom);
+    virtual OptionPlace placeOption(OptionRun& run, int index, const std::string& text);
     void styleLetterButtons(CustomDatiCollectionViewCell& cell, const TextPaperModel& question,
                             std::size_t row, bool multiple);
     // Draws what the page shows beyond the option state rows (a saved answer).

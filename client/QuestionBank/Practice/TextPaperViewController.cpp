@@ -77,61 +77,32 @@ void TextPaperViewController::timerFireMethod() {
     setTureTime(usedTimeText(m_bigTime - m_tureExamTextTime));
 }
 
-double TextPaperViewController::layoutOptions(CustomDatiCollectionViewCell& cell,
-                                              const TextPaperModel& question, std::size_t row, bool multiple,
-                                              double stemBottom) {
+void TextPaperViewController::placeSeparator(CustomDatiCollectionViewCell& cell, bool, double stemBottom) {
+    // Under a stem lower than 30 points the separator keeps its distance further down.
     const double w = ui::Screen::width();
-    const double stemHeight = cell.questionWeb()->frame().height();
-    if (stemHeight < 30)
+    if (cell.questionWeb()->frame().height() < 30)
         cell.line()->setFrame({1, stemBottom + 55, w - 1, 1});
     else
         cell.line()->setFrame({1, stemBottom + 25, w - 1, 1});
     cell.line()->setBackgroundColor(ui::Color::rgb(204, 204, 204));
+}
 
-    const auto options = question.optionTexts();
-    const int firstTag = multiple ? CustomDatiCollectionViewCell::kMulOptionTag
-                                  : CustomDatiCollectionViewCell::kRadioOptionTag;
-    const int otherTag = multiple ? CustomDatiCollectionViewCell::kRadioOptionTag
-                                  : CustomDatiCollectionViewCell::kMulOptionTag;
-    double bottom = stemBottom;
-    double previousEnd = 0;
-    for (int i = 0; i < 6; ++i) {
-        cell.optionWeb(otherTag + i)->setFrame({});
-        cell.optionWeb(otherTag + i)->setHidden(true);
-        auto web = cell.optionWeb(firstTag + i);
-        if (i >= static_cast<int>(options.size())) {
-            web->setFrame({});
-            web->setHidden(true);
-            continue;
-        }
-        const std::string& text = options[static_cast<std::size_t>(i)];
-        web->setHidden(false);
-        ui::Rect buttonFrame;
-        if (multiple) {
-            const double y = stemHeight + 46 + 67.0 * i;
-            web->setFrame({50, y, w - 50, 30});
-            buttonFrame = {10, y, 30, 30};
-            cell.setMulWeb(web);
-        } else {
-            const double m = ui::textSize(text, ui::Font::system(18), w - 20).height;
-            const double p = i == 0 ? 20 : std::max(previousEnd, 67.0 * i) + 20;
-            previousEnd = p + m;
-            if (m < 67)
-                web->setFrame({50, stemBottom + p - 10, w - 50, 67});
-            else
-                web->setFrame({50, stemBottom + p, w - 50, m});
-            buttonFrame = {10, stemHeight + 26 + p, 30, 30};
-            cell.setRadioWeb(web);
-        }
-        web->setBackgroundColor(ui::Color::clear());
-        web->scrollView()->setBackgroundColor(ui::Color::clear());
-        web->loadHTMLString(reSizeImageWithHTML(text));
-        bottom = web->frame().maxY();
-        const int buttons = multiple ? CustomDatiCollectionViewCell::kMulButtons
-                                     : CustomDatiCollectionViewCell::kRadioButtons;
-        if (i < buttons) (multiple ? cell.mulBtn(i) : cell.radionBtn(i))->setFrame(buttonFrame);
+// Single-choice rows follow their measured texts, 20 points apart and at least 67 points per row;
+// multiple-choice rows stand at a fixed pitch.
+QuestionPager::OptionPlace TextPaperViewController::placeOption(OptionRun& run, int index,
+                                                                const std::string& text) {
+    const double w = ui::Screen::width();
+    const double stemHeight = run.cell.questionWeb()->frame().height();
+    if (run.multiple) {
+        const double y = stemHeight + 46 + 67.0 * index;
+        return {{50, y, w - 50, 30}, {10, y, 30, 30}};
     }
-    return bottom;
+    const double m = ui::textSize(text, ui::Font::system(18), w - 20).height;
+    const double p = index == 0 ? 20 : std::max(run.carry, 67.0 * index) + 20;
+    run.carry = p + m;
+    const ui::Rect web = m < 67 ? ui::Rect(50, run.stemBottom + p - 10, w - 50, 67)
+                                : ui::Rect(50, run.stemBottom + p, w - 50, m);
+    return {web, {10, stemHeight + 26 + p, 30, 30}};
 }
 
 void TextPaperViewController::drawSavedAnswer(CustomDatiCollectionViewCell& cell, TextPaperModel& question,
