@@ -255,6 +255,9 @@ Json paperRow(Database& db, long long user, long long paper) {
     entry["TestPaPKID"] = row.text(0);
     entry["TestPaName"] = row.text(1);
     entry["RightPercent"] = catalogue::percent(row.integer(12), total);
+    auto written = db.prepare("SELECT rate FROM user_paper_rate WHERE S_ID = ? AND paper_id = ?");
+    written.bind(1, user).bind(2, paper);
+    if (written.step()) entry["RightPercent"] = written.text(0);
     entry["AverageRightPercent"] = std::string(average);
     entry["HavedoneStr"] = std::to_string(row.integer(11)) + "/" + std::to_string(total);
     entry["CountTest"] = std::to_string(everyone);
@@ -558,7 +561,8 @@ Json analysedRow(Database& db, long long user, long long question, long long pap
     entry["PaperQuesNUM"] = std::to_string(number);
     entry["QuesContent"] = row.text(0);
     entry["QuesAnswerChoice"] = row.text(1);
-    entry["TestPaperAns"] = given;
+    // A question reached outside any paper and never answered has no answer at all (null).
+    entry["TestPaperAns"] = answer || paper ? Json(given) : Json(nullptr);
     entry["QuesRightAns"] = rightAnswer;
     entry["RightPersent"] = catalogue::percent(row.integer(11), row.integer(10));
     entry["QuesAboutKeyP"] = row.text(8);
@@ -569,9 +573,21 @@ Json analysedRow(Database& db, long long user, long long question, long long pap
     entry["QuesRecommend"] = 0;
     entry["AnsResult"] = !answer ? 0 : given == rightAnswer ? 1 : 2;
     entry["SubTim"] = row.text(5);
+    auto subTim = db.prepare("SELECT sub_tim FROM question_sub_tim WHERE question_id = ?");
+    subTim.bind(1, question);
+    if (subTim.step()) entry["SubTim"] = subTim.isNull(0) ? Json(nullptr) : Json(subTim.text(0));
     entry["QuesIsCollect"] = row.integer(9) ? "1" : "0";
-    entry["KeyPContent"] =
-        Json::array({{{"KeyPAuthor", row.text(7)}, {"KeyPContent", row.text(6)}, {"KeyPConType", "1"}}});
+    // The question's own analysis (none when empty), then any further ones in order.
+    auto analyses = Json::array();
+    if (!row.text(6).empty())
+        analyses.push_back({{"KeyPAuthor", row.text(7)}, {"KeyPContent", row.text(6)}, {"KeyPConType", "1"}});
+    auto more =
+        db.prepare("SELECT author, content FROM question_analysis WHERE question_id = ? ORDER BY position");
+    more.bind(1, question);
+    while (more.step())
+        analyses.push_back(
+            {{"KeyPAuthor", more.text(0)}, {"KeyPContent", more.text(1)}, {"KeyPConType", "1"}});
+    entry["KeyPContent"] = std::move(analyses);
     return entry;
 }
 
