@@ -1,0 +1,42 @@
+# "错题练习" starts a set of the subject's wrong questions from the server; "收藏题目" opens the
+# analyses of the favourites, a six-option question among them.
+# expect-output: served AppQuestionBank.asmx/GetWrongQuestionTest [^\n]*100001
+tap @160,507
+tap 我的
+tap @52,292
+tap @160,123
+type zhangsan
+tap @160,171
+type 123456
+tap 登录
+wait 1
+tap #1
+alert 确定
+tap @195,45
+tap @60,106
+tap @300,45
+tap 错题练习
+wait 1
+expect 4道
+tap @297,90
+wait 1
+expect / 4
+expect (多选题)
+expect 下列属于货币市场的有（　　）。
+served AppQuestionBank.asmx/GetWrongQuestionTest
+back
+expect 您确定要退出答题吗
+alert 确定
+back
+tap 收藏题目
+wait 1
+expect 金融市场基础知识（下）
+tap @297,143
+wait 1
+expect 专项练习 (金融市场基础知识（下）)
+expect / 1
+expect 股票的特征包括（　　）。
+expect 偿还性
+expect F
+back
+expect 收藏题目

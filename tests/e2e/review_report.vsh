@@ -1,0 +1,68 @@
+# After a practice set is handed in, the report shows the count right, "共5道" and the time; number 3
+# opens the analysis of all questions at 3 / 5 (a question with no analysis); its star sends that
+# question's id; a second "全部解析" reads the kept analyses without asking the server again.
+# expect-output: served AppQuestionBank.asmx/SetUserQuesCollect UserId=10001 QuestPKID=500003
+# expect-output: > served AppQuestionBank.asmx/GetTestPaperUserAnswerInfo\nserved AppQuestionBank.asmx/GetTestPaperUserAnswerInfo [^\n]*\n> 
+tap @160,507
+tap 我的
+tap @52,292
+tap @160,123
+type zhangsan
+tap @160,171
+type 123456
+tap 登录
+wait 1
+# 我的题库
+tap #1
+expect 请先选择题目类别~
+alert 确定
+expect 选择类别
+# The drop-down lists the followed projects and the add item, which opens the chooser.
+tap @195,45
+tap @260,106
+expect 所有科目
+# Follow CFA一级, then save.
+tap @60,120
+tap 保存科目
+expect CFA一级
+tap @60,106
+expect 预测分
+expect 金融市场基础知识（上）
+tap @100,270
+expect 第一章 金融市场体系
+tap @297,323
+expect / 5
+tap B
+wait 1
+tap A
+tap C
+drag 250,400 80,400
+tap D
+wait 1
+tap B
+tap @215,43
+expect 答题卡
+tap 提交查看结果
+expect 你还有题目未做完，确定交卷吗？
+alert 确定
+expect 全部解析
+expect 共5道
+expect 答题时间:
+expect 00:0
+tap 3
+wait 1
+expect 金融市场最基本的功能是（　　）。
+expect / 5
+expect 错误。
+tap @105,43
+wait 1
+back
+expect 共5道
+tap 全部解析
+wait 1
+expect / 5
+expect 按照金融资产的交易期限划分，金融市场可以分为（　　）。
+served AppQuestionBank.asmx/SetUserQuesCollect
+served AppQuestionBank.asmx/GetTestPaperUserAnswerInfo
+back
+back

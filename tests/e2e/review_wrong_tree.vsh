@@ -1,0 +1,43 @@
+# The wrong-question tree opens level by level down to the knowledge points; a row's button opens
+# the analyses of its questions, and circle 3 of the answer sheet brings back page 3.
+tap @160,507
+tap 我的
+tap @52,292
+tap @160,123
+type zhangsan
+tap @160,171
+type 123456
+tap 登录
+wait 1
+tap #1
+alert 确定
+tap @195,45
+tap @60,106
+tap @300,45
+tap 错题浏览
+wait 1
+expect 4道
+tap 金融市场基础知识（上）
+wait 1
+expect 第二章 中国的金融体系与多层次资本市场
+tap 第一章 金融市场体系
+wait 1
+expect 第二节 全球金融体系
+tap 第一节 金融市场概述
+wait 1
+expect 金融市场的概念与分类
+expect 金融市场的功能
+# The subject row's button: its four wrong questions.
+tap @297,90
+wait 1
+expect 专项练习 (金融市场基础知识（上）)
+expect / 4
+expect 下列属于货币市场的有（　　）。
+tap @215,43
+expect 答题卡
+tap #2
+wait 1
+expect / 4
+expect 国际货币基金组织的主要职责是（　　）。
+back
+expect 错题浏览
