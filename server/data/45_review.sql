@@ -30,7 +30,7 @@ INSERT INTO question_analysis (question_id, position, author, content) VALUES
 UPDATE question SET analysis = '' WHERE id = 500003;
 
 INSERT INTO question_sub_tim (question_id, sub_tim) VALUES
-    (500006, NULL),
+    (500015, NULL),
     (500004, '');
 
 -- Six options written with a trailing separator.
