@@ -4,6 +4,7 @@
 #include "platform/core/PlistNode.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -17,11 +18,27 @@ constexpr int kMaxDepth = 512;
 // file of nested shared references from growing into an enormous value.
 constexpr std::size_t kMaxDecodedNodes = 2'000'000;
 
+// The elements of a plist array. libplist walks its list for every indexed access, so a large table
+// is read once into a vector rather than indexed item by item.
+std::vector<plist_t> arrayItems(plist_t array) {
+    std::vector<plist_t> items;
+    if (!array || plist_get_node_type(array) != PLIST_ARRAY) return items;
+    items.reserve(plist_array_get_size(array));
+    plist_array_iter iter = nullptr;
+    plist_array_new_iter(array, &iter);
+    for (;;) {
+        plist_t item = nullptr;
+        plist_array_next_item(array, iter, &item);
+        if (!item) break;
+        items.push_back(item);
+    }
+    free(iter);
+    return items;
+}
+
 class Encoder {
 public:
-    Encoder() : m_objects(plist_new_array()) {
-        plist_array_append_item(m_objects.get(), plist_new_string("$null"));
-    }
+    Encoder() { m_nodes.emplace_back(plist_new_string("$null")); }
 
     // The UID of value in the object table; nothing when it cannot be archived.
     std::optional<uint64_t> encode(const Value& value, int depth) {
@@ -66,7 +83,7 @@ public:
             plist_dict_set_item(
                 dict.get(), "$class",
                 plist_new_uid(classUid("NSMutableArray", {"NSMutableArray", "NSArray", "NSObject"})));
-            plist_array_set_item(m_objects.get(), dict.release(), static_cast<uint32_t>(slot));
+            m_nodes[slot] = std::move(dict);
             return slot;
         }
         case Value::Type::Object: {
@@ -85,19 +102,25 @@ public:
             plist_dict_set_item(dict.get(), "$class",
                                 plist_new_uid(classUid("NSMutableDictionary",
                                                        {"NSMutableDictionary", "NSDictionary", "NSObject"})));
-            plist_array_set_item(m_objects.get(), dict.release(), static_cast<uint32_t>(slot));
+            m_nodes[slot] = std::move(dict);
             return slot;
         }
         }
         return std::nullopt;
     }
 
-    PlistNode takeObjects() { return std::move(m_objects); }
+    PlistNode takeObjects() {
+        PlistNode objects(plist_new_array());
+        for (auto& node : m_nodes)
+            plist_array_append_item(objects.get(), node.release());
+        m_nodes.clear();
+        return objects;
+    }
 
 private:
     uint64_t add(plist_t node) {
-        plist_array_append_item(m_objects.get(), node);
-        return plist_array_get_size(m_objects.get()) - 1;
+        m_nodes.emplace_back(node);
+        return m_nodes.size() - 1;
     }
 
     uint64_t encodeString(const std::string& text) {
@@ -122,7 +145,7 @@ private:
         return uid;
     }
 
-    PlistNode m_objects;
+    std::vector<PlistNode> m_nodes;
     std::map<std::string, uint64_t> m_strings;
     std::map<std::string, uint64_t> m_classes;
 };
@@ -147,12 +170,12 @@ std::optional<std::string> stringOf(plist_t node) {
 
 class Decoder {
 public:
-    explicit Decoder(plist_t objects) : m_objects(objects), m_busy(plist_array_get_size(objects), false) {}
+    explicit Decoder(plist_t objects) : m_objects(arrayItems(objects)), m_busy(m_objects.size(), false) {}
 
     std::optional<Value> decode(uint64_t uid, int depth) {
         if (depth > kMaxDepth || uid >= m_busy.size() || m_busy[uid]) return std::nullopt;
         if (++m_decoded > kMaxDecodedNodes) return std::nullopt;
-        plist_t node = plist_array_get_item(m_objects, static_cast<uint32_t>(uid));
+        plist_t node = m_objects[uid];
         if (!node) return std::nullopt;
         if (uid == 0 && isString(node, "$null")) return Value();
         if (plist_get_node_type(node) != PLIST_DICT) {
@@ -169,7 +192,7 @@ private:
     std::optional<std::string> className(plist_t object) {
         auto classUid = uidOf(plist_dict_get_item(object, "$class"));
         if (!classUid || *classUid >= m_busy.size()) return std::nullopt;
-        plist_t classNode = plist_array_get_item(m_objects, static_cast<uint32_t>(*classUid));
+        plist_t classNode = m_objects[*classUid];
         if (!classNode || plist_get_node_type(classNode) != PLIST_DICT) return std::nullopt;
         return stringOf(plist_dict_get_item(classNode, "$classname"));
     }
@@ -178,9 +201,8 @@ private:
     std::optional<Value::Array> decodeList(plist_t list, int depth) {
         if (!list || plist_get_node_type(list) != PLIST_ARRAY) return std::nullopt;
         Value::Array items;
-        uint32_t count = plist_array_get_size(list);
-        for (uint32_t i = 0; i < count; ++i) {
-            auto uid = uidOf(plist_array_get_item(list, i));
+        for (plist_t element : arrayItems(list)) {
+            auto uid = uidOf(element);
             if (!uid) return std::nullopt;
             auto item = decode(*uid, depth + 1);
             if (!item || item->isMissing()) return std::nullopt;
@@ -230,7 +252,7 @@ private:
         return std::nullopt;
     }
 
-    plist_t m_objects;
+    std::vector<plist_t> m_objects;
     std::vector<bool> m_busy;
     std::size_t m_decoded = 0;
 };
