@@ -4,10 +4,10 @@
 
 namespace server {
 
-void MethodRegistry::add(MethodSpec spec, MethodHandler handler) {
-    if (m_methods.count(spec.path)) throw std::logic_error("method registered twice: " + spec.path);
-    std::string path = spec.path;
-    m_methods.emplace(std::move(path), Method{std::move(spec), std::move(handler)});
+void MethodRegistry::add(MethodShape shape, MethodHandler handler) {
+    if (m_methods.count(shape.path)) throw std::logic_error("method registered twice: " + shape.path);
+    std::string path = shape.path;
+    m_methods.emplace(std::move(path), Method{std::move(shape), std::move(handler)});
 }
 
 const Method* MethodRegistry::find(std::string_view path) const {

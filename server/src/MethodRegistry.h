@@ -15,7 +15,7 @@ namespace server {
 // field that carries its argument (a parameter text when `keys` is not empty, else the plain
 // value; empty when the method takes no field), the keys in order, and whether `MD5code` signs
 // the field's value.
-struct MethodSpec {
+struct MethodShape {
     std::string path = {};
     std::string field = {};
     std::vector<std::string> keys = {};
@@ -25,14 +25,14 @@ struct MethodSpec {
 using MethodHandler = std::function<Reply(const RequestContext&)>;
 
 struct Method {
-    MethodSpec spec;
+    MethodShape shape;
     MethodHandler handler;
 };
 
 // The web-service methods the server answers, by path. Each service file registers its own.
 class MethodRegistry {
 public:
-    void add(MethodSpec spec, MethodHandler handler);
+    void add(MethodShape shape, MethodHandler handler);
     const Method* find(std::string_view path) const;
     std::vector<std::string> paths() const;
 

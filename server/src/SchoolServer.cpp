@@ -245,31 +245,31 @@ void SchoolServer::handle(const httplib::Request& request, httplib::Response& re
 
 void SchoolServer::answerService(const Method& method, LoggedRequest& entry, const std::string& siteUrl,
                                  httplib::Response& response) {
-    const MethodSpec& spec = method.spec;
+    const MethodShape& shape = method.shape;
     std::map<std::string, std::string> params;
     int refusalStatus = 0;
-    if (!spec.field.empty()) {
-        const auto value = formField(entry.form, spec.field);
+    if (!shape.field.empty()) {
+        const auto value = formField(entry.form, shape.field);
         if (!value) {
-            entry.refusal = "form field " + spec.field + " is missing";
+            entry.refusal = "form field " + shape.field + " is missing";
             refusalStatus = 400;
-        } else if (!spec.keys.empty()) {
+        } else if (!shape.keys.empty()) {
             std::string error;
-            if (auto values = parseParamText(*value, spec.keys, &error)) {
-                entry.paramKeys = spec.keys;
+            if (auto values = parseParamText(*value, shape.keys, &error)) {
+                entry.paramKeys = shape.keys;
                 entry.paramValues = *values;
-                for (std::size_t i = 0; i < spec.keys.size(); ++i)
-                    params[spec.keys[i]] = (*values)[i];
+                for (std::size_t i = 0; i < shape.keys.size(); ++i)
+                    params[shape.keys[i]] = (*values)[i];
             } else {
-                entry.refusal = "parameter text of " + spec.field + ": " + error;
+                entry.refusal = "parameter text of " + shape.field + ": " + error;
                 refusalStatus = 400;
             }
         }
-        if (spec.isSigned) {
+        if (shape.isSigned) {
             const auto signature = formField(entry.form, "MD5code");
             entry.signatureOk = value && signature && *signature == core::requestSignature(*value);
             if (!*entry.signatureOk && refusalStatus == 0) {
-                entry.refusal = "MD5code does not sign " + spec.field;
+                entry.refusal = "MD5code does not sign " + shape.field;
                 refusalStatus = 403;
             }
         }
