@@ -8,6 +8,7 @@ namespace {
 struct Settings {
     std::string siteBase;
     int proxyPort = services::PlaybackProxy::kDefaultPort;
+    double versionCheckTimeout = AppConfig::kVersionCheckTimeout;
 };
 
 Settings& settings() {
@@ -49,6 +50,14 @@ int AppConfig::playbackProxyPort() {
 
 void AppConfig::setPlaybackProxyPort(int port) {
     settings().proxyPort = port;
+}
+
+double AppConfig::versionCheckTimeout() {
+    return settings().versionCheckTimeout;
+}
+
+void AppConfig::setVersionCheckTimeout(double seconds) {
+    settings().versionCheckTimeout = seconds;
 }
 
 void AppConfig::reset() {

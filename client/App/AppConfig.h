@@ -3,7 +3,8 @@
 #include <string>
 
 // Compiled-in configuration of the application: the web site, the store page, the keys
-// of the sharing platforms, the reachability host and the playback proxy's port. The service base
+// of the sharing platforms, the reachability host, the playback proxy's port and the time-out of the
+// version check. The service base
 // address itself lives with the request managers (MHBaseManager::serviceBaseAddress).
 class AppConfig {
 public:
@@ -22,6 +23,12 @@ public:
     // The hosted-video playback proxy listens here (tests use 0, a free port).
     static int playbackProxyPort();
     static void setPlaybackProxyPort(int port);
+
+    // How long the version check may hold the main thread, in seconds. It blocks while it waits, so
+    // a server that does not answer must not freeze the application for the network's default time.
+    static constexpr double kVersionCheckTimeout = 5;
+    static double versionCheckTimeout();
+    static void setVersionCheckTimeout(double seconds);
 
     // Back to the compiled-in values (between tests).
     static void reset();

@@ -267,8 +267,10 @@ std::string AppDelegate::getCurrentLocalVersion() const {
 }
 
 core::Value AppDelegate::getCurrentAppStoreVersion() const {
+    // Synchronous on the main thread: bounded well below the network's default time-out.
     net::HttpResponse response =
-        net::fetchSync(MHBaseManager::serviceBaseAddress() + "AppVersions.asmx/CheckIOSVersion");
+        net::fetchSync(MHBaseManager::serviceBaseAddress() + "AppVersions.asmx/CheckIOSVersion",
+                       AppConfig::versionCheckTimeout());
     if (response.body.empty()) return core::Value(getCurrentLocalVersion());
     auto reply = core::Value::parseJson(response.body);
     if (!reply) return core::Value();

@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 
@@ -291,6 +292,25 @@ TEST_F(AppDelegateTest, VersionReplyThatIsNotANewerTextShowsNoUpdate) {
                        server::Fault::of(server::Fault::Kind::Http500, true));
     Reachability::setNetworkStatus(Reachability::ReachableViaWWAN);
     EXPECT_EQ(ui::AlertCenter::shared().prompts().size(), 1u);
+}
+
+// The check blocks the main thread: a server that holds the request costs the time-out, not the
+// network's default minute, and the next check works again.
+TEST_F(AppDelegateTest, VersionCheckThatGetsNoAnswerGivesUpAtItsTimeOut) {
+    EXPECT_LE(AppConfig::versionCheckTimeout(), 10);
+    launch();
+    AppConfig::setVersionCheckTimeout(0.2);
+    m_server->setLastVersion("9.0.0");
+    m_server->setFault("AppVersions.asmx/CheckIOSVersion", server::Fault::delay(60));
+    auto started = std::chrono::steady_clock::now();
+    Reachability::setNetworkStatus(Reachability::ReachableViaWWAN);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    ASSERT_EQ(ui::AlertCenter::shared().prompts().size(), 1u) << "no update without an answer";
+    EXPECT_EQ(ui::AlertCenter::shared().top()->message(), "建议您在wifi下使用哦!");
+    m_server->releaseDelayed();
+
+    Reachability::setNetworkStatus(Reachability::ReachableViaWiFi);
+    EXPECT_EQ(ui::AlertCenter::shared().top()->title(), "检查更新");
 }
 
 TEST_F(AppDelegateTest, ClosingForTheUpdateKeepsTheRunsStateThenEndsThroughTheExitHook) {
