@@ -22,12 +22,15 @@ bool isInDocuments(const std::string& path) {
 
 DWDownloadItems::DWDownloadItems(const std::string& fileName) {
     core::Value stored = readFromPlistFile(fileName);
-    for (const core::Value& dictionary : stored.items()) {
-        if (!dictionary.isObject()) {
-            core::log("下载列表中的条目不是字典，已跳过: " + dictionary.text());
+    // The file holds the list last record first; walking it backwards restores the list order.
+    const core::Value::Array& dictionaries = stored.items();
+    m_items->reserve(dictionaries.size());
+    for (auto dictionary = dictionaries.rbegin(); dictionary != dictionaries.rend(); ++dictionary) {
+        if (!dictionary->isObject()) {
+            core::log("下载列表中的条目不是字典，已跳过: " + dictionary->text());
             continue;
         }
-        m_items->insert(m_items->begin(), std::make_shared<DWDownloadItem>(dictionary));
+        m_items->push_back(std::make_shared<DWDownloadItem>(*dictionary));
     }
     core::log(core::format("%s():%d load: %@ count %ld items: %@",
                            {"initWithPath", std::to_string(__LINE__),
@@ -59,10 +62,12 @@ bool DWDownloadItems::writeToPlistFile(const std::string& fileName) const {
         core::log("下载列表文件名无效: " + fileName);
         return false;
     }
+    // Last record first, as the file keeps the list.
     core::Value array = core::Value::array();
     core::Value::Array& dictionaries = array.mutableItems();
-    for (const auto& item : *m_items)
-        if (item) dictionaries.insert(dictionaries.begin(), item->getItemDictionary());
+    dictionaries.reserve(m_items->size());
+    for (auto item = m_items->rbegin(); item != m_items->rend(); ++item)
+        if (*item) dictionaries.push_back((*item)->getItemDictionary());
     core::log(core::format("%s():%d write %ld %@ to %@",
                            {"writeToPlistFile", std::to_string(__LINE__), std::to_string(dictionaries.size()),
                             array.text(), *path}));

@@ -12,10 +12,11 @@ namespace core {
 // and the flat "$objects" table that objects reference by UID. Arrays and dictionaries are archived
 // as mutable collections, dates and nulls as their class objects; strings, numbers, booleans and data
 // sit in the table as they are. Reading also takes the immutable collection classes, sets, and strings
-// and data stored as objects, so archives written by the platform itself read back.
+// and data stored as objects, so archives written by the platform itself read back. Texts and duplicate
+// keys are mended on reading as PropertyList does, so what was read can always be archived again.
 class KeyedArchive {
 public:
-    // The archive's bytes; nothing when root is missing or holds a date a property list cannot hold.
+    // The archive's bytes; nothing when root is missing or nests too deep.
     static std::optional<std::string> archive(const Value& root);
     // The root object; nothing when the bytes are no keyed archive, reference outside the table,
     // form a cycle, or use a class this archive does not know.

@@ -1,5 +1,7 @@
 #include "platform/core/PlistNode.h"
 
+#include "platform/core/PropertyListReader.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +15,13 @@ namespace {
 
 // Deeper trees than this are refused rather than risking the stack on a hostile file.
 constexpr int kMaxDepth = 512;
+
+// libplist writes texts as they are; an invalid UTF-8 sequence would make a file that does not read back.
+std::string validText(const std::string& text) {
+    std::string valid = text;
+    PropertyListReader::makeValidUtf8(valid);
+    return valid;
+}
 
 plist_t buildNode(const Value& value, int depth) {
     if (depth > kMaxDepth) return nullptr;
@@ -29,7 +38,7 @@ plist_t buildNode(const Value& value, int depth) {
     case Value::Type::Real:
         return plist_new_real(value.doubleValue());
     case Value::Type::String:
-        return plist_new_string(value.string().c_str());
+        return plist_new_string(validText(value.string()).c_str());
     case Value::Type::Date: {
         double since2001 = value.date().seconds - PlistNode::kReferenceDateOffset;
         double whole = std::floor(since2001);
@@ -62,7 +71,7 @@ plist_t buildNode(const Value& value, int depth) {
         for (const auto& [key, item] : value.members()) {
             plist_t child = buildNode(item, depth + 1);
             if (!child) return nullptr;
-            plist_dict_set_item(dict.get(), key.c_str(), child);
+            plist_dict_set_item(dict.get(), validText(key).c_str(), child);
         }
         return dict.release();
     }
@@ -143,7 +152,7 @@ bool binaryKeyHoldsNul(std::string_view bytes) {
     return false;
 }
 
-std::optional<Value> readNode(plist_t node, int depth) {
+std::optional<Value> readNode(plist_t node, int depth, PropertyListReader::Repairs& repairs) {
     if (!node || depth > kMaxDepth) return std::nullopt;
     switch (plist_get_node_type(node)) {
     case PLIST_BOOLEAN: {
@@ -165,7 +174,9 @@ std::optional<Value> readNode(plist_t node, int depth) {
     case PLIST_KEY: {
         uint64_t length = 0;
         const char* text = plist_get_string_ptr(node, &length);
-        return Value(std::string(text ? text : "", text ? length : 0));
+        std::string string(text ? text : "", text ? length : 0);
+        if (PropertyListReader::makeValidUtf8(string)) ++repairs.texts;
+        return Value(std::move(string));
     }
     case PLIST_DATE: {
         int32_t sec = 0;
@@ -184,7 +195,7 @@ std::optional<Value> readNode(plist_t node, int depth) {
         uint32_t count = plist_array_get_size(node);
         items.reserve(count);
         for (uint32_t i = 0; i < count; ++i) {
-            auto item = readNode(plist_array_get_item(node, i), depth + 1);
+            auto item = readNode(plist_array_get_item(node, i), depth + 1, repairs);
             if (!item) return std::nullopt;
             items.push_back(std::move(*item));
         }
@@ -203,16 +214,20 @@ std::optional<Value> readNode(plist_t node, int depth) {
                 std::free(key);
                 break;
             }
-            auto item = readNode(child, depth + 1);
-            if (!item || !key)
+            auto item = readNode(child, depth + 1, repairs);
+            if (!item || !key) {
                 ok = false;
-            else
-                members.emplace_back(key, std::move(*item));
+            } else {
+                std::string name(key);
+                if (PropertyListReader::makeValidUtf8(name)) ++repairs.texts;
+                members.emplace_back(std::move(name), std::move(*item));
+            }
             std::free(key);
             if (!ok) break;
         }
         std::free(iter);
         if (!ok) return std::nullopt;
+        repairs.duplicateKeys += PropertyListReader::mergeDuplicateKeys(members);
         return Value(std::move(members));
     }
     case PLIST_UID:
@@ -281,8 +296,9 @@ PlistNode PlistNode::fromValue(const Value& value) {
     return PlistNode(buildNode(value, 0));
 }
 
-std::optional<Value> PlistNode::toValue(plist_t node) {
-    return readNode(node, 0);
+std::optional<Value> PlistNode::toValue(plist_t node, PropertyListReader::Repairs* repairs) {
+    PropertyListReader::Repairs ignored;
+    return readNode(node, 0, repairs ? *repairs : ignored);
 }
 
 } // namespace core

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/PropertyListReader.h"
 #include "platform/core/Value.h"
 
 #include <optional>
@@ -9,8 +10,9 @@
 
 namespace core {
 
-// Owns one libplist tree and converts between it and Value. Used by the property-list and
-// keyed-archive code only; nothing above the core layer sees libplist.
+// Owns one libplist tree and converts between it and Value. The XML format goes through it; the binary
+// format has its own reader and writer (PropertyListReader, PropertyListWriter), libplist's being far
+// too slow for lists of thousands of records. Nothing above the core layer sees libplist.
 class PlistNode {
 public:
     PlistNode() = default;
@@ -34,8 +36,9 @@ public:
     // An empty node when the value (or anything inside it) has no property-list form: missing and null
     // have none.
     static PlistNode fromValue(const Value& value);
-    // Nothing for kinds a plain property list does not hold (keyed-archive references).
-    static std::optional<Value> toValue(plist_t node);
+    // Nothing for kinds a plain property list does not hold (keyed-archive references). Texts are made
+    // valid UTF-8 and duplicate keys merged, as PropertyListReader does; repairs counts what was mended.
+    static std::optional<Value> toValue(plist_t node, PropertyListReader::Repairs* repairs = nullptr);
 
     // Dates: libplist counts seconds from 2001-01-01, Value from 1970-01-01.
     static constexpr double kReferenceDateOffset = 978307200.0;

@@ -2,6 +2,8 @@
 
 #include "platform/core/FileUtil.h"
 #include "platform/core/PlistNode.h"
+#include "platform/core/PropertyListReader.h"
+#include "platform/core/PropertyListWriter.h"
 
 namespace core {
 
@@ -24,21 +26,42 @@ bool PropertyList::canStore(const Value& value) {
 }
 
 std::optional<std::string> PropertyList::serialize(const Value& value, Format format) {
-    PlistNode node = PlistNode::fromValue(value);
-    if (!node) return std::nullopt;
-    return format == Format::Binary ? node.toBinary() : node.toXml();
+    if (format == Format::Xml) {
+        PlistNode node = PlistNode::fromValue(value);
+        if (!node) return std::nullopt;
+        return node.toXml();
+    }
+    PropertyListWriter writer;
+    auto top = writer.addValue(value);
+    if (!top) return std::nullopt;
+    return writer.finish(*top);
 }
 
 std::optional<Value> PropertyList::parse(std::string_view bytes) {
+    PropertyListReader::Repairs repairs;
+    return parse(bytes, repairs);
+}
+
+std::optional<Value> PropertyList::parse(std::string_view bytes, PropertyListReader::Repairs& repairs) {
+    if (PropertyListReader::isBinary(bytes)) {
+        auto reader = PropertyListReader::open(bytes);
+        if (!reader) return std::nullopt;
+        auto value = reader->value(reader->top());
+        repairs = reader->repairs();
+        return value;
+    }
     PlistNode node = PlistNode::parse(bytes);
     if (!node) return std::nullopt;
-    return PlistNode::toValue(node.get());
+    return PlistNode::toValue(node.get(), &repairs);
 }
 
 std::optional<Value> PropertyList::readFile(const std::string& path) {
     auto bytes = readWholeFile(path);
     if (!bytes) return std::nullopt;
-    return parse(*bytes);
+    PropertyListReader::Repairs repairs;
+    auto value = parse(*bytes, repairs);
+    if (value) PropertyListReader::logRepairs(repairs, path);
+    return value;
 }
 
 bool PropertyList::writeFile(const std::string& path, const Value& value, Format format) {

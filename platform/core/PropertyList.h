@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/PropertyListReader.h"
 #include "platform/core/Value.h"
 
 #include <optional>
@@ -11,6 +12,10 @@ namespace core {
 // Property lists in the platform's own formats (XML and binary): strings, booleans, integers, reals,
 // dates, data, arrays and dictionaries. Missing and null values have no property-list form: a value
 // that holds one anywhere cannot be stored.
+//
+// What is read can always be written again: texts come out as valid UTF-8 (invalid sequences become
+// U+FFFD) and a key named twice in a dictionary keeps its last value. Reading a file logs once what had to
+// be mended.
 class PropertyList {
 public:
     enum class Format { Xml, Binary };
@@ -21,6 +26,7 @@ public:
     static std::optional<std::string> serialize(const Value& value, Format format);
     // Either format; nothing when the bytes are no property list.
     static std::optional<Value> parse(std::string_view bytes);
+    static std::optional<Value> parse(std::string_view bytes, PropertyListReader::Repairs& repairs);
 
     // Nothing when the file is missing or is no property list.
     static std::optional<Value> readFile(const std::string& path);

@@ -1,0 +1,483 @@
+#include "platform/core/PropertyListReader.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/PlistNode.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <unordered_map>
+
+namespace core {
+
+namespace {
+
+constexpr std::string_view kMagic = "bplist00";
+constexpr std::uint64_t kTrailerSize = 32;
+// Deeper trees than this are refused rather than risking the stack on a hostile file.
+constexpr int kMaxDepth = 512;
+// Objects may be shared, and reading copies a shared object every time it is referenced: these budgets
+// stop a small file of nested shared references from growing into an enormous value.
+constexpr std::uint64_t kMaxNodes = 2'000'000;
+constexpr std::uint64_t kMinByteBudget = 64u << 20;
+
+constexpr unsigned char kTypeSimple = 0x0;
+constexpr unsigned char kTypeInteger = 0x1;
+constexpr unsigned char kTypeReal = 0x2;
+constexpr unsigned char kTypeDate = 0x3;
+constexpr unsigned char kTypeData = 0x4;
+constexpr unsigned char kTypeAscii = 0x5;
+constexpr unsigned char kTypeUtf16 = 0x6;
+constexpr unsigned char kTypeUid = 0x8;
+constexpr unsigned char kTypeArray = 0xA;
+constexpr unsigned char kTypeDictionary = 0xD;
+
+std::uint64_t bigEndian(std::string_view bytes, std::uint64_t offset, unsigned size) {
+    std::uint64_t value = 0;
+    for (unsigned i = 0; i < size; ++i)
+        value = value << 8 | static_cast<unsigned char>(bytes[offset + i]);
+    return value;
+}
+
+// One UTF-8 sequence at i: its length when valid, else the length of its longest valid beginning (at
+// least 1), which is what one U+FFFD replaces.
+struct Sequence {
+    std::size_t length;
+    bool valid;
+};
+
+Sequence sequenceAt(std::string_view text, std::size_t i) {
+    auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) return {1, true};
+    std::size_t need = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        need = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        need = 3;
+        if (lead == 0xE0) low = 0xA0;  // no overlong forms
+        if (lead == 0xED) high = 0x9F; // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        need = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F; // nothing above U+10FFFF
+    } else {
+        return {1, false};
+    }
+    std::size_t k = 1;
+    for (; k < need && i + k < text.size(); ++k) {
+        auto next = static_cast<unsigned char>(text[i + k]);
+        if (next < low || next > high) break;
+        low = 0x80;
+        high = 0xBF;
+    }
+    return {k, k == need};
+}
+
+char32_t decodeSequence(std::string_view text, std::size_t i, std::size_t length) {
+    auto lead = static_cast<unsigned char>(text[i]);
+    if (length == 1) return lead;
+    char32_t point = lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k)
+        point = point << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    return point;
+}
+
+void appendUtf8(std::string& out, char32_t point) {
+    if (point < 0x80) {
+        out += static_cast<char>(point);
+    } else if (point < 0x800) {
+        out += static_cast<char>(0xC0 | point >> 6);
+        out += static_cast<char>(0x80 | (point & 0x3F));
+    } else if (point < 0x10000) {
+        out += static_cast<char>(0xE0 | point >> 12);
+        out += static_cast<char>(0x80 | (point >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (point & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | point >> 18);
+        out += static_cast<char>(0x80 | (point >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (point >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (point & 0x3F));
+    }
+}
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+} // namespace
+
+bool PropertyListReader::makeValidUtf8(std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        Sequence sequence = sequenceAt(text, i);
+        if (!sequence.valid) break;
+        i += sequence.length;
+    }
+    if (i == text.size()) return false;
+    std::string out = text.substr(0, i);
+    while (i < text.size()) {
+        Sequence sequence = sequenceAt(text, i);
+        if (sequence.valid)
+            out.append(text, i, sequence.length);
+        else
+            appendUtf8(out, kReplacement);
+        i += sequence.length;
+    }
+    text = std::move(out);
+    return true;
+}
+
+std::u16string PropertyListReader::utf16FromUtf8(std::string_view text) {
+    std::u16string units;
+    units.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        Sequence sequence = sequenceAt(text, i);
+        char32_t point = sequence.valid ? decodeSequence(text, i, sequence.length) : kReplacement;
+        i += sequence.length;
+        if (point < 0x10000) {
+            units += static_cast<char16_t>(point);
+        } else {
+            point -= 0x10000;
+            units += static_cast<char16_t>(0xD800 + (point >> 10));
+            units += static_cast<char16_t>(0xDC00 + (point & 0x3FF));
+        }
+    }
+    return units;
+}
+
+std::size_t PropertyListReader::mergeDuplicateKeys(Value::Object& members) {
+    std::vector<bool> dropped(members.size(), false);
+    std::size_t removed = 0;
+    auto keep = [&](std::size_t first, std::size_t later) {
+        members[first].second = std::move(members[later].second);
+        dropped[later] = true;
+        ++removed;
+    };
+    // Records have a handful of keys, where comparing pairs is cheapest; a large store gets an index.
+    constexpr std::size_t kSmall = 16;
+    if (members.size() <= kSmall) {
+        for (std::size_t i = 1; i < members.size(); ++i)
+            for (std::size_t j = 0; j < i; ++j)
+                if (!dropped[j] && members[j].first == members[i].first) {
+                    keep(j, i);
+                    break;
+                }
+    } else {
+        std::unordered_map<std::string_view, std::size_t> firstPlace;
+        firstPlace.reserve(members.size());
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            auto [place, added] = firstPlace.emplace(members[i].first, i);
+            if (!added) keep(place->second, i);
+        }
+    }
+    if (removed == 0) return 0;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < members.size(); ++i)
+        if (!dropped[i]) {
+            if (next != i) members[next] = std::move(members[i]);
+            ++next;
+        }
+    members.resize(next);
+    return removed;
+}
+
+void PropertyListReader::logRepairs(const Repairs& repairs, std::string_view file) {
+    if (repairs.texts == 0 && repairs.duplicateKeys == 0) return;
+    log("属性列表 " + std::string(file) + " 已修复: " + std::to_string(repairs.texts) +
+        " 处文字不是有效的 UTF-8 (已替换为 U+FFFD), " + std::to_string(repairs.duplicateKeys) +
+        " 个重复的键 (保留最后一个值)");
+}
+
+bool PropertyListReader::isBinary(std::string_view bytes) {
+    return bytes.substr(0, kMagic.size()) == kMagic;
+}
+
+std::optional<PropertyListReader> PropertyListReader::open(std::string_view bytes) {
+    if (!isBinary(bytes) || bytes.size() < kMagic.size() + kTrailerSize) return std::nullopt;
+    PropertyListReader reader(bytes);
+    const std::uint64_t trailer = bytes.size() - kTrailerSize;
+    reader.m_offsetSize = static_cast<unsigned char>(bytes[trailer + 6]);
+    reader.m_refSize = static_cast<unsigned char>(bytes[trailer + 7]);
+    reader.m_count = bigEndian(bytes, trailer + 8, 8);
+    reader.m_top = bigEndian(bytes, trailer + 16, 8);
+    reader.m_tableOffset = bigEndian(bytes, trailer + 24, 8);
+    reader.m_limit = trailer;
+    if (reader.m_offsetSize < 1 || reader.m_offsetSize > 8 || reader.m_refSize < 1 || reader.m_refSize > 8)
+        return std::nullopt;
+    if (reader.m_count == 0 || reader.m_top >= reader.m_count) return std::nullopt;
+    if (reader.m_tableOffset < kMagic.size() || reader.m_tableOffset > trailer) return std::nullopt;
+    if ((trailer - reader.m_tableOffset) / reader.m_offsetSize < reader.m_count) return std::nullopt;
+    if (reader.m_refSize < 8 && ((reader.m_count - 1) >> (8 * reader.m_refSize)) != 0) return std::nullopt;
+    return reader;
+}
+
+std::optional<PropertyListReader::Header> PropertyListReader::header(Ref ref) const {
+    if (ref >= m_count) return std::nullopt;
+    std::uint64_t offset = bigEndian(m_bytes, m_tableOffset + ref * m_offsetSize, m_offsetSize);
+    if (offset < kMagic.size() || offset >= m_limit) return std::nullopt;
+    auto marker = static_cast<unsigned char>(m_bytes[offset]);
+    Header header{static_cast<unsigned char>(marker >> 4), static_cast<unsigned char>(marker & 0x0F), 0,
+                  offset + 1};
+    // The payload's length in bytes, checked against what is left before the trailer.
+    std::uint64_t length = 0;
+    switch (header.type) {
+    case kTypeSimple:
+        break;
+    case kTypeInteger:
+        if (header.info > 4) return std::nullopt;
+        length = std::uint64_t{1} << header.info;
+        break;
+    case kTypeReal:
+        if (header.info != 2 && header.info != 3) return std::nullopt;
+        length = std::uint64_t{1} << header.info;
+        break;
+    case kTypeDate:
+        if (header.info != 3) return std::nullopt;
+        length = 8;
+        break;
+    case kTypeUid:
+        length = header.info + 1u;
+        if (length > 8) return std::nullopt;
+        break;
+    case kTypeData:
+    case kTypeAscii:
+    case kTypeUtf16:
+    case kTypeArray:
+    case kTypeDictionary: {
+        header.count = header.info;
+        if (header.info == 0x0F) {
+            // The count follows as an integer object.
+            if (header.start >= m_limit) return std::nullopt;
+            auto intMarker = static_cast<unsigned char>(m_bytes[header.start]);
+            if (intMarker >> 4 != kTypeInteger || (intMarker & 0x0F) > 3) return std::nullopt;
+            unsigned size = 1u << (intMarker & 0x0F);
+            if (m_limit - header.start - 1 < size) return std::nullopt;
+            header.count = bigEndian(m_bytes, header.start + 1, size);
+            header.start += 1 + size;
+        }
+        std::uint64_t unit = header.type == kTypeUtf16        ? 2
+                             : header.type == kTypeArray      ? m_refSize
+                             : header.type == kTypeDictionary ? 2 * m_refSize
+                                                              : 1;
+        if (header.start > m_limit || (m_limit - header.start) / unit < header.count) return std::nullopt;
+        length = header.count * unit;
+        break;
+    }
+    default:
+        return header; // kinds this reader does not decode: Other
+    }
+    if (header.start > m_limit || m_limit - header.start < length) return std::nullopt;
+    return header;
+}
+
+PropertyListReader::Ref PropertyListReader::refAt(const Header& header, std::uint64_t index) const {
+    return bigEndian(m_bytes, header.start + index * m_refSize, m_refSize);
+}
+
+std::optional<PropertyListReader::Kind> PropertyListReader::kind(Ref ref) const {
+    auto found = header(ref);
+    if (!found) return std::nullopt;
+    switch (found->type) {
+    case kTypeSimple:
+        return found->info == 0x8 || found->info == 0x9 ? Kind::Bool : Kind::Other;
+    case kTypeInteger:
+        return Kind::Integer;
+    case kTypeReal:
+        return Kind::Real;
+    case kTypeDate:
+        return Kind::Date;
+    case kTypeData:
+        return Kind::Data;
+    case kTypeAscii:
+    case kTypeUtf16:
+        return Kind::String;
+    case kTypeUid:
+        return Kind::Uid;
+    case kTypeArray:
+        return Kind::Array;
+    case kTypeDictionary:
+        return Kind::Dictionary;
+    default:
+        return Kind::Other;
+    }
+}
+
+std::optional<std::vector<PropertyListReader::Ref>> PropertyListReader::arrayItems(Ref ref) const {
+    auto found = header(ref);
+    if (!found || found->type != kTypeArray) return std::nullopt;
+    std::vector<Ref> items;
+    items.reserve(found->count);
+    for (std::uint64_t i = 0; i < found->count; ++i)
+        items.push_back(refAt(*found, i));
+    return items;
+}
+
+bool PropertyListReader::keyEquals(Ref ref, std::string_view key) {
+    auto found = header(ref);
+    if (!found) return false;
+    if (found->type == kTypeAscii) return m_bytes.substr(found->start, found->count) == key;
+    if (found->type != kTypeUtf16) return false;
+    auto text = stringOf(*found);
+    return text && *text == key;
+}
+
+std::optional<PropertyListReader::Ref> PropertyListReader::member(Ref dictionary, std::string_view key) {
+    auto found = header(dictionary);
+    if (!found || found->type != kTypeDictionary) return std::nullopt;
+    for (std::uint64_t i = found->count; i-- > 0;)
+        if (keyEquals(refAt(*found, i), key)) return refAt(*found, found->count + i);
+    return std::nullopt;
+}
+
+std::optional<std::string> PropertyListReader::stringOf(const Header& header) {
+    std::string text;
+    if (header.type == kTypeAscii) {
+        text.assign(m_bytes.substr(header.start, header.count));
+        if (makeValidUtf8(text)) ++m_repairs.texts;
+        return text;
+    }
+    if (header.type != kTypeUtf16) return std::nullopt;
+    text.reserve(header.count * 3);
+    bool repaired = false;
+    for (std::uint64_t i = 0; i < header.count; ++i) {
+        auto unit = static_cast<char32_t>(bigEndian(m_bytes, header.start + 2 * i, 2));
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < header.count) {
+            auto low = static_cast<char32_t>(bigEndian(m_bytes, header.start + 2 * (i + 1), 2));
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                appendUtf8(text, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                ++i;
+                continue;
+            }
+        }
+        if (unit >= 0xD800 && unit <= 0xDFFF) {
+            unit = kReplacement;
+            repaired = true;
+        }
+        appendUtf8(text, unit);
+    }
+    if (repaired) ++m_repairs.texts;
+    return text;
+}
+
+std::optional<std::string> PropertyListReader::string(Ref ref) {
+    auto found = header(ref);
+    if (!found) return std::nullopt;
+    return stringOf(*found);
+}
+
+std::optional<std::uint64_t> PropertyListReader::uid(Ref ref) const {
+    auto found = header(ref);
+    if (!found || found->type != kTypeUid) return std::nullopt;
+    return bigEndian(m_bytes, found->start, found->info + 1u);
+}
+
+std::optional<double> PropertyListReader::real(Ref ref) const {
+    auto found = header(ref);
+    if (!found || found->type != kTypeReal) return std::nullopt;
+    if (found->info == 2)
+        return std::bit_cast<float>(static_cast<std::uint32_t>(bigEndian(m_bytes, found->start, 4)));
+    return std::bit_cast<double>(bigEndian(m_bytes, found->start, 8));
+}
+
+bool PropertyListReader::spend(std::uint64_t bytes) {
+    std::uint64_t budget = std::max<std::uint64_t>(kMinByteBudget, 16 * m_bytes.size());
+    if (bytes > budget - m_decodedBytes) return false;
+    m_decodedBytes += bytes;
+    return true;
+}
+
+std::optional<Value> PropertyListReader::scalar(const Header& header) {
+    switch (header.type) {
+    case kTypeSimple:
+        if (header.info == 0x8) return Value(false);
+        if (header.info == 0x9) return Value(true);
+        return std::nullopt;
+    case kTypeInteger: {
+        // 16-byte integers keep their value in the low 8 bytes; 8 bytes are signed.
+        unsigned size = 1u << header.info;
+        std::uint64_t offset = header.start + (size == 16 ? 8 : 0);
+        return Value(static_cast<long long>(
+            static_cast<std::int64_t>(bigEndian(m_bytes, offset, std::min(size, 8u)))));
+    }
+    case kTypeReal:
+        if (header.info == 2)
+            return Value(static_cast<double>(
+                std::bit_cast<float>(static_cast<std::uint32_t>(bigEndian(m_bytes, header.start, 4)))));
+        return Value(std::bit_cast<double>(bigEndian(m_bytes, header.start, 8)));
+    case kTypeDate:
+        return Value(Value::Date{std::bit_cast<double>(bigEndian(m_bytes, header.start, 8)) +
+                                 PlistNode::kReferenceDateOffset});
+    case kTypeData: {
+        if (!spend(header.count)) return std::nullopt;
+        const auto* begin = reinterpret_cast<const std::uint8_t*>(m_bytes.data() + header.start);
+        return Value(Value::Bytes(begin, begin + header.count));
+    }
+    case kTypeAscii:
+    case kTypeUtf16: {
+        if (!spend(header.count)) return std::nullopt;
+        auto text = stringOf(header);
+        if (!text) return std::nullopt;
+        return Value(std::move(*text));
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<Value> PropertyListReader::value(Ref ref) {
+    return valueAt(ref, 0);
+}
+
+std::optional<Value> PropertyListReader::valueAt(Ref ref, int depth) {
+    if (depth > kMaxDepth || ++m_nodes > kMaxNodes) return std::nullopt;
+    auto found = header(ref);
+    if (!found) return std::nullopt;
+    if (found->type != kTypeArray && found->type != kTypeDictionary) return scalar(*found);
+
+    // A container met again on its own path is a loop.
+    if (m_busy.empty()) m_busy.assign(m_count, false);
+    if (m_busy[ref]) return std::nullopt;
+    m_busy[ref] = true;
+    std::optional<Value> result;
+    if (found->type == kTypeArray) {
+        Value::Array items;
+        items.reserve(found->count);
+        bool ok = true;
+        for (std::uint64_t i = 0; ok && i < found->count; ++i) {
+            auto item = valueAt(refAt(*found, i), depth + 1);
+            if (item)
+                items.push_back(std::move(*item));
+            else
+                ok = false;
+        }
+        if (ok) result = Value(std::move(items));
+    } else {
+        Value::Object members;
+        members.reserve(found->count);
+        bool ok = true;
+        for (std::uint64_t i = 0; ok && i < found->count; ++i) {
+            auto keyHeader = header(refAt(*found, i));
+            auto key = keyHeader && (keyHeader->type == kTypeAscii || keyHeader->type == kTypeUtf16)
+                           ? stringOf(*keyHeader)
+                           : std::nullopt;
+            // A key with a NUL character cannot be a key of the platform's dictionaries.
+            if (!key || key->find('\0') != std::string::npos || !spend(key->size())) {
+                ok = false;
+                break;
+            }
+            auto item = valueAt(refAt(*found, found->count + i), depth + 1);
+            if (item)
+                members.emplace_back(std::move(*key), std::move(*item));
+            else
+                ok = false;
+        }
+        if (ok) {
+            m_repairs.duplicateKeys += mergeDuplicateKeys(members);
+            result = Value(std::move(members));
+        }
+    }
+    m_busy[ref] = false;
+    return result;
+}
+
+} // namespace core

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/core/Value.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace core {
+
+// Builds a binary property list ("bplist00") one object at a time. Every add answers the object's
+// reference, which containers added later use for their elements; finish lays out the objects, the
+// offset table and the trailer. Equal scalars (texts, numbers, UIDs...) are stored once and shared, as the
+// platform's own writer does. Texts are written as UTF-8 is read: invalid sequences become U+FFFD, so the
+// file always reads back.
+class PropertyListWriter {
+public:
+    using Ref = std::uint64_t;
+
+    PropertyListWriter() = default;
+    // The table of shared scalars points into the writer's own buffer.
+    PropertyListWriter(const PropertyListWriter&) = delete;
+    PropertyListWriter& operator=(const PropertyListWriter&) = delete;
+
+    Ref addBool(bool value);
+    Ref addInteger(std::int64_t value);
+    Ref addReal(double value);
+    // Seconds since 2001-01-01, the format's reference date.
+    Ref addDate(double sinceReferenceDate);
+    Ref addData(const Value::Bytes& bytes);
+    Ref addString(std::string_view text);
+    // The keyed archives' object references.
+    Ref addUid(std::uint64_t uid);
+    Ref addArray(const std::vector<Ref>& items);
+    // keys and values pair up by position.
+    Ref addDictionary(const std::vector<Ref>& keys, const std::vector<Ref>& values);
+
+    // A whole value tree; nothing when it holds a missing or null value, or nests too deep.
+    std::optional<Ref> addValue(const Value& value);
+
+    // The file's bytes with top as its root object.
+    std::string finish(Ref top) const;
+
+private:
+    struct Object {
+        // Scalars: their encoded bytes in m_scalars. Containers: their references in m_refs (keys, then
+        // values for a dictionary).
+        std::uint64_t begin = 0;
+        std::uint32_t size = 0;
+        unsigned char marker = 0;
+        bool container = false;
+    };
+
+    // Encoded bytes of a scalar, identified by where they lie in m_scalars.
+    struct Span {
+        std::uint64_t begin;
+        std::uint64_t size;
+    };
+    struct SpanHash {
+        const std::string* bytes;
+        std::size_t operator()(const Span& span) const;
+    };
+    struct SpanEqual {
+        const std::string* bytes;
+        bool operator()(const Span& a, const Span& b) const;
+    };
+
+    std::optional<Ref> addValue(const Value& value, int depth);
+    // The scalar just encoded at the end of m_scalars from begin on: a new object, or the equal one
+    // stored before (and the new bytes dropped).
+    Ref commitScalar(std::uint64_t begin);
+    Ref addContainer(unsigned char marker, const std::vector<Ref>& refs, const std::vector<Ref>* more);
+
+    std::vector<Object> m_objects;
+    std::string m_scalars;
+    std::vector<Ref> m_refs;
+    std::u16string m_units;
+    std::vector<Ref> m_uidRefs;
+    std::unordered_map<Span, Ref, SpanHash, SpanEqual> m_shared{0, SpanHash{&m_scalars},
+                                                                SpanEqual{&m_scalars}};
+};
+
+} // namespace core
