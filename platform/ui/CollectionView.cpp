@@ -39,13 +39,7 @@ void CollectionView::registerSupplementaryClass(const std::string& kind, const s
 
 std::shared_ptr<CollectionViewCell>
 CollectionView::dequeueReusableCellWithReuseIdentifier(const std::string& identifier, const IndexPath&) {
-    auto pooled = m_pool.find(identifier);
-    if (pooled != m_pool.end() && !pooled->second.empty()) {
-        auto cell = pooled->second.back();
-        pooled->second.pop_back();
-        cell->prepareForReuse();
-        return cell;
-    }
+    if (auto cell = m_cells.dequeue(identifier)) return cell;
     auto factory = m_factories.find(identifier);
     if (factory == m_factories.end()) {
         core::log("CollectionView: no cell class registered for \"" + identifier + "\"");
@@ -77,55 +71,31 @@ CollectionView::dequeueReusableSupplementaryView(const std::string& kind, const 
     return view;
 }
 
-void CollectionView::recycle(const std::shared_ptr<CollectionViewCell>& cell) {
-    if (!cell) return;
-    if (cell->superview().get() == this) cell->removeFromSuperview();
-    cell->setSelected(false);
-    cell->setHighlighted(false);
-    if (!cell->reuseIdentifier().empty()) m_pool[cell->reuseIdentifier()].push_back(cell);
-}
-
-void CollectionView::recycleAll() {
-    auto visible = std::move(m_visible);
-    m_visible.clear();
-    for (auto& [ip, cell] : visible)
-        recycle(cell);
-    auto supplementary = std::move(m_supplementary);
-    m_supplementary.clear();
-    for (auto& [key, view] : supplementary) {
-        view->removeFromSuperview();
-        if (!view->reuseIdentifier().empty()) m_supplementaryPool[view->reuseIdentifier()].push_back(view);
-    }
+void CollectionView::recycleSupplementary(const std::shared_ptr<CollectionReusableView>& view) {
+    view->removeFromSuperview();
+    if (!view->reuseIdentifier().empty()) m_supplementaryPool[view->reuseIdentifier()].push_back(view);
 }
 
 void CollectionView::reloadData() {
     m_layoutValid = false;
-    m_selected.reset();
-    recycleAll();
+    m_cells.select(std::nullopt);
+    m_cells.recycleAll();
+    auto supplementary = std::move(m_supplementary);
+    m_supplementary.clear();
+    for (auto& [key, view] : supplementary)
+        recycleSupplementary(view);
     setNeedsLayout();
 }
 
 void CollectionView::reloadSections(const std::set<int>& sections) {
     m_layoutValid = false;
-    for (auto it = m_visible.begin(); it != m_visible.end();) {
-        if (sections.count(it->first.section)) {
-            recycle(it->second);
-            it = m_visible.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    m_cells.recycleSections(sections);
     setNeedsLayout();
 }
 
 void CollectionView::reloadItemsAtIndexPaths(const std::vector<IndexPath>& indexPaths) {
     m_layoutValid = false;
-    for (const auto& ip : indexPaths) {
-        auto it = m_visible.find(ip);
-        if (it == m_visible.end()) continue;
-        recycle(it->second);
-        m_visible.erase(it);
-    }
+    m_cells.recycleItems(indexPaths);
     setNeedsLayout();
 }
 
@@ -142,7 +112,8 @@ int CollectionView::itemCountForLayout(int section) {
 void CollectionView::ensureLayout() {
     if (m_layoutValid) return;
     m_layoutValid = true;
-    m_result = m_layout.layout(*this);
+    ++m_layoutPass;
+    m_layout.layout(*this, m_result);
     setContentSize(m_result.contentSize);
 }
 
@@ -157,40 +128,22 @@ void CollectionView::layoutSubviews() {
     auto ds = dataSource();
     auto d = delegate();
     Rect visible = bounds();
-    std::vector<IndexPath> wanted;
-    for (const auto& [ip, rect] : m_result.items)
-        if (rect.intersects(visible)) wanted.push_back(ip);
-    for (auto it = m_visible.begin(); it != m_visible.end();) {
-        if (!std::binary_search(wanted.begin(), wanted.end(), it->first)) {
-            recycle(it->second);
-            it = m_visible.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (const auto& ip : wanted) {
-        if (!m_layoutValid || !ds) break;
-        Rect rect = m_result.items[ip];
-        auto found = m_visible.find(ip);
-        if (found != m_visible.end()) {
-            found->second->setFrame(rect);
-            continue;
-        }
+    auto makeCell = [&](const IndexPath& ip) -> std::shared_ptr<CollectionViewCell> {
+        if (!ds) return nullptr;
         auto cell = ds->cellForItemAtIndexPath(*this, ip);
-        if (!cell) {
+        if (!cell)
             core::log("CollectionView: the data source gave no cell for item " + std::to_string(ip.row) +
                       " of section " + std::to_string(ip.section));
-            continue;
-        }
-        if (!m_layoutValid) break;
-        cell->setFrame(rect);
-        cell->setSelected(m_selected && *m_selected == ip);
-        insertSubview(cell, 0);
-        m_visible[ip] = cell;
-        if (d) d->willDisplayCell(*this, *cell, ip);
-        cell->layoutIfNeeded();
-    }
-    if (!m_layoutValid) {
+        return cell;
+    };
+    bool shown = m_cells.show(
+        m_result.itemsIn(visible, m_layout.scrollDirection), 0,
+        [this](const IndexPath& ip) { return *m_result.item(ip); }, makeCell,
+        [this, pass = m_layoutPass] { return m_layoutValid && m_layoutPass == pass; },
+        [&](CollectionViewCell& cell, const IndexPath& ip) {
+            if (d) d->willDisplayCell(*this, cell, ip);
+        });
+    if (!shown) {
         setNeedsLayout();
         return;
     }
@@ -200,9 +153,7 @@ void CollectionView::layoutSubviews() {
             auto found = m_supplementary.find(key);
             if (!rect.intersects(visible)) {
                 if (found != m_supplementary.end()) {
-                    found->second->removeFromSuperview();
-                    if (!found->second->reuseIdentifier().empty())
-                        m_supplementaryPool[found->second->reuseIdentifier()].push_back(found->second);
+                    recycleSupplementary(found->second);
                     m_supplementary.erase(found);
                 }
                 continue;
@@ -231,43 +182,37 @@ int CollectionView::numberOfItemsInSection(int section) {
 
 std::shared_ptr<CollectionViewCell> CollectionView::cellForItemAtIndexPath(const IndexPath& indexPath) {
     layoutIfNeeded();
-    auto it = m_visible.find(indexPath);
-    return it == m_visible.end() ? nullptr : it->second;
+    return m_cells.cellAt(indexPath);
 }
 
 std::vector<std::shared_ptr<CollectionViewCell>> CollectionView::visibleCells() {
     layoutIfNeeded();
-    std::vector<std::shared_ptr<CollectionViewCell>> cells;
-    for (auto& [ip, cell] : m_visible)
-        cells.push_back(cell);
-    return cells;
+    return m_cells.cells();
 }
 
 std::vector<IndexPath> CollectionView::indexPathsForVisibleItems() {
     layoutIfNeeded();
-    std::vector<IndexPath> ips;
-    for (auto& [ip, cell] : m_visible)
-        ips.push_back(ip);
-    return ips;
+    return m_cells.indexPaths();
 }
 
 std::optional<IndexPath> CollectionView::indexPathForCell(const CollectionViewCell& cell) const {
-    for (const auto& [ip, c] : m_visible)
-        if (c.get() == &cell) return ip;
-    return std::nullopt;
+    return m_cells.indexPathOf(cell);
 }
 
 std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(Point point) {
     ensureLayout();
-    for (const auto& [ip, rect] : m_result.items)
-        if (rect.contains(point)) return ip;
+    for (std::size_t s = 0; s < m_result.sections.size(); ++s) {
+        const auto& items = m_result.sections[s].items;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i].contains(point)) return IndexPath{static_cast<int>(s), static_cast<int>(i)};
+    }
     return std::nullopt;
 }
 
 Rect CollectionView::frameForItemAtIndexPath(const IndexPath& indexPath) {
     ensureLayout();
-    auto it = m_result.items.find(indexPath);
-    return it == m_result.items.end() ? Rect{} : it->second;
+    const Rect* frame = m_result.item(indexPath);
+    return frame ? *frame : Rect{};
 }
 
 std::shared_ptr<CollectionReusableView> CollectionView::supplementaryView(const std::string& kind,
@@ -280,12 +225,12 @@ std::shared_ptr<CollectionReusableView> CollectionView::supplementaryView(const 
 void CollectionView::scrollToItemAtIndexPath(const IndexPath& ip, CollectionScrollPosition position,
                                              bool animated) {
     ensureLayout();
-    auto it = m_result.items.find(ip);
-    if (it == m_result.items.end()) {
+    const Rect* frame = m_result.item(ip);
+    if (!frame) {
         core::log("CollectionView: cannot scroll to an item that does not exist");
         return;
     }
-    Rect rect = it->second;
+    Rect rect = *frame;
     Size size = bounds().size;
     Point offset = contentOffset();
     switch (position) {
@@ -318,32 +263,23 @@ void CollectionView::scrollToItemAtIndexPath(const IndexPath& ip, CollectionScro
 }
 
 void CollectionView::selectItemAtIndexPath(const std::optional<IndexPath>& ip, bool) {
-    if (m_selected)
-        if (auto it = m_visible.find(*m_selected); it != m_visible.end()) it->second->setSelected(false);
-    m_selected.reset();
-    if (!ip) return;
-    ensureLayout();
-    if (!m_result.items.count(*ip)) return;
-    m_selected = ip;
-    if (auto it = m_visible.find(*ip); it != m_visible.end()) it->second->setSelected(true);
+    if (ip) ensureLayout();
+    m_cells.select(ip && m_result.item(*ip) ? ip : std::nullopt);
 }
 
 void CollectionView::deselectItemAtIndexPath(const IndexPath& ip, bool) {
-    if (!m_selected || *m_selected != ip) return;
-    m_selected.reset();
-    if (auto it = m_visible.find(ip); it != m_visible.end()) it->second->setSelected(false);
+    m_cells.deselect(ip);
 }
 
 bool CollectionView::tapItem(const IndexPath& ip) {
     ensureLayout();
-    if (!m_allowsSelection || !m_result.items.count(ip)) return false;
+    if (!m_allowsSelection || !m_result.item(ip)) return false;
     auto keep = shared_from_this();
     auto d = delegate();
     if (d && !d->shouldSelectItemAtIndexPath(*this, ip)) return true;
-    if (m_selected && *m_selected != ip) {
-        IndexPath previous = *m_selected;
-        deselectItemAtIndexPath(previous);
-        if (d) d->didDeselectItemAtIndexPath(*this, previous);
+    if (auto previous = m_cells.selected(); previous && *previous != ip) {
+        deselectItemAtIndexPath(*previous);
+        if (d) d->didDeselectItemAtIndexPath(*this, *previous);
     }
     selectItemAtIndexPath(ip);
     if (d) d->didSelectItemAtIndexPath(*this, ip);

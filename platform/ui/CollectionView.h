@@ -3,6 +3,7 @@
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/FlowLayout.h"
 #include "platform/ui/IndexPath.h"
+#include "platform/ui/ReusableCells.h"
 #include "platform/ui/ScrollView.h"
 
 #include <functional>
@@ -116,7 +117,7 @@ public:
 
     void selectItemAtIndexPath(const std::optional<IndexPath>& indexPath, bool animated = false);
     void deselectItemAtIndexPath(const IndexPath& indexPath, bool animated = false);
-    std::optional<IndexPath> indexPathForSelectedItem() const { return m_selected; }
+    std::optional<IndexPath> indexPathForSelectedItem() const { return m_cells.selected(); }
     // A tap on an item: the delegate may refuse, then hears of the selection.
     bool tapItem(const IndexPath& indexPath);
 
@@ -131,8 +132,7 @@ protected:
 
 private:
     void ensureLayout();
-    void recycle(const std::shared_ptr<CollectionViewCell>& cell);
-    void recycleAll();
+    void recycleSupplementary(const std::shared_ptr<CollectionReusableView>& view);
 
     FlowLayout m_layout;
     std::weak_ptr<CollectionViewDataSource> m_dataSource;
@@ -140,13 +140,14 @@ private:
     bool m_allowsSelection = true;
     std::map<std::string, CellFactory> m_factories;
     std::map<std::string, SupplementaryFactory> m_supplementaryFactories;
-    std::map<std::string, std::vector<std::shared_ptr<CollectionViewCell>>> m_pool;
+    ReusableCells<CollectionViewCell> m_cells{*this};
     std::map<std::string, std::vector<std::shared_ptr<CollectionReusableView>>> m_supplementaryPool;
-    std::map<IndexPath, std::shared_ptr<CollectionViewCell>> m_visible;
     std::map<std::pair<std::string, int>, std::shared_ptr<CollectionReusableView>> m_supplementary;
+    // Kept between reloads, with its room, so that a long list is not allocated anew each time.
     FlowLayout::Result m_result;
     bool m_layoutValid = false;
-    std::optional<IndexPath> m_selected;
+    // Counts the layout's computations: a layout pass notices one made under it.
+    unsigned long m_layoutPass = 0;
 };
 
 using CollectionViewPtr = std::shared_ptr<CollectionView>;

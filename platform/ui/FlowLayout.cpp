@@ -6,25 +6,48 @@
 
 namespace ui {
 
-namespace {
-// Layout in "main" (along a line) and "cross" (across lines) coordinates, mapped to x/y at the end.
-struct Placed {
-    IndexPath ip;
-    double main;
-    double cross;
-    double mainSize;
-    double crossSize;
-};
-} // namespace
+const Rect* FlowLayout::Result::item(const IndexPath& ip) const {
+    if (ip.section < 0 || ip.section >= static_cast<int>(sections.size()) || ip.row < 0) return nullptr;
+    const auto& items = sections[static_cast<std::size_t>(ip.section)].items;
+    return ip.row < static_cast<int>(items.size()) ? &items[static_cast<std::size_t>(ip.row)] : nullptr;
+}
 
-FlowLayout::Result FlowLayout::layout(CollectionView& view) const {
-    Result result;
+std::vector<IndexPath> FlowLayout::Result::itemsIn(const Rect& rect, ScrollDirection direction) const {
+    std::vector<IndexPath> found;
+    bool vertical = direction == ScrollDirection::Vertical;
+    double low = vertical ? rect.minY() : rect.minX();
+    double high = vertical ? rect.maxY() : rect.maxX();
+    for (std::size_t s = 0; s < sections.size(); ++s) {
+        const Section& section = sections[s];
+        auto line = section.lines.begin();
+        // Lines in order: skip by bisection those that end before the rectangle.
+        if (linesInOrder)
+            line = std::partition_point(section.lines.begin(), section.lines.end(),
+                                        [&](const Line& l) { return l.end <= low; });
+        for (; line != section.lines.end(); ++line) {
+            if (linesInOrder && line->start >= high) break;
+            auto next = line + 1;
+            int end = next == section.lines.end() ? static_cast<int>(section.items.size()) : next->first;
+            for (int i = line->first; i < end; ++i)
+                if (section.items[static_cast<std::size_t>(i)].intersects(rect))
+                    found.push_back({static_cast<int>(s), i});
+        }
+    }
+    return found;
+}
+
+void FlowLayout::layout(CollectionView& view, Result& result) const {
     bool vertical = scrollDirection == ScrollDirection::Vertical;
     Size bounds = view.bounds().size;
     double lineLength = vertical ? bounds.width : bounds.height;
     auto d = view.delegate();
     double cross = 0; // position along the scrolling direction
     int sections = view.sectionCountForLayout();
+    result.headers.clear();
+    result.footers.clear();
+    result.linesInOrder = true;
+    // resize keeps the room of sections that stay.
+    result.sections.resize(static_cast<std::size_t>(sections));
     for (int s = 0; s < sections; ++s) {
         EdgeInsets inset = sectionInset;
         if (d)
@@ -37,6 +60,7 @@ FlowLayout::Result FlowLayout::layout(CollectionView& view) const {
         if (header.width < 0 || header.height < 0) header = headerReferenceSize;
         Size footer = d ? d->referenceSizeForFooterInSection(view, s) : Size{-1, -1};
         if (footer.width < 0 || footer.height < 0) footer = footerReferenceSize;
+        if (lineSpacing < 0) result.linesInOrder = false;
 
         double headerExtent = vertical ? header.height : header.width;
         if (headerExtent > 0) {
@@ -50,53 +74,59 @@ FlowLayout::Result FlowLayout::layout(CollectionView& view) const {
         double available = lineLength - startInset - endInset;
 
         int count = view.itemCountForLayout(s);
-        std::vector<Placed> line;
+        Section& section = result.sections[static_cast<std::size_t>(s)];
+        // Each item's size first; its origin once its line is complete.
+        section.items.assign(static_cast<std::size_t>(count), Rect{});
+        section.lines.clear();
+        auto mainOf = [vertical](const Size& size) { return vertical ? size.width : size.height; };
+        auto crossOf = [vertical](const Size& size) { return vertical ? size.height : size.width; };
+        int lineStart = 0;
         double lineUsed = 0;
         double previousSpacing = itemSpacing;
-        bool firstLine = true;
-        auto flush = [&](bool last) {
-            if (line.empty()) return;
+        auto flush = [&](int lineEnd, bool last) {
+            if (lineStart == lineEnd) return;
             double sizes = 0;
             double thickness = 0;
-            for (const auto& p : line) {
-                sizes += p.mainSize;
-                thickness = std::max(thickness, p.crossSize);
+            for (int i = lineStart; i < lineEnd; ++i) {
+                const Size& size = section.items[static_cast<std::size_t>(i)].size;
+                sizes += mainOf(size);
+                thickness = std::max(thickness, crossOf(size));
             }
             double spacing = itemSpacing;
-            if (!last && line.size() > 1)
-                spacing = (available - sizes) / static_cast<double>(line.size() - 1);
-            else if (last && !firstLine)
+            int itemsInLine = lineEnd - lineStart;
+            if (!last && itemsInLine > 1)
+                spacing = (available - sizes) / static_cast<double>(itemsInLine - 1);
+            else if (last && !section.lines.empty())
                 spacing = previousSpacing;
             previousSpacing = spacing;
             double main = startInset;
-            for (auto& p : line) {
-                p.main = main;
-                p.cross = cross + (thickness - p.crossSize) / 2;
-                main += p.mainSize + spacing;
-                result.items[p.ip] = vertical ? Rect(p.main, p.cross, p.mainSize, p.crossSize)
-                                              : Rect(p.cross, p.main, p.crossSize, p.mainSize);
+            for (int i = lineStart; i < lineEnd; ++i) {
+                Rect& frame = section.items[static_cast<std::size_t>(i)];
+                double itemCross = cross + (thickness - crossOf(frame.size)) / 2;
+                frame.origin = vertical ? Point{main, itemCross} : Point{itemCross, main};
+                main += mainOf(frame.size) + spacing;
             }
+            section.lines.push_back({lineStart, cross, cross + thickness});
             cross += thickness;
-            line.clear();
+            lineStart = lineEnd;
             lineUsed = 0;
-            firstLine = false;
         };
         for (int i = 0; i < count; ++i) {
-            IndexPath ip{s, i};
-            Size size = d ? d->sizeForItemAtIndexPath(view, ip) : Size{-1, -1};
+            Size size = d ? d->sizeForItemAtIndexPath(view, {s, i}) : Size{-1, -1};
             if (size.width < 0 || size.height < 0) size = itemSize;
-            double mainSize = vertical ? size.width : size.height;
-            double crossSize = vertical ? size.height : size.width;
-            double needed = line.empty() ? mainSize : lineUsed + itemSpacing + mainSize;
-            if (!line.empty() && needed > available + 1e-9) {
-                flush(false);
+            if (size.width < 0 || size.height < 0) result.linesInOrder = false;
+            double mainSize = mainOf(size);
+            bool lineEmpty = lineStart == i;
+            double needed = lineEmpty ? mainSize : lineUsed + itemSpacing + mainSize;
+            if (!lineEmpty && needed > available + 1e-9) {
+                flush(i, false);
                 cross += lineSpacing;
                 needed = mainSize;
             }
-            line.push_back({ip, 0, 0, mainSize, crossSize});
+            section.items[static_cast<std::size_t>(i)].size = size;
             lineUsed = needed;
         }
-        flush(true);
+        flush(count, true);
         cross += vertical ? inset.bottom : inset.right;
         double footerExtent = vertical ? footer.height : footer.width;
         if (footerExtent > 0) {
@@ -106,7 +136,6 @@ FlowLayout::Result FlowLayout::layout(CollectionView& view) const {
         }
     }
     result.contentSize = vertical ? Size{bounds.width, cross} : Size{cross, bounds.height};
-    return result;
 }
 
 } // namespace ui

@@ -29,14 +29,32 @@ public:
     Size headerReferenceSize;
     Size footerReferenceSize;
 
+    // A line of items: the first item's index and the line's extent along the scrolling direction.
+    struct Line {
+        int first = 0;
+        double start = 0;
+        double end = 0;
+    };
+    struct Section {
+        std::vector<Rect> items;
+        std::vector<Line> lines;
+    };
     struct Result {
-        std::map<IndexPath, Rect> items;
+        std::vector<Section> sections;
         std::map<int, Rect> headers;
         std::map<int, Rect> footers;
         Size contentSize;
+        // Lines follow each other (no negative line spacing or size): found by bisection.
+        bool linesInOrder = true;
+
+        // The frame of an item, or nothing when there is no such item.
+        const Rect* item(const IndexPath& indexPath) const;
+        // The items whose frames meet a rectangle of the content, in order.
+        std::vector<IndexPath> itemsIn(const Rect& rect, ScrollDirection direction) const;
     };
-    // Lays out every item of the collection view (asks its data source for the counts).
-    Result layout(CollectionView& view) const;
+    // Lays out every item of the collection view (asks its data source for the counts) into
+    // `result`, whose room is reused.
+    void layout(CollectionView& view, Result& result) const;
 };
 
 } // namespace ui

@@ -67,12 +67,7 @@ void TableView::registerCellClass(const std::string& identifier, CellFactory fac
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(const std::string& identifier) {
-    auto it = m_pool.find(identifier);
-    if (it == m_pool.end() || it->second.empty()) return nullptr;
-    auto cell = it->second.back();
-    it->second.pop_back();
-    cell->prepareForReuse();
-    return cell;
+    return m_cells.dequeue(identifier);
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(const std::string& identifier,
@@ -88,45 +83,23 @@ std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(cons
     return cell;
 }
 
-void TableView::recycle(const std::shared_ptr<TableViewCell>& cell) {
-    if (!cell) return;
-    if (cell->superview().get() == this) cell->removeFromSuperview();
-    cell->setSelected(false);
-    cell->setHighlighted(false);
-    if (!cell->reuseIdentifier().empty()) m_pool[cell->reuseIdentifier()].push_back(cell);
-}
-
-void TableView::recycleAll() {
-    auto visible = std::move(m_visible);
-    m_visible.clear();
-    for (auto& [ip, cell] : visible)
-        recycle(cell);
+void TableView::reloadData() {
+    m_geometryValid = false;
+    m_cells.select(std::nullopt);
+    m_deleteShown.reset();
+    m_cells.recycleAll();
     for (auto& [s, v] : m_headers)
         v->removeFromSuperview();
     for (auto& [s, v] : m_footers)
         v->removeFromSuperview();
     m_headers.clear();
     m_footers.clear();
-}
-
-void TableView::reloadData() {
-    m_geometryValid = false;
-    m_selected.reset();
-    m_deleteShown.reset();
-    recycleAll();
     setNeedsLayout();
 }
 
 void TableView::reloadSections(const std::set<int>& sections) {
     m_geometryValid = false;
-    for (auto it = m_visible.begin(); it != m_visible.end();) {
-        if (sections.count(it->first.section)) {
-            recycle(it->second);
-            it = m_visible.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    m_cells.recycleSections(sections);
     for (int s : sections) {
         if (auto h = m_headers.find(s); h != m_headers.end()) {
             h->second->removeFromSuperview();
@@ -142,12 +115,7 @@ void TableView::reloadSections(const std::set<int>& sections) {
 
 void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths) {
     m_geometryValid = false;
-    for (const auto& ip : indexPaths) {
-        auto it = m_visible.find(ip);
-        if (it == m_visible.end()) continue;
-        recycle(it->second);
-        m_visible.erase(it);
-    }
+    m_cells.recycleItems(indexPaths);
     setNeedsLayout();
 }
 
@@ -163,13 +131,21 @@ void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>&) {
 void TableView::ensureGeometry() {
     if (m_geometryValid) return;
     m_geometryValid = true;
-    m_geometry.clear();
+    ++m_geometryPass;
+    m_rowsInOrder = true;
     auto ds = dataSource();
     auto d = delegate();
     double y = m_tableHeader ? m_tableHeader->frame().height() : 0;
     int sections = ds ? std::max(0, ds->numberOfSectionsInTableView(*this)) : 0;
-    for (int s = 0; s < sections && m_geometryValid; ++s) {
-        SectionGeometry g;
+    // resize keeps the rows' room of sections that stay.
+    m_geometry.resize(static_cast<std::size_t>(sections));
+    for (int s = 0; s < sections; ++s) {
+        if (!m_geometryValid) {
+            // The data source reloaded meanwhile: the next pass starts over.
+            m_geometry.resize(static_cast<std::size_t>(s));
+            break;
+        }
+        SectionGeometry& g = m_geometry[static_cast<std::size_t>(s)];
         double h = d ? d->heightForHeaderInSection(*this, s) : -1;
         if (h < 0)
             h = m_style == TableViewStyle::Grouped               ? m_sectionHeaderHeight
@@ -179,11 +155,13 @@ void TableView::ensureGeometry() {
         g.headerHeight = h;
         y += h;
         int rows = std::max(0, ds->numberOfRowsInSection(*this, s));
+        g.rows.clear();
+        g.rows.reserve(static_cast<std::size_t>(rows));
         for (int r = 0; r < rows; ++r) {
             double rh = d ? d->heightForRowAtIndexPath(*this, {s, r}) : -1;
             if (rh < 0) rh = m_rowHeight;
-            g.rowY.push_back(y);
-            g.rowHeight.push_back(rh);
+            if (rh < 0) m_rowsInOrder = false;
+            g.rows.push_back({y, rh});
             y += rh;
         }
         double f = d ? d->heightForFooterInSection(*this, s) : -1;
@@ -194,16 +172,34 @@ void TableView::ensureGeometry() {
         g.footerY = y;
         g.footerHeight = f;
         y += f;
-        m_geometry.push_back(std::move(g));
     }
     if (m_tableFooter) y += m_tableFooter->frame().height();
     setContentSize({bounds().width(), y});
 }
 
+std::vector<IndexPath> TableView::rowsIn(const Rect& rect) const {
+    std::vector<IndexPath> found;
+    double width = bounds().width();
+    for (std::size_t s = 0; s < m_geometry.size(); ++s) {
+        const auto& rows = m_geometry[s].rows;
+        auto first = rows.begin();
+        // Rows in order: skip by bisection those that end above the rectangle.
+        if (m_rowsInOrder)
+            first = std::partition_point(rows.begin(), rows.end(),
+                                         [&](const Row& row) { return row.y + row.height <= rect.minY(); });
+        for (auto row = first; row != rows.end(); ++row) {
+            if (m_rowsInOrder && row->y >= rect.maxY()) break;
+            if (Rect(0, row->y, width, row->height).intersects(rect))
+                found.push_back({static_cast<int>(s), static_cast<int>(row - rows.begin())});
+        }
+    }
+    return found;
+}
+
 bool TableView::validIndexPath(const IndexPath& ip) {
     ensureGeometry();
     return ip.section >= 0 && ip.section < static_cast<int>(m_geometry.size()) && ip.row >= 0 &&
-           ip.row < static_cast<int>(m_geometry[static_cast<std::size_t>(ip.section)].rowY.size());
+           ip.row < static_cast<int>(m_geometry[static_cast<std::size_t>(ip.section)].rows.size());
 }
 
 void TableView::boundsSizeDidChange() {
@@ -237,46 +233,26 @@ void TableView::layoutSubviews() {
         if (m_tableHeader->superview().get() != this) addSubview(m_tableHeader);
     }
 
-    std::vector<IndexPath> wanted;
-    for (std::size_t s = 0; s < m_geometry.size(); ++s) {
-        const auto& g = m_geometry[s];
-        for (std::size_t r = 0; r < g.rowY.size(); ++r)
-            if (Rect(0, g.rowY[r], width, g.rowHeight[r]).intersects(visible))
-                wanted.push_back({static_cast<int>(s), static_cast<int>(r)});
-    }
-    for (auto it = m_visible.begin(); it != m_visible.end();) {
-        if (!std::binary_search(wanted.begin(), wanted.end(), it->first)) {
-            recycle(it->second);
-            it = m_visible.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (const auto& ip : wanted) {
-        if (!m_geometryValid || !ds) break; // the data source reloaded meanwhile: the next pass starts over
-        const auto& g = m_geometry[static_cast<std::size_t>(ip.section)];
-        Rect rowRect(0, g.rowY[static_cast<std::size_t>(ip.row)], width,
-                     g.rowHeight[static_cast<std::size_t>(ip.row)]);
-        auto found = m_visible.find(ip);
-        if (found != m_visible.end()) {
-            found->second->setFrame(rowRect);
-            continue;
-        }
+    auto rowFrame = [&](const IndexPath& ip) {
+        const Row& row =
+            m_geometry[static_cast<std::size_t>(ip.section)].rows[static_cast<std::size_t>(ip.row)];
+        return Rect(0, row.y, width, row.height);
+    };
+    auto makeCell = [&](const IndexPath& ip) -> std::shared_ptr<TableViewCell> {
+        if (!ds) return nullptr;
         auto cell = ds->cellForRowAtIndexPath(*this, ip);
-        if (!cell) {
+        if (!cell)
             core::log("TableView: the data source gave no cell for row " + std::to_string(ip.row) +
                       " of section " + std::to_string(ip.section));
-            continue;
-        }
-        if (!m_geometryValid) break;
-        cell->setFrame(rowRect);
-        cell->setSelected(m_selected && *m_selected == ip);
-        insertSubview(cell, m_backgroundView ? 1 : 0);
-        m_visible[ip] = cell;
-        if (d) d->willDisplayCell(*this, *cell, ip);
-        cell->layoutIfNeeded();
-    }
-    if (!m_geometryValid) {
+        return cell;
+    };
+    bool shown = m_cells.show(
+        rowsIn(visible), m_backgroundView ? 1 : 0, rowFrame, makeCell,
+        [this, pass = m_geometryPass] { return m_geometryValid && m_geometryPass == pass; },
+        [&](TableViewCell& cell, const IndexPath& ip) {
+            if (d) d->willDisplayCell(*this, cell, ip);
+        });
+    if (!shown) {
         setNeedsLayout();
         return;
     }
@@ -327,43 +303,34 @@ int TableView::numberOfSections() {
 int TableView::numberOfRowsInSection(int section) {
     ensureGeometry();
     if (section < 0 || section >= static_cast<int>(m_geometry.size())) return 0;
-    return static_cast<int>(m_geometry[static_cast<std::size_t>(section)].rowY.size());
+    return static_cast<int>(m_geometry[static_cast<std::size_t>(section)].rows.size());
 }
 
 std::shared_ptr<TableViewCell> TableView::cellForRowAtIndexPath(const IndexPath& indexPath) {
     layoutIfNeeded();
-    auto it = m_visible.find(indexPath);
-    return it == m_visible.end() ? nullptr : it->second;
+    return m_cells.cellAt(indexPath);
 }
 
 std::vector<std::shared_ptr<TableViewCell>> TableView::visibleCells() {
     layoutIfNeeded();
-    std::vector<std::shared_ptr<TableViewCell>> cells;
-    for (auto& [ip, cell] : m_visible)
-        cells.push_back(cell);
-    return cells;
+    return m_cells.cells();
 }
 
 std::vector<IndexPath> TableView::indexPathsForVisibleRows() {
     layoutIfNeeded();
-    std::vector<IndexPath> ips;
-    for (auto& [ip, cell] : m_visible)
-        ips.push_back(ip);
-    return ips;
+    return m_cells.indexPaths();
 }
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell) const {
-    for (const auto& [ip, c] : m_visible)
-        if (c.get() == &cell) return ip;
-    return std::nullopt;
+    return m_cells.indexPathOf(cell);
 }
 
 std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point point) {
     ensureGeometry();
     for (std::size_t s = 0; s < m_geometry.size(); ++s) {
-        const auto& g = m_geometry[s];
-        for (std::size_t r = 0; r < g.rowY.size(); ++r)
-            if (point.y >= g.rowY[r] && point.y < g.rowY[r] + g.rowHeight[r])
+        const auto& rows = m_geometry[s].rows;
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            if (point.y >= rows[r].y && point.y < rows[r].y + rows[r].height)
                 return IndexPath{static_cast<int>(s), static_cast<int>(r)};
     }
     return std::nullopt;
@@ -371,9 +338,8 @@ std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point point) {
 
 Rect TableView::rectForRowAtIndexPath(const IndexPath& ip) {
     if (!validIndexPath(ip)) return {};
-    const auto& g = m_geometry[static_cast<std::size_t>(ip.section)];
-    return {0, g.rowY[static_cast<std::size_t>(ip.row)], bounds().width(),
-            g.rowHeight[static_cast<std::size_t>(ip.row)]};
+    const Row& row = m_geometry[static_cast<std::size_t>(ip.section)].rows[static_cast<std::size_t>(ip.row)];
+    return {0, row.y, bounds().width(), row.height};
 }
 
 Rect TableView::rectForHeaderInSection(int section) {
@@ -416,18 +382,11 @@ void TableView::scrollToRowAtIndexPath(const IndexPath& ip, TableScrollPosition 
 }
 
 void TableView::selectRowAtIndexPath(const std::optional<IndexPath>& ip, bool) {
-    if (m_selected)
-        if (auto it = m_visible.find(*m_selected); it != m_visible.end()) it->second->setSelected(false);
-    m_selected.reset();
-    if (!ip || !validIndexPath(*ip)) return;
-    m_selected = ip;
-    if (auto it = m_visible.find(*ip); it != m_visible.end()) it->second->setSelected(true);
+    m_cells.select(ip && validIndexPath(*ip) ? ip : std::nullopt);
 }
 
 void TableView::deselectRowAtIndexPath(const IndexPath& ip, bool) {
-    if (!m_selected || *m_selected != ip) return;
-    m_selected.reset();
-    if (auto it = m_visible.find(ip); it != m_visible.end()) it->second->setSelected(false);
+    m_cells.deselect(ip);
 }
 
 bool TableView::tapRow(const IndexPath& ip) {
@@ -440,10 +399,9 @@ bool TableView::tapRow(const IndexPath& ip) {
     }
     if (!m_allowsSelection) return false;
     auto d = delegate();
-    if (m_selected && *m_selected != ip) {
-        IndexPath previous = *m_selected;
-        deselectRowAtIndexPath(previous);
-        if (d) d->didDeselectRowAtIndexPath(*this, previous);
+    if (auto previous = m_cells.selected(); previous && *previous != ip) {
+        deselectRowAtIndexPath(*previous);
+        if (d) d->didDeselectRowAtIndexPath(*this, *previous);
     }
     selectRowAtIndexPath(ip);
     if (d) d->didSelectRowAtIndexPath(*this, ip);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/IndexPath.h"
+#include "platform/ui/ReusableCells.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableViewCell.h"
 
@@ -129,7 +130,7 @@ public:
     // Selection: in code (no delegate call), and by a tap (the delegate hears of it).
     void selectRowAtIndexPath(const std::optional<IndexPath>& indexPath, bool animated = false);
     void deselectRowAtIndexPath(const IndexPath& indexPath, bool animated = false);
-    std::optional<IndexPath> indexPathForSelectedRow() const { return m_selected; }
+    std::optional<IndexPath> indexPathForSelectedRow() const { return m_cells.selected(); }
     bool tapRow(const IndexPath& indexPath);
 
     // Swipe-to-delete: a swipe reveals the delete button (when the row can be edited and its editing
@@ -145,18 +146,21 @@ protected:
     void boundsSizeDidChange() override;
 
 private:
+    struct Row {
+        double y = 0;
+        double height = 0;
+    };
     struct SectionGeometry {
         double headerY = 0;
         double headerHeight = 0;
-        std::vector<double> rowY;
-        std::vector<double> rowHeight;
+        std::vector<Row> rows;
         double footerY = 0;
         double footerHeight = 0;
     };
 
     void ensureGeometry();
-    void recycle(const std::shared_ptr<TableViewCell>& cell);
-    void recycleAll();
+    // The rows that meet a rectangle of the content, in order.
+    std::vector<IndexPath> rowsIn(const Rect& rect) const;
     bool validIndexPath(const IndexPath& indexPath);
 
     TableViewStyle m_style;
@@ -174,13 +178,16 @@ private:
     Color m_separatorColor = Color::rgb(200, 199, 204);
 
     std::map<std::string, CellFactory> m_factories;
-    std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>> m_pool;
-    std::map<IndexPath, std::shared_ptr<TableViewCell>> m_visible;
+    ReusableCells<TableViewCell> m_cells{*this};
     std::map<int, std::shared_ptr<View>> m_headers;
     std::map<int, std::shared_ptr<View>> m_footers;
+    // Kept between reloads, with their room, so that a long list is not allocated anew each time.
     std::vector<SectionGeometry> m_geometry;
+    // Row edges only grow down the table (no negative heights): rows can be found by bisection.
+    bool m_rowsInOrder = true;
     bool m_geometryValid = false;
-    std::optional<IndexPath> m_selected;
+    // Counts the geometry's computations: a layout pass notices one made under it.
+    unsigned long m_geometryPass = 0;
     std::optional<IndexPath> m_deleteShown;
 };
 

@@ -130,6 +130,59 @@ TEST_F(TableViewTest, AMissingCellOrDataSourceIsHarmless) {
     EXPECT_EQ(table->dequeueReusableCellWithIdentifier("never registered", {0, 0}), nullptr);
 }
 
+// Long lists find their visible rows by bisection: wherever the table stands, they must be exactly
+// the rows whose frames meet the bounds (rows of 0 to 3 points and empty ones among them).
+TEST_F(TableViewTest, ALongTableShowsExactlyTheRowsInItsBounds) {
+    class Uneven : public TableViewDataSource, public TableViewDelegate {
+    public:
+        int numberOfSectionsInTableView(TableView&) override { return 3; }
+        int numberOfRowsInSection(TableView&, int section) override { return section == 1 ? 0 : 50'000; }
+        std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& table, const IndexPath&) override {
+            auto cell = table.dequeueReusableCellWithIdentifier("row");
+            return cell ? cell : std::make_shared<TableViewCell>(TableViewCellStyle::Default, "row");
+        }
+        double heightForRowAtIndexPath(TableView&, const IndexPath& ip) override { return ip.row % 4; }
+        double heightForHeaderInSection(TableView&, int) override { return 30; }
+    };
+    auto uneven = std::make_shared<Uneven>();
+    table->setDataSource(uneven);
+    table->setDelegate(uneven);
+    for (double y : {0.0, 1.5, 74'999.0, 75'029.5, 150'000.0, 149'800.0, 300'000.0, -50.0}) {
+        table->setContentOffset({0, y});
+        std::vector<IndexPath> expected;
+        for (int s = 0; s < 3; ++s)
+            for (int r = 0; r < table->numberOfRowsInSection(s); ++r)
+                if (table->rectForRowAtIndexPath({s, r}).intersects(table->bounds()))
+                    expected.push_back({s, r});
+        EXPECT_EQ(table->indexPathsForVisibleRows(), expected) << "at " << y;
+    }
+}
+
+// A data source may reload the table while it hands out a cell; the pass in progress gives up and
+// the next one shows the new rows.
+TEST_F(TableViewTest, AReloadFromInsideTheDataSourceStartsTheLayoutOver) {
+    class Shrinking : public TableViewDataSource {
+    public:
+        int rows = 100;
+        int numberOfRowsInSection(TableView&, int) override { return rows; }
+        std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& table, const IndexPath& ip) override {
+            if (rows == 100 && ip.row == 3) {
+                rows = 2;
+                table.reloadData();
+                table.numberOfRowsInSection(0);
+            }
+            auto cell = table.dequeueReusableCellWithIdentifier("row");
+            return cell ? cell : std::make_shared<TableViewCell>(TableViewCellStyle::Default, "row");
+        }
+    };
+    auto shrinking = std::make_shared<Shrinking>();
+    table->setDataSource(shrinking);
+    table->setDelegate(nullptr);
+    table->layoutIfNeeded();
+    EXPECT_EQ(table->indexPathsForVisibleRows(), (std::vector<IndexPath>{{0, 0}, {0, 1}}));
+    EXPECT_EQ(table->contentSize().height, 2 * 44);
+}
+
 class Pages : public CollectionViewDataSource, public CollectionViewDelegate {
 public:
     int count = 5;
@@ -185,6 +238,46 @@ TEST_F(TableViewTest, AHorizontalPagerCreatesCellsAsPagesComeIntoView) {
     EXPECT_EQ(pager->indexPathsForVisibleItems(), (std::vector<IndexPath>{{0, 1}}));
     EXPECT_EQ(pages->asked.back(), (IndexPath{0, 1}));
     EXPECT_FALSE(pager->canScrollVertically());
+}
+
+// The same for a collection: sections of items of uneven sizes, vertical and horizontal.
+TEST_F(TableViewTest, ALongCollectionShowsExactlyTheItemsInItsBounds) {
+    class Uneven : public CollectionViewDataSource, public CollectionViewDelegate {
+    public:
+        int numberOfSectionsInCollectionView(CollectionView&) override { return 3; }
+        int numberOfItemsInSection(CollectionView&, int section) override {
+            return section == 1 ? 0 : 20'000;
+        }
+        std::shared_ptr<CollectionViewCell> cellForItemAtIndexPath(CollectionView& view,
+                                                                   const IndexPath& ip) override {
+            return view.dequeueReusableCellWithReuseIdentifier("item", ip);
+        }
+        Size sizeForItemAtIndexPath(CollectionView&, const IndexPath& ip) override {
+            return {40.0 + ip.row % 3 * 25, 20.0 + ip.row % 5 * 10};
+        }
+    };
+    for (auto direction : {ScrollDirection::Vertical, ScrollDirection::Horizontal}) {
+        FlowLayout layout;
+        layout.scrollDirection = direction;
+        layout.headerReferenceSize = {25, 25};
+        auto grid = std::make_shared<CollectionView>(Rect(0, 0, 320, 480), layout);
+        auto uneven = std::make_shared<Uneven>();
+        grid->registerCellClass<CollectionViewCell>("item");
+        grid->setDataSource(uneven);
+        grid->setDelegate(uneven);
+        grid->layoutIfNeeded();
+        double extent =
+            direction == ScrollDirection::Vertical ? grid->contentSize().height : grid->contentSize().width;
+        for (double at : {0.0, 7.5, extent / 2 - 3, extent / 2 + 11, extent - 100, extent + 10}) {
+            grid->setContentOffset(direction == ScrollDirection::Vertical ? Point{0, at} : Point{at, 0});
+            std::vector<IndexPath> expected;
+            for (int s = 0; s < 3; ++s)
+                for (int i = 0; i < grid->numberOfItemsInSection(s); ++i)
+                    if (grid->frameForItemAtIndexPath({s, i}).intersects(grid->bounds()))
+                        expected.push_back({s, i});
+            EXPECT_EQ(grid->indexPathsForVisibleItems(), expected) << "at " << at;
+        }
+    }
 }
 
 } // namespace
