@@ -40,11 +40,16 @@ UPDATE question SET choices = choices || '###' WHERE id = 500015;
 INSERT INTO project (CT_ID, CT_PID, CT_Name, CT_Order) VALUES
     (49, 14, '证券投资顾问业务', 3);
 
--- A daily paper answered rightly whose rate is written "100%" (beside "100.00%" and "0.00%").
+-- Daily papers of the first page handed in: one answered rightly ("100.00%"), one wrongly ("0.00%"),
+-- and one answered rightly whose rate an older server wrote "100%". Their answers are older than the
+-- student's other answers to the same questions, so the latest answers stay as they were.
 INSERT INTO user_paper (S_ID, paper_id, status, test_time, touched_at) VALUES
-    (10001, 700010, 'True', '00:35', 1716825600);
-INSERT INTO user_answer (S_ID, paper_id, question_id, answer, is_right, answered_at)
-    SELECT 10001, 700010, question_id, q.right_answer, 1, 1716825600
-      FROM paper_question pq JOIN question q ON q.id = pq.question_id WHERE pq.paper_id = 700010;
+    (10001, 700019, 'True', '00:28', 1717516800),
+    (10001, 700018, 'True', '00:51', 1717430400),
+    (10001, 700017, 'True', '00:35', 1717344000);
+INSERT INTO user_answer (S_ID, paper_id, question_id, answer, is_right, answered_at) VALUES
+    (10001, 700019, 500013, 'D', 1, 1716825600),
+    (10001, 700018, 500012, 'A、', 0, 1716825600),
+    (10001, 700017, 500011, 'C', 1, 1716825600);
 INSERT INTO user_paper_rate (S_ID, paper_id, rate) VALUES
-    (10001, 700010, '100%');
+    (10001, 700017, '100%');

@@ -1,6 +1,9 @@
 # After a practice set is handed in, the report shows the count right, "共5道" and the time; number 3
 # opens the analysis of all questions at 3 / 5 (a question with no analysis); its star sends that
 # question's id; a second "全部解析" reads the kept analyses without asking the server again.
+# One of the five is answered rightly (the first), so the report's count reads 1.
+# expect-output: > screen\nJieXiViewController\n(  button [^\n]*\n)+  text "1"\n  text "答对"\n  text "道"\n  text "共5道"\n  text "答题时间:"\n  text "00:0[0-9]"\n
+# expect-output: > screen\nAllJieXi\n(  button [^\n]*\n)+  text "第一章 金融市场体系"\n  text "3"\n  text "/ 5"\n  text "金融市场最基本的功能是（　　）。"\n
 # expect-output: served AppQuestionBank.asmx/SetUserQuesCollect UserId=10001 QuestPKID=500003
 # expect-output: > served AppQuestionBank.asmx/GetTestPaperUserAnswerInfo\nserved AppQuestionBank.asmx/GetTestPaperUserAnswerInfo [^\n]*\n> 
 tap @160,507
@@ -32,7 +35,7 @@ tap @100,270
 expect 第一章 金融市场体系
 tap @297,323
 expect / 5
-tap B
+tap A
 wait 1
 tap A
 tap C
@@ -46,12 +49,10 @@ tap 提交查看结果
 expect 你还有题目未做完，确定交卷吗？
 alert 确定
 expect 全部解析
-expect 共5道
-expect 答题时间:
-expect 00:0
+screen
 tap 3
 wait 1
-expect 金融市场最基本的功能是（　　）。
+screen
 expect / 5
 expect 错误。
 tap @105,43

@@ -223,8 +223,12 @@ std::optional<PaperInfo> findPaper(Database& db, const std::string& idText) {
     return PaperInfo{row.integer(0), row.text(1), row.text(2)};
 }
 
+// How a list writes the rates of a paper the student has not started: the past-paper list writes
+// them as fractions ("0.6"), which the client shows times 100; the other lists as percentages.
+enum class NewPaperRates { Percent, Fraction };
+
 // A paper as the paper lists show it, with the student's progress on it.
-Json paperRow(Database& db, long long user, long long paper) {
+Json paperRow(Database& db, long long user, long long paper, NewPaperRates newRates) {
     auto row = db.prepare(R"(
         SELECT p.id, p.name, p.all_long, p.kind, p.ym, p.day, p.added_at, p.base_takers,
                (SELECT COUNT(*) FROM paper_question WHERE paper_id = p.id),
@@ -259,6 +263,12 @@ Json paperRow(Database& db, long long user, long long paper) {
     written.bind(1, user).bind(2, paper);
     if (written.step()) entry["RightPercent"] = written.text(0);
     entry["AverageRightPercent"] = std::string(average);
+    if (newRates == NewPaperRates::Fraction && row.isNull(9)) {
+        char fraction[32];
+        std::snprintf(fraction, sizeof fraction, "%.4g", everyone ? rateSum / everyone : 0.0);
+        entry["RightPercent"] = "0";
+        entry["AverageRightPercent"] = std::string(fraction);
+    }
     entry["HavedoneStr"] = std::to_string(row.integer(11)) + "/" + std::to_string(total);
     entry["CountTest"] = std::to_string(everyone);
     entry["TestPaperSubStatus"] = row.isNull(9) ? std::string() : row.text(9);
@@ -269,13 +279,14 @@ Json paperRow(Database& db, long long user, long long paper) {
     return entry;
 }
 
-Reply paperRows(Database& db, long long user, Statement& ids) {
+Reply paperRows(Database& db, long long user, Statement& ids,
+                NewPaperRates newRates = NewPaperRates::Percent) {
     std::vector<long long> papers;
     while (ids.step())
         papers.push_back(ids.integer(0));
     auto rows = Json::array();
     for (long long paper : papers)
-        rows.push_back(paperRow(db, user, paper));
+        rows.push_back(paperRow(db, user, paper, newRates));
     return Reply::ofJson(rows);
 }
 
@@ -284,7 +295,7 @@ Reply setTestPaperTypeListInfo(const RequestContext& context) {
     auto ids = context.db.prepare(
         "SELECT id FROM paper WHERE kind = 'real' AND project_id = ? ORDER BY added_at DESC");
     ids.bind(1, parseId(context.param("Pro")).value_or(-1));
-    return paperRows(context.db, user, ids);
+    return paperRows(context.db, user, ids, NewPaperRates::Fraction);
 }
 
 // One page of the daily or monthly papers, newest first; an empty array past the last page.
