@@ -24,7 +24,11 @@ void ErrorBrowseViewController::requestRoots(Reply reply) {
 void ErrorBrowseViewController::requestChildren(const TKhomeModer& node, Reply reply) {
     TKHTTPManager::sharedInstance()->GetUserWrongTypeChildWithUserID(
         userID(), optText(node.SubJectID()), optText(node.SubJectKeyType()), false,
-        [reply](const net::RequestOperation&, const core::Value& value) { reply(value); }, logFailure);
+        [reply](const net::RequestOperation&, const core::Value& value) { reply(value); },
+        [reply](const net::RequestOperation& operation, const net::Error& error) {
+            logFailure(operation, error);
+            reply(core::Value());
+        });
 }
 
 const char* ErrorBrowseViewController::rowIcon() const {

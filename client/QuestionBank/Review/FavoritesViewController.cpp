@@ -23,7 +23,11 @@ void FavoritesViewController::requestRoots(Reply reply) {
 void FavoritesViewController::requestChildren(const TKhomeModer& node, Reply reply) {
     TKHTTPManager::sharedInstance()->GetUserCollectTypeChildWithUserID(
         userID(), optText(node.SubJectID()), optText(node.SubJectKeyType()), false,
-        [reply](const net::RequestOperation&, const core::Value& value) { reply(value); }, logFailure);
+        [reply](const net::RequestOperation&, const core::Value& value) { reply(value); },
+        [reply](const net::RequestOperation& operation, const net::Error& error) {
+            logFailure(operation, error);
+            reply(core::Value());
+        });
 }
 
 void FavoritesViewController::openNode(DownloadBtn& button) {

@@ -136,6 +136,8 @@ void ReviewTreeScreen::didSelectRowForItem(ui::TreeView& tree, const ui::TreeIte
     const bool leaf = tree.levelForItem(item) >= kDeepestLevel;
     const bool open = tree.isExpanded(item);
     node->setIsSected(open);
+    // A row whose children could not be had asks again as it opens.
+    if (open && !leaf) loadChildren(node);
     auto cell = std::dynamic_pointer_cast<ETTableViewCell>(tree.cellForItem(item));
     if (!cell) return;
     cell->setIsSelected(open);

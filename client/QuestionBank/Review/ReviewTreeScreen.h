@@ -36,7 +36,8 @@ public:
 
 protected:
     using Reply = std::function<void(const core::Value& reply)>;
-    // The twin's requests, its texts and what its row button opens.
+    // The twin's requests, its texts and what its row button opens. A children request that failed
+    // replies with a missing value, so the row asks again when it is drawn or opened.
     virtual void requestRoots(Reply reply) = 0;
     virtual void requestChildren(const TKhomeModer& node, Reply reply) = 0;
     virtual const char* emptyMessage() const = 0;

@@ -353,6 +353,28 @@ TEST_F(ReviewTest, TreeRowsAskForTheirChildrenOnceAtATime) {
     EXPECT_EQ(sent("GetUserWrongQuesInfo", "KeyType"), std::vector<std::string>{"4"});
 }
 
+TEST_F(ReviewTest, ARowWhoseChildrenFailedAsksAgainWhenOpened) {
+    injectFault(std::string(kService) + "GetUserWrongTypeChild",
+                server::Fault::of(server::Fault::Kind::Http500));
+    auto tree = std::make_shared<ErrorBrowseViewController>();
+    tree->setPro(core::Value("1401"));
+    tree->setTextStr("错题浏览");
+    m_nav->pushViewController(tree, false);
+    settle();
+    ASSERT_EQ(tree->oneArray().size(), 1u);
+    auto root = tree->oneArray().front();
+    EXPECT_TRUE(root->children().empty());
+    EXPECT_FALSE(tree->isLoadingChildren(*root));
+    tree->treeView()->tapItem(root);
+    settle();
+    // The root asked twice; its children, now drawn, once each.
+    const auto keys = sent("GetUserWrongTypeChild", "KeyID");
+    ASSERT_EQ(keys.size(), 4u);
+    EXPECT_EQ(keys[1], keys[0]);
+    EXPECT_EQ(root->children().size(), 2u);
+    EXPECT_EQ(tree->treeView()->itemsWithRows().size(), 3u);
+}
+
 TEST_F(ReviewTest, TheStripOpensUnderAHandedInPaperAndClosesOnTheNextTap) {
     auto list = std::make_shared<TureExamViewController>();
     list->setPro(core::Value("1401"));
