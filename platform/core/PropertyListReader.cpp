@@ -16,10 +16,11 @@ constexpr std::string_view kMagic = "bplist00";
 constexpr std::uint64_t kTrailerSize = 32;
 // Deeper trees than this are refused rather than risking the stack on a hostile file.
 constexpr int kMaxDepth = 512;
-// Objects may be shared, and reading copies a shared object every time it is referenced: these budgets
-// stop a small file of nested shared references from growing into an enormous value.
-constexpr std::uint64_t kMaxNodes = 2'000'000;
-constexpr std::uint64_t kMinByteBudget = 64u << 20;
+// Objects may be shared, and reading copies a shared object every time it is referenced: the budget
+// (values, and 16 bytes of text or data count as one more) stops a small file of nested shared references
+// from growing into an enormous value.
+constexpr std::uint64_t kMinBudget = 4'000'000;
+constexpr std::uint64_t kBusy = ~std::uint64_t{0};
 
 constexpr unsigned char kTypeSimple = 0x0;
 constexpr unsigned char kTypeInteger = 0x1;
@@ -202,6 +203,7 @@ std::optional<PropertyListReader> PropertyListReader::open(std::string_view byte
     reader.m_top = bigEndian(bytes, trailer + 16, 8);
     reader.m_tableOffset = bigEndian(bytes, trailer + 24, 8);
     reader.m_limit = trailer;
+    reader.m_budget = kMinBudget + bytes.size();
     if (reader.m_offsetSize < 1 || reader.m_offsetSize > 8 || reader.m_refSize < 1 || reader.m_refSize > 8)
         return std::nullopt;
     if (reader.m_count == 0 || reader.m_top >= reader.m_count) return std::nullopt;
@@ -379,11 +381,31 @@ std::optional<double> PropertyListReader::real(Ref ref) const {
     return std::bit_cast<double>(bigEndian(m_bytes, found->start, 8));
 }
 
-bool PropertyListReader::spend(std::uint64_t bytes) {
-    std::uint64_t budget = std::max<std::uint64_t>(kMinByteBudget, 16 * m_bytes.size());
-    if (bytes > budget - m_decodedBytes) return false;
-    m_decodedBytes += bytes;
-    return true;
+std::optional<std::uint64_t> PropertyListReader::costOf(Ref ref, int depth) {
+    if (depth > kMaxDepth) return std::nullopt;
+    auto found = header(ref);
+    if (!found) return std::nullopt;
+    if (found->type != kTypeArray && found->type != kTypeDictionary) return 1 + found->count / 16;
+    if (m_cost.empty()) m_cost.assign(m_count, 0);
+    if (m_cost[ref] == kBusy) return std::nullopt; // met again on its own path: a loop
+    if (m_cost[ref] != 0) return m_cost[ref];
+    m_cost[ref] = kBusy;
+    std::uint64_t total = 1;
+    const std::uint64_t refs = found->type == kTypeDictionary ? 2 * found->count : found->count;
+    for (std::uint64_t i = 0; i < refs && total <= m_budget; ++i) {
+        auto cost = costOf(refAt(*found, i), depth + 1);
+        if (!cost) {
+            m_cost[ref] = 0;
+            return std::nullopt;
+        }
+        total += std::min(*cost, m_budget);
+    }
+    if (total > m_budget) {
+        m_cost[ref] = 0;
+        return std::nullopt;
+    }
+    m_cost[ref] = total;
+    return total;
 }
 
 std::optional<Value> PropertyListReader::scalar(const Header& header) {
@@ -408,13 +430,11 @@ std::optional<Value> PropertyListReader::scalar(const Header& header) {
         return Value(Value::Date{std::bit_cast<double>(bigEndian(m_bytes, header.start, 8)) +
                                  PlistNode::kReferenceDateOffset});
     case kTypeData: {
-        if (!spend(header.count)) return std::nullopt;
         const auto* begin = reinterpret_cast<const std::uint8_t*>(m_bytes.data() + header.start);
         return Value(Value::Bytes(begin, begin + header.count));
     }
     case kTypeAscii:
     case kTypeUtf16: {
-        if (!spend(header.count)) return std::nullopt;
         auto text = stringOf(header);
         if (!text) return std::nullopt;
         return Value(std::move(*text));
@@ -425,59 +445,41 @@ std::optional<Value> PropertyListReader::scalar(const Header& header) {
 }
 
 std::optional<Value> PropertyListReader::value(Ref ref) {
+    // Measured first, so that neither a loop nor a small file of shared references that would read out
+    // as an enormous value costs more than one walk over the objects.
+    if (!costOf(ref, 0)) return std::nullopt;
     return valueAt(ref, 0);
 }
 
 std::optional<Value> PropertyListReader::valueAt(Ref ref, int depth) {
-    if (depth > kMaxDepth || ++m_nodes > kMaxNodes) return std::nullopt;
     auto found = header(ref);
     if (!found) return std::nullopt;
-    if (found->type != kTypeArray && found->type != kTypeDictionary) return scalar(*found);
-
-    // A container met again on its own path is a loop.
-    if (m_busy.empty()) m_busy.assign(m_count, false);
-    if (m_busy[ref]) return std::nullopt;
-    m_busy[ref] = true;
-    std::optional<Value> result;
     if (found->type == kTypeArray) {
         Value::Array items;
         items.reserve(found->count);
-        bool ok = true;
-        for (std::uint64_t i = 0; ok && i < found->count; ++i) {
+        for (std::uint64_t i = 0; i < found->count; ++i) {
             auto item = valueAt(refAt(*found, i), depth + 1);
-            if (item)
-                items.push_back(std::move(*item));
-            else
-                ok = false;
+            if (!item) return std::nullopt;
+            items.push_back(std::move(*item));
         }
-        if (ok) result = Value(std::move(items));
-    } else {
-        Value::Object members;
-        members.reserve(found->count);
-        bool ok = true;
-        for (std::uint64_t i = 0; ok && i < found->count; ++i) {
-            auto keyHeader = header(refAt(*found, i));
-            auto key = keyHeader && (keyHeader->type == kTypeAscii || keyHeader->type == kTypeUtf16)
-                           ? stringOf(*keyHeader)
-                           : std::nullopt;
-            // A key with a NUL character cannot be a key of the platform's dictionaries.
-            if (!key || key->find('\0') != std::string::npos || !spend(key->size())) {
-                ok = false;
-                break;
-            }
-            auto item = valueAt(refAt(*found, found->count + i), depth + 1);
-            if (item)
-                members.emplace_back(std::move(*key), std::move(*item));
-            else
-                ok = false;
-        }
-        if (ok) {
-            m_repairs.duplicateKeys += mergeDuplicateKeys(members);
-            result = Value(std::move(members));
-        }
+        return Value(std::move(items));
     }
-    m_busy[ref] = false;
-    return result;
+    if (found->type != kTypeDictionary) return scalar(*found);
+    Value::Object members;
+    members.reserve(found->count);
+    for (std::uint64_t i = 0; i < found->count; ++i) {
+        auto keyHeader = header(refAt(*found, i));
+        auto key = keyHeader && (keyHeader->type == kTypeAscii || keyHeader->type == kTypeUtf16)
+                       ? stringOf(*keyHeader)
+                       : std::nullopt;
+        // A key with a NUL character cannot be a key of the platform's dictionaries.
+        if (!key || key->find('\0') != std::string::npos) return std::nullopt;
+        auto item = valueAt(refAt(*found, found->count + i), depth + 1);
+        if (!item) return std::nullopt;
+        members.emplace_back(std::move(*key), std::move(*item));
+    }
+    m_repairs.duplicateKeys += mergeDuplicateKeys(members);
+    return Value(std::move(members));
 }
 
 } // namespace core

@@ -76,7 +76,9 @@ private:
     bool keyEquals(Ref ref, std::string_view key);
     std::optional<Value> valueAt(Ref ref, int depth);
     std::optional<Value> scalar(const Header& header);
-    bool spend(std::uint64_t bytes);
+    // The size of what ref reads out as, memoised per container; nothing past the budget, for a loop or
+    // for anything damaged.
+    std::optional<std::uint64_t> costOf(Ref ref, int depth);
 
     std::string_view m_bytes;
     std::uint64_t m_count = 0;
@@ -85,9 +87,8 @@ private:
     unsigned m_offsetSize = 0;
     unsigned m_refSize = 0;
     std::uint64_t m_limit = 0;
-    std::vector<bool> m_busy;
-    std::uint64_t m_nodes = 0;
-    std::uint64_t m_decodedBytes = 0;
+    std::uint64_t m_budget = 0;
+    std::vector<std::uint64_t> m_cost;
     Repairs m_repairs;
 };
 
