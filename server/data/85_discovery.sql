@@ -1,12 +1,16 @@
 -- The discovery home and the category pages: the school's own news (category 999, shown only in the
 -- home feed), a few more banners, subjects, open classes and a live already on air, so that the
--- pages meet every case they handle (no banner, one, three; four and sixteen subjects; a live that
--- has begun; an article with and without related news).
+-- pages meet every case they handle (no banner, one, three; no subject, four and sixteen; a live
+-- that has begun; an article with and without related news).
 
 INSERT INTO banner (id, scope, BannerImg, BannerUrl, position) VALUES
     (101, 10, 'images/banner/cpa1.png', 'activity/cpa2024.html', 1),
     (102, 10, 'images/banner/cpa2.png', 'activity/cpa_free.html', 2),
     (103, 10, 'images/banner/cpa3.png', 'activity/cpa_live.html', 3);
+
+-- CFRM has no subjects yet: its certificate subject was withdrawn while the new syllabus is written,
+-- so its page opens an empty subject panel (and the question bank offers no CFRM group).
+DELETE FROM project WHERE CT_ID = 801;
 
 INSERT INTO project (CT_ID, CT_PID, CT_Name, CT_Order) VALUES
     (1003, 10, '财务成本管理', 3),

@@ -92,6 +92,9 @@ TEST_F(ArticleTest, ARelatedRowLoadsThatArticleWithItsOwnTexts) {
     EXPECT_EQ(article->InfoContentPKID(), "900104");
     EXPECT_TRUE(shows("线上题库上线每月一测"));
     EXPECT_TRUE(shows("2024-07-05 10:00:00"));
+    EXPECT_TRUE(shows("每月一测帮助学员检验一个月的学习成果。"));
+    EXPECT_EQ(article->shareTitle(), "每月一测帮助学员检验一个月的学习成果。");
+    EXPECT_EQ(requestCount("NewsWebService.asmx/GetNewsMore"), 2) << "once per build";
     EXPECT_EQ(requestsTo("NewsWebService.asmx/GetNewsContent").back().form,
               (server::FormFields{{"NewsID", "900104"}}));
     EXPECT_EQ(related(*article).size(), 3u);
@@ -146,6 +149,7 @@ TEST_F(ArticleTest, ABodyLinkOpensItsPageAndComingBackRebuildsTheArticle) {
     EXPECT_TRUE(article->ScrollView()->superview());
     EXPECT_EQ(core::NotificationCenter::defaultCenter().observerCount("tongzhi"), 1u);
     EXPECT_EQ(requestCount("NewsWebService.asmx/GetNewsContent"), 2);
+    EXPECT_EQ(requestCount("NewsWebService.asmx/GetNewsMore"), 2) << "once per build";
 }
 
 TEST_F(ArticleTest, AFailedRelatedRequestStillLetsTheArticleScroll) {

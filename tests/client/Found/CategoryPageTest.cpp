@@ -10,6 +10,9 @@
 #include "client/Found/View/ThirdViewCell.h"
 #include "client/QuestionBank/Review/DayExamViewController.h"
 #include "client/QuestionBank/Review/MonthExamViewController.h"
+#include "server/src/methods/CatalogueSupport.h"
+
+#include <set>
 
 namespace {
 
@@ -265,4 +268,89 @@ TEST_F(CategoryPageTest, RowsOpenTheirScreens) {
     auto banner = topAs<BannerViewController>();
     ASSERT_TRUE(banner);
     EXPECT_EQ(banner->strURL(), server().baseUrl() + "activity/cfa2024.html");
+}
+
+TEST_F(CategoryPageTest, EachOpenClassRowShowsAndOpensItsOwnPair) {
+    server().withDatabase([](server::Database& db) {
+        for (long long id : {6091LL, 6092LL})
+            db.prepare(
+                  "INSERT INTO catalogue_course (C_ID, CT_ID, C_Name, ClassPic, Teachers, NClass_PingjiaVal, "
+                  "NClass_StudyPeople, ProFileName, is_public, position) "
+                  "VALUES (?, 40, ?, 'images/course/6007.png', '刘畅', '4.8', '100', 'CFA', 1, ?)")
+                .bind(1, id)
+                .bind(2, "CFA公开课" + std::to_string(id))
+                .bind(3, id)
+                .run();
+    });
+    auto page = open("CFA", "40");
+    ASSERT_EQ(page->tableView()->numberOfRowsInSection(1), 2);
+    struct Row {
+        int row;
+        const char* left;
+        const char* right;
+        const char* rightId;
+    };
+    for (const auto& r : {Row{1, "CFA公开课6091", "CFA公开课6092", "6092"},
+                          Row{0, "CFA一级全程班", "CFA一级道德准则&职业标准公开课", "6011"}}) {
+        auto classes = cell<SecondViewCell>(*page, 1, r.row);
+        ASSERT_TRUE(classes) << r.row;
+        EXPECT_EQ(classes->leftLabel()->text(), r.left) << r.row;
+        EXPECT_EQ(classes->reightLabel()->text(), r.right) << r.row;
+        classes->reightButton()->tap();
+        settle();
+        auto detail = topAs<DetailRecomViewController>();
+        ASSERT_TRUE(detail) << r.row;
+        EXPECT_EQ(detail->classID().value_or(""), r.rightId) << r.row;
+        m_nav->popViewController(false);
+        settle();
+    }
+}
+
+// Ages are read against the page's clock, from times written with dashes or slashes; a row handed
+// back by the table for an item without an age shows none rather than the age it showed before.
+TEST_F(CategoryPageTest, NewsAgesFollowTheClockAndAReusedRowKeepsNoOldAge) {
+    struct Item {
+        double age;
+        const char* format;
+        const char* text;
+    };
+    const double day = 86400;
+    const std::vector<Item> items = {
+        {30, "%Y/%m/%d %H:%M:%S", "刚刚"},         {2 * 3600 + 5, "%Y-%m-%d %H:%M:%S", "2小时前"},
+        {3 * day, "%Y/%m/%d %H:%M:%S", "3天前"},   {45 * day, "%Y-%m-%d %H:%M:%S", "1月前"},
+        {800 * day, "%Y-%m-%d %H:%M:%S", "2年前"},
+    };
+    const double now = clock().now();
+    server().withDatabase([&](server::Database& db) {
+        auto add = [&](long long id, const std::string& time) {
+            db.prepare("INSERT INTO news (InfoContentPKID, category, InfoContentTitle, InfoContentSummary, "
+                       "InfoContentTime, InfoContentImgUrl, InfoContentContent, InfoContentUrl) "
+                       "VALUES (?, 52, ?, '摘要', ?, '', '<p>正文</p>', '')")
+                .bind(1, id)
+                .bind(2, "资讯" + std::to_string(id))
+                .bind(3, time)
+                .run();
+        };
+        for (std::size_t i = 0; i < items.size(); ++i)
+            add(static_cast<long long>(910000 + i),
+                server::catalogue::chinaTime(now - items[i].age, items[i].format));
+        // Sorted last, so that its row comes from the table's reuse pool.
+        add(919999, "");
+    });
+    auto page = open("税务师", "52");
+    ASSERT_EQ(page->tableView()->numberOfRowsInSection(2), static_cast<int>(items.size() + 1));
+    std::set<ThirdViewCell*> seen;
+    for (int row = 0; row < page->tableView()->numberOfRowsInSection(2); ++row) {
+        auto news = cell<ThirdViewCell>(*page, 2, row);
+        ASSERT_TRUE(news) << row;
+        const std::string title = news->titleH()->text();
+        const auto id = std::stoll(title.substr(std::string("资讯").size()));
+        if (id == 919999) {
+            EXPECT_TRUE(seen.count(news.get())) << "the last row reuses a cell that showed an age";
+            EXPECT_EQ(news->rightLabel()->text(), "");
+            continue;
+        }
+        seen.insert(news.get());
+        EXPECT_EQ(news->rightLabel()->text(), items[static_cast<std::size_t>(id - 910000)].text) << title;
+    }
 }
