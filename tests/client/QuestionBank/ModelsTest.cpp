@@ -2,6 +2,7 @@
 #include "client/QuestionBank/Practice/DaTIKaModel.h"
 #include "client/QuestionBank/Practice/TextPaperModel.h"
 #include "client/QuestionBank/Practice/TKhomeModer.h"
+#include "client/QuestionBank/Review/JieXiModel.h"
 #include "client/Video/DownloadBtn.h"
 #include "client/Video/MyProgress.h"
 #include "client/Video/ProgressView.h"
@@ -46,6 +47,40 @@ TEST(QuestionModels, TextsComeAsTheyAreAndNumbersByTheIntegerRule) {
     EXPECT_EQ(entry.AnswerIsRight(), 2);
     EXPECT_EQ(entry.QuestionPKID(), 0);
     EXPECT_EQ(entry.TestTime().text(), "03:12");
+}
+
+TEST(QuestionModels, AnalysedRecordsReadIdsByTheIntegerRuleAndTheFavouriteAsText) {
+    struct Case {
+        const char* json;
+        std::int64_t id;
+        const char* collect;
+        bool remark;
+        std::size_t analyses;
+    };
+    const Case cases[] = {
+        {R"({"QuestionPKID":500001,"QuesIsCollect":1,"KeyPContent":[{"KeyPAuthor":"名师"},{}]})", 500001, "1",
+         true, 2},
+        {R"({"QuestionPKID":"0123","QuesIsCollect":"0"})", 123, "0", false, 0},
+        {R"({"QuestionPKID":" -7x","QuesIsCollect":"2"})", -7, "2", false, 0},
+        // Shapes the service never means to send: ids of no number, analyses that are no list.
+        {R"({"QuestionPKID":"abc","QuesIsCollect":null,"KeyPContent":{"KeyPAuthor":"x"}})", 0, "<null>",
+         false, 0},
+        {R"({"QuestionPKID":null,"KeyPContent":"解析"})", 0, "(null)", false, 0},
+        {R"({"QuestionPKID":{"id":1},"KeyPContent":null})", 0, "(null)", false, 0},
+    };
+    for (const auto& c : cases) {
+        const JieXiModel record(row(c.json));
+        EXPECT_EQ(record.QuestionPKID(), c.id) << c.json;
+        EXPECT_EQ(record.QuesIsCollect(), c.collect) << c.json;
+        EXPECT_EQ(record.isRemark(), c.remark) << c.json;
+        EXPECT_EQ(record.KeyPContent().size(), c.analyses) << c.json;
+    }
+    const JieXiModel record(
+        row(R"({"TestPaperAns":null,"AllQuesCount":20,"KeyPContent":[{"KeyPAuthor":"名师"}]})"));
+    EXPECT_TRUE(record.TestPaperAns().isNull());
+    EXPECT_EQ(record.AllQuesCount().text(), "20");
+    EXPECT_TRUE(record.SubTim().isMissing());
+    EXPECT_EQ(record.KeyPContent().front()->KeyPAuthor().text(), "名师");
 }
 
 TEST(QuestionModels, OptionTextsSplitOnTheMarkAfterBlanksAreRead) {

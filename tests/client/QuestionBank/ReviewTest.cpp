@@ -1,12 +1,14 @@
 #include "PracticeFixture.h"
 
 #include "client/App/Basics/CleanClass.h"
+#include "client/App/HTTPRequest/MHBaseManager.h"
 #include "client/QuestionBank/Practice/DatiCollectionViewCell.h"
 #include "client/QuestionBank/Practice/ETTableViewCell.h"
 #include "client/QuestionBank/Practice/TextPaperViewController.h"
 #include "client/QuestionBank/Review/AllJieXi.h"
 #include "client/QuestionBank/Review/CustomPageCollectionViewCell.h"
 #include "client/QuestionBank/Review/DayExamViewController.h"
+#include "client/QuestionBank/Review/DayTextCell.h"
 #include "client/QuestionBank/Review/ErrorBrowseViewController.h"
 #include "client/QuestionBank/Review/ErrorJieXi.h"
 #include "client/QuestionBank/Review/JieXiFavorites.h"
@@ -258,19 +260,32 @@ TEST_F(ReviewTest, TheReportCountsOpensQuestionsAndKeepsItsCacheForItsOwnPaper) 
 }
 
 TEST_F(ReviewTest, AFailedListStillLeavesAWayBack) {
-    injectFault(std::string(kService) + "GetTestPaperUserAnswerInfo",
-                server::Fault::of(server::Fault::Kind::Http500));
-    auto pager = allJieXi("700001");
-    EXPECT_TRUE(pager->textPaperArray().empty());
-    EXPECT_FALSE(pager->pageCollection());
-    EXPECT_FALSE(CleanClass::fileManagerAll());
-    pager->goBack();
-    settle();
-    EXPECT_EQ(top(), m_root);
+    // Both paper analyses draw their bar at load, so a failed list keeps its back arrow.
+    for (const char* method : {"GetTestPaperUserAnswerInfo", "GetTestPaperUserWrongAnswerInfo"}) {
+        injectFault(std::string(kService) + method, server::Fault::of(server::Fault::Kind::Http500));
+        std::shared_ptr<AnalysisPager> pager;
+        if (std::string(method) == "GetTestPaperUserAnswerInfo")
+            pager = allJieXi("700001");
+        else
+            pager = push([] {
+                auto errors = std::make_shared<ErrorJieXi>();
+                errors->setTestPPKID(core::Value("700001"));
+                return errors;
+            }());
+        EXPECT_EQ(count(method), 1);
+        EXPECT_TRUE(pager->textPaperArray().empty());
+        EXPECT_FALSE(pager->pageCollection());
+        ASSERT_TRUE(pager->leftBtn()) << method;
+        EXPECT_EQ(imageOf(*pager->leftBtnImage()), "favorite@3x.png");
+        EXPECT_FALSE(CleanClass::fileManagerAll() || CleanClass::fileManagerError());
+        ASSERT_TRUE(ui::query::tapAt(m_window, {20, 40}));
+        settle();
+        EXPECT_EQ(top(), m_root) << method;
+    }
 
     injectFault(std::string(kService) + "GetTestPaperUserAnswerInfo",
                 server::Fault::of(server::Fault::Kind::ObjectForArray));
-    pager = allJieXi("700001", 12);
+    auto pager = allJieXi("700001", 12);
     EXPECT_TRUE(pager->textPaperArray().empty());
     ASSERT_TRUE(pager->pageCollection());
     EXPECT_EQ(pager->rightLab()->text(), "/ 0");
@@ -341,6 +356,27 @@ TEST_F(ReviewTest, TreeRowsAskForTheirChildrenOnceAtATime) {
     }
     EXPECT_EQ(tree->treeView()->levelForItem(node), 3);
     EXPECT_TRUE(node->children().empty());
+    // Closed and opened again, the subject draws its chapter rows anew: the icon of each shows how
+    // the tree has the row, and a tap turns both together.
+    auto chapter = root->children().front();
+    tree->treeView()->tapItem(root);
+    tree->treeView()->tapItem(root);
+    settle();
+    const auto iconOf = [&](const TKhomeModerPtr& item) {
+        auto row = std::dynamic_pointer_cast<ETTableViewCell>(tree->treeView()->cellForItem(item));
+        return row ? imageOf(*row->iconView()) : std::string("no row");
+    };
+    for (int tap = 0; tap < 3; ++tap) {
+        const bool open = tree->treeView()->isExpanded(chapter);
+        EXPECT_EQ(iconOf(chapter), open ? "minus_icon@3x.png" : "plus_icon@3x.png") << tap;
+        tree->treeView()->tapItem(chapter);
+        settle();
+        EXPECT_NE(tree->treeView()->isExpanded(chapter), open) << tap;
+    }
+    if (!tree->treeView()->isExpanded(chapter)) tree->treeView()->tapItem(chapter);
+    if (!tree->treeView()->isExpanded(chapter->children().front()))
+        tree->treeView()->tapItem(chapter->children().front());
+    settle();
     auto leaf = std::dynamic_pointer_cast<ETTableViewCell>(tree->treeView()->cellForItem(node));
     ASSERT_TRUE(leaf);
     EXPECT_EQ(imageOf(*leaf->rightImageView()), "see_icon@2x.png");
@@ -409,6 +445,9 @@ TEST_F(ReviewTest, TheStripOpensUnderAHandedInPaperAndClosesOnTheNextTap) {
     auto paper = std::dynamic_pointer_cast<TextPaperViewController>(top());
     ASSERT_TRUE(paper);
     EXPECT_EQ(paper->TestPPKID().text(), "700003");
+    EXPECT_EQ(paper->daoJiShi().text(), "1");
+    // 5400 seconds allowed, less the tick shown as the paper appeared.
+    EXPECT_EQ(paper->tureExamTextTime(), 5400 - 1);
     m_nav->popViewController(false);
     settle();
     EXPECT_FALSE(list->isHidden());
@@ -492,6 +531,85 @@ TEST_F(ReviewTest, GroupedListsKeepTheirSectionsAcrossPullsAndResets) {
     EXPECT_EQ(sections(), (std::vector<std::string>{"2024年06月:6", "2024年05月:4"}));
 }
 
+TEST_F(ReviewTest, DailyMarksShowOnlyOnHandedInRatesOfExactly100Or0) {
+    auto list = std::make_shared<DayExamViewController>();
+    list->setPro(core::Value("1401"));
+    push(list);
+    list->footerRereshing1();
+    settle();
+    auto& table = *list->tableView();
+    struct Case {
+        ui::IndexPath row;
+        const char* name;
+        const char* mark;
+    };
+    // Handed in: 6月5日 and 5月24日 answered rightly ("100.00%"), 6月4日 and 5月25日 wrongly ("0.00%"),
+    // 6月3日 rightly but with the rate written "100%". The others are not started.
+    const Case cases[] = {
+        {{0, 0}, "每日一题（6月6日）", ""},
+        {{0, 1}, "每日一题（6月5日）", "right@2x.png"},
+        {{0, 2}, "每日一题（6月4日）", "error2@3x.png"},
+        {{0, 3}, "每日一题（6月3日）", ""},
+        // Further down the rows are drawn on cells that showed the rows above.
+        {{1, 5}, "每日一题（5月26日）", ""},
+        {{1, 6}, "每日一题（5月25日）", "error2@3x.png"},
+        {{1, 7}, "每日一题（5月24日）", "right@2x.png"},
+        {{0, 0}, "每日一题（6月6日）", ""},
+    };
+    for (const auto& c : cases) {
+        table.scrollToRowAtIndexPath(c.row, ui::TableScrollPosition::Top, false);
+        table.layoutIfNeeded();
+        auto cell = std::dynamic_pointer_cast<DayTextCell>(table.cellForRowAtIndexPath(c.row));
+        ASSERT_TRUE(cell) << c.name;
+        EXPECT_EQ(cell->tureExamLab()->text(), c.name);
+        EXPECT_EQ(imageOf(*cell->isRightImg()), c.mark) << c.name;
+    }
+}
+
+TEST_F(ReviewTest, DailyRetakeOpensThePaperOnceTheNewAttemptIsAnsweredWhateverTheAnswer) {
+    auto list = std::make_shared<DayExamViewController>();
+    list->setPro(core::Value("1401"));
+    push(list);
+    // "重新答题" in the strip of a handed-in row (a new attempt makes the paper not started again, so
+    // each case takes another of the three handed-in rows 6月5日, 6月4日 and 6月3日).
+    const auto retake = [&](int row) {
+        list->tableView()->tapRow({0, row});
+        settle();
+        ASSERT_FALSE(list->isHidden());
+        list->strip().leftBtn->tap();
+    };
+    const auto opened = [&](const char* paper) {
+        auto screen = std::dynamic_pointer_cast<TextPaperViewController>(top());
+        return screen && screen->TestPPKID().text() == paper && screen->daoJiShi().isMissing();
+    };
+
+    injectFault(std::string(kService) + "SetTestPaperNew", server::Fault::of(server::Fault::Kind::Delay));
+    retake(1);
+    core::RunLoop::main().runUntil([&] { return count("SetTestPaperNew") == 1; }, 5);
+    EXPECT_EQ(top(), list);
+    server().releaseDelayed();
+    settle();
+    EXPECT_TRUE(opened("700019"));
+    m_nav->popViewController(false);
+    settle();
+
+    injectFault(std::string(kService) + "SetTestPaperNew", server::Fault::of(server::Fault::Kind::Http500));
+    retake(2);
+    settle();
+    EXPECT_TRUE(opened("700018"));
+    m_nav->popViewController(false);
+    settle();
+
+    // No service to reach at all.
+    const std::string address = MHBaseManager::serviceBaseAddress();
+    MHBaseManager::setServiceBaseAddress("http://127.0.0.1:9/");
+    retake(3);
+    settle();
+    MHBaseManager::setServiceBaseAddress(address);
+    EXPECT_TRUE(opened("700017"));
+    EXPECT_EQ(count("SetTestPaperNew"), 2);
+}
+
 TEST_F(ReviewTest, HistoryRowsShowThePartsOfTheirType) {
     auto list = std::make_shared<PracticeHistoryViewController>();
     list->setPro(core::Value("1401"));
@@ -516,4 +634,13 @@ TEST_F(ReviewTest, HistoryRowsShowThePartsOfTheirType) {
     list->footerRereshing();
     settle();
     EXPECT_EQ(sent("GetUserTestHistoryByPage", "Page"), (std::vector<std::string>{"1", "2", "2", "4"}));
+
+    // Back from a screen above: the first page afresh, once, and the next pull asks for page 2.
+    const std::size_t firstPage = list->modelArray().size();
+    push(std::make_shared<ui::ViewController>());
+    m_nav->popViewController(false);
+    settle();
+    EXPECT_EQ(list->modelArray().size(), firstPage);
+    EXPECT_EQ(list->page(), 2);
+    EXPECT_EQ(sent("GetUserTestHistoryByPage", "Page").back(), "1");
 }
