@@ -1,6 +1,7 @@
 # "错题练习" starts a set of the subject's wrong questions from the server; "收藏题目" opens the
 # analyses of the favourites, a six-option question among them.
 # expect-output: served AppQuestionBank.asmx/GetWrongQuestionTest [^\n]*100001
+# expect-output: > screen\nJieXiFavorites\n
 tap @160,507
 tap 我的
 tap @52,292
@@ -33,6 +34,7 @@ wait 1
 expect 金融市场基础知识（下）
 tap @297,143
 wait 1
+screen
 expect 专项练习 (金融市场基础知识（下）)
 expect / 1
 expect 股票的特征包括（　　）。

@@ -1,5 +1,6 @@
 # The wrong-question tree opens level by level down to the knowledge points; a row's button opens
 # the analyses of its questions, and circle 3 of the answer sheet brings back page 3.
+# expect-output: > screen\nJieXiFourError\n(  button [^\n]*\n)+  text "专项练习 \(金融市场基础知识（上）\)"\n  text "3"\n  text "/ 4"\n  text "国际货币基金组织的主要职责是（　　）。"\n
 tap @160,507
 tap 我的
 tap @52,292
@@ -37,7 +38,6 @@ tap @215,43
 expect 答题卡
 tap #2
 wait 1
-expect / 4
-expect 国际货币基金组织的主要职责是（　　）。
+screen
 back
 expect 错题浏览
