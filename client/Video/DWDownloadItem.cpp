@@ -3,7 +3,7 @@
 #include "platform/core/Sandbox.h"
 #include "platform/ui/Image.h"
 
-#include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -32,12 +32,12 @@ std::optional<std::string> textOf(const core::Value& value) {
     return std::nullopt;
 }
 
-// The size of the file on disk; 0 when there is none.
+// The size of the file on disk; 0 when there is none. A plain stat: a list of thousands of records asks
+// this for every one of them.
 std::int64_t fileSize(const std::optional<std::string>& path) {
-    if (!path) return 0;
-    std::error_code ec;
-    auto size = std::filesystem::file_size(*path, ec);
-    return ec ? 0 : static_cast<std::int64_t>(size);
+    struct stat info {};
+    if (!path || ::stat(path->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    return static_cast<std::int64_t>(info.st_size);
 }
 
 } // namespace

@@ -21,7 +21,8 @@ bool isInDocuments(const std::string& path) {
 } // namespace
 
 DWDownloadItems::DWDownloadItems(const std::string& fileName) {
-    core::Value stored = readFromPlistFile(fileName);
+    std::string description;
+    core::Value stored = readList(fileName, description);
     // The file holds the list last record first; walking it backwards restores the list order.
     const core::Value::Array& dictionaries = stored.items();
     m_items->reserve(dictionaries.size());
@@ -35,10 +36,16 @@ DWDownloadItems::DWDownloadItems(const std::string& fileName) {
     core::log(core::format("%s():%d load: %@ count %ld items: %@",
                            {"initWithPath", std::to_string(__LINE__),
                             core::Sandbox::documentPath(fileName).value_or(fileName),
-                            std::to_string(m_items->size()), stored.text()}));
+                            std::to_string(m_items->size()), description}));
 }
 
 core::Value DWDownloadItems::readFromPlistFile(const std::string& fileName) {
+    std::string description;
+    return readList(fileName, description);
+}
+
+core::Value DWDownloadItems::readList(const std::string& fileName, std::string& description) {
+    description = core::Value().text();
     auto path = core::Sandbox::documentPath(fileName);
     if (!path) {
         core::log("下载列表文件名无效: " + fileName);
@@ -51,8 +58,9 @@ core::Value DWDownloadItems::readFromPlistFile(const std::string& fileName) {
         core::log("下载列表文件已损坏，已另存为 " + aside.value_or(std::string("(null)")));
         return core::Value();
     }
+    description = stored->text();
     core::log(core::format("%s():%d %@ count %ld: %@", {"readFromPlistFile", std::to_string(__LINE__), *path,
-                                                        std::to_string(stored->size()), stored->text()}));
+                                                        std::to_string(stored->size()), description}));
     return *stored;
 }
 

@@ -41,6 +41,10 @@ public:
     void setIsBusy(bool busy) { m_isBusy = busy; }
 
 private:
+    // readFromPlistFile, handing back the description of the array it logged too: a list of thousands of
+    // records is described once when it loads.
+    static core::Value readList(const std::string& fileName, std::string& description);
+
     std::shared_ptr<ItemArray> m_items = std::make_shared<ItemArray>();
     bool m_isBusy = false;
 };

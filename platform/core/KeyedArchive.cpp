@@ -5,9 +5,10 @@
 #include "platform/core/PropertyListReader.h"
 #include "platform/core/PropertyListWriter.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
-#include <map>
-#include <unordered_map>
+#include <span>
 #include <vector>
 
 namespace core {
@@ -26,7 +27,11 @@ using Ref = PropertyListWriter::Ref;
 // more objects of "$objects", which reference each other by UID (their place in the table).
 class Encoder {
 public:
-    Encoder() { m_table.push_back(m_writer.addString("$null")); }
+    Encoder()
+        : m_classKey(m_writer.addString("$class")), m_keysKey(m_writer.addString("NS.keys")),
+          m_objectsKey(m_writer.addString("NS.objects")) {
+        m_table.push_back(m_writer.addString("$null"));
+    }
 
     // The UID of value in the object table; nothing when it cannot be archived.
     std::optional<std::uint64_t> encode(const Value& value, int depth) {
@@ -40,12 +45,13 @@ public:
         case Value::Type::Integer:
         case Value::Type::Real:
         case Value::Type::Data:
-            return add(*m_writer.addValue(value));
+            return shared(*m_writer.addValue(value));
         case Value::Type::Null:
-            return add(objectOf({}, {}, classUid("NSNull", {"NSNull", "NSObject"})));
+            return add(objectOf({}, {}, classUid(m_nullClass, {"NSNull", "NSObject"})));
         case Value::Type::Date: {
             Ref time = m_writer.addReal(value.date().seconds - PlistNode::kReferenceDateOffset);
-            return add(objectOf({"NS.time"}, {time}, classUid("NSDate", {"NSDate", "NSObject"})));
+            return add(objectOf({m_writer.addString("NS.time")}, {time},
+                                classUid(m_dateClass, {"NSDate", "NSObject"})));
         }
         case Value::Type::Array: {
             // The collection takes its slot before its elements, as the platform's archiver does.
@@ -57,8 +63,8 @@ public:
                 if (!uid) return std::nullopt;
                 uids.push_back(m_writer.addUid(*uid));
             }
-            m_table[slot] = objectOf({"NS.objects"}, {m_writer.addArray(uids)},
-                                     classUid("NSMutableArray", {"NSMutableArray", "NSArray", "NSObject"}));
+            m_table[slot] = objectOf({m_objectsKey}, {m_writer.addArray(uids)},
+                                     classUid(m_arrayClass, {"NSMutableArray", "NSArray", "NSObject"}));
             return slot;
         }
         case Value::Type::Object: {
@@ -73,9 +79,9 @@ public:
                 if (!uid) return std::nullopt;
                 objects.push_back(m_writer.addUid(*uid));
             }
-            m_table[slot] = objectOf(
-                {"NS.keys", "NS.objects"}, {m_writer.addArray(keys), m_writer.addArray(objects)},
-                classUid("NSMutableDictionary", {"NSMutableDictionary", "NSDictionary", "NSObject"}));
+            m_table[slot] =
+                objectOf({m_keysKey, m_objectsKey}, {m_writer.addArray(keys), m_writer.addArray(objects)},
+                         classUid(m_dictionaryClass, {"NSMutableDictionary", "NSDictionary", "NSObject"}));
             return slot;
         }
         }
@@ -83,12 +89,15 @@ public:
     }
 
     std::string finish(std::uint64_t rootUid) {
-        Ref top = m_writer.addDictionary({m_writer.addString("root")}, {m_writer.addUid(rootUid)});
+        std::array<Ref, 1> topKeys{m_writer.addString("root")};
+        std::array<Ref, 1> topValues{m_writer.addUid(rootUid)};
+        Ref top = m_writer.addDictionary(topKeys, topValues);
         Ref objects = m_writer.addArray(m_table);
-        Ref archive = m_writer.addDictionary(
-            {m_writer.addString("$version"), m_writer.addString("$archiver"), m_writer.addString("$top"),
-             m_writer.addString("$objects")},
-            {m_writer.addInteger(kArchiveVersion), m_writer.addString("NSKeyedArchiver"), top, objects});
+        std::array<Ref, 4> keys{m_writer.addString("$version"), m_writer.addString("$archiver"),
+                                m_writer.addString("$top"), m_writer.addString("$objects")};
+        std::array<Ref, 4> values{m_writer.addInteger(kArchiveVersion), m_writer.addString("NSKeyedArchiver"),
+                                  top, objects};
+        Ref archive = m_writer.addDictionary(keys, values);
         return m_writer.finish(archive);
     }
 
@@ -99,51 +108,61 @@ private:
     }
 
     // A dictionary of the given keys and values, then "$class".
-    Ref objectOf(std::initializer_list<const char*> keys, std::initializer_list<Ref> values,
-                 std::uint64_t classUid) {
-        std::vector<Ref> keyRefs;
-        for (const char* key : keys)
-            keyRefs.push_back(m_writer.addString(key));
-        keyRefs.push_back(m_writer.addString("$class"));
-        std::vector<Ref> valueRefs(values);
-        valueRefs.push_back(m_writer.addUid(classUid));
-        return m_writer.addDictionary(keyRefs, valueRefs);
+    Ref objectOf(std::initializer_list<Ref> keys, std::initializer_list<Ref> values, std::uint64_t classUid) {
+        std::array<Ref, 3> keyRefs{};
+        std::array<Ref, 3> valueRefs{};
+        std::copy(keys.begin(), keys.end(), keyRefs.begin());
+        std::copy(values.begin(), values.end(), valueRefs.begin());
+        keyRefs[keys.size()] = m_classKey;
+        valueRefs[keys.size()] = m_writer.addUid(classUid);
+        return m_writer.addDictionary(std::span(keyRefs.data(), keys.size() + 1),
+                                      std::span(valueRefs.data(), keys.size() + 1));
     }
 
-    // A text is archived once; the writer already shares equal texts, so its reference finds the UID.
-    std::uint64_t encodeString(const std::string& text) {
-        Ref ref = m_writer.addString(text);
-        if (ref < m_stringUids.size() && m_stringUids[ref] != 0) return m_stringUids[ref];
+    // Equal texts, numbers and data take one place in the table, as the platform's archiver shares equal
+    // immutable objects; the writer already shares their encodings, so its reference finds the UID.
+    std::uint64_t shared(Ref ref) {
+        if (ref < m_sharedUids.size() && m_sharedUids[ref] != 0) return m_sharedUids[ref];
         std::uint64_t uid = add(ref);
-        if (ref >= m_stringUids.size()) m_stringUids.resize(ref + 1, 0);
-        m_stringUids[ref] = uid;
+        if (ref >= m_sharedUids.size())
+            m_sharedUids.resize(std::max<std::size_t>(ref + 1, 2 * m_sharedUids.size()), 0);
+        m_sharedUids[ref] = uid;
         return uid;
     }
 
-    std::uint64_t classUid(const std::string& name, std::initializer_list<const char*> chain) {
-        auto found = m_classes.find(name);
-        if (found != m_classes.end()) return found->second;
+    std::uint64_t encodeString(const std::string& text) { return shared(m_writer.addString(text)); }
+
+    // The class object, laid out the first time an object of the class is archived; chain starts with
+    // the class's own name.
+    std::uint64_t classUid(std::optional<std::uint64_t>& known, std::initializer_list<const char*> chain) {
+        if (known) return *known;
         std::vector<Ref> classes;
         for (const char* c : chain)
             classes.push_back(m_writer.addString(c));
-        Ref dict = m_writer.addDictionary({m_writer.addString("$classes"), m_writer.addString("$classname")},
-                                          {m_writer.addArray(classes), m_writer.addString(name)});
-        std::uint64_t uid = add(dict);
-        m_classes.emplace(name, uid);
-        return uid;
+        std::array<Ref, 2> keys{m_writer.addString("$classes"), m_writer.addString("$classname")};
+        std::array<Ref, 2> values{m_writer.addArray(classes), m_writer.addString(*chain.begin())};
+        known = add(m_writer.addDictionary(keys, values));
+        return *known;
     }
 
     PropertyListWriter m_writer;
     std::vector<Ref> m_table;
-    // UIDs of archived texts by the writer's reference of the text; 0 for none yet.
-    std::vector<std::uint64_t> m_stringUids;
-    std::map<std::string, std::uint64_t> m_classes;
+    // UIDs of shared objects by the writer's reference; 0 for none yet.
+    std::vector<std::uint64_t> m_sharedUids;
+    const Ref m_classKey;
+    const Ref m_keysKey;
+    const Ref m_objectsKey;
+    std::optional<std::uint64_t> m_arrayClass;
+    std::optional<std::uint64_t> m_dictionaryClass;
+    std::optional<std::uint64_t> m_dateClass;
+    std::optional<std::uint64_t> m_nullClass;
 };
 
 class Decoder {
 public:
     Decoder(PropertyListReader& reader, std::vector<Ref> objects)
-        : m_reader(reader), m_objects(std::move(objects)), m_busy(m_objects.size(), false) {}
+        : m_reader(reader), m_objects(std::move(objects)), m_busy(m_objects.size(), false),
+          m_classes(m_objects.size(), ClassKind::Unknown) {}
 
     // Keys a dictionary of the archive named twice; the last value was kept.
     std::size_t duplicateKeys() const { return m_duplicateKeys; }
@@ -165,23 +184,37 @@ public:
     }
 
 private:
-    std::optional<std::string> className(Ref object) {
-        auto classRef = m_reader.member(object, "$class");
-        auto classUid = classRef ? m_reader.uid(*classRef) : std::nullopt;
-        if (!classUid || *classUid >= m_objects.size()) return std::nullopt;
-        auto known = m_classNames.find(*classUid);
-        if (known != m_classNames.end()) return known->second;
-        Ref classObject = m_objects[*classUid];
-        if (m_reader.kind(classObject) != PropertyListReader::Kind::Dictionary) return std::nullopt;
-        auto nameRef = m_reader.member(classObject, "$classname");
-        auto name = nameRef && m_reader.kind(*nameRef) == PropertyListReader::Kind::String
-                        ? m_reader.string(*nameRef)
-                        : std::nullopt;
-        if (name) m_classNames.emplace(*classUid, *name);
-        return name;
+    // What the classes the archive names are to this reader; worked out once per class object.
+    enum class ClassKind : unsigned char { Unknown, List, Dictionary, String, Data, Date, Null, Other };
+
+    static ClassKind kindOfClass(std::string_view name) {
+        if (name == "NSArray" || name == "NSMutableArray" || name == "NSSet" || name == "NSMutableSet" ||
+            name == "NSOrderedSet" || name == "NSMutableOrderedSet")
+            return ClassKind::List;
+        if (name == "NSDictionary" || name == "NSMutableDictionary") return ClassKind::Dictionary;
+        if (name == "NSString" || name == "NSMutableString") return ClassKind::String;
+        if (name == "NSData" || name == "NSMutableData") return ClassKind::Data;
+        if (name == "NSDate") return ClassKind::Date;
+        if (name == "NSNull") return ClassKind::Null;
+        return ClassKind::Other;
     }
 
-    // The elements an "NS.objects" or "NS.keys" array references; a nil element is a broken archive.
+    ClassKind classOf(Ref object) {
+        auto classRef = m_reader.member(object, "$class");
+        auto classUid = classRef ? m_reader.uid(*classRef) : std::nullopt;
+        if (!classUid || *classUid >= m_objects.size()) return ClassKind::Other;
+        ClassKind& known = m_classes[*classUid];
+        if (known != ClassKind::Unknown) return known;
+        known = ClassKind::Other;
+        Ref classObject = m_objects[*classUid];
+        if (m_reader.kind(classObject) != PropertyListReader::Kind::Dictionary) return known;
+        auto nameRef = m_reader.member(classObject, "$classname");
+        if (!nameRef || m_reader.kind(*nameRef) != PropertyListReader::Kind::String) return known;
+        if (auto name = m_reader.string(*nameRef)) known = kindOfClass(*name);
+        return known;
+    }
+
+    // The elements an "NS.objects" array references; a nil element is a broken archive.
     std::optional<Value::Array> decodeList(std::optional<Ref> list, int depth) {
         auto elements = list ? m_reader.arrayItems(*list) : std::nullopt;
         if (!elements) return std::nullopt;
@@ -197,52 +230,77 @@ private:
         return items;
     }
 
+    // The texts an "NS.keys" array references. Keys are nearly always plain texts of the table, read
+    // straight; anything else is decoded and must come out as a text.
+    std::optional<std::vector<std::string>> decodeKeys(std::optional<Ref> list, int depth) {
+        auto elements = list ? m_reader.arrayItems(*list) : std::nullopt;
+        if (!elements) return std::nullopt;
+        std::vector<std::string> keys;
+        keys.reserve(elements->size());
+        for (Ref element : *elements) {
+            auto uid = m_reader.uid(element);
+            if (!uid || *uid >= m_objects.size()) return std::nullopt;
+            if (*uid != 0 && m_reader.kind(m_objects[*uid]) == PropertyListReader::Kind::String) {
+                auto text = m_reader.string(m_objects[*uid]);
+                if (!text) return std::nullopt;
+                keys.push_back(std::move(*text));
+                continue;
+            }
+            auto key = decode(*uid, depth + 1);
+            if (!key || !key->isString()) return std::nullopt;
+            keys.push_back(key->string());
+        }
+        return keys;
+    }
+
     std::optional<Value> decodeObject(Ref object, int depth) {
-        auto name = className(object);
-        if (!name) return std::nullopt;
-        if (*name == "NSArray" || *name == "NSMutableArray" || *name == "NSSet" || *name == "NSMutableSet" ||
-            *name == "NSOrderedSet" || *name == "NSMutableOrderedSet") {
+        switch (classOf(object)) {
+        case ClassKind::List: {
             auto items = decodeList(m_reader.member(object, "NS.objects"), depth);
             if (!items) return std::nullopt;
             return Value(std::move(*items));
         }
-        if (*name == "NSDictionary" || *name == "NSMutableDictionary") {
-            auto keys = decodeList(m_reader.member(object, "NS.keys"), depth);
+        case ClassKind::Dictionary: {
+            auto keys = decodeKeys(m_reader.member(object, "NS.keys"), depth);
+            if (!keys) return std::nullopt;
             auto values = decodeList(m_reader.member(object, "NS.objects"), depth);
-            if (!keys || !values || keys->size() != values->size()) return std::nullopt;
+            if (!values || keys->size() != values->size()) return std::nullopt;
             Value::Object members;
             members.reserve(keys->size());
-            for (std::size_t i = 0; i < keys->size(); ++i) {
-                if (!(*keys)[i].isString()) return std::nullopt;
-                members.emplace_back((*keys)[i].string(), std::move((*values)[i]));
-            }
+            for (std::size_t i = 0; i < keys->size(); ++i)
+                members.emplace_back(std::move((*keys)[i]), std::move((*values)[i]));
             m_duplicateKeys += PropertyListReader::mergeDuplicateKeys(members);
             return Value(std::move(members));
         }
-        if (*name == "NSString" || *name == "NSMutableString") {
+        case ClassKind::String: {
             auto text = m_reader.member(object, "NS.string");
             if (!text || m_reader.kind(*text) != PropertyListReader::Kind::String) return std::nullopt;
             return m_reader.value(*text);
         }
-        if (*name == "NSData" || *name == "NSMutableData") {
+        case ClassKind::Data: {
             auto data = m_reader.member(object, "NS.data");
             if (!data || m_reader.kind(*data) != PropertyListReader::Kind::Data) return std::nullopt;
             return m_reader.value(*data);
         }
-        if (*name == "NSDate") {
+        case ClassKind::Date: {
             auto time = m_reader.member(object, "NS.time");
             auto seconds = time ? m_reader.real(*time) : std::nullopt;
             if (!seconds) return std::nullopt;
             return Value(Value::Date{*seconds + PlistNode::kReferenceDateOffset});
         }
-        if (*name == "NSNull") return Value(nullptr);
+        case ClassKind::Null:
+            return Value(nullptr);
+        case ClassKind::Unknown:
+        case ClassKind::Other:
+            break;
+        }
         return std::nullopt;
     }
 
     PropertyListReader& m_reader;
     std::vector<Ref> m_objects;
     std::vector<bool> m_busy;
-    std::unordered_map<std::uint64_t, std::string> m_classNames;
+    std::vector<ClassKind> m_classes;
     std::size_t m_decoded = 0;
     std::size_t m_duplicateKeys = 0;
 };

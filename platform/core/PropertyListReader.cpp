@@ -128,22 +128,33 @@ bool PropertyListReader::makeValidUtf8(std::string& text) {
     return true;
 }
 
-std::u16string PropertyListReader::utf16FromUtf8(std::string_view text) {
-    std::u16string units;
-    units.reserve(text.size());
+std::size_t PropertyListReader::utf16Length(std::string_view text) {
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        Sequence sequence = sequenceAt(text, i);
+        units += sequence.valid && sequence.length == 4 ? 2 : 1;
+        i += sequence.length;
+    }
+    return units;
+}
+
+void PropertyListReader::appendUtf16(std::string& out, std::string_view text) {
+    auto appendUnit = [&out](char32_t unit) {
+        out += static_cast<char>(unit >> 8);
+        out += static_cast<char>(unit & 0xFF);
+    };
     for (std::size_t i = 0; i < text.size();) {
         Sequence sequence = sequenceAt(text, i);
         char32_t point = sequence.valid ? decodeSequence(text, i, sequence.length) : kReplacement;
         i += sequence.length;
         if (point < 0x10000) {
-            units += static_cast<char16_t>(point);
+            appendUnit(point);
         } else {
             point -= 0x10000;
-            units += static_cast<char16_t>(0xD800 + (point >> 10));
-            units += static_cast<char16_t>(0xDC00 + (point & 0x3FF));
+            appendUnit(0xD800 + (point >> 10));
+            appendUnit(0xDC00 + (point & 0x3FF));
         }
     }
-    return units;
 }
 
 std::size_t PropertyListReader::mergeDuplicateKeys(Value::Object& members) {
@@ -447,6 +458,9 @@ std::optional<Value> PropertyListReader::scalar(const Header& header) {
 std::optional<Value> PropertyListReader::value(Ref ref) {
     // Measured first, so that neither a loop nor a small file of shared references that would read out
     // as an enormous value costs more than one walk over the objects.
+    auto found = header(ref);
+    if (!found) return std::nullopt;
+    if (found->type != kTypeArray && found->type != kTypeDictionary) return scalar(*found);
     if (!costOf(ref, 0)) return std::nullopt;
     return valueAt(ref, 0);
 }

@@ -54,7 +54,10 @@ public:
     // Texts of stored files, shared with the writers. makeValidUtf8 replaces each invalid sequence by
     // U+FFFD and answers whether it had to.
     static bool makeValidUtf8(std::string& text);
-    static std::u16string utf16FromUtf8(std::string_view text);
+    // The UTF-16 form of a UTF-8 text (invalid sequences as U+FFFD): its length in units, and its units
+    // appended big-endian, as binary property lists hold them.
+    static std::size_t utf16Length(std::string_view text);
+    static void appendUtf16(std::string& out, std::string_view text);
     // Keeps each key once, at its first place, with its last value; answers how many entries went.
     static std::size_t mergeDuplicateKeys(Value::Object& members);
     // One log line for a file whose reading had to mend something; nothing when it had not.

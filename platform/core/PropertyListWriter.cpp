@@ -84,11 +84,11 @@ PropertyListWriter::Ref PropertyListWriter::commitScalar(std::uint64_t begin) {
     return ref;
 }
 
-PropertyListWriter::Ref PropertyListWriter::addContainer(unsigned char marker, const std::vector<Ref>& refs,
-                                                         const std::vector<Ref>* more) {
+PropertyListWriter::Ref PropertyListWriter::addContainer(unsigned char marker, std::span<const Ref> refs,
+                                                         std::span<const Ref> more) {
     Object object{m_refs.size(), 0, marker, true};
     m_refs.insert(m_refs.end(), refs.begin(), refs.end());
-    if (more) m_refs.insert(m_refs.end(), more->begin(), more->end());
+    m_refs.insert(m_refs.end(), more.begin(), more.end());
     object.size = static_cast<std::uint32_t>(m_refs.size() - object.begin);
     m_objects.push_back(object);
     return m_objects.size() - 1;
@@ -134,10 +134,8 @@ PropertyListWriter::Ref PropertyListWriter::addString(std::string_view text) {
         m_scalars += text;
     } else {
         // Anything else is stored as UTF-16, as the platform does.
-        m_units = PropertyListReader::utf16FromUtf8(text);
-        appendMarker(m_scalars, kUtf16String, m_units.size());
-        for (char16_t unit : m_units)
-            appendBigEndian(m_scalars, unit, 2);
+        appendMarker(m_scalars, kUtf16String, PropertyListReader::utf16Length(text));
+        PropertyListReader::appendUtf16(m_scalars, text);
     }
     return commitScalar(begin);
 }
@@ -160,13 +158,13 @@ PropertyListWriter::Ref PropertyListWriter::addUid(std::uint64_t uid) {
     return ref;
 }
 
-PropertyListWriter::Ref PropertyListWriter::addArray(const std::vector<Ref>& items) {
-    return addContainer(kArray, items, nullptr);
+PropertyListWriter::Ref PropertyListWriter::addArray(std::span<const Ref> items) {
+    return addContainer(kArray, items, {});
 }
 
-PropertyListWriter::Ref PropertyListWriter::addDictionary(const std::vector<Ref>& keys,
-                                                          const std::vector<Ref>& values) {
-    return addContainer(kDictionary, keys, &values);
+PropertyListWriter::Ref PropertyListWriter::addDictionary(std::span<const Ref> keys,
+                                                          std::span<const Ref> values) {
+    return addContainer(kDictionary, keys, values);
 }
 
 std::optional<PropertyListWriter::Ref> PropertyListWriter::addValue(const Value& value) {

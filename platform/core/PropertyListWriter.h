@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -34,9 +35,9 @@ public:
     Ref addString(std::string_view text);
     // The keyed archives' object references.
     Ref addUid(std::uint64_t uid);
-    Ref addArray(const std::vector<Ref>& items);
+    Ref addArray(std::span<const Ref> items);
     // keys and values pair up by position.
-    Ref addDictionary(const std::vector<Ref>& keys, const std::vector<Ref>& values);
+    Ref addDictionary(std::span<const Ref> keys, std::span<const Ref> values);
 
     // A whole value tree; nothing when it holds a missing or null value, or nests too deep.
     std::optional<Ref> addValue(const Value& value);
@@ -72,12 +73,11 @@ private:
     // The scalar just encoded at the end of m_scalars from begin on: a new object, or the equal one
     // stored before (and the new bytes dropped).
     Ref commitScalar(std::uint64_t begin);
-    Ref addContainer(unsigned char marker, const std::vector<Ref>& refs, const std::vector<Ref>* more);
+    Ref addContainer(unsigned char marker, std::span<const Ref> refs, std::span<const Ref> more);
 
     std::vector<Object> m_objects;
     std::string m_scalars;
     std::vector<Ref> m_refs;
-    std::u16string m_units;
     std::vector<Ref> m_uidRefs;
     std::unordered_map<Span, Ref, SpanHash, SpanEqual> m_shared{0, SpanHash{&m_scalars},
                                                                 SpanEqual{&m_scalars}};
