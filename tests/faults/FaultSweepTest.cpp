@@ -1,11 +1,15 @@
-// Every request of the start-up, sign-in and mine-tab roads meets every fault the stand-in server can
-// play. The application must not crash or hang, must hide the progress indicator once the request has
-// ended, must store nothing from a broken reply, and must work again as soon as the fault is lifted.
+// Every request of the screen roads meets the faults the stand-in server can play: start-up, sign-in
+// and the mine tab, the discovery home and its category pages, the course catalogue, the question bank
+// with its practice sets and past papers, and their review. The application must not crash or hang,
+// must hide the progress indicator once the request has ended, must store nothing from a broken reply,
+// and must work again as soon as the fault is lifted.
 #include "tests/support/VeltaroTest.h"
 
-#include "client/App/HTTPRequest/HMHTTPManager.h"
-#include "client/App/HTTPRequest/VTHTTPManager.h"
+#include "client/App/HTTPRequest/RequestManagerRegistry.h"
+#include "platform/core/FileUtil.h"
+#include "platform/core/PropertyList.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/Sandbox.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/ProgressHud.h"
@@ -17,15 +21,19 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using server::Fault;
 
-// Requests wait for a delayed reply this long; the delay fault holds the reply longer.
+// While the fault is on, requests wait for a delayed reply this long; the delay fault holds the reply
+// longer. Before and after, requests keep their usual time-out, so that a slow machine (sanitizers,
+// parallel tests) does not turn an ordinary reply into a failure.
 constexpr double kClientTimeout = 0.3;
 constexpr double kServerDelay = 1.0;
 
@@ -48,6 +56,11 @@ struct Road {
     // Faults that still hand the answer over: the version check reads any body in its own time, and
     // the methods that answer bare text are read from the raw reply on the failure path.
     std::vector<Fault::Kind> delivered = {};
+    // Answer caches in Library/ the reply decides: a lost reply leaves them as they were, an odd one
+    // leaves them absent or a readable array.
+    std::vector<const char*> files = {};
+    // The faults the road meets; none listed: every fault.
+    std::vector<Fault::Kind> faults = {};
 };
 
 const std::vector<std::string> kToSignIn = {"tap 我的", "tap 点此登录", "wait 1"};
@@ -67,6 +80,20 @@ const std::vector<Road>& roads() {
              {"tap 立即注册", "wait 1", "tap @160,123", "type 孙七", "tap @160,171", "type 13600001234"});
     static const std::vector<std::string> kRecoverForm =
         join(kToSignIn, {"tap 忘记密码", "wait 1", "tap @160,123", "type 13800138000"});
+    static const std::vector<std::string> kSignedIn = join(
+        kToSignIn, {"tap @160,123", "type zhangsan", "tap @160,171", "type 123456", "tap 登录", "wait 1"});
+    // The question bank with the first followed project chosen, its subject tree shown.
+    static const std::vector<std::string> kQbHome =
+        join(kSignedIn, {"tap #1", "alert 确定", "tap @195,45", "tap @60,106"});
+    static const std::vector<std::string> kQbChapter = join(kQbHome, {"tap @100,270", "wait 1"});
+    static const std::vector<std::string> kPracticeSet = join(kQbChapter, {"tap @297,323", "wait 1"});
+    static const std::vector<std::string> kQbMore = join(kQbHome, {"tap @300,45"});
+    static const std::string kPastPaper = "2023年9月证券从业《金融市场基础知识》真题";
+    static const std::vector<std::string> kPastPapers = join(kQbMore, {"tap 真题试卷", "wait 1"});
+    static const std::vector<std::string> kReport =
+        join(kPastPapers, {"tap " + kPastPaper, "tap 查看报告", "wait 1"});
+    static const std::vector<std::string> kCourseDetail = {
+        "tap 课程", "wait 1", "tap CFA", "wait 1", "tap CFA一级网课&面授直通班", "wait 1"};
     static const std::vector<Road> kRoads = {
         {"switch",
          "AppActionName.asmx/GetPublicLogin",
@@ -181,7 +208,287 @@ const std::vector<Road>& roads() {
          {},
          "相关资讯"},
     };
-    return kRoads;
+    // The screens of the question bank, the review and the catalogue: their managers hand every reply
+    // that did not come (no content, bare text, HTTP 500, wrong type, dropped) to the screen's failure
+    // callback alike, without the raw text, so one such fault stands for them all. The time-out and
+    // the two odd shapes of a reply that did come are what these screens can tell apart.
+    static const std::vector<Road> kScreenRoads = {
+        // The category page's news come last in its load chain; pulling up asks for ten more.
+        {"category_news",
+         "NewsWebService.asmx/GetNews",
+         {},
+         {"tap #1", "wait 1"},
+         {"back", "tap #1", "wait 1", "expect 最新公开课"},
+         {},
+         "最新公开课"},
+        {"category_pull",
+         "NewsWebService.asmx/GetNews",
+         {"tap #1", "wait 1", "drag 160,500 160,150"},
+         {"pull up", "wait 1"},
+         {"pull up", "wait 1", "expect 2024年CFA一级考试时间及报名费用"},
+         {}},
+
+        // The question bank: the followed projects, the subject tree and its score header, the
+        // project chooser.
+        {"qb_followed",
+         "AppQuestionBank.asmx/GetUserPeoject",
+         kSignedIn,
+         {"tap #1", "alert 确定", "tap @195,45", "tap @60,106"},
+         {"relaunch", "tap 我的", "tap #1", "? alert 确定", "? tap @195,45", "? tap @60,106",
+          "expect 金融市场基础知识（上）"},
+         {"pro"}},
+        {"qb_subjects",
+         "AppQuestionBank.asmx/SetSubjectList",
+         join(kSignedIn, {"tap #1", "alert 确定", "tap @195,45"}),
+         {"tap @60,106"},
+         {"back", "tap #1", "expect 金融市场基础知识（上）"},
+         {},
+         "金融市场基础知识（上）"},
+        {"qb_score",
+         "AppQuestionBank.asmx/GetPredictionScore",
+         join(kSignedIn, {"tap #1", "alert 确定", "tap @195,45"}),
+         {"tap @60,106"},
+         {"back", "tap #1", "expect 预测分"},
+         {},
+         "预测分"},
+        // The subjects' chapters load as the subjects show.
+        {"qb_chapters",
+         "AppQuestionBank.asmx/SetChaptersList",
+         join(kSignedIn, {"tap #1", "alert 确定", "tap @195,45"}),
+         {"tap @60,106", "tap @100,270", "wait 1"},
+         {"back", "tap #1", "tap @100,270", "wait 1", "expect 第一章 金融市场体系"},
+         {},
+         "第一章 金融市场体系"},
+        {"qb_chooser",
+         "AppQuestionBank.asmx/GetPeojectLeveInfo",
+         join(kSignedIn, {"tap #1", "alert 确定", "tap @195,45"}),
+         {"tap @260,106"},
+         {"tap 保存科目", "tap @260,106", "expect CFA一级"},
+         {},
+         "CFA一级"},
+
+        // A practice set: its questions, an answer, the answer sheet, the hand-in. Neither an answer nor
+        // the hand-in waits for its reply: the next question and the report come at once.
+        {"practice_questions",
+         "AppQuestionBank.asmx/GetQuestionNum",
+         kQbChapter,
+         {"tap @297,323", "wait 1"},
+         {"back", "? alert 确定", "tap @297,323", "wait 1", "expect / 5"},
+         {},
+         "/ 5"},
+        {"practice_answer",
+         "AppQuestionBank.asmx/GetTestPaperAnsSingle",
+         kPracticeSet,
+         {"tap B", "wait 1"},
+         {"tap A", "tap C", "drag 250,400 80,400", "wait 1", "expect 金融市场最基本的功能是（　　）。"},
+         {}},
+        {"practice_sheet",
+         "AppQuestionBank.asmx/GetTestPaperAnswerCard",
+         join(kPracticeSet, {"tap B", "wait 1"}),
+         {"tap @215,43", "wait 1"},
+         {"? back", "tap @215,43", "wait 1", "expect 提交查看结果"},
+         {}},
+        {"practice_submit",
+         "AppQuestionBank.asmx/GetTestPaperSubmit",
+         join(kPracticeSet, {"tap B", "wait 1", "tap @215,43", "wait 1"}),
+         {"tap 提交查看结果", "alert 确定", "wait 1"},
+         {"back", "tap 提交查看结果", "alert 确定", "wait 1", "expect 全部解析"},
+         {}},
+
+        // The past papers: the list, a new attempt and its questions.
+        {"past_papers",
+         "AppQuestionBank.asmx/SetTestPaperTypeListInfo",
+         join(kQbHome, {"tap @300,45"}),
+         {"tap 真题试卷", "wait 1"},
+         {"back", "tap 真题试卷", "wait 1", "expect " + kPastPaper},
+         {},
+         kPastPaper.c_str()},
+        {"paper_new_attempt",
+         "AppQuestionBank.asmx/SetTestPaperNew",
+         join(kPastPapers, {"tap " + kPastPaper}),
+         {"tap 重新答题", "wait 1"},
+         {"tap 重新答题", "wait 1", "expect / 10"},
+         {},
+         "/ 10"},
+        {"paper_questions",
+         "AppQuestionBank.asmx/GetQuestionTestIdNumInfo",
+         join(kPastPapers, {"tap " + kPastPaper}),
+         {"tap 重新答题", "wait 1"},
+         {"back", "? alert 确定", "tap 重新答题", "wait 1", "expect / 10"},
+         {},
+         "/ 10"},
+
+        // The review: a paper's report and its analyses (kept in the answer caches), the star.
+        {"report",
+         "AppQuestionBank.asmx/GetTestPaperAnswerCard",
+         join(kPastPapers, {"tap " + kPastPaper}),
+         {"tap 查看报告", "wait 1"},
+         {"back", "tap 查看报告", "wait 1", "expect 共10道"},
+         {},
+         "共10道"},
+        {"analysis_all",
+         "AppQuestionBank.asmx/GetTestPaperUserAnswerInfo",
+         kReport,
+         {"tap 全部解析", "wait 1"},
+         {"back", "tap 全部解析", "wait 1", "expect 正确。"},
+         {},
+         "正确。",
+         false,
+         {},
+         {"responseObject.txt"}},
+        {"analysis_wrong",
+         "AppQuestionBank.asmx/GetTestPaperUserWrongAnswerInfo",
+         kReport,
+         {"tap 错误解析", "wait 1"},
+         {"back", "tap 错误解析", "wait 1", "expect 错误。"},
+         {},
+         "错误。",
+         false,
+         {},
+         {"error.txt"}},
+        {"favourite_star",
+         "AppQuestionBank.asmx/SetUserQuesCollect",
+         join(kReport, {"tap 全部解析", "wait 1"}),
+         {"tap @105,43", "wait 1"},
+         {"tap @105,43", "wait 1", "expect / 10"},
+         {}},
+
+        // The wrong-question book and the favourites, tree by tree.
+        {"wrong_tree",
+         "AppQuestionBank.asmx/GetUserWrongTypeByPro",
+         kQbMore,
+         {"tap 错题浏览", "wait 1"},
+         {"back", "tap 错题浏览", "wait 1", "expect 4道"},
+         {},
+         "4道"},
+        // A row's children load as the row shows.
+        {"wrong_tree_child",
+         "AppQuestionBank.asmx/GetUserWrongTypeChild",
+         kQbMore,
+         {"tap 错题浏览", "wait 1", "tap 金融市场基础知识（上）", "wait 1"},
+         {"back", "tap 错题浏览", "wait 1", "tap 金融市场基础知识（上）", "wait 1",
+          "expect 第一章 金融市场体系"},
+         {},
+         "第一章 金融市场体系"},
+        {"wrong_questions",
+         "AppQuestionBank.asmx/GetUserWrongQuesInfo",
+         join(kQbMore, {"tap 错题浏览", "wait 1"}),
+         {"tap @297,90", "wait 1"},
+         {"back", "tap @297,90", "wait 1", "expect 下列属于货币市场的有（　　）。"},
+         {},
+         "下列属于货币市场的有（　　）。"},
+        {"wrong_practice",
+         "AppQuestionBank.asmx/GetWrongQuestionTest",
+         join(kQbMore, {"tap 错题练习", "wait 1"}),
+         {"tap @297,90", "wait 1"},
+         {"back", "? alert 确定", "tap @297,90", "wait 1", "expect 下列属于货币市场的有（　　）。"},
+         {},
+         "下列属于货币市场的有（　　）。"},
+        {"favourite_tree",
+         "AppQuestionBank.asmx/GetUserCollectTypeByPro",
+         kQbMore,
+         {"tap 收藏题目", "wait 1"},
+         {"back", "tap 收藏题目", "wait 1", "expect 金融市场基础知识（下）"},
+         {},
+         "金融市场基础知识（下）"},
+        {"favourite_tree_child",
+         "AppQuestionBank.asmx/GetUserCollectTypeChild",
+         kQbMore,
+         {"tap 收藏题目", "wait 1", "tap 金融市场基础知识（下）", "wait 1"},
+         {"back", "tap 收藏题目", "wait 1", "tap 金融市场基础知识（下）", "wait 1", "expect 第四章 股票"},
+         {},
+         "第四章 股票"},
+        {"favourite_questions",
+         "AppQuestionBank.asmx/GetUserCollectQuesInfo",
+         join(kQbMore, {"tap 收藏题目", "wait 1"}),
+         {"tap @297,143", "wait 1"},
+         {"back", "tap @297,143", "wait 1", "expect 股票的特征包括（　　）。"},
+         {},
+         "股票的特征包括（　　）。"},
+
+        // The paper lists of the more menu.
+        {"history",
+         "AppQuestionBank.asmx/GetUserTestHistoryByPage",
+         kQbMore,
+         {"tap 练习历史", "wait 1"},
+         {"back", "tap 练习历史", "wait 1", "expect 正确率: 70.00%"},
+         {},
+         "正确率: 70.00%"},
+        {"history_more",
+         "AppQuestionBank.asmx/GetUserTestHistoryByPage",
+         join(kQbMore, {"tap 练习历史", "wait 1"}),
+         {"pull up", "wait 1"},
+         {"pull up", "wait 1", "expect 正确率: 70.00%"},
+         {}},
+        {"daily",
+         "AppQuestionBank.asmx/GetDaysTestPaperListByPage",
+         kQbMore,
+         {"tap 每日一题", "wait 1"},
+         {"back", "tap 每日一题", "wait 1", "expect 平均正确率"},
+         {},
+         "平均正确率"},
+        {"monthly",
+         "AppQuestionBank.asmx/GetMonthsTestPaperListByPage",
+         kQbMore,
+         {"tap 每月一测", "wait 1"},
+         {"back", "tap 每月一测", "wait 1", "expect 6月月考第6套"},
+         {},
+         "6月月考第6套"},
+
+        // The course catalogue: the list, its pages and drop-down, a course's detail and enrolment.
+        {"course_list",
+         "ClassService.asmx/GetClassListArr",
+         {},
+         {"tap 课程", "wait 1"},
+         {"back", "tap 课程", "wait 1", "expect 证券从业全科通关班"},
+         {},
+         "证券从业全科通关班"},
+        {"course_list_more",
+         "ClassService.asmx/GetClassListArr",
+         {"tap 课程", "wait 1"},
+         {"pull up", "wait 1"},
+         {"pull up", "wait 1", "expect 证券从业全科通关班"},
+         {}},
+        {"course_dropdown",
+         "ClassService.asmx/GetClassPeoject",
+         {},
+         {"tap 课程", "wait 1", "tap @195,40"},
+         {"relaunch", "tap 课程", "wait 1", "tap @195,40", "expect ( 12 )"},
+         {},
+         "( 12 )"},
+        {"course_detail",
+         "ClassService.asmx/GetClassDetails",
+         {"tap 课程", "wait 1", "tap CFA", "wait 1"},
+         {"tap CFA一级网课&面授直通班", "wait 1"},
+         {"back", "tap CFA一级网课&面授直通班", "wait 1", "expect ￥5980.00"},
+         {},
+         "￥5980.00"},
+        {"course_area",
+         "ClassService.asmx/GetClassTypeAreaChild",
+         kCourseDetail,
+         {"tap 网络课程", "tap 面授课程", "wait 1"},
+         {"back", "tap CFA一级网课&面授直通班", "wait 1", "tap 网络课程", "tap 面授课程", "wait 1",
+          "expect 海淀校区"},
+         {},
+         "海淀校区"},
+        {"course_enrol",
+         "ClassService.asmx/SubmitBuy",
+         join(kSignedIn, join({"tap 发现"}, kCourseDetail)),
+         {"tap 我要报班", "wait 1"},
+         {"tap 我要报班", "wait 1", "expect 提交订单"},
+         {},
+         "提交订单"},
+    };
+    static const std::vector<Road> kAll = [] {
+        std::vector<Road> all = kRoads;
+        for (Road road : kScreenRoads) {
+            road.faults = {Fault::Kind::Delay, Fault::Kind::Http500, Fault::Kind::NullFields,
+                           Fault::Kind::ObjectForArray};
+            all.push_back(std::move(road));
+        }
+        return all;
+    }();
+    return kAll;
 }
 
 struct FaultCase {
@@ -211,8 +518,20 @@ bool answerIsLost(const Road& road, Fault::Kind kind) {
     return std::find(road.delivered.begin(), road.delivered.end(), kind) == road.delivered.end();
 }
 
+// Every road with every fault it meets: indexes into roads() and faults().
+std::vector<std::pair<std::size_t, std::size_t>> cases() {
+    std::vector<std::pair<std::size_t, std::size_t>> all;
+    for (std::size_t r = 0; r < roads().size(); ++r) {
+        const auto& kinds = roads()[r].faults;
+        for (std::size_t f = 0; f < faults().size(); ++f)
+            if (kinds.empty() || std::find(kinds.begin(), kinds.end(), faults()[f].fault.kind) != kinds.end())
+                all.emplace_back(r, f);
+    }
+    return all;
+}
+
 class FaultSweepTest : public support::VeltaroTest,
-                       public ::testing::WithParamInterface<std::tuple<std::size_t, std::size_t>> {
+                       public ::testing::WithParamInterface<std::pair<std::size_t, std::size_t>> {
 protected:
     void SetUp() override {
         support::VeltaroTest::SetUp();
@@ -228,22 +547,28 @@ protected:
         std::string error;
         ASSERT_TRUE(m_host->prepare(error)) << error;
         m_shell = std::make_unique<shell::Shell>(*m_host, m_out);
-        // Requests give up soon, so a delayed reply is one past the time-out without a long wait.
-        VTHTTPManager::sharedInstance()->setTimeoutInterval(kClientTimeout);
-        HMHTTPManager::sharedInstance()->setTimeoutInterval(kClientTimeout);
     }
     void TearDown() override {
         server().clearFaults();
         server().releaseDelayed();
         m_shell.reset();
         m_host.reset();
-        VTHTTPManager::sharedInstance()->setTimeoutInterval(net::kDefaultTimeout);
-        HMHTTPManager::sharedInstance()->setTimeoutInterval(net::kDefaultTimeout);
+        setRequestTimeout(net::kDefaultTimeout);
         support::VeltaroTest::TearDown();
     }
 
-    // One shell command; "expect A|B" passes when either text shows.
+    static void setRequestTimeout(double seconds) {
+        for (const auto& name : requestManagerNames())
+            requestManagerNamed(name)->setTimeoutInterval(seconds);
+    }
+
+    // One shell command; "expect A|B" passes when either text shows; "? COMMAND" is a step that the
+    // screen may not offer after a failure (an alert that may or may not be up) and always passes.
     bool run(const std::string& line) {
+        if (line.rfind("? ", 0) == 0) {
+            run(line.substr(2));
+            return true;
+        }
         if (line.rfind("expect ", 0) == 0 && line.find('|') != std::string::npos) {
             std::istringstream texts(line.substr(7));
             for (std::string text; std::getline(texts, text, '|');)
@@ -268,11 +593,15 @@ core::Value stored(const char* key) {
     return core::UserDefaults::standard().objectForKey(key);
 }
 
+std::optional<std::string> libraryFile(const char* name) {
+    return core::readWholeFile(core::Sandbox::library() + "/" + name);
+}
+
 } // namespace
 
 TEST_P(FaultSweepTest, TheApplicationSurvivesAndRecovers) {
-    const Road& road = roads()[std::get<0>(GetParam())];
-    const FaultCase& fault = faults()[std::get<1>(GetParam())];
+    const Road& road = roads()[GetParam().first];
+    const FaultCase& fault = faults()[GetParam().second];
 
     if (road.publicLogin) {
         auto login = server().publicLogin();
@@ -292,13 +621,18 @@ TEST_P(FaultSweepTest, TheApplicationSurvivesAndRecovers) {
     std::map<std::string, core::Value> before;
     for (const char* key : road.keys)
         before[key] = stored(key);
+    std::map<std::string, std::optional<std::string>> filesBefore;
+    for (const char* name : road.files)
+        filesBefore[name] = libraryFile(name);
     const int sentBefore = requestCount(road.path);
 
+    setRequestTimeout(kClientTimeout);
     injectFault(road.path, fault.fault);
     if (launchIsFaulted) m_host->launch();
     for (const auto& line : road.send)
         run(line); // a step may fail under the fault; what counts is checked below
     ASSERT_TRUE(core::RunLoop::main().settle(kServerDelay + 5)) << "the application hangs";
+    setRequestTimeout(net::kDefaultTimeout);
     ASSERT_GT(requestCount(road.path), sentBefore) << "the road did not send " << road.path;
 
     EXPECT_FALSE(ui::ProgressHud::shared().isVisible()) << "the indicator outlives the request";
@@ -309,6 +643,16 @@ TEST_P(FaultSweepTest, TheApplicationSurvivesAndRecovers) {
         } else if (std::string(key) != "date") {
             EXPECT_TRUE(now.isMissing() || now.isString()) << key << " holds " << now.text();
             EXPECT_NE(now.text(), "<null>") << key;
+        }
+    }
+
+    for (const char* name : road.files) {
+        const auto now = libraryFile(name);
+        if (answerIsLost(road, fault.fault.kind)) {
+            EXPECT_EQ(now, filesBefore[name]) << name << " changed by a reply that never came";
+        } else if (now) {
+            const auto cache = core::PropertyList::parse(*now);
+            EXPECT_TRUE(cache && cache->isArray()) << name << " holds no array:\n" << *now;
         }
     }
 
@@ -327,10 +671,8 @@ TEST_P(FaultSweepTest, TheApplicationSurvivesAndRecovers) {
     EXPECT_FALSE(ui::ProgressHud::shared().isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRequestEveryFault, FaultSweepTest,
-                         ::testing::Combine(::testing::Range<std::size_t>(0, roads().size()),
-                                            ::testing::Range<std::size_t>(0, faults().size())),
+INSTANTIATE_TEST_SUITE_P(EveryRequestItsFaults, FaultSweepTest, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<FaultSweepTest::ParamType>& info) {
-                             return std::string(roads()[std::get<0>(info.param)].name) + "__" +
-                                    faults()[std::get<1>(info.param)].name;
+                             return std::string(roads()[info.param.first].name) + "__" +
+                                    faults()[info.param.second].name;
                          });
