@@ -16,7 +16,6 @@
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WebViewLoader.h"
-#include "SchoolServer.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -60,21 +59,14 @@ bool AppHost::prepare(std::string& error) {
     if (m_options.baseUrl) {
         MHBaseManager::setServiceBaseAddress(*m_options.baseUrl);
     } else {
-        server::SchoolServer::Options serverOptions;
+        EmbeddedServerSettings settings;
         // A kept home keeps the school's data too; a temporary one needs no file.
-        if (!m_temporaryHome) serverOptions.dbPath = (std::filesystem::path(m_home) / "school.db").string();
-        m_server = std::make_unique<server::SchoolServer>(serverOptions);
-        if (!m_server->start()) {
-            error = "the stand-in server did not start: " + m_server->lastError();
-            return false;
-        }
-        if (m_options.switchStatus) {
-            auto login = m_server->publicLogin();
-            login.status = *m_options.switchStatus;
-            m_server->setPublicLogin(login);
-        }
-        if (m_options.lastVersion) m_server->setLastVersion(*m_options.lastVersion);
-        if (m_options.smsCode) m_server->setVerificationCode(*m_options.smsCode);
+        if (!m_temporaryHome) settings.dbPath = (std::filesystem::path(m_home) / "school.db").string();
+        settings.switchStatus = m_options.switchStatus;
+        settings.lastVersion = m_options.lastVersion;
+        settings.smsCode = m_options.smsCode;
+        m_server = EmbeddedServer::start(settings, error);
+        if (!m_server) return false;
         MHBaseManager::setServiceBaseAddress(m_server->baseUrl());
     }
     AppConfig::setSiteBaseAddress(m_options.siteUrl.value_or(MHBaseManager::serviceBaseAddress()));

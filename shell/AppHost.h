@@ -1,15 +1,12 @@
 #pragma once
 
+#include "shell/EmbeddedServer.h"
 #include "shell/ShellOptions.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace server {
-class SchoolServer;
-}
 
 class AppDelegate;
 
@@ -37,7 +34,7 @@ public:
 
     std::shared_ptr<AppDelegate> delegate() const;
     // The in-process stand-in server; none when the shell talks to the web services.
-    const server::SchoolServer* server() const { return m_server.get(); }
+    const EmbeddedServer* server() const { return m_server.get(); }
     const std::string& home() const { return m_home; }
     // The status the application ended with, once it did.
     std::optional<int> exitStatus() const { return m_exitStatus; }
@@ -50,7 +47,7 @@ private:
     ShellOptions m_options;
     std::string m_home;
     bool m_temporaryHome = false;
-    std::unique_ptr<server::SchoolServer> m_server;
+    std::unique_ptr<EmbeddedServer> m_server;
     std::optional<int> m_exitStatus;
     std::function<void(int)> m_onExit;
 };

@@ -19,8 +19,8 @@
 #include "platform/ui/WebLinks.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
-#include "SchoolServer.h"
 #include "shell/AppHost.h"
+#include "shell/EmbeddedServer.h"
 #include "shell/Outline.h"
 
 #include <algorithm>
@@ -148,6 +148,8 @@ int Shell::runScript(std::istream& in) {
             m_out << "script stopped at line " << lineNumber << "\n";
             return 1;
         }
+        // Whoever reads the output through a pipe sees each answer as soon as it is given.
+        m_out.flush();
         recordShot();
     }
     loop.settle();
@@ -423,7 +425,7 @@ bool Shell::share(const std::string& argument) {
 bool Shell::served(const std::string& argument) {
     const std::string path = trim(argument);
     if (path.empty()) return fail("served needs a method path");
-    const server::SchoolServer* stand = m_host.server();
+    const EmbeddedServer* stand = m_host.server();
     if (!stand) return fail("no stand-in server (the shell talks to the web services)");
     int count = 0;
     for (const auto& request : stand->requestLog()) {

@@ -1,6 +1,5 @@
 #include "shell/ShotRecorder.h"
 
-#include "platform/render/Renderer.h"
 #include "platform/ui/Window.h"
 
 #include <cstdio>
@@ -18,10 +17,18 @@ bool ShotRecorder::writeShot(const std::shared_ptr<ui::Window>& window, const st
         error = "shot needs a file name";
         return false;
     }
-    return render::Renderer::writeWindowPng(*window, path, &error);
+    Display* display = Display::shared(error);
+    if (!display) return false;
+    auto picture = display->render(*window);
+    if (picture->empty()) {
+        error = "the window has no size";
+        return false;
+    }
+    return picture->writePng(path, error);
 }
 
 bool ShotRecorder::prepare(std::string& error) {
+    if (!Display::shared(error)) return false;
     std::error_code ec;
     std::filesystem::create_directories(m_folder, ec);
     if (ec || !std::filesystem::is_directory(m_folder)) {
@@ -33,16 +40,15 @@ bool ShotRecorder::prepare(std::string& error) {
 
 std::string ShotRecorder::afterCommand(const std::shared_ptr<ui::Window>& window, std::string& error) {
     if (!recording() || !window) return {};
-    render::Bitmap picture = render::Renderer::renderWindow(*window);
-    if (picture.empty()) return {};
-    if (!m_last.empty()) {
-        auto difference = render::compareBitmaps(picture, m_last);
-        if (difference.sameSize && difference.differingPixels == 0) return {};
-    }
+    Display* display = Display::shared(error);
+    if (!display) return {};
+    auto picture = display->render(*window);
+    if (picture->empty()) return {};
+    if (m_last && picture->sameAs(*m_last)) return {};
     char name[32];
     std::snprintf(name, sizeof name, "%03d.png", m_count + 1);
     std::string path = (std::filesystem::path(m_folder) / name).string();
-    if (!picture.writePng(path, &error)) return {};
+    if (!picture->writePng(path, error)) return {};
     ++m_count;
     m_last = std::move(picture);
     return path;

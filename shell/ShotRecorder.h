@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/render/Bitmap.h"
+#include "shell/Display.h"
 
 #include <memory>
 #include <string>
@@ -33,7 +33,7 @@ public:
 private:
     std::string m_folder;
     int m_count = 0;
-    render::Bitmap m_last;
+    std::unique_ptr<Picture> m_last;
 };
 
 } // namespace shell

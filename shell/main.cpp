@@ -2,8 +2,8 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
-#include "platform/window/AppWindow.h"
 #include "shell/AppHost.h"
+#include "shell/Display.h"
 #include "shell/Shell.h"
 #include "shell/ShellOptions.h"
 
@@ -60,37 +60,6 @@ int runInteractive(shell::AppHost& host, shell::Shell& commands) {
     return status;
 }
 
-// A real window: a person clicks, drags and types; the side panel carries what happens outside the
-// application. Real time drives the loop.
-int runWindow(shell::AppHost& host, shell::Shell& commands) {
-    auto command = [&commands](const char* line) {
-        return [&commands, line] { commands.executeLine(line); };
-    };
-    window::SidePanel panel({
-        {"返回 back", command("back")},
-        {"后台 resign", command("resign")},
-        {"前台 activate", command("activate")},
-        {"重启 relaunch", command("relaunch")},
-        {"WiFi", command("net wifi")},
-        {"蜂窝 cellular", command("net cellular")},
-        {"断网 offline", command("net none")},
-    });
-    window::AppWindow appWindow(std::move(panel));
-    std::string error;
-    if (!appWindow.open(error)) {
-        std::cerr << "veltaro: " << error << "\n";
-        return 2;
-    }
-    int status = 0;
-    host.setExitHandler([&](int code) {
-        status = code;
-        std::cout << "the application ended with status " << code << std::endl;
-        appWindow.stop();
-    });
-    appWindow.run();
-    return status;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -134,9 +103,20 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    int status = parsed.options.script   ? commands.runScript(script)
-                 : parsed.options.window ? runWindow(host, commands)
-                                         : runInteractive(host, commands);
+    int status = 0;
+    if (parsed.options.script) {
+        status = commands.runScript(script);
+    } else if (parsed.options.window) {
+        std::string displayError;
+        shell::Display* display = shell::Display::shared(displayError);
+        if (!display) {
+            std::cerr << "veltaro: " << displayError << "\n";
+            return 2;
+        }
+        status = display->runWindow(host, commands);
+    } else {
+        status = runInteractive(host, commands);
+    }
     std::cout << std::flush;
     return status;
 }

@@ -1,0 +1,20 @@
+#include "shell/EmbeddedServer.h"
+
+#include "shell/Module.h"
+
+namespace shell {
+
+std::unique_ptr<EmbeddedServer> EmbeddedServer::start(const EmbeddedServerSettings& settings,
+                                                      std::string& error) {
+    std::string loadError;
+    auto entry = reinterpret_cast<EntryPoint>(moduleEntryPoint(kModuleName, kEntryPoint, loadError));
+    if (!entry) {
+        error = "the stand-in server is not available: " + loadError;
+        return nullptr;
+    }
+    std::unique_ptr<EmbeddedServer> server;
+    entry(settings, server, error);
+    return server;
+}
+
+} // namespace shell

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "server/src/RequestLog.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace shell {
+
+// How the shell wants its stand-in server.
+struct EmbeddedServerSettings {
+    // The database file; none keeps the school's data in memory.
+    std::optional<std::string> dbPath;
+    // What the switch request answers as its status, the newest version, the verification code.
+    std::optional<std::string> switchStatus;
+    std::optional<std::string> lastVersion;
+    std::optional<std::string> smsCode;
+};
+
+// The school stand-in server the shell starts on loopback when it is given no web services. The
+// server brings cpp-httplib and SQLite with it, which a start against the web services never uses,
+// so it lives in a module beside the executable (veltaro-server.so), loaded only when the shell
+// starts a server.
+class EmbeddedServer {
+public:
+    static constexpr const char* kModuleName = "veltaro-server.so";
+    static constexpr const char* kEntryPoint = "veltaroStartServer";
+    // The module's entry point: a started server in `server`, or a message in `error`.
+    using EntryPoint = void (*)(const EmbeddedServerSettings& settings,
+                                std::unique_ptr<EmbeddedServer>& server, std::string& error);
+
+    virtual ~EmbeddedServer() = default;
+
+    // Loads the module and starts a server on loopback; nothing, with a message, when either fails.
+    static std::unique_ptr<EmbeddedServer> start(const EmbeddedServerSettings& settings, std::string& error);
+
+    virtual std::string baseUrl() const = 0;
+    virtual std::vector<server::LoggedRequest> requestLog() const = 0;
+    virtual void stop() = 0;
+};
+
+} // namespace shell

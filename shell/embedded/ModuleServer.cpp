@@ -1,0 +1,28 @@
+#include "shell/embedded/ModuleServer.h"
+
+namespace shell {
+
+bool ModuleServer::start(const EmbeddedServerSettings& settings, std::string& error) {
+    if (!m_server.start()) {
+        error = "the stand-in server did not start: " + m_server.lastError();
+        return false;
+    }
+    if (settings.switchStatus) {
+        auto login = m_server.publicLogin();
+        login.status = *settings.switchStatus;
+        m_server.setPublicLogin(login);
+    }
+    if (settings.lastVersion) m_server.setLastVersion(*settings.lastVersion);
+    if (settings.smsCode) m_server.setVerificationCode(*settings.smsCode);
+    return true;
+}
+
+} // namespace shell
+
+void veltaroStartServer(const shell::EmbeddedServerSettings& settings,
+                        std::unique_ptr<shell::EmbeddedServer>& server, std::string& error) {
+    server::SchoolServer::Options options;
+    if (settings.dbPath) options.dbPath = *settings.dbPath;
+    auto started = std::make_unique<shell::ModuleServer>(options);
+    if (started->start(settings, error)) server = std::move(started);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "server/src/SchoolServer.h"
+#include "shell/EmbeddedServer.h"
+
+namespace shell {
+
+// The stand-in server of the server module.
+class ModuleServer : public EmbeddedServer {
+public:
+    explicit ModuleServer(server::SchoolServer::Options options) : m_server(std::move(options)) {}
+    ~ModuleServer() override { m_server.stop(); }
+
+    // Starts the server and applies the settings; false with a message.
+    bool start(const EmbeddedServerSettings& settings, std::string& error);
+
+    std::string baseUrl() const override { return m_server.baseUrl(); }
+    std::vector<server::LoggedRequest> requestLog() const override { return m_server.requestLog(); }
+    void stop() override { m_server.stop(); }
+
+private:
+    server::SchoolServer m_server;
+};
+
+} // namespace shell
+
+extern "C" void veltaroStartServer(const shell::EmbeddedServerSettings& settings,
+                                   std::unique_ptr<shell::EmbeddedServer>& server, std::string& error);
