@@ -19,6 +19,7 @@
 #include "platform/ui/RefreshControl.h"
 
 #include <cmath>
+#include <optional>
 #include <set>
 
 namespace {
@@ -124,6 +125,12 @@ TEST_F(ReviewTest, OneReusedPageDrawsEveryVariantsAnswerLineAndMarks) {
         {favourites.get(), record("A"), ", 你的答案:", ", 回答错误。", {red, right, plain, plain}},
         // A favourite never answered: no marks, nothing under the options.
         {favourites.get(), record(nullptr), "", "", {plain, plain, plain, plain}},
+        // A single choice of six options goes on to F.
+        {four.get(),
+         record("E", "单选题", "F", "1###2###3###4###5###6"),
+         ", 你的答案:",
+         ", 回答错误。",
+         {plain, plain, plain, plain, red, right}},
         // Multiple choice marks by containment; six options, a trailing "###" gives an empty seventh.
         {all.get(),
          record("AD", "多选题", "AB", "1###2###3###4###5###6###"),
@@ -438,6 +445,17 @@ TEST_F(ReviewTest, TheStripOpensUnderAHandedInPaperAndClosesOnTheNextTap) {
     ASSERT_TRUE(strip.triangleImage);
     EXPECT_EQ(strip.triangleImage->frame().x(), 286);
     EXPECT_EQ(strip.triangleImage->backgroundColor(), ui::Color::rgb(255, 0, 0));
+    // The pointer stands over the status icon on the screens it knows, and is left out elsewhere.
+    struct Screen {
+        ui::Size size;
+        std::optional<double> x;
+    };
+    for (const Screen screen :
+         {Screen{{375, 667}, 340.5}, {{414, 736}, 414.0 * 10 / 11 + 3}, {{360, 640}, {}}}) {
+        ui::Screen::setSize(screen.size);
+        EXPECT_EQ(PaperActionStrip::pointerX(), screen.x) << screen.size.width;
+    }
+    ui::Screen::reset();
 
     // An unanswered paper opens with its countdown even while the strip is open.
     table.tapRow({0, 2});
