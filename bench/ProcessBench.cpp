@@ -1,6 +1,7 @@
-// Whole-process figures of the shell: cold start (process start to the first root screen, then exit)
-// side by side with a curl process sending the same switch request, and the peak memory of the shell
-// after walking every built screen. Usage: bench_process VELTARO BASE_URL WALK_SCRIPT [RUNS]
+// Whole-process figures of the shell: cold start (process start to the outline of the first root
+// screen on its output; the end of the process too, after the application has resigned and saved
+// its state) side by side with a curl process sending the same switch request, and the peak memory
+// of the shell after walking every built screen. Usage: bench_process VELTARO BASE_URL WALK_SCRIPT [RUNS]
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -21,31 +22,59 @@ extern char** environ;
 namespace {
 
 struct Run {
-    double seconds = 0;
+    double seconds = 0;      // to the end of the process
+    double markSeconds = -1; // to the first appearance of the mark on its output
     long peakKilobytes = 0;
     int status = -1;
 };
 
-Run spawnAndWait(const std::vector<std::string>& args) {
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Runs a process to its end. With a mark, its output is read as it comes and the time the mark
+// first shows is kept; without one the output goes nowhere.
+Run spawnAndWait(const std::vector<std::string>& args, const std::string& mark = {}) {
     std::vector<char*> argv;
     for (const auto& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
+    int output[2] = {-1, -1};
+    if (!mark.empty() && ::pipe(output) != 0) return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (mark.empty()) {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    } else {
+        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, output[0]);
+        posix_spawn_file_actions_addclose(&actions, output[1]);
+    }
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     Run run;
     auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) return run;
+    bool spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (!mark.empty()) {
+        ::close(output[1]);
+        std::string seen;
+        char buffer[4096];
+        ssize_t got = 0;
+        while (spawned && (got = ::read(output[0], buffer, sizeof buffer)) > 0) {
+            if (run.markSeconds >= 0) continue;
+            seen.append(buffer, static_cast<std::size_t>(got));
+            if (seen.find(mark) != std::string::npos) run.markSeconds = secondsSince(start);
+        }
+        ::close(output[0]);
+    }
+    if (!spawned) return run;
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.seconds = secondsSince(start);
     run.peakKilobytes = usage.ru_maxrss;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    posix_spawn_file_actions_destroy(&actions);
     return run;
 }
 
@@ -72,22 +101,26 @@ int main(int argc, char** argv) {
     const std::string walk = argv[3];
     const int runs = argc > 4 ? std::atoi(argv[4]) : 15;
 
-    // The script runs once the launch has settled, that is once the switch reply built the first root.
+    // The script runs once the launch has settled, that is once the switch reply built the first root;
+    // the screen is shown when its outline (the line after the echoed command) is out.
     const std::string start = writeScript("screen\n");
-    std::vector<double> shell, curl;
+    const std::string shown = "> screen\nWelcomeViewController\n";
+    std::vector<double> shell, shellEnd, curl;
     int failures = 0;
     for (int i = 0; i < runs; ++i) {
-        Run s = spawnAndWait({veltaro, "--base-url", baseUrl, "--script", start});
+        Run s = spawnAndWait({veltaro, "--base-url", baseUrl, "--script", start}, shown);
         Run c = spawnAndWait({"curl", "-s", "-o", "/dev/null", "-X", "POST", "-d", "",
                               baseUrl + "AppActionName.asmx/GetPublicLogin"});
-        failures += s.status != 0 || c.status != 0;
-        shell.push_back(s.seconds * 1000);
+        failures += s.status != 0 || s.markSeconds < 0 || c.status != 0;
+        shell.push_back(s.markSeconds * 1000);
+        shellEnd.push_back(s.seconds * 1000);
         curl.push_back(c.seconds * 1000);
     }
     Run walked = spawnAndWait({veltaro, "--base-url", baseUrl, "--script", walk});
 
     std::printf("%-34s %12s\n", "measure (median of runs)", "value");
     std::printf("%-34s %9.1f ms\n", "cold start, veltaro", median(shell));
+    std::printf("%-34s %9.1f ms\n", "  to its end (state saved)", median(shellEnd));
     std::printf("%-34s %9.1f ms\n", "same request, curl process", median(curl));
     std::printf("%-34s %10.2f x\n", "ratio (target <= 1.5)", median(shell) / median(curl));
     std::printf("%-34s %9.1f MB%s\n", "peak memory after the walk", walked.peakKilobytes / 1024.0,
