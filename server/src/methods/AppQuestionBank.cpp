@@ -273,7 +273,8 @@ Json paperRow(Database& db, long long user, long long paper, NewPaperRates newRa
     entry["CountTest"] = std::to_string(everyone);
     entry["TestPaperSubStatus"] = row.isNull(9) ? std::string() : row.text(9);
     entry["TestPaperType"] = kindName(row.text(3));
-    entry["TestPaAddTime"] = catalogue::chinaTime(shownAt, "%Y-%m-%d %H:%M");
+    // The day alone: the history gives it some 70 points before the participants.
+    entry["TestPaAddTime"] = catalogue::chinaTime(shownAt, "%Y-%m-%d");
     entry["TestPaperYM"] = row.text(4);
     entry["TestPaperDay"] = row.text(5);
     return entry;
