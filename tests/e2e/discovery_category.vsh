@@ -1,7 +1,9 @@
 # A category page: CFA from its tile shows the next live's countdown, the open classes and the
 # category's news, and its banner opens the banner's page. Under 每日一题 a signed-out student is
-# refused; under 每周一讲 every subject says there is nothing yet. Pulling the news up asks for more.
+# refused; under 每周一讲 every subject says there is nothing yet. Pulling the news up asks for ten
+# more; pulling down then asks for as many again.
 # expect-output: > tap #1\n> screen\nTypeViewController
+# expect-output: > served NewsWebService\.asmx/GetNews\nserved NewsWebService\.asmx/GetNews ClassType=40 ComId=0 Page=1 Top=10\nserved NewsWebService\.asmx/GetNews ClassType=40 ComId=0 Page=1 Top=20\nserved NewsWebService\.asmx/GetNews ClassType=40 ComId=0 Page=1 Top=20\n>
 drag 300,300 20,300
 tap @160,507
 expect 发现
@@ -32,6 +34,7 @@ expect 圈内动态
 expect 2024年CFA一级考试时间及报名费用
 pull up
 pull down
+served NewsWebService.asmx/GetNews
 expect 圈内动态
 back
 expect 证劵从业
