@@ -91,12 +91,37 @@ TEST_F(HubTest, ABrokenFeedLeavesTheListEmptyAndTheHeaderShown) {
     EXPECT_TRUE(hub->tableView()->headerViewForSection(0) || hub->tableView()->numberOfRowsInSection(0) == 0);
 }
 
+// The feed is data: a document type or an entity that points elsewhere is not fetched.
+TEST_F(HubTest, TheFeedIsReadWithoutFetchingWhatItPointsTo) {
+    const std::string site = server().baseUrl();
+    server().withDatabase([&](server::Database& db) {
+        server::setNewsFeedBody(db,
+                                "<?xml version=\"1.0\"?>\n<!DOCTYPE NewDataSet SYSTEM \"" + site +
+                                    "feed.dtd\" [<!ENTITY remote SYSTEM \"" + site +
+                                    "feed.txt\">]>\n<NewDataSet><Table1><InfoContentPKID>1</InfoContentPKID>"
+                                    "<InfoContentTitle>&remote;</InfoContentTitle></Table1></NewDataSet>");
+    });
+    auto hub = openHub();
+    ASSERT_TRUE(hub->tableView());
+    EXPECT_EQ(requestCount("feed.dtd"), 0);
+    EXPECT_EQ(requestCount("feed.txt"), 0);
+    for (const auto& food : hub->breakfastMenu())
+        EXPECT_TRUE(food->InfoContentTitle.empty()) << food->InfoContentTitle;
+}
+
 TEST_F(HubTest, AFailedBannerRequestStillBuildsTheHub) {
     injectFault("NewsWebService.asmx/GetIndexBanner", server::Fault::of(server::Fault::Kind::Http500));
     auto hub = openHub();
     EXPECT_TRUE(core::logContains("erro"));
     ASSERT_TRUE(hub->tableView()) << "categories, entries and news stay reachable";
     EXPECT_TRUE(hub->headImageArray().empty());
+    // Built as for a reply without banners: the placeholder picture and no dots.
+    EXPECT_EQ(hub->control()->numberOfPages(), 0);
+    bool placeholder = false;
+    for (const auto& view : hub->scrollView()->subviews())
+        if (auto picture = std::dynamic_pointer_cast<ui::ImageView>(view))
+            placeholder = picture->image() && picture->image()->name() == "640X360_01.png";
+    EXPECT_TRUE(placeholder);
     EXPECT_EQ(hub->breakfastMenu().size(), 10u);
     EXPECT_TRUE(tapText("书籍") || ui::query::tap(ui::query::findByText(m_window, "书籍")));
     settle();
