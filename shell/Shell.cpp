@@ -442,6 +442,9 @@ bool Shell::served(const std::string& argument) {
         }
         if (request.signatureOk) line += *request.signatureOk ? " (signed)" : " (bad signature)";
         m_out << line << "\n";
+        // A GET carries its fields in the address: show the request line as it arrived, escapes and all.
+        if (request.httpMethod == "GET" && !request.query.empty())
+            m_out << "  GET /" << request.path << "?" << request.query << "\n";
     }
     if (count == 0) m_out << "served " << path << ": nothing\n";
     return true;
@@ -466,7 +469,7 @@ std::string Shell::helpText() {
            "pay CODE | pick FILE        (not yet)\n"
            "expect TEXT                 pass if TEXT is on the screen or in an alert\n"
            "defaults KEY                print KEY=VALUE of the user defaults\n"
-           "served PATH                 print what the stand-in server was sent on PATH\n"
+           "served PATH                 print what the stand-in server was sent on PATH (a GET's query too)\n"
            "call MANAGER OPERATION ARG… send one request of the catalogue\n"
            "shot FILE                   writes the screen as a PNG\n"
            "quit\n";

@@ -7,7 +7,7 @@
 # expect-output: > wait 5\n> screen\nFoundViewController\n  button \[http://127\.0\.0\.1:[0-9]+/images/banner/home2\.png\] #10087
 # expect-output: > wait 5\n> screen\nFoundViewController\n  button \[http://127\.0\.0\.1:[0-9]+/images/banner/home3\.png\] #10088
 # expect-output: \[http://127\.0\.0\.1:[0-9]+/images/banner/home3\.png\] #10088\n[^>]*> wait 5\n> screen\nFoundViewController\n  button \[http://127\.0\.0\.1:[0-9]+/images/banner/home1\.png\] #10086
-# expect-output: > served NewsWebService\.asmx/SetNews\nserved NewsWebService\.asmx/SetNews ClassType=40 ComId=843 Page=1 Top=10\n>
+# expect-output: > served NewsWebService\.asmx/SetNews\nserved NewsWebService\.asmx/SetNews ClassType=40 ComId=843 Page=1 Top=10\n  GET /NewsWebService\.asmx/SetNews\?News=%7B'ClassType':'40','ComId':'843','Page':'1','Top':'10'%7D\n>
 # expect-output: > tap #10086\n> screen\nBannerViewController\n
 # expect-output: text "理财规划流程、投资规划和退休规划是考查重点。"\n  tab "发现"
 # expect-output: > link 暑期课程表\n> screen\nFoundWebViewController
