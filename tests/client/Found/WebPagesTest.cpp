@@ -129,6 +129,12 @@ TEST_F(WebPagesTest, BackWhileLoadingPostsTongzhiOnceAndLeavesNoIndicator) {
     countTongzhi();
     m_nav->pushViewController(page, true);
     ASSERT_TRUE(ui::ProgressHud::shared().isVisible());
+    // Covered before its page arrived: the indicator goes with it and comes back when it reappears.
+    auto cover = std::make_shared<ui::ViewController>();
+    m_nav->pushViewController(cover, false);
+    EXPECT_FALSE(ui::ProgressHud::shared().isVisible());
+    m_nav->popViewController(false);
+    EXPECT_TRUE(ui::ProgressHud::shared().isVisible());
     page->goBack();
     settle();
     EXPECT_EQ(top(), m_nav->viewControllers().front());
