@@ -518,20 +518,17 @@ bool answerIsLost(const Road& road, Fault::Kind kind) {
     return std::find(road.delivered.begin(), road.delivered.end(), kind) == road.delivered.end();
 }
 
-// Every road with every fault it meets: indexes into roads() and faults().
-std::vector<std::pair<std::size_t, std::size_t>> cases() {
-    std::vector<std::pair<std::size_t, std::size_t>> all;
-    for (std::size_t r = 0; r < roads().size(); ++r) {
-        const auto& kinds = roads()[r].faults;
-        for (std::size_t f = 0; f < faults().size(); ++f)
-            if (kinds.empty() || std::find(kinds.begin(), kinds.end(), faults()[f].fault.kind) != kinds.end())
-                all.emplace_back(r, f);
-    }
-    return all;
+// The faults a road meets.
+std::vector<FaultCase> faultsOf(const Road& road) {
+    std::vector<FaultCase> met;
+    for (const auto& fault : faults())
+        if (road.faults.empty() ||
+            std::find(road.faults.begin(), road.faults.end(), fault.fault.kind) != road.faults.end())
+            met.push_back(fault);
+    return met;
 }
 
-class FaultSweepTest : public support::VeltaroTest,
-                       public ::testing::WithParamInterface<std::pair<std::size_t, std::size_t>> {
+class FaultSweepTest : public support::VeltaroTest, public ::testing::WithParamInterface<std::size_t> {
 protected:
     void SetUp() override {
         support::VeltaroTest::SetUp();
@@ -546,6 +543,7 @@ protected:
         m_host = std::make_unique<shell::AppHost>(options);
         std::string error;
         ASSERT_TRUE(m_host->prepare(error)) << error;
+        m_out.str("");
         m_shell = std::make_unique<shell::Shell>(*m_host, m_out);
     }
     void TearDown() override {
@@ -584,6 +582,8 @@ protected:
         return m_out.str();
     }
 
+    void meet(const Road& road, const FaultCase& fault);
+
     std::ostringstream m_out;
     std::unique_ptr<shell::AppHost> m_host;
     std::unique_ptr<shell::Shell> m_shell;
@@ -599,10 +599,8 @@ std::optional<std::string> libraryFile(const char* name) {
 
 } // namespace
 
-TEST_P(FaultSweepTest, TheApplicationSurvivesAndRecovers) {
-    const Road& road = roads()[GetParam().first];
-    const FaultCase& fault = faults()[GetParam().second];
-
+// The road's request meets the fault in an application launched afresh.
+void FaultSweepTest::meet(const Road& road, const FaultCase& fault) {
     if (road.publicLogin) {
         auto login = server().publicLogin();
         login.status = "0";
@@ -671,8 +669,24 @@ TEST_P(FaultSweepTest, TheApplicationSurvivesAndRecovers) {
     EXPECT_FALSE(ui::ProgressHud::shared().isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRequestItsFaults, FaultSweepTest, ::testing::ValuesIn(cases()),
-                         [](const ::testing::TestParamInfo<FaultSweepTest::ParamType>& info) {
-                             return std::string(roads()[info.param.first].name) + "__" +
-                                    faults()[info.param.second].name;
+// Each fault meets a fresh server, home and application, as a test of its own would; one test per road
+// keeps down the number of processes where every test runs in one of its own.
+TEST_P(FaultSweepTest, TheApplicationSurvivesAndRecovers) {
+    const Road& road = roads()[GetParam()];
+    bool first = true;
+    for (const FaultCase& fault : faultsOf(road)) {
+        if (!first) {
+            TearDown();
+            SetUp();
+            ASSERT_TRUE(m_shell) << "no application for the fault " << fault.name;
+        }
+        first = false;
+        SCOPED_TRACE(std::string("fault: ") + fault.name);
+        meet(road, fault);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRequest, FaultSweepTest, ::testing::Range<std::size_t>(0, roads().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return std::string(roads()[info.param].name);
                          });
