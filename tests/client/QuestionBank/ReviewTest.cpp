@@ -43,6 +43,19 @@ protected:
         if (start) screen->setCurrentPage(start);
         return push(screen);
     }
+    // The wrong-question tree of project 1401, pushed without settling (its root request in flight).
+    std::shared_ptr<ErrorBrowseViewController> wrongTree() {
+        auto tree = std::make_shared<ErrorBrowseViewController>();
+        tree->setPro(core::Value("1401"));
+        tree->setTextStr("错题浏览");
+        m_nav->pushViewController(tree, false);
+        return tree;
+    }
+    std::shared_ptr<DayExamViewController> dailyList() {
+        auto list = std::make_shared<DayExamViewController>();
+        list->setPro(core::Value("1401"));
+        return push(list);
+    }
     static double width() { return ui::Screen::width(); }
     static std::string imageOf(const ui::ImageView& view) { return view.imageName(); }
     static std::string backgroundOf(const ui::Button& button) {
@@ -329,10 +342,7 @@ TEST_F(ReviewTest, AFavouriteReplyChangesTheQuestionItWasSentFor) {
 TEST_F(ReviewTest, TreeRowsAskForTheirChildrenOnceAtATime) {
     injectFault(std::string(kService) + "GetUserWrongTypeChild",
                 server::Fault::of(server::Fault::Kind::Delay));
-    auto tree = std::make_shared<ErrorBrowseViewController>();
-    tree->setPro(core::Value("1401"));
-    tree->setTextStr("错题浏览");
-    m_nav->pushViewController(tree, false);
+    auto tree = wrongTree();
     core::RunLoop::main().runUntil([&] { return count("GetUserWrongTypeChild") == 1; }, 5);
     ASSERT_EQ(tree->oneArray().size(), 1u);
     auto root = tree->oneArray().front();
@@ -399,10 +409,7 @@ TEST_F(ReviewTest, TreeRowsAskForTheirChildrenOnceAtATime) {
 TEST_F(ReviewTest, ARowWhoseChildrenFailedAsksAgainWhenOpened) {
     injectFault(std::string(kService) + "GetUserWrongTypeChild",
                 server::Fault::of(server::Fault::Kind::Http500));
-    auto tree = std::make_shared<ErrorBrowseViewController>();
-    tree->setPro(core::Value("1401"));
-    tree->setTextStr("错题浏览");
-    m_nav->pushViewController(tree, false);
+    auto tree = wrongTree();
     settle();
     ASSERT_EQ(tree->oneArray().size(), 1u);
     auto root = tree->oneArray().front();
@@ -490,9 +497,7 @@ TEST_F(ReviewTest, TheStripOpensUnderAHandedInPaperAndClosesOnTheNextTap) {
 }
 
 TEST_F(ReviewTest, GroupedListsKeepTheirSectionsAcrossPullsAndResets) {
-    auto list = std::make_shared<DayExamViewController>();
-    list->setPro(core::Value("1401"));
-    push(list);
+    auto list = dailyList();
     ui::RefreshControl::clearRecord();
     auto sections = [&] {
         std::vector<std::string> keys;
@@ -550,9 +555,7 @@ TEST_F(ReviewTest, GroupedListsKeepTheirSectionsAcrossPullsAndResets) {
 }
 
 TEST_F(ReviewTest, DailyMarksShowOnlyOnHandedInRatesOfExactly100Or0) {
-    auto list = std::make_shared<DayExamViewController>();
-    list->setPro(core::Value("1401"));
-    push(list);
+    auto list = dailyList();
     list->footerRereshing1();
     settle();
     auto& table = *list->tableView();
@@ -585,9 +588,7 @@ TEST_F(ReviewTest, DailyMarksShowOnlyOnHandedInRatesOfExactly100Or0) {
 }
 
 TEST_F(ReviewTest, DailyRetakeOpensThePaperOnceTheNewAttemptIsAnsweredWhateverTheAnswer) {
-    auto list = std::make_shared<DayExamViewController>();
-    list->setPro(core::Value("1401"));
-    push(list);
+    auto list = dailyList();
     // "重新答题" in the strip of a handed-in row (a new attempt makes the paper not started again, so
     // each case takes another of the three handed-in rows 6月5日, 6月4日 and 6月3日).
     const auto retake = [&](int row) {
