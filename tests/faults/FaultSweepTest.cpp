@@ -31,11 +31,11 @@ namespace {
 
 using server::Fault;
 
-// While the fault is on, requests wait for a delayed reply this long; the delay fault holds the reply
-// longer. Before and after, requests keep their usual time-out, so that a slow machine (sanitizers,
-// parallel tests) does not turn an ordinary reply into a failure.
-constexpr double kClientTimeout = 0.3;
-constexpr double kServerDelay = 1.0;
+// While the delay fault is on, requests wait for a reply this long; the server holds the delayed reply
+// longer, until the test releases it. Otherwise requests keep their usual time-out, so that a slow
+// machine (sanitizers, parallel tests) does not turn the ordinary replies a road needs into failures.
+constexpr double kClientTimeout = 1.0;
+constexpr double kServerDelay = 3.0;
 
 const std::vector<const char*> kSignInKeys = {"access_token", "login", "name", "headImg", "uuid", "date"};
 
@@ -266,6 +266,13 @@ const std::vector<Road>& roads() {
          {"tap 保存科目", "tap @260,106", "expect CFA一级"},
          {},
          "CFA一级"},
+
+        {"qb_follow",
+         "AppQuestionBank.asmx/SubmitUserPeoject",
+         join(kSignedIn, {"tap #1", "alert 确定", "tap @195,45", "tap @260,106"}),
+         {"tap @60,120", "wait 1"},
+         {"tap @60,120", "wait 1", "tap 保存科目", "expect 证券市场基础知识"},
+         {}},
 
         // A practice set: its questions, an answer, the answer sheet, the hand-in. Neither an answer nor
         // the hand-in waits for its reply: the next question and the report come at once.
@@ -624,7 +631,7 @@ void FaultSweepTest::meet(const Road& road, const FaultCase& fault) {
         filesBefore[name] = libraryFile(name);
     const int sentBefore = requestCount(road.path);
 
-    setRequestTimeout(kClientTimeout);
+    if (fault.fault.kind == Fault::Kind::Delay) setRequestTimeout(kClientTimeout);
     injectFault(road.path, fault.fault);
     if (launchIsFaulted) m_host->launch();
     for (const auto& line : road.send)
