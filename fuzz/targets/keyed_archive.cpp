@@ -9,9 +9,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto root = core::KeyedArchive::unarchive(fuzz::textOf(data, size));
     if (!root) return 0;
     (void)root->text();
-    // An archive that was read can be written again, and that one reads back the same shape. (Texts
-    // that are not UTF-8 cannot be stored again as they were.)
-    if (!fuzz::textsAreUtf8(*root)) return 0;
+    // An archive that was read can be written again, and that one reads back the same shape; its texts
+    // come out as UTF-8 whatever the file held.
+    FUZZ_CHECK(fuzz::textsAreUtf8(*root));
     auto bytes = core::KeyedArchive::archive(*root);
     if (!bytes) return 0;
     auto again = core::KeyedArchive::unarchive(*bytes);

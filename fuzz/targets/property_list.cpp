@@ -17,6 +17,20 @@ void use(const core::Value& value, int depth) {
         use(member.second, depth + 1);
 }
 
+// The XML form keeps dates as whole seconds from 2001 in 32 bits (1933 to 2069); the binary form holds
+// any date.
+bool datesFitXml(const core::Value& value) {
+    if (value.isDate()) {
+        double since2001 = value.date().seconds - 978307200.0;
+        return since2001 >= -2147483648.0 && since2001 < 2147483647.0;
+    }
+    for (const auto& item : value.items())
+        if (!datesFitXml(item)) return false;
+    for (const auto& member : value.members())
+        if (!datesFitXml(member.second)) return false;
+    return true;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -24,17 +38,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto value = core::PropertyList::parse(fuzz::textOf(data, size));
     if (!value) return 0;
     use(*value, 0);
-    // What was read from a property list can be written as one, in both formats, and read again.
+    // What was read from a property list can be written as one, in both formats, and read again: texts
+    // come out as UTF-8 and a key named twice is already merged, whatever the file held.
     FUZZ_CHECK(core::PropertyList::canStore(*value));
-    if (!fuzz::textsAreUtf8(*value)) return 0;
+    FUZZ_CHECK(fuzz::textsAreUtf8(*value));
     for (auto format : {core::PropertyList::Format::Binary, core::PropertyList::Format::Xml}) {
+        if (format == core::PropertyList::Format::Xml && !datesFitXml(*value)) continue;
         auto bytes = core::PropertyList::serialize(*value, format);
         FUZZ_CHECK(bytes.has_value());
         auto again = core::PropertyList::parse(*bytes);
         FUZZ_CHECK(again.has_value());
         FUZZ_CHECK(again->type() == value->type());
-        // A damaged dictionary may name a key twice; written again it holds the key once.
-        FUZZ_CHECK(value->isObject() ? again->size() <= value->size() : again->size() == value->size());
+        FUZZ_CHECK(again->size() == value->size());
     }
     return 0;
 }

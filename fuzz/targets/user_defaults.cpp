@@ -21,12 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)defaults.integerForKey(key);
     }
 
-    // The store keeps working over whatever it found. (A text that is not UTF-8 cannot be written back
-    // as it was; such files are left out here.)
-    if (!fuzz::textsAreUtf8(defaults.dictionaryRepresentation())) return 0;
+    // The store keeps working over whatever it found, and everything it kept writes and reads back.
+    const core::Value found = defaults.dictionaryRepresentation();
+    FUZZ_CHECK(fuzz::textsAreUtf8(found));
     defaults.setObject(core::Value("YES"), "login");
     FUZZ_CHECK(defaults.synchronize());
     defaults.reload();
     FUZZ_CHECK(defaults.stringForKey("login") == core::Value("YES"));
+    FUZZ_CHECK(defaults.dictionaryRepresentation().size() ==
+               found.size() + (found.contains("login") ? 0 : 1));
     return 0;
 }

@@ -286,7 +286,7 @@ private:
             auto time = m_reader.member(object, "NS.time");
             auto seconds = time ? m_reader.real(*time) : std::nullopt;
             if (!seconds) return std::nullopt;
-            return Value(Value::Date{*seconds + PlistNode::kReferenceDateOffset});
+            return Value(m_reader.date(*seconds));
         }
         case ClassKind::Null:
             return Value(nullptr);

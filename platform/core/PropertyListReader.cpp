@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 
@@ -194,10 +195,19 @@ std::size_t PropertyListReader::mergeDuplicateKeys(Value::Object& members) {
 }
 
 void PropertyListReader::logRepairs(const Repairs& repairs, std::string_view file) {
-    if (repairs.texts == 0 && repairs.duplicateKeys == 0) return;
+    if (repairs.texts == 0 && repairs.duplicateKeys == 0 && repairs.dates == 0) return;
     log("属性列表 " + std::string(file) + " 已修复: " + std::to_string(repairs.texts) +
         " 处文字不是有效的 UTF-8 (已替换为 U+FFFD), " + std::to_string(repairs.duplicateKeys) +
-        " 个重复的键 (保留最后一个值)");
+        " 个重复的键 (保留最后一个值), " + std::to_string(repairs.dates) + " 个无效的日期 (改为 2001-01-01)");
+}
+
+Value::Date PropertyListReader::date(double sinceReferenceDate) {
+    constexpr double kMaxSeconds = 1e12;
+    if (!std::isfinite(sinceReferenceDate) || std::fabs(sinceReferenceDate) > kMaxSeconds) {
+        ++m_repairs.dates;
+        sinceReferenceDate = 0;
+    }
+    return Value::Date{sinceReferenceDate + PlistNode::kReferenceDateOffset};
 }
 
 bool PropertyListReader::isBinary(std::string_view bytes) {
@@ -438,8 +448,7 @@ std::optional<Value> PropertyListReader::scalar(const Header& header) {
                 std::bit_cast<float>(static_cast<std::uint32_t>(bigEndian(m_bytes, header.start, 4)))));
         return Value(std::bit_cast<double>(bigEndian(m_bytes, header.start, 8)));
     case kTypeDate:
-        return Value(Value::Date{std::bit_cast<double>(bigEndian(m_bytes, header.start, 8)) +
-                                 PlistNode::kReferenceDateOffset});
+        return Value(date(std::bit_cast<double>(bigEndian(m_bytes, header.start, 8))));
     case kTypeData: {
         const auto* begin = reinterpret_cast<const std::uint8_t*>(m_bytes.data() + header.start);
         return Value(Value::Bytes(begin, begin + header.count));

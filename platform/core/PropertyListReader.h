@@ -17,7 +17,7 @@ namespace core {
 // Texts come out as valid UTF-8 whatever the file holds (invalid sequences and lone UTF-16 surrogates
 // become U+FFFD), and a dictionary that names a key twice keeps the key once, at its first place, with
 // the last value, so that whatever was read can be written again and reads back the same. What had to
-// be mended is counted in repairs().
+// be mended is counted in repairs(), dates beyond any calendar included.
 class PropertyListReader {
 public:
     using Ref = std::uint64_t;
@@ -26,6 +26,7 @@ public:
     struct Repairs {
         std::size_t texts = 0;
         std::size_t duplicateKeys = 0;
+        std::size_t dates = 0;
     };
 
     static bool isBinary(std::string_view bytes);
@@ -50,6 +51,10 @@ public:
     std::optional<Value> value(Ref ref);
 
     const Repairs& repairs() const { return m_repairs; }
+
+    // A date of the file, in seconds since 2001-01-01. One that is no number or lies beyond some 30,000
+    // years either way cannot be a date anybody stored; it becomes 2001-01-01 and counts as mended.
+    Value::Date date(double sinceReferenceDate);
 
     // Texts of stored files, shared with the writers. makeValidUtf8 replaces each invalid sequence by
     // U+FFFD and answers whether it had to.

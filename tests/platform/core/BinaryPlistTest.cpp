@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -123,6 +124,18 @@ TEST(BinaryPlist, RefusesFilesThatPointOutsideLoopOrExplode) {
     for (const Case& c : cases) {
         EXPECT_FALSE(PropertyList::parse(c.bytes)) << c.what;
         EXPECT_FALSE(core::KeyedArchive::unarchive(c.bytes)) << c.what;
+    }
+}
+
+TEST(BinaryPlist, DatesBeyondAnyCalendarBecomeTheReferenceDate) {
+    for (double since2001 :
+         {1e163, -1e13, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+        std::string date = "\x33" + eightBytes(std::bit_cast<std::uint64_t>(since2001));
+        auto value =
+            PropertyList::parse(bplist({"\xA2" + twoBytes(1) + twoBytes(2), date, "\x33" + eightBytes(0)}));
+        ASSERT_TRUE(value) << since2001;
+        EXPECT_EQ((*value)[0], (*value)[1]) << since2001;
+        EXPECT_EQ((*value)[0].text(), "2001-01-01 00:00:00 +0000");
     }
 }
 
