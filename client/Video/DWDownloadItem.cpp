@@ -51,17 +51,20 @@ DWDownloadItem::DWDownloadItem(const core::Value& item)
       m_videoDownloadStatus(item["videoDownloadStatus"].integerValue()) {}
 
 core::Value DWDownloadItem::getItemDictionary() const {
-    core::Value dictionary = core::Value::object();
-    if (m_titleStr) dictionary.set("titleStr", *m_titleStr);
-    if (m_sectionStr) dictionary.set("sectionStr", *m_sectionStr);
-    if (m_videoId) dictionary.set("videoId", *m_videoId);
-    if (m_videoPath) dictionary.set("videoPath", *m_videoPath);
-    if (m_definition) dictionary.set("definition", *m_definition);
-    dictionary.set("videoDownloadProgress", static_cast<double>(m_videoDownloadProgress));
-    dictionary.set("videoFileSize", static_cast<long long>(m_videoFileSize));
-    dictionary.set("videoDownloadedSize", static_cast<long long>(m_videoDownloadedSize));
-    dictionary.set("videoDownloadStatus", static_cast<long long>(m_videoDownloadStatus));
-    return dictionary;
+    // Built as a list of members: the keys are distinct, and a list of thousands of records is turned
+    // into dictionaries every time it is written.
+    core::Value::Object dictionary;
+    dictionary.reserve(9);
+    if (m_titleStr) dictionary.emplace_back("titleStr", *m_titleStr);
+    if (m_sectionStr) dictionary.emplace_back("sectionStr", *m_sectionStr);
+    if (m_videoId) dictionary.emplace_back("videoId", *m_videoId);
+    if (m_videoPath) dictionary.emplace_back("videoPath", *m_videoPath);
+    if (m_definition) dictionary.emplace_back("definition", *m_definition);
+    dictionary.emplace_back("videoDownloadProgress", static_cast<double>(m_videoDownloadProgress));
+    dictionary.emplace_back("videoFileSize", static_cast<long long>(m_videoFileSize));
+    dictionary.emplace_back("videoDownloadedSize", static_cast<long long>(m_videoDownloadedSize));
+    dictionary.emplace_back("videoDownloadStatus", static_cast<long long>(m_videoDownloadStatus));
+    return core::Value(std::move(dictionary));
 }
 
 std::string DWDownloadItem::description() const {

@@ -6,6 +6,7 @@
 #include "platform/core/Sandbox.h"
 
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -33,10 +34,12 @@ DWDownloadItems::DWDownloadItems(const std::string& fileName) {
         }
         m_items->push_back(std::make_shared<DWDownloadItem>(*dictionary));
     }
-    core::log(core::format("%s():%d load: %@ count %ld items: %@",
-                           {"initWithPath", std::to_string(__LINE__),
-                            core::Sandbox::documentPath(fileName).value_or(fileName),
-                            std::to_string(m_items->size()), description}));
+    // The description of a long list runs to megabytes: it is moved into the line, never copied.
+    std::vector<std::string> args = {"initWithPath", std::to_string(__LINE__),
+                                     core::Sandbox::documentPath(fileName).value_or(fileName),
+                                     std::to_string(m_items->size())};
+    args.push_back(std::move(description));
+    core::log(core::format("%s():%d load: %@ count %ld items: %@", args));
 }
 
 core::Value DWDownloadItems::readFromPlistFile(const std::string& fileName) {
@@ -61,7 +64,7 @@ core::Value DWDownloadItems::readList(const std::string& fileName, std::string& 
     description = stored->text();
     core::log(core::format("%s():%d %@ count %ld: %@", {"readFromPlistFile", std::to_string(__LINE__), *path,
                                                         std::to_string(stored->size()), description}));
-    return *stored;
+    return std::move(*stored);
 }
 
 bool DWDownloadItems::writeToPlistFile(const std::string& fileName) const {
@@ -76,9 +79,11 @@ bool DWDownloadItems::writeToPlistFile(const std::string& fileName) const {
     dictionaries.reserve(m_items->size());
     for (auto item = m_items->rbegin(); item != m_items->rend(); ++item)
         if (*item) dictionaries.push_back((*item)->getItemDictionary());
-    core::log(core::format("%s():%d write %ld %@ to %@",
-                           {"writeToPlistFile", std::to_string(__LINE__), std::to_string(dictionaries.size()),
-                            array.text(), *path}));
+    std::vector<std::string> args = {"writeToPlistFile", std::to_string(__LINE__),
+                                     std::to_string(dictionaries.size())};
+    args.push_back(array.text());
+    args.push_back(*path);
+    core::log(core::format("%s():%d write %ld %@ to %@", args));
     bool written = core::KeyedArchive::archiveToFile(array, *path);
     if (!written) core::log("下载列表写入失败: " + *path);
     return written;

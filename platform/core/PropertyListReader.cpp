@@ -109,7 +109,10 @@ constexpr char32_t kReplacement = 0xFFFD;
 } // namespace
 
 bool PropertyListReader::makeValidUtf8(std::string& text) {
+    // Most texts are plain ASCII, which is valid as it is.
     std::size_t i = 0;
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80)
+        ++i;
     while (i < text.size()) {
         Sequence sequence = sequenceAt(text, i);
         if (!sequence.valid) break;

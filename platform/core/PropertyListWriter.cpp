@@ -34,8 +34,10 @@ unsigned bytesFor(std::uint64_t value) {
 }
 
 void appendBigEndian(std::string& out, std::uint64_t value, unsigned size) {
-    for (unsigned i = size; i-- > 0;)
-        out += static_cast<char>(value >> (8 * i) & 0xFF);
+    char bytes[8];
+    for (unsigned i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>(value >> (8 * (size - 1 - i)) & 0xFF);
+    out.append(bytes, size);
 }
 
 // Negative numbers always take 8 bytes, which the format reads as signed.
