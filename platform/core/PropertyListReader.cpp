@@ -301,31 +301,14 @@ PropertyListReader::Ref PropertyListReader::refAt(const Header& header, std::uin
 }
 
 std::optional<PropertyListReader::Kind> PropertyListReader::kind(Ref ref) const {
+    using enum Kind;
+    // By the marker's high nibble; of the simple objects (0x0) only the booleans are read.
+    constexpr Kind kKinds[16] = {Other, Integer, Real,  Date,  Data,  String,     String, Other,
+                                 Uid,   Other,   Array, Other, Other, Dictionary, Other,  Other};
     auto found = header(ref);
     if (!found) return std::nullopt;
-    switch (found->type) {
-    case kTypeSimple:
-        return found->info == 0x8 || found->info == 0x9 ? Kind::Bool : Kind::Other;
-    case kTypeInteger:
-        return Kind::Integer;
-    case kTypeReal:
-        return Kind::Real;
-    case kTypeDate:
-        return Kind::Date;
-    case kTypeData:
-        return Kind::Data;
-    case kTypeAscii:
-    case kTypeUtf16:
-        return Kind::String;
-    case kTypeUid:
-        return Kind::Uid;
-    case kTypeArray:
-        return Kind::Array;
-    case kTypeDictionary:
-        return Kind::Dictionary;
-    default:
-        return Kind::Other;
-    }
+    if (found->type == kTypeSimple) return found->info == 0x8 || found->info == 0x9 ? Bool : Other;
+    return kKinds[found->type];
 }
 
 std::optional<std::vector<PropertyListReader::Ref>> PropertyListReader::arrayItems(Ref ref) const {
