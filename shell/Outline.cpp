@@ -2,6 +2,7 @@
 
 #include "platform/ui/AlertCenter.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarButton.h"
@@ -79,6 +80,9 @@ void treeLines(const ui::View& view, int depth, std::ostringstream& out) {
     if (view.tag() != 0) out << " #" << view.tag();
     if (view.isHidden()) out << " hidden";
     if (view.alpha() < 1) out << " alpha=" << number(view.alpha());
+    if (auto imageView = dynamic_cast<const ui::ImageView*>(&view);
+        imageView && imageView->image() && !imageView->image()->name().empty())
+        out << " [" << imageView->image()->name() << "]";
     if (auto text = view.visibleText(); !text.empty()) out << " " << quoted(text);
     if (auto controller = view.viewController()) out << " <" << controller->className() << ">";
     out << "\n";

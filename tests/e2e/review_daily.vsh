@@ -2,7 +2,10 @@
 # 6月5日 was answered rightly ("100.00%", the right mark), 6月4日 wrongly ("0.00%", the wrong mark) and
 # 6月3日 rightly with its rate written "100%" by an older server (no mark). A handed-in row opens its
 # strip; the report of 6月3日; back on the list, a fresh first page with no strip open; "重新答题"
-# opens the paper once the new attempt is made.
+# opens the paper once the new attempt is made. The view tree shows the marks by their picture names.
+# expect-output: ImageView \(20,38 16x16\)\n *Label \(55,15 220x20\) "每日一题（6月3日）"
+# expect-output: ImageView \(20,38 16x16\) \[error2@3x.png\]\n *Label \(55,15 220x20\) "每日一题（6月4日）"
+# expect-output: ImageView \(20,38 16x16\) \[right@2x.png\]\n *Label \(55,15 220x20\) "每日一题（6月5日）"
 # expect-output: > screen\nJieXiViewController\n(  button [^\n]*\n)+  text "1"\n  text "答对"\n  text "道"\n  text "共1道"\n
 # expect-output: > back\n> screen\nDayExamViewController\n(  [^\n]*\n)*  text "每日一题（6月3日）"\n  text "参与: 371"\n  text "平均正确率: 60.11%"\n  text "\(02\)"\n
 # expect-output: served AppQuestionBank.asmx/SetTestPaperNew UserId=10001 TestPPKID=700019\n
@@ -26,6 +29,7 @@ expect 2024年06月
 expect 每日一题（6月6日）
 expect 每日一题（6月1日）
 expect 2024年05月
+tree
 tap 每日一题（6月3日）
 expect 重新答题
 tap 查看报告
