@@ -1,7 +1,10 @@
 #include "PngImage.h"
 
 #include <array>
+#include <map>
+#include <mutex>
 #include <string_view>
+#include <tuple>
 
 namespace server {
 
@@ -66,9 +69,7 @@ std::string storedZlib(std::string_view raw) {
     return out;
 }
 
-} // namespace
-
-std::string solidPng(int width, int height, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+std::string encodeSolidPng(int width, int height, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     std::string header;
     putBigEndian(header, static_cast<std::uint32_t>(width));
     putBigEndian(header, static_cast<std::uint32_t>(height));
@@ -89,6 +90,26 @@ std::string solidPng(int width, int height, std::uint8_t red, std::uint8_t green
     putChunk(png, "IHDR", header);
     putChunk(png, "IDAT", storedZlib(raw));
     putChunk(png, "IEND", "");
+    return png;
+}
+
+} // namespace
+
+// Pages ask for the same few pictures again and again, and a banner takes a while to encode byte by
+// byte: the encoded pictures are kept, up to a bound so odd addresses cannot grow the store forever.
+std::string solidPng(int width, int height, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    using Key = std::tuple<int, int, std::uint8_t, std::uint8_t, std::uint8_t>;
+    constexpr std::size_t kMostKept = 64;
+    static std::mutex mutex;
+    static std::map<Key, std::string> kept;
+    const Key key{width, height, red, green, blue};
+    {
+        std::lock_guard lock(mutex);
+        if (auto found = kept.find(key); found != kept.end()) return found->second;
+    }
+    std::string png = encodeSolidPng(width, height, red, green, blue);
+    std::lock_guard lock(mutex);
+    if (kept.size() < kMostKept) kept.emplace(key, png);
     return png;
 }
 
