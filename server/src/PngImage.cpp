@@ -1,5 +1,6 @@
 #include "PngImage.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <mutex>
@@ -28,10 +29,18 @@ std::uint32_t crc32(std::string_view bytes) {
 }
 
 std::uint32_t adler32(std::string_view bytes) {
+    // The sums are reduced every 5552 bytes, the most that cannot overflow 32 bits.
+    constexpr std::size_t kRun = 5552;
     std::uint32_t a = 1, b = 0;
-    for (unsigned char byte : bytes) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
+    while (!bytes.empty()) {
+        const std::size_t length = std::min(kRun, bytes.size());
+        for (unsigned char byte : bytes.substr(0, length)) {
+            a += byte;
+            b += a;
+        }
+        a %= 65521;
+        b %= 65521;
+        bytes.remove_prefix(length);
     }
     return (b << 16) | a;
 }
@@ -75,16 +84,13 @@ std::string encodeSolidPng(int width, int height, std::uint8_t red, std::uint8_t
     putBigEndian(header, static_cast<std::uint32_t>(height));
     header += std::string("\x08\x02\x00\x00\x00", 5); // 8-bit RGB, no interlace
 
+    std::string row(1, '\0'); // filter: none
+    for (int x = 0; x < width; ++x)
+        row += {static_cast<char>(red), static_cast<char>(green), static_cast<char>(blue)};
     std::string raw;
-    raw.reserve(static_cast<std::size_t>(height) * (1 + 3 * static_cast<std::size_t>(width)));
-    for (int y = 0; y < height; ++y) {
-        raw += '\0'; // filter: none
-        for (int x = 0; x < width; ++x) {
-            raw += static_cast<char>(red);
-            raw += static_cast<char>(green);
-            raw += static_cast<char>(blue);
-        }
-    }
+    raw.reserve(static_cast<std::size_t>(height) * row.size());
+    for (int y = 0; y < height; ++y)
+        raw += row;
 
     std::string png("\x89PNG\r\n\x1a\n", 8);
     putChunk(png, "IHDR", header);
