@@ -2,7 +2,7 @@
 # opens an empty panel, 50 high, with only the pointer under 每日一题; CPA's four subjects take two
 # lines and 80; CMA's sixteen take six lines and 200, the pointer under 每月一测. A subject under
 # 每日一题 opens its daily list, one under 每月一测 its monthly tests.
-# expect-output: \n              View \(0,286\.667 320x50\)\n                ImageView \(45\.7143,-10 [^)]*\)\n            View \(0,[0-9.]+ 320x20\)
+# expect-output: \n              View \(0,286\.667 320x50\)\n                ImageView \(45\.7143,-10 [^)]*\)[^\n]*\n            View \(0,[0-9.]+ 320x20\)
 # expect-output: \n              View \(0,286\.667 320x80\)\n                Button [^\n]*\n                Button [^\n]*\n                Button [^\n]*\n                Button [^\n]*\n                ImageView \(45\.7143,-10 [^)]*\)
 # expect-output: \n              View \(0,286\.667 320x200\)\n                Button \(10,12\.5 80x25\) #50 "CMA P1"\n
 # expect-output: #64 "预算编制"\n                Button \(10,187\.5 80x25\) #65 "战略管理"\n                ImageView \(259,-10 [^)]*\)
