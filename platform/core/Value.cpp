@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -188,7 +189,11 @@ std::string Value::text() const {
         return std::get<std::string>(m_data);
     case Type::Date: {
         // "yyyy-MM-dd HH:mm:ss +0000", as the platform prints a date.
-        auto secs = static_cast<long long>(std::floor(std::get<Date>(m_data).seconds));
+        // A date read from a damaged file can hold any number: it is shown within years 1 to 9999.
+        constexpr double kFirst = -62135596800.0, kLast = 253402300799.0;
+        const double seconds = std::get<Date>(m_data).seconds;
+        auto secs = static_cast<long long>(
+            std::isnan(seconds) ? 0.0 : std::clamp(std::floor(seconds), kFirst, kLast));
         long long days = secs >= 0 ? secs / 86400 : (secs - 86399) / 86400;
         long long rem = secs - days * 86400;
         // civil from days (Howard Hinnant's algorithm)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using core::Value;
 
 TEST(Value, TextFollowsThePlatformFormatting) {
@@ -10,9 +12,21 @@ TEST(Value, TextFollowsThePlatformFormatting) {
         std::string text;
     };
     const Case cases[] = {
-        {Value("abc"), "abc"},     {Value(42), "42"},   {Value(-7), "-7"},  {Value(3.0), "3"},
-        {Value(0.1), "0.1"},       {Value(2.5), "2.5"}, {Value(true), "1"}, {Value(false), "0"},
-        {Value::null(), "<null>"}, {Value(), "(null)"},
+        {Value("abc"), "abc"},
+        {Value(42), "42"},
+        {Value(-7), "-7"},
+        {Value(3.0), "3"},
+        {Value(0.1), "0.1"},
+        {Value(2.5), "2.5"},
+        {Value(true), "1"},
+        {Value(false), "0"},
+        {Value::null(), "<null>"},
+        {Value(), "(null)"},
+        {Value(Value::Date{1767225600}), "2026-01-01 00:00:00 +0000"},
+        // Dates out of any calendar, as a damaged file may hold them, stay within years 1 to 9999.
+        {Value(Value::Date{3.7e20}), "9999-12-31 23:59:59 +0000"},
+        {Value(Value::Date{-1e216}), "0001-01-01 00:00:00 +0000"},
+        {Value(Value::Date{std::nan("")}), "1970-01-01 00:00:00 +0000"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.value.text(), c.text);
