@@ -162,13 +162,14 @@ class Decoder {
 public:
     Decoder(PropertyListReader& reader, std::vector<Ref> objects)
         : m_reader(reader), m_objects(std::move(objects)), m_busy(m_objects.size(), false),
-          m_classes(m_objects.size(), ClassKind::Unknown) {}
+          m_decodedOnce(m_objects.size(), false), m_classes(m_objects.size(), ClassKind::Unknown) {}
 
     // Keys a dictionary of the archive named twice; the last value was kept.
     std::size_t duplicateKeys() const { return m_duplicateKeys; }
 
     std::optional<Value> decode(std::uint64_t uid, int depth) {
-        if (depth > kMaxDepth || uid >= m_busy.size() || m_busy[uid]) return std::nullopt;
+        if (depth == 0) m_root = uid;
+        if (m_refused || depth > kMaxDepth || uid >= m_busy.size() || m_busy[uid]) return std::nullopt;
         if (++m_decoded > kMaxDecodedNodes) return std::nullopt;
         Ref object = m_objects[uid];
         auto kind = m_reader.kind(object);
@@ -177,6 +178,15 @@ public:
             return Value();
         if (kind == PropertyListReader::Kind::Array) return std::nullopt;
         if (kind != PropertyListReader::Kind::Dictionary) return m_reader.value(object);
+        if (m_decodedOnce[uid] && m_sizes.empty()) {
+            // An object met a second time: the archive shares it, and shared collections nested in each
+            // other can read out as an enormous value. The whole archive is measured once, so that such
+            // a file is refused in one walk instead of after millions of copies.
+            m_sizes.assign(m_objects.size(), 0);
+            if (!sizeOf(m_root, 0)) m_refused = true;
+            if (m_refused) return std::nullopt;
+        }
+        m_decodedOnce[uid] = true;
         m_busy[uid] = true;
         auto value = decodeObject(object, depth);
         m_busy[uid] = false;
@@ -184,6 +194,38 @@ public:
     }
 
 private:
+    static constexpr std::uint64_t kMeasuring = ~std::uint64_t{0};
+
+    // How many values uid reads out as, memoised; nothing past the budget or for a loop.
+    std::optional<std::uint64_t> sizeOf(std::uint64_t uid, int depth) {
+        if (depth > kMaxDepth || uid >= m_objects.size() || m_sizes[uid] == kMeasuring) return std::nullopt;
+        if (m_sizes[uid] != 0) return m_sizes[uid];
+        std::uint64_t total = 1;
+        Ref object = m_objects[uid];
+        if (m_reader.kind(object) == PropertyListReader::Kind::Dictionary) {
+            ClassKind kind = classOf(object);
+            std::vector<std::optional<Ref>> lists;
+            if (kind == ClassKind::List || kind == ClassKind::Dictionary)
+                lists.push_back(m_reader.member(object, "NS.objects"));
+            if (kind == ClassKind::Dictionary) lists.push_back(m_reader.member(object, "NS.keys"));
+            m_sizes[uid] = kMeasuring;
+            for (const auto& list : lists) {
+                auto elements = list ? m_reader.arrayItems(*list) : std::nullopt;
+                for (Ref element : elements.value_or(std::vector<Ref>{})) {
+                    auto child = m_reader.uid(element);
+                    auto size = child ? sizeOf(*child, depth + 1) : std::optional<std::uint64_t>(1);
+                    if (size) total += *size;
+                    if (!size || total > kMaxDecodedNodes) {
+                        m_sizes[uid] = 0;
+                        return std::nullopt;
+                    }
+                }
+            }
+        }
+        m_sizes[uid] = total;
+        return total;
+    }
+
     // What the classes the archive names are to this reader; worked out once per class object.
     enum class ClassKind : unsigned char { Unknown, List, Dictionary, String, Data, Date, Null, Other };
 
@@ -300,6 +342,11 @@ private:
     PropertyListReader& m_reader;
     std::vector<Ref> m_objects;
     std::vector<bool> m_busy;
+    std::vector<bool> m_decodedOnce;
+    // Filled only once the archive turns out to share an object.
+    std::vector<std::uint64_t> m_sizes;
+    std::uint64_t m_root = 0;
+    bool m_refused = false;
     std::vector<ClassKind> m_classes;
     std::size_t m_decoded = 0;
     std::size_t m_duplicateKeys = 0;

@@ -164,12 +164,23 @@ TEST(KeyedArchive, RefusesBrokenArchives) {
     plist_dict_set_item(lopsided, "NS.objects", ArchiveBuilder::uids({k}));
     uint64_t lopsidedRoot = mismatch.add(lopsided);
 
+    // Forty arrays, each holding the next one twice: 2^40 elements once read out.
+    ArchiveBuilder doubling;
+    uint64_t doublingClass = doubling.addClass("NSArray");
+    uint64_t innermost = doubling.add(plist_new_string("x"));
+    for (int level = 0; level < 40; ++level) {
+        plist_t twice = ArchiveBuilder::object(doublingClass);
+        plist_dict_set_item(twice, "NS.objects", ArchiveBuilder::uids({innermost, innermost}));
+        innermost = doubling.add(twice);
+    }
+
     struct Case {
         const char* what;
         std::string bytes;
     };
     const Case cases[] = {
         {"empty", ""},
+        {"shared arrays doubling forty times", doubling.bytes(innermost)},
         {"truncated", valid.substr(0, valid.size() - 20)},
         {"plain property list", PlistNode::fromValue(Value::array().append("x")).toBinary().value()},
         {"other archiver", ArchiveBuilder().bytes(0, "NSArchiver")},
