@@ -33,16 +33,15 @@ void applyFontOptions(PangoContext* context) {
     cairo_font_options_destroy(options);
 }
 
-// The font machinery keeps its caches for the whole run. They are handed back when the process
-// ends, so a leak checker sees only what really was lost.
+// The font machinery keeps its caches for the whole run. The font map is handed back when the
+// process ends, so a leak checker sees only what really was lost. Font configuration itself is left
+// to the end of the process: tearing it down while another part of the process still holds a font
+// stops the process on an assertion inside the font library.
 void releaseFontsAtExit() {
     static bool registered = false;
     if (registered) return;
     registered = true;
-    std::atexit([] {
-        pango_cairo_font_map_set_default(nullptr);
-        FcFini();
-    });
+    std::atexit([] { pango_cairo_font_map_set_default(nullptr); });
 }
 
 LayoutPtr makeLayout(cairo_t* cr, const std::string& text, const ui::Font& font) {
