@@ -61,9 +61,11 @@ core::Value DWDownloadItems::readList(const std::string& fileName, std::string& 
         core::log("下载列表文件已损坏，已另存为 " + aside.value_or(std::string("(null)")));
         return core::Value();
     }
-    description = stored->text();
-    core::log(core::format("%s():%d %@ count %ld: %@", {"readFromPlistFile", std::to_string(__LINE__), *path,
-                                                        std::to_string(stored->size()), description}));
+    std::vector<std::string> args{"readFromPlistFile", std::to_string(__LINE__), *path,
+                                  std::to_string(stored->size())};
+    args.push_back(stored->text());
+    core::log(core::format("%s():%d %@ count %ld: %@", args));
+    description = std::move(args.back());
     return std::move(*stored);
 }
 

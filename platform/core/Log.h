@@ -10,6 +10,9 @@ namespace core {
 // The platform log: free text lines, no levels. Lines go to standard error (when enabled) and are kept
 // so tests and the shell can read them.
 void log(std::string_view line);
+void log(const char* line);
+// A line built for the log is kept without a copy: a long list's description runs to megabytes.
+void log(std::string&& line);
 // "%@"-style formatting: each "%@" (also "%d", "%ld", "%f", "%s") takes the next argument text.
 std::string format(std::string_view pattern, const std::vector<std::string>& args);
 

@@ -104,19 +104,21 @@ std::string shortestReal(double d) {
 }
 
 // The platform's description form of strings inside collections: plain when the text is a simple
-// word, quoted otherwise.
-std::string describeInner(const Value& v, int indent);
-
-std::string quoteIfNeeded(const std::string& s) {
+// word, quoted otherwise. A long list is described into one buffer, not piece by piece.
+void appendQuotedIfNeeded(std::string& out, const std::string& s) {
     bool plain = !s.empty();
     for (unsigned char c : s) {
-        if (!(std::isalnum(c) || c == '_' || c == '.' || c == '$' || c == '/' || c >= 0x80)) {
+        const bool word = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (!(word || c == '_' || c == '.' || c == '$' || c == '/' || c >= 0x80)) {
             plain = false;
             break;
         }
     }
-    if (plain) return s;
-    std::string out = "\"";
+    if (plain) {
+        out += s;
+        return;
+    }
+    out += '"';
     for (char c : s) {
         if (c == '"' || c == '\\') out += '\\';
         if (c == '\n') {
@@ -126,29 +128,37 @@ std::string quoteIfNeeded(const std::string& s) {
         out += c;
     }
     out += '"';
-    return out;
 }
 
-std::string describeInner(const Value& v, int indent) {
-    std::string pad(static_cast<std::size_t>(indent) * 4, ' ');
-    std::string padIn(static_cast<std::size_t>(indent + 1) * 4, ' ');
+void appendDescription(std::string& out, const Value& v, int indent) {
+    const auto pad = static_cast<std::size_t>(indent) * 4;
     if (v.isArray()) {
-        std::string out = "(\n";
+        out += "(\n";
         const auto& items = v.items();
         for (std::size_t i = 0; i < items.size(); ++i) {
-            out += padIn + describeInner(items[i], indent + 1);
+            out.append(pad + 4, ' ');
+            appendDescription(out, items[i], indent + 1);
             out += i + 1 < items.size() ? ",\n" : "\n";
         }
-        return out + pad + ")";
+        out.append(pad, ' ');
+        out += ')';
+        return;
     }
     if (v.isObject()) {
-        std::string out = "{\n";
-        for (const auto& [k, e] : v.members())
-            out += padIn + quoteIfNeeded(k) + " = " + describeInner(e, indent + 1) + ";\n";
-        return out + pad + "}";
+        out += "{\n";
+        for (const auto& [k, e] : v.members()) {
+            out.append(pad + 4, ' ');
+            appendQuotedIfNeeded(out, k);
+            out += " = ";
+            appendDescription(out, e, indent + 1);
+            out += ";\n";
+        }
+        out.append(pad, ' ');
+        out += '}';
+        return;
     }
-    if (v.isString()) return quoteIfNeeded(v.string());
-    return v.text();
+    if (v.isString()) return appendQuotedIfNeeded(out, v.string());
+    out += v.text();
 }
 
 } // namespace
@@ -224,8 +234,11 @@ std::string Value::text() const {
         return out + ">";
     }
     case Type::Array:
-    case Type::Object:
-        return describeInner(*this, 0);
+    case Type::Object: {
+        std::string out;
+        appendDescription(out, *this, 0);
+        return out;
+    }
     }
     return "(null)";
 }
