@@ -1,5 +1,5 @@
-// One request round trip through the base request manager (form, worker thread, reply parsing, hand-over
-// to the main loop), side by side with a bare libcurl request sending the same bytes, both against the
+// One request round trip through the base request manager (form, transfer driven by the main loop,
+// reply parsing, completion), side by side with a bare libcurl request sending the same bytes, both against the
 // stand-in server at VELTARO_BASE_URL (scripts/bench starts one). Both keep their connection open from
 // one request to the next and make one untimed request first, so neither pays for connecting in the
 // timed part; each runs in several repetitions and the ratio is taken between the medians.

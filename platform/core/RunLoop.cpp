@@ -26,15 +26,35 @@ void RunLoop::setClock(std::shared_ptr<Clock> clock) {
 }
 
 void RunLoop::post(std::function<void()> fn) {
-    {
-        std::lock_guard lock(m_postMutex);
-        m_posted.push_back(std::move(fn));
-    }
-    m_postCondition.notify_all();
+    std::lock_guard lock(m_postMutex);
+    m_posted.push_back(std::move(fn));
+    wakeLocked();
 }
 
 void RunLoop::wake() {
+    std::lock_guard lock(m_postMutex);
+    wakeLocked();
+}
+
+void RunLoop::wakeLocked() {
+    ++m_wakes;
     m_postCondition.notify_all();
+    if (m_loopThread.load(std::memory_order_relaxed) == std::this_thread::get_id()) return;
+    // The loop waits in a busy source only; a source that is not busy cannot hold the wait, since
+    // it becomes idle on the loop's own thread alone.
+    for (auto* source : m_sources)
+        if (source->isBusy()) source->wake();
+}
+
+void RunLoop::addSource(RunLoopSource* source) {
+    std::lock_guard lock(m_postMutex);
+    if (source && std::find(m_sources.begin(), m_sources.end(), source) == m_sources.end())
+        m_sources.push_back(source);
+}
+
+void RunLoop::removeSource(RunLoopSource* source) {
+    std::lock_guard lock(m_postMutex);
+    std::erase(m_sources, source);
 }
 
 void RunLoop::addTimer(const std::shared_ptr<Timer>& timer, RunLoopMode mode) {
@@ -126,8 +146,22 @@ bool RunLoop::runDue(double until) {
     return ran;
 }
 
+bool RunLoop::runSources() {
+    std::vector<RunLoopSource*> sources;
+    {
+        std::lock_guard lock(m_postMutex);
+        sources = m_sources;
+    }
+    bool ran = false;
+    for (auto* source : sources)
+        ran = source->perform() || ran;
+    return ran;
+}
+
 bool RunLoop::runOnce() {
-    bool ran = runPosted();
+    m_loopThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    bool ran = runSources();
+    ran = runPosted() || ran;
     ran = runDue(now()) || ran;
     return ran;
 }
@@ -153,9 +187,27 @@ double RunLoop::nextDueTime() const {
 
 void RunLoop::waitForPost(double seconds) {
     if (seconds <= 0) return;
-    std::unique_lock lock(m_postMutex);
-    m_postCondition.wait_for(lock, std::chrono::duration<double>(seconds),
-                             [this] { return !m_posted.empty() || m_stopped; });
+    RunLoopSource* waiter = nullptr;
+    int busy = 0;
+    {
+        std::unique_lock lock(m_postMutex);
+        if (!m_posted.empty() || m_stopped) return;
+        for (auto* source : m_sources) {
+            if (!source->isBusy()) continue;
+            if (!waiter) waiter = source;
+            ++busy;
+        }
+        if (!waiter) {
+            const auto wakes = m_wakes;
+            m_postCondition.wait_for(lock, std::chrono::duration<double>(seconds),
+                                     [&] { return !m_posted.empty() || m_stopped || m_wakes != wakes; });
+            return;
+        }
+    }
+    // Only one source can hold the wait; with several busy at once the others are looked at every
+    // millisecond.
+    if (busy > 1) seconds = std::min(seconds, 0.001);
+    waiter->wait(seconds);
 }
 
 bool RunLoop::runUntil(const std::function<bool()>& predicate, double wallTimeout) {

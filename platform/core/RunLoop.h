@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Clock.h"
+#include "platform/core/RunLoopSource.h"
 #include "platform/core/Timer.h"
 #include "platform/core/Value.h"
 
@@ -11,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace core {
@@ -28,6 +30,13 @@ public:
 
     // Runs fn on the loop on a later pass. Safe from any thread.
     void post(std::function<void()> fn);
+    // Ends a wait of the loop (new work for a source was handed over from another thread).
+    void wake();
+
+    // Sources the loop drives on every pass and waits in (see RunLoopSource); add and remove them
+    // on the loop's thread.
+    void addSource(RunLoopSource* source);
+    void removeSource(RunLoopSource* source);
 
     // Timers. addTimer schedules the first fire at now + interval unless a fire date was set.
     void addTimer(const std::shared_ptr<Timer>& timer, RunLoopMode mode = RunLoopMode::Default);
@@ -86,7 +95,8 @@ private:
     bool runPosted();
     bool runDue(double until);
     bool hasReadyWork() const;
-    void wake();
+    bool runSources();
+    void wakeLocked();
     void waitForPost(double seconds);
 
     std::shared_ptr<Clock> m_clock;
@@ -100,6 +110,10 @@ private:
     mutable std::mutex m_postMutex;
     std::condition_variable m_postCondition;
     std::deque<std::function<void()>> m_posted;
+    unsigned long long m_wakes = 0;
+    std::vector<RunLoopSource*> m_sources;
+    // The thread that last ran a pass: wakes from it are needless, the loop is not waiting.
+    std::atomic<std::thread::id> m_loopThread;
 
     RunLoop();
 };

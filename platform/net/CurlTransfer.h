@@ -9,8 +9,8 @@
 
 namespace net {
 
-// One libcurl easy handle set up for one request, with the buffers it writes into. Used by the
-// worker of HttpClient and by fetchSync alike, so both send the same bytes.
+// One libcurl easy handle set up for one request, with the buffers it writes into. Used by
+// HttpClient and by fetchSync alike, so both send the same bytes.
 class CurlTransfer {
 public:
     explicit CurlTransfer(const HttpRequest& request);

@@ -5,7 +5,10 @@
 
 #include <curl/curl.h>
 
-#include <map>
+#include <climits>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 namespace net {
 
@@ -20,16 +23,6 @@ CURLM* multiOf(void* multi) {
     return static_cast<CURLM*>(multi);
 }
 
-// Hands a finished response to the main loop; the activity ends only after the completion is
-// queued there, so a settling loop never sees a gap between the two.
-void deliver(HttpClient::Completion completion, HttpResponse response) {
-    auto& loop = core::RunLoop::main();
-    loop.post([completion = std::move(completion), response = std::move(response)] {
-        if (completion) completion(response);
-    });
-    loop.endActivity();
-}
-
 } // namespace
 
 HttpClient& HttpClient::shared() {
@@ -38,23 +31,26 @@ HttpClient& HttpClient::shared() {
 }
 
 HttpClient::HttpClient() {
-    // The main loop must outlive the client, whose worker posts to it until it is joined.
-    core::RunLoop::main();
+    // The main loop must outlive the client, which it drives.
+    auto& loop = core::RunLoop::main();
     CurlTransfer::initialiseLibrary();
     m_multi = curl_multi_init();
+    loop.addSource(this);
 }
 
 HttpClient::~HttpClient() {
-    {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
-        m_closed.notify_all();
+    auto& loop = core::RunLoop::main();
+    loop.removeSource(this);
+    std::lock_guard lock(m_mutex);
+    // Requests still running or never started end their activity without a reply: nobody is left
+    // to hear it.
+    for (auto& [handle, job] : m_running) {
+        curl_multi_remove_handle(multiOf(m_multi), handle);
+        loop.endActivity();
     }
-    wakeWorker();
-    if (m_worker.joinable()) m_worker.join();
-    // Requests that never ran end their activity without a reply: nobody is left to hear it.
+    m_running.clear();
     for (std::size_t i = 0; i < m_queue.size(); ++i)
-        core::RunLoop::main().endActivity();
+        loop.endActivity();
     m_queue.clear();
     if (m_multi) curl_multi_cleanup(multiOf(m_multi));
 }
@@ -63,15 +59,15 @@ void HttpClient::send(HttpRequest request, Completion completion) {
     auto job = std::make_unique<Job>();
     job->transfer = std::make_unique<CurlTransfer>(request);
     job->completion = std::move(completion);
-    core::RunLoop::main().beginActivity();
-    std::lock_guard lock(m_mutex);
-    if (!m_multi) {
-        deliver(std::move(job->completion), job->transfer->finish(CURLE_FAILED_INIT));
-        return;
+    auto& loop = core::RunLoop::main();
+    loop.beginActivity();
+    {
+        std::lock_guard lock(m_mutex);
+        m_queue.push_back(std::move(job));
+        ++m_inFlight;
     }
-    m_queue.push_back(std::move(job));
-    startWorkerLocked();
-    curl_multi_wakeup(multiOf(m_multi));
+    // Outside the lock: the loop wakes sources while holding its own.
+    loop.wake();
 }
 
 void HttpClient::get(const std::string& url, Completion completion) {
@@ -88,79 +84,76 @@ void HttpClient::postForm(const std::string& url, FormFields form, Completion co
     send(std::move(request), std::move(completion));
 }
 
-void HttpClient::startWorkerLocked() {
-    if (m_worker.joinable() || m_stopping) return;
-    m_worker = std::thread([this] { work(); });
-}
-
-void HttpClient::wakeWorker() {
-    std::lock_guard lock(m_mutex);
-    if (m_multi) curl_multi_wakeup(multiOf(m_multi));
-}
-
 void HttpClient::closeIdleConnections(double wallTimeout) {
-    std::unique_lock lock(m_mutex);
-    if (!m_worker.joinable()) return;
-    unsigned long ticket = ++m_closeRequests;
-    if (m_multi) curl_multi_wakeup(multiOf(m_multi));
-    m_closed.wait_for(lock, std::chrono::duration<double>(wallTimeout),
-                      [&] { return m_closesDone >= ticket || m_stopping; });
+    auto& loop = core::RunLoop::main();
+    loop.runUntil([this] { return !isBusy(); }, wallTimeout);
+    std::lock_guard lock(m_mutex);
+    if (!m_running.empty() || !m_queue.empty()) return;
+    // A fresh multi handle drops the connection cache of the old one.
+    if (m_multi) curl_multi_cleanup(multiOf(m_multi));
+    m_multi = curl_multi_init();
 }
 
-void HttpClient::work() {
-    CURLM* multi = nullptr;
-    std::map<CURL*, std::unique_ptr<Job>> running;
-
-    for (;;) {
-        std::deque<std::unique_ptr<Job>> incoming;
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_stopping) break;
-            // A fresh multi handle drops the connection cache of the old one.
-            if (m_closeRequests > m_closesDone && running.empty()) {
-                curl_multi_cleanup(multiOf(m_multi));
-                m_multi = curl_multi_init();
-                m_closesDone = m_closeRequests;
-                m_closed.notify_all();
-            }
-            multi = multiOf(m_multi);
-            incoming.swap(m_queue);
-        }
-        if (!multi) {
-            for (auto& job : incoming)
-                deliver(std::move(job->completion), job->transfer->finish(CURLE_FAILED_INIT));
-            break;
-        }
-        for (auto& job : incoming) {
+bool HttpClient::perform() {
+    std::vector<std::pair<std::unique_ptr<Job>, CURLcode>> finished;
+    bool started = false;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_queue.empty() && m_running.empty()) return false;
+        CURLM* multi = multiOf(m_multi);
+        while (!m_queue.empty()) {
+            std::unique_ptr<Job> job = std::move(m_queue.front());
+            m_queue.pop_front();
             CURL* handle = job->transfer->handle();
-            if (!handle || curl_multi_add_handle(multi, handle) != CURLM_OK) {
-                deliver(std::move(job->completion), job->transfer->finish(CURLE_FAILED_INIT));
+            if (!multi || !handle || curl_multi_add_handle(multi, handle) != CURLM_OK) {
+                finished.emplace_back(std::move(job), CURLE_FAILED_INIT);
                 continue;
             }
-            running.emplace(handle, std::move(job));
+            m_running.emplace(handle, std::move(job));
+            started = true;
         }
-
-        int stillRunning = 0;
-        curl_multi_perform(multi, &stillRunning);
-        int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
-            if (message->msg != CURLMSG_DONE) continue;
-            auto found = running.find(message->easy_handle);
-            if (found == running.end()) continue;
-            CURLcode result = message->data.result;
-            curl_multi_remove_handle(multi, message->easy_handle);
-            std::unique_ptr<Job> job = std::move(found->second);
-            running.erase(found);
-            deliver(std::move(job->completion), job->transfer->finish(result));
+        if (multi && !m_running.empty()) {
+            int stillRunning = 0;
+            curl_multi_perform(multi, &stillRunning);
+            int queued = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+                if (message->msg != CURLMSG_DONE) continue;
+                auto found = m_running.find(message->easy_handle);
+                if (found == m_running.end()) continue;
+                CURLcode result = message->data.result;
+                curl_multi_remove_handle(multi, message->easy_handle);
+                finished.emplace_back(std::move(found->second), result);
+                m_running.erase(found);
+            }
         }
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
+    // Completions run outside the lock: they may send the next request.
+    auto& loop = core::RunLoop::main();
+    for (auto& [job, result] : finished) {
+        HttpResponse response = job->transfer->finish(result);
+        job->transfer.reset();
+        if (job->completion) job->completion(response);
+        --m_inFlight;
+        loop.endActivity();
+    }
+    return started || !finished.empty();
+}
 
-    // Shutting down (or out of memory): transfers still running are abandoned.
-    for (auto& [handle, job] : running) {
-        curl_multi_remove_handle(multi, handle);
-        core::RunLoop::main().endActivity();
+void HttpClient::wait(double seconds) {
+    CURLM* multi = nullptr;
+    {
+        std::lock_guard lock(m_mutex);
+        multi = multiOf(m_multi);
     }
+    if (!multi) return;
+    // The multi handle is only replaced on the loop's thread, which is the one waiting here.
+    const double ms = std::ceil(std::min(seconds, 3600.0) * 1000);
+    curl_multi_poll(multi, nullptr, 0, static_cast<int>(std::max(1.0, ms)), nullptr);
+}
+
+void HttpClient::wake() {
+    std::lock_guard lock(m_mutex);
+    if (m_multi) curl_multi_wakeup(multiOf(m_multi));
 }
 
 } // namespace net
