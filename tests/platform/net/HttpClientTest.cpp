@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -134,6 +135,28 @@ TEST_F(HttpClientTest, CountsAsActivityUntilTheReplyIsPosted) {
     EXPECT_TRUE(loop.settle(10));
     EXPECT_TRUE(done);
     EXPECT_EQ(loop.activityCount(), before);
+}
+
+TEST_F(HttpClientTest, ARequestSentFromAnotherThreadCompletesOnTheLoopWhileAnotherIsHeld) {
+    auto& loop = core::RunLoop::main();
+    bool heldDone = false;
+    m_client.get(url("hold"), [&](const net::HttpResponse&) { heldDone = true; });
+    // The loop now waits in the held transfer's poll; the other thread's request must still run.
+    std::optional<std::thread::id> completedOn;
+    std::thread sender([&] {
+        m_client.get(url("port"),
+                     [&](const net::HttpResponse&) { completedOn = std::this_thread::get_id(); });
+    });
+    EXPECT_TRUE(loop.runUntil([&] { return completedOn.has_value(); }, 10));
+    sender.join();
+    EXPECT_EQ(completedOn, std::this_thread::get_id());
+    EXPECT_FALSE(heldDone);
+    {
+        std::lock_guard lock(m_mutex);
+        m_release = true;
+    }
+    m_released.notify_all();
+    EXPECT_TRUE(loop.runUntil([&] { return heldDone; }, 10));
 }
 
 TEST_F(HttpClientTest, FetchSyncBlocksWithoutTheRunLoop) {
