@@ -249,7 +249,8 @@ TEST_F(WindowTest, APersonClicksDragsAndTypesThroughTheFirstScreens) {
     auto field = ui::Keyboard::shared().firstResponder();
     ASSERT_TRUE(field) << "a click on the account field begins editing";
     keys({"z", "h", "a", "n", "g", "3", "BackSpace", "s", "a"});
-    EXPECT_EQ(field->text(), "zhangsa");
+    // A loaded machine may hand the last keys over a little later.
+    EXPECT_TRUE(pumpUntil([&] { return field->text() == "zhangsa"; }, 5)) << field->text();
 }
 
 } // namespace
