@@ -81,11 +81,12 @@ bool DWDownloadItems::writeToPlistFile(const std::string& fileName) const {
     dictionaries.reserve(m_items->size());
     for (auto item = m_items->rbegin(); item != m_items->rend(); ++item)
         if (*item) dictionaries.push_back((*item)->getItemDictionary());
-    std::vector<std::string> args = {"writeToPlistFile", std::to_string(__LINE__),
-                                     std::to_string(dictionaries.size())};
-    args.push_back(array.text());
-    args.push_back(*path);
-    core::log(core::format("%s():%d write %ld %@ to %@", args));
+    // "%s():%d write %ld %@ to %@", with the array's description written straight into the line.
+    std::string line = core::format("%s():%d write %ld ", {"writeToPlistFile", std::to_string(__LINE__),
+                                                           std::to_string(dictionaries.size())});
+    array.appendText(line);
+    line += " to " + *path;
+    core::log(std::move(line));
     bool written = core::KeyedArchive::archiveToFile(array, *path);
     if (!written) core::log("下载列表写入失败: " + *path);
     return written;

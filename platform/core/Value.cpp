@@ -236,11 +236,18 @@ std::string Value::text() const {
     case Type::Array:
     case Type::Object: {
         std::string out;
-        appendDescription(out, *this, 0);
+        appendText(out);
         return out;
     }
     }
     return "(null)";
+}
+
+void Value::appendText(std::string& out) const {
+    if (isArray() || isObject())
+        appendDescription(out, *this, 0);
+    else
+        out += text();
 }
 
 std::int64_t leadingInteger(std::string_view text) {

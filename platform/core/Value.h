@@ -73,6 +73,8 @@ public:
     // reals in their shortest round-trip form, a bool "1"/"0", null "<null>", missing "(null)";
     // arrays and objects in the platform's description form.
     std::string text() const;
+    // The same text appended to a line being built: a long list's description runs to megabytes.
+    void appendText(std::string& out) const;
     // Leading white space skipped, optional sign, leading digits, else 0 ("7abc" is 7). Numbers
     // truncate; missing and null give 0.
     std::int64_t integerValue() const;
