@@ -160,16 +160,19 @@ void AnalysisPager::createTittleView() {
     m_pageTittleView->setBackgroundColor(kStripGrey);
     view()->addSubview(m_pageTittleView);
 
-    m_leftLab = std::make_shared<ui::Label>(ui::Rect(10, 7, 240, 16));
+    // Inside the strip, the left edge, the right margins and the heights are points; the rest scales.
+    const double top = ui::scaleHeight(7);
+    const double counterWidth = ui::scaleWidth(30);
+    m_leftLab = std::make_shared<ui::Label>(ui::Rect(10, top, ui::scaleWidth(240), 16));
     m_leftLab->setFont(ui::Font::system(14));
     m_leftLab->setAlpha(0.6);
     m_leftLab->setText(m_variant.nodeTitle ? "专项练习 (" + m_labName + ")" : m_labName);
-    m_rightLab = std::make_shared<ui::Label>(ui::Rect(w - 10 - 30, 7, 30, 16));
+    m_rightLab = std::make_shared<ui::Label>(ui::Rect(w - 10 - counterWidth, top, counterWidth, 16));
     m_rightLab->setFont(ui::Font::system(12));
     m_rightLab->setAlpha(0.6);
     m_rightLab->setTextAlignment(ui::TextAlignment::Left);
     m_rightLab->setText("/ " + std::to_string(m_textPaperArray.size()));
-    m_rightLab2 = std::make_shared<ui::Label>(ui::Rect(m_rightLab->frame().x() - 2 - 30, 7, 30, 16));
+    m_rightLab2 = std::make_shared<ui::Label>(ui::Rect(m_rightLab->frame().x() - 2 - counterWidth, top, counterWidth, 16));
     m_rightLab2->setFont(ui::Font::system(14));
     m_rightLab2->setTextColor(ui::Color::rgb(41, 204, 216));
     m_rightLab2->setTextAlignment(ui::TextAlignment::Right);

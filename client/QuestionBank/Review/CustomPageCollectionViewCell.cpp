@@ -47,6 +47,7 @@ std::shared_ptr<ui::ImageView> makeRule() {
 
 std::shared_ptr<ui::WebView> makeWeb() {
     auto web = std::make_shared<ui::WebView>();
+    web->setOpaque(false);
     web->setBackgroundColor(ui::Color::white());
     return web;
 }
