@@ -55,6 +55,7 @@ expect 分享成功
 alert 确定
 link 暑期课程表
 screen
+expect 各项目暑期班的开课时间与上课地点。
 back
 screen
 expect Veltaro教育2024暑期课程全面开课

@@ -96,6 +96,26 @@ Reply getNews(const RequestContext& context) {
     return Reply::ofJson(rows);
 }
 
+// An article's body is shown without a base address, so its links to pages of the site are written
+// out in full, pointing back at this server.
+std::string addressedLinks(const RequestContext& context, std::string html) {
+    static constexpr std::string_view kHref = "href=\"";
+    for (auto at = html.find(kHref); at != std::string::npos; at = html.find(kHref, at)) {
+        at += kHref.size();
+        const auto end = html.find('"', at);
+        if (end == std::string::npos) break;
+        std::string target = html.substr(at, end - at);
+        const bool elsewhere = target.empty() || target[0] == '#' || target.find(':') != std::string::npos;
+        if (!elsewhere) {
+            if (target[0] == '/') target.erase(0, 1);
+            target = siteAddress(context, target);
+            html.replace(at, end - at, target);
+        }
+        at += target.size();
+    }
+    return html;
+}
+
 Reply getNewsContent(const RequestContext& context) {
     auto rows = Json::array();
     const auto id = parseId(context.field("NewsID").value_or(""));
@@ -104,8 +124,8 @@ Reply getNewsContent(const RequestContext& context) {
         context.db.prepare("SELECT InfoContentContent, InfoContentUrl FROM news WHERE InfoContentPKID = ?");
     row.bind(1, *id);
     while (row.step())
-        rows.push_back(
-            {{"InfoContentContent", row.text(0)}, {"InfoContentUrl", siteAddress(context, row.text(1))}});
+        rows.push_back({{"InfoContentContent", addressedLinks(context, row.text(0))},
+                        {"InfoContentUrl", siteAddress(context, row.text(1))}});
     return Reply::ofJson(rows);
 }
 
