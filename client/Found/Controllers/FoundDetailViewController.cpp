@@ -15,6 +15,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TextMetrics.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -176,6 +177,10 @@ void FoundDetailViewController::webViewDidFinishLoad(ui::WebView& webView) {
     const double top = summary.y() + summary.height() + 5;
     webView.setFrame({0, top, view()->bounds().width(), body});
     m_higeh = top + body;
+    // The body may reach past the screen: the view holding it grows with it, or taps on the lower
+    // part (its links) would fall outside and reach nothing, whatever becomes of the related news.
+    const ui::Rect head = m_headView->frame();
+    m_headView->setFrame({head.x(), head.y(), head.width(), std::max(head.height(), m_higeh)});
     // A page of several frames finishes more than once; the related news is asked for once a build.
     if (m_moreAskedFor == m_build) return;
     m_moreAskedFor = m_build;
