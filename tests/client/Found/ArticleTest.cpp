@@ -136,7 +136,8 @@ TEST_F(ArticleTest, ABodyLinkOpensItsPageAndComingBackRebuildsTheArticle) {
     settle();
     auto page = topAs<FoundWebViewController>();
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->strURL(), "news/900102.html");
+    EXPECT_EQ(page->strURL(), server().baseUrl() + "news/900102.html")
+        << "the site addresses its links back at itself";
     EXPECT_EQ(article->webView()->loadedHTML(), body) << "the article does not follow the link";
 
     page->goBack();
@@ -157,4 +158,15 @@ TEST_F(ArticleTest, AFailedRelatedRequestStillLetsTheArticleScroll) {
     auto article = open("900101");
     EXPECT_FALSE(article->shareBar());
     EXPECT_EQ(article->ScrollView()->contentSize().height, article->higeh() + 90);
+
+    // A body longer than the screen: its lower part, past the first screen, still takes taps.
+    std::string body;
+    for (int i = 0; i < 40; ++i)
+        body += "<p>第" + std::to_string(i) + "段：暑期课程覆盖CFA、证券从业、银行从业等十二个考试项目。</p>";
+    injectFault("NewsWebService.asmx/GetNewsContent",
+                server::Fault::bareText(R"([{"InfoContentContent":")" + body + R"(","InfoContentUrl":""}])"));
+    injectFault("NewsWebService.asmx/GetNewsMore", server::Fault::of(server::Fault::Kind::Http500));
+    auto longer = open("900101");
+    ASSERT_GT(longer->higeh(), ui::Screen::height());
+    EXPECT_GE(longer->headView()->frame().height(), longer->higeh()) << "the whole body takes taps";
 }
