@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <string_view>
 
 namespace ui {
 
@@ -92,8 +93,23 @@ WebView::PageLoader& pageLoader() {
     return loader;
 }
 
+// Whether a text makes a URL at all: printable ASCII without blanks or the characters a URL never
+// holds bare, and every percent sign starting an escape. A text that does not is no address.
+bool parsesAsUrl(const std::string& text) {
+    static constexpr std::string_view kNeverBare = "\"<>\\^`{|}";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c <= 0x20 || c >= 0x7f || kNeverBare.find(static_cast<char>(c)) != std::string_view::npos)
+            return false;
+        if (c == '%' && (i + 2 >= text.size() || !std::isxdigit(static_cast<unsigned char>(text[i + 1])) ||
+                         !std::isxdigit(static_cast<unsigned char>(text[i + 2]))))
+            return false;
+    }
+    return true;
+}
+
 bool isFetchable(const std::string& url) {
-    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+    return (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) && parsesAsUrl(url);
 }
 
 } // namespace

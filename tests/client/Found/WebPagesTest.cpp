@@ -103,11 +103,22 @@ TEST_F(WebPagesTest, WithoutAnAddress) {
     settle();
     EXPECT_NE(top(), live);
 
-    auto banner = push(std::make_shared<BannerViewController>());
-    ASSERT_TRUE(banner->webView());
-    EXPECT_EQ(banner->webView()->pageText(), "");
-    EXPECT_FALSE(ui::ProgressHud::shared().isVisible());
-    EXPECT_FALSE(ui::AlertCenter::shared().top());
+    // No address, or a text that makes no URL (a blank, a character outside ASCII): an empty page.
+    for (const std::string& address :
+         {std::string(), site("activity/cfa2024.html?from=首页"), site("activity/cfa2024.html?a b")}) {
+        auto banner = std::make_shared<BannerViewController>();
+        banner->setStrURL(address);
+        push(banner);
+        ASSERT_TRUE(banner->webView());
+        EXPECT_EQ(banner->webView()->pageText(), "") << address;
+        EXPECT_FALSE(ui::ProgressHud::shared().isVisible());
+        EXPECT_FALSE(ui::AlertCenter::shared().top());
+    }
+    // The same page addressed properly does load.
+    auto banner = std::make_shared<BannerViewController>();
+    banner->setStrURL(site("activity/cfa2024.html?from=%E9%A6%96%E9%A1%B5"));
+    push(banner);
+    EXPECT_NE(banner->webView()->pageText().find("CFA一级2024冲刺班"), std::string::npos);
 }
 
 TEST_F(WebPagesTest, AFailedLoadDismissesTheIndicatorAndBackStillWorks) {
