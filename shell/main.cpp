@@ -4,6 +4,7 @@
 #include "platform/core/RunLoop.h"
 #include "shell/AppHost.h"
 #include "shell/Display.h"
+#include "shell/LineReader.h"
 #include "shell/Shell.h"
 #include "shell/ShellOptions.h"
 
@@ -31,21 +32,16 @@ int runInteractive(shell::AppHost& host, shell::Shell& commands) {
         std::cout << "the application ended with status " << code << std::endl;
         loop.stop();
     });
-    bool tty = ::isatty(STDIN_FILENO);
-    auto prompt = [tty] {
-        if (tty) std::cout << "veltaro> " << std::flush;
-    };
-    prompt();
-    std::thread reader([&loop, &commands, prompt] {
-        std::string line;
-        while (std::getline(std::cin, line)) {
+    // Made here, on the main thread, as it may set the locale; the detached reader shares it.
+    auto lines = std::make_shared<shell::LineReader>(::isatty(STDIN_FILENO));
+    std::thread reader([&loop, &commands, lines] {
+        while (auto line = lines->readLine("veltaro> ")) {
             bool quit = false;
             std::promise<void> ran;
             loop.post([&] {
                 loop.settle(10);
-                commands.executeLine(line);
+                commands.executeLine(*line);
                 quit = commands.quitRequested();
-                if (!quit) prompt();
                 ran.set_value();
             });
             ran.get_future().wait();
