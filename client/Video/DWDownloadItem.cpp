@@ -1,9 +1,8 @@
 #include "client/Video/DWDownloadItem.h"
 
+#include "platform/core/FileUtil.h"
 #include "platform/core/Sandbox.h"
 #include "platform/ui/Image.h"
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -32,21 +31,16 @@ std::optional<std::string> textOf(const core::Value& value) {
     return std::nullopt;
 }
 
-// The size of the file on disk; 0 when there is none. A plain stat: a list of thousands of records asks
-// this for every one of them.
-std::int64_t fileSize(const std::optional<std::string>& path) {
-    struct stat info {};
-    if (!path || ::stat(path->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
-    return static_cast<std::int64_t>(info.st_size);
-}
-
 } // namespace
 
 DWDownloadItem::DWDownloadItem(const core::Value& item)
+    : DWDownloadItem(item, core::FileSizes(core::Sandbox::documents())) {}
+
+DWDownloadItem::DWDownloadItem(const core::Value& item, const core::FileSizes& sizes)
     : m_titleStr(textOf(item["titleStr"])), m_sectionStr(textOf(item["sectionStr"])),
       m_definition(textOf(item["definition"])), m_videoId(textOf(item["videoId"])),
       m_videoPath(textOf(item["videoPath"])), m_videoFileSize(item["videoFileSize"].integerValue()),
-      m_videoDownloadedSize(fileSize(m_videoPath)),
+      m_videoDownloadedSize(m_videoPath ? sizes.of(*m_videoPath) : 0),
       m_videoDownloadProgress(static_cast<float>(item["videoDownloadProgress"].doubleValue())),
       m_videoDownloadStatus(item["videoDownloadStatus"].integerValue()) {}
 

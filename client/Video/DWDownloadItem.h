@@ -7,6 +7,9 @@
 #include <optional>
 #include <string>
 
+namespace core {
+class FileSizes;
+}
 namespace services {
 class VideoDownloader;
 }
@@ -33,6 +36,8 @@ public:
     // From the dictionary form. Texts missing from it stay absent, numbers missing are 0. The downloaded
     // size is not taken from the dictionary but from the file at videoPath as it is now (0 without one).
     explicit DWDownloadItem(const core::Value& item);
+    // The same, asking sizes for the size of the file: a list reads many records at once.
+    DWDownloadItem(const core::Value& item, const core::FileSizes& sizes);
 
     // The dictionary form: the texts that are set, then progress, file size, downloaded size and status.
     core::Value getItemDictionary() const;

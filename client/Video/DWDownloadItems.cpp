@@ -27,12 +27,13 @@ DWDownloadItems::DWDownloadItems(const std::string& fileName) {
     // The file holds the list last record first; walking it backwards restores the list order.
     const core::Value::Array& dictionaries = stored.items();
     m_items->reserve(dictionaries.size());
+    const core::FileSizes sizes(core::Sandbox::documents());
     for (auto dictionary = dictionaries.rbegin(); dictionary != dictionaries.rend(); ++dictionary) {
         if (!dictionary->isObject()) {
             core::log("下载列表中的条目不是字典，已跳过: " + dictionary->text());
             continue;
         }
-        m_items->push_back(std::make_shared<DWDownloadItem>(*dictionary));
+        m_items->push_back(std::make_shared<DWDownloadItem>(*dictionary, sizes));
     }
     // The description of a long list runs to megabytes: it is moved into the line, never copied.
     std::vector<std::string> args = {"initWithPath", std::to_string(__LINE__),

@@ -108,4 +108,21 @@ std::optional<std::string> safeJoin(const std::string& folder, std::string_view 
     return folder + "/" + std::string(name);
 }
 
+FileSizes::FileSizes(const std::string& folder)
+    : m_prefix(folder + "/"), m_folder(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+
+FileSizes::~FileSizes() {
+    if (m_folder >= 0) ::close(m_folder);
+}
+
+std::int64_t FileSizes::of(const std::string& path) const {
+    struct stat info {};
+    const bool inFolder = m_folder >= 0 && path.size() > m_prefix.size() && path.starts_with(m_prefix) &&
+                          path.find('/', m_prefix.size()) == std::string::npos;
+    const int found = inFolder ? ::fstatat(m_folder, path.c_str() + m_prefix.size(), &info, 0)
+                               : ::stat(path.c_str(), &info);
+    if (found != 0 || !S_ISREG(info.st_mode)) return 0;
+    return static_cast<std::int64_t>(info.st_size);
+}
+
 } // namespace core

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,5 +31,23 @@ bool isSafeFileName(std::string_view name);
 
 // folder + "/" + name, or nothing when name is not a safe file name.
 std::optional<std::string> safeJoin(const std::string& folder, std::string_view name);
+
+// The sizes of many files, most of them directly in one folder (a download list asks for the size
+// of every one of its thousands of videos): the folder is opened once and such a file is looked up
+// by its name alone, instead of walking down its whole path each time.
+class FileSizes {
+public:
+    explicit FileSizes(const std::string& folder);
+    ~FileSizes();
+    FileSizes(const FileSizes&) = delete;
+    FileSizes& operator=(const FileSizes&) = delete;
+
+    // The size of the regular file at path; 0 when there is none.
+    std::int64_t of(const std::string& path) const;
+
+private:
+    std::string m_prefix; // the folder and a slash
+    int m_folder = -1;
+};
 
 } // namespace core

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 using core::Value;
 
 namespace {
@@ -74,6 +77,34 @@ TEST_F(DWDownloadItemsTest, DownloadedSizeComesFromTheFileOnDisk) {
     EXPECT_EQ(DWDownloadItem(dictionary).videoDownloadedSize(), 2000);
     core::removeFile(video);
     EXPECT_EQ(DWDownloadItem(dictionary).videoDownloadedSize(), 0);
+
+    // A list read back asks the disk for every record, wherever its file lies.
+    struct Case {
+        std::string path;
+        std::int64_t size;
+    };
+    std::filesystem::create_directories(documentsFile("folder"));
+    const Case cases[] = {
+        {documentsFile("B.pcm"), 3000},
+        {documentsFile("folder/C.pcm"), 4000},
+        {m_home.path() + "/Library/D.pcm", 5000},
+        {documentsFile("missing.pcm"), -1},
+        {documentsFile("folder"), -1},
+        {"relative.pcm", -1},
+    };
+    DWDownloadItems list;
+    for (const Case& c : cases) {
+        if (c.size > 0) core::writeFileAtomically(c.path, std::string(static_cast<std::size_t>(c.size), 'v'));
+        auto item = record("X", kVideoDownloadPaused);
+        item->setVideoPath(c.path);
+        list.items()->push_back(item);
+    }
+    list.writeToPlistFile(DWDownloadItems::kDownloadingFileName);
+    DWDownloadItems read(DWDownloadItems::kDownloadingFileName);
+    ASSERT_EQ(read.items()->size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ((*read.items())[i]->videoDownloadedSize(), std::max<std::int64_t>(cases[i].size, 0))
+            << cases[i].path;
 
     DWDownloadItem empty{Value::object()};
     EXPECT_FALSE(empty.videoId());
