@@ -1,5 +1,6 @@
 #include "platform/ui/WebLinks.h"
 
+#include "platform/core/TextUtil.h"
 #include "platform/ui/WebView.h"
 
 #include <cctype>
@@ -37,8 +38,7 @@ std::string textOf(const std::string& markup) {
                                         {"&gt;", ">"},
                                         {"&quot;", "\""},
                                         {"&amp;", "&"}})
-        for (auto at = out.find(entity); at != std::string::npos; at = out.find(entity, at + plain.size()))
-            out.replace(at, entity.size(), plain);
+        out = core::replacingOccurrences(out, entity, plain);
     std::string collapsed;
     for (char c : out)
         if (c != ' ' || (!collapsed.empty() && collapsed.back() != ' ')) collapsed += c;

@@ -9,6 +9,7 @@
 #include "client/Found/View/ClassRecomViewCell.h"
 #include "client/ShopMall/ShoppingController.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextUtil.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageLoader.h"
@@ -22,12 +23,6 @@ namespace {
 
 const ui::Color kHighlight = ui::Color::rgb(35, 192, 210);
 const ui::Color kGrey = ui::Color::rgb(150, 150, 150);
-
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
 
 // The rows of a reply that should be an array; anything else has none.
 const core::Value& rowsOf(const core::Value& reply) {
@@ -386,7 +381,8 @@ ClassRecomViewController::cellForRowAtIndexPath(ui::TableView& table, const ui::
     if (!cell || indexPath.row < 0 || static_cast<std::size_t>(indexPath.row) >= m_tableArray.size())
         return cell;
     const ClassLiveModel& record = *m_tableArray[static_cast<std::size_t>(indexPath.row)];
-    cell->titleH()->setText(replaced(replaced(record.C_Name().text(), "&nbsp;", " "), "&amp;", "&"));
+    cell->titleH()->setText(core::replacingOccurrences(
+        core::replacingOccurrences(record.C_Name().text(), "&nbsp;", " "), "&amp;", "&"));
     cell->titleH()->setFont(ui::Font::system(17));
     cell->titleH()->setNumberOfLines(0);
     cell->teacher()->setText("讲师：" + record.Teachers().text());

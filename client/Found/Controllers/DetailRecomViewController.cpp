@@ -14,6 +14,7 @@
 #include "client/Order/ShoppingCartViewController.h"
 #include "client/ShopMall/ShoppingController.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextUtil.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RootScreen.h"
@@ -36,12 +37,6 @@ constexpr const char* kPlayInline = "setTimeout(function(){document.getElementsB
 constexpr const char* kShowControls =
     "document.getElementsByTagName('video')[0].setAttribute('controls','controls');";
 constexpr const char* kPauseVideo = "document.getElementsByTagName('video')[0].pause();";
-
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
 
 const core::Value& listOf(const core::Value& value) {
     static const core::Value kNone = core::Value::array();
@@ -182,7 +177,9 @@ void DetailRecomViewController::buildHeaderBase() {
     auto& panel = *m_bigView;
 
     const core::Value& row = row0();
-    m_ClassName = makeLabel(panel, replaced(replaced(row["ClassName"].text(), "&nbsp;", " "), "&amp;", "&"));
+    m_ClassName = makeLabel(
+        panel, core::replacingOccurrences(core::replacingOccurrences(row["ClassName"].text(), "&nbsp;", " "),
+                                          "&amp;", "&"));
     m_ClassTypeSalePrice = makeLabel(panel, "￥" + row["ClassTypeSalePrice"].text());
     m_ClassTypeSalePrice->setTextColor(kPriceColour);
     m_ClassTypeSalePrice->setTextAlignment(ui::TextAlignment::Right);
@@ -621,7 +618,8 @@ DetailRecomViewController::cellForRowAtIndexPath(ui::TableView& table, const ui:
     if (!cell) return cell;
     cell->setSelectionStyle(ui::CellSelectionStyle::None);
     const core::Value& teacher = m_cellArray[indexPath.row];
-    cell->ClassTypeTeacherName()->setText(replaced(teacher["ClassTypeTeacherName"].text(), "&nbsp;", " "));
+    cell->ClassTypeTeacherName()->setText(
+        core::replacingOccurrences(teacher["ClassTypeTeacherName"].text(), "&nbsp;", " "));
     ui::ImageLoader::setImageWithURL(*cell->ClassTypeTeacherPic(), teacher["ClassTypeTeacherPic"].text(),
                                      "512.png");
     cell->ClassTypeTeacherInfo()->setText(teacher["ClassTypeTeacherInfo"].text());

@@ -7,6 +7,7 @@
 #include "client/Found/View/CustomFenXiangView.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/TextUtil.h"
 #include "platform/services/SocialClient.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
@@ -20,12 +21,6 @@
 
 namespace {
 
-std::string replaced(std::string text, std::string_view from, std::string_view to) {
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 std::string textOf(const core::Value& value) {
     return value.isString() || value.isNumber() ? value.text() : std::string();
 }
@@ -38,7 +33,7 @@ FoundDetailViewController::~FoundDetailViewController() {
 
 std::string FoundDetailViewController::reSizeImageWithHTML(const std::string& html) {
     // The style is a format: its doubled percent sign stands for one.
-    return replaced(replaced(kBodyStyle, "%%", "%"), "%@", "") + html;
+    return core::replacingOccurrences(core::replacingOccurrences(kBodyStyle, "%%", "%"), "%@", "") + html;
 }
 
 void FoundDetailViewController::viewDidLoad() {
@@ -132,7 +127,7 @@ void FoundDetailViewController::create() {
     school->setTextAlignment(ui::TextAlignment::Center);
     m_defineView->addSubview(school);
 
-    const std::string title = replaced(m_InfoContentTitle, "&nbsp;", " ");
+    const std::string title = core::replacingOccurrences(m_InfoContentTitle, "&nbsp;", " ");
     const double titleHeight = ui::textSize(title, ui::Font::system(17), width - 20).height;
     auto titleLabel = std::make_shared<ui::Label>(ui::Rect(10, 30, width - 20, titleHeight));
     titleLabel->setText(title);
@@ -141,7 +136,8 @@ void FoundDetailViewController::create() {
     titleLabel->setNumberOfLines(0);
     m_headView->addSubview(titleLabel);
 
-    m_shareTitle = replaced(replaced(m_InfoContentSummary, "&nbsp;", " "), "&amp;", " ");
+    m_shareTitle = core::replacingOccurrences(core::replacingOccurrences(m_InfoContentSummary, "&nbsp;", " "),
+                                              "&amp;", " ");
     const double summaryHeight = ui::textSize(m_shareTitle, ui::Font::system(15), width - 20).height;
     m_titleS = std::make_shared<ui::Label>(ui::Rect(10, 30 + titleHeight + 10, width - 20, summaryHeight));
     m_titleS->setText(m_shareTitle);

@@ -18,6 +18,7 @@
 #include "client/QuestionBank/Review/MonthExamViewController.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/TextUtil.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/NavigationController.h"
@@ -40,12 +41,6 @@ std::string textOf(const core::Value& value) {
 
 core::Value rowsOf(const core::Value& reply) {
     return reply.isArray() ? reply : core::Value(core::Value::Array{});
-}
-
-std::string replaced(std::string text, std::string_view from, std::string_view to) {
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
 }
 
 } // namespace
@@ -530,13 +525,15 @@ std::shared_ptr<ui::TableViewCell> TypeViewController::cellForRowAtIndexPath(ui:
     cell->setSelectionStyle(ui::CellSelectionStyle::None);
     const core::Value& item = m_dongTaiArray[indexPath.row];
     ui::ImageLoader::setImageWithURL(*cell->userImg(), textOf(item["InfoContentImgUrl"]), "512.png");
-    cell->titleH()->setText(replaced(replaced(textOf(item["InfoContentTitle"]), "&nbsp;", " "), "&amp", ""));
+    cell->titleH()->setText(core::replacingOccurrences(
+        core::replacingOccurrences(textOf(item["InfoContentTitle"]), "&nbsp;", " "), "&amp", ""));
     cell->titleH()->setFont(ui::Font::boldSystem(15));
     // A reused row must not keep another item's age.
     cell->rightLabel()->setText(
         LiveCountdown::ageOfTime(textOf(item["InfoContentTime"]), core::RunLoop::main().now()).value_or(""));
     cell->rightLabel()->setFont(ui::Font::system(10));
-    cell->contentLabel()->setText(replaced(textOf(item["InfoContentSummary"]), "&nbsp;", " "));
+    cell->contentLabel()->setText(
+        core::replacingOccurrences(textOf(item["InfoContentSummary"]), "&nbsp;", " "));
     cell->contentLabel()->setNumberOfLines(3);
     cell->contentLabel()->setFont(ui::Font::system(13));
     return cell;

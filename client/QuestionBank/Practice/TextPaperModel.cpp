@@ -1,14 +1,5 @@
 #include "client/QuestionBank/Practice/TextPaperModel.h"
-
-namespace {
-
-std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
-} // namespace
+#include "platform/core/TextUtil.h"
 
 void TextPaperModel::initWithDictionary(const core::Value& row) {
     m_TestPaperID = row["TestPaperID"];
@@ -25,7 +16,7 @@ void TextPaperModel::initWithDictionary(const core::Value& row) {
 
 std::vector<std::string> TextPaperModel::optionTexts() const {
     if (m_QuesAnswerChoice.isNothing()) return {};
-    const std::string choices = replaceAll(m_QuesAnswerChoice.text(), "&nbsp;", " ");
+    const std::string choices = core::replacingOccurrences(m_QuesAnswerChoice.text(), "&nbsp;", " ");
     std::vector<std::string> options;
     std::size_t start = 0;
     for (std::size_t at = choices.find("###"); at != std::string::npos; at = choices.find("###", start)) {

@@ -1,0 +1,26 @@
+#include "platform/core/TextUtil.h"
+
+#include <gtest/gtest.h>
+
+// Entities in server texts are replaced one pass each, left to right: what a replacement puts in is
+// never read again, and an empty pattern leaves the text alone instead of looping.
+TEST(TextUtil, ReplacingOccurrences) {
+    struct Case {
+        const char* text;
+        const char* from;
+        const char* to;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"暑期课程表&nbsp;发布&nbsp;", "&nbsp;", " ", "暑期课程表 发布 "},
+        {"&amp;amp;", "&amp;", "&", "&amp;"},
+        {"aaa", "aa", "b", "ba"},
+        {"a&b", "&", "&amp;", "a&amp;b"},
+        {"100%%", "%%", "%", "100%"},
+        {"no match", "&nbsp;", " ", "no match"},
+        {"text", "", "x", "text"},
+        {"", "a", "b", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(core::replacingOccurrences(c.text, c.from, c.to), c.expected) << c.text << " / " << c.from;
+}
