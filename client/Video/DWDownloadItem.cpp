@@ -33,8 +33,7 @@ std::optional<std::string> textOf(const core::Value& value) {
 
 } // namespace
 
-DWDownloadItem::DWDownloadItem(const core::Value& item)
-    : DWDownloadItem(item, core::FileSizes(core::Sandbox::documents())) {}
+DWDownloadItem::DWDownloadItem(const core::Value& item) : DWDownloadItem(item, core::FileSizes()) {}
 
 DWDownloadItem::DWDownloadItem(const core::Value& item, const core::FileSizes& sizes)
     : m_titleStr(textOf(item["titleStr"])), m_sectionStr(textOf(item["sectionStr"])),

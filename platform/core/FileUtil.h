@@ -37,6 +37,8 @@ std::optional<std::string> safeJoin(const std::string& folder, std::string_view 
 // by its name alone, instead of walking down its whole path each time.
 class FileSizes {
 public:
+    // Without a folder: every file is looked up by its whole path.
+    FileSizes() = default;
     explicit FileSizes(const std::string& folder);
     ~FileSizes();
     FileSizes(const FileSizes&) = delete;
