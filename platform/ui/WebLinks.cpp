@@ -3,6 +3,7 @@
 #include "platform/core/TextUtil.h"
 #include "platform/ui/WebView.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace ui {
@@ -122,16 +123,25 @@ std::vector<WebLink> linksOfPage(const WebView& view) {
     const std::string& source = view.pageSource();
     const std::string low = lower(source);
     const std::string base = view.loadedHTMLString() ? view.baseURL() : view.loadedURL();
-    for (auto open = low.find("<a"); open != std::string::npos; open = low.find("<a", open + 2)) {
-        if (open + 2 < low.size() && !std::isspace(static_cast<unsigned char>(low[open + 2]))) continue;
+    // One pass over the page: an anchor's tag ends at the first ">", its text at its "</a" or at the
+    // next anchor, whichever comes first, so a page of unclosed anchors costs no more than a proper one.
+    auto anchorFrom = [&low](std::size_t from) {
+        for (auto at = low.find("<a", from); at != std::string::npos; at = low.find("<a", at + 2))
+            if (at + 2 >= low.size() || std::isspace(static_cast<unsigned char>(low[at + 2]))) return at;
+        return std::string::npos;
+    };
+    std::size_t close = 0;
+    for (auto open = anchorFrom(0); open != std::string::npos;) {
         const auto tagEnd = low.find('>', open);
         if (tagEnd == std::string::npos) break;
-        const auto close = low.find("</a", tagEnd);
+        const auto next = anchorFrom(tagEnd + 1);
+        if (close != std::string::npos && close <= tagEnd) close = low.find("</a", tagEnd);
         const std::string href = attribute(source.substr(open, tagEnd - open), "href");
-        if (href.empty()) continue;
-        const std::string inner =
-            source.substr(tagEnd + 1, (close == std::string::npos ? source.size() : close) - tagEnd - 1);
-        links.push_back({textOf(inner), resolveUrl(base, href)});
+        if (!href.empty()) {
+            const auto end = std::min({close, next, source.size()});
+            links.push_back({textOf(source.substr(tagEnd + 1, end - tagEnd - 1)), resolveUrl(base, href)});
+        }
+        open = next;
     }
     if (view.dataDetectorTypes() & WebView::kDetectPhoneNumbers) addPhoneNumbers(view.pageText(), links);
     return links;

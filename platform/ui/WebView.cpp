@@ -1,12 +1,14 @@
 #include "platform/ui/WebView.h"
 
 #include "platform/core/RunLoop.h"
+#include "platform/core/TextUtil.h"
 #include "platform/ui/TextMetrics.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 namespace ui {
 
@@ -37,11 +39,6 @@ std::string dropBlocks(const std::string& html, const std::string& tag) {
     }
 }
 
-void replaceAll(std::string& s, const std::string& from, const std::string& to) {
-    for (std::size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
-        s.replace(p, from.size(), to);
-}
-
 std::string htmlText(const std::string& html) {
     std::string body = dropBlocks(dropBlocks(dropBlocks(html, "style"), "script"), "title");
     std::string out;
@@ -63,11 +60,12 @@ std::string htmlText(const std::string& html) {
             out += '\n';
         i = end + 1;
     }
-    replaceAll(out, "&nbsp;", " ");
-    replaceAll(out, "&lt;", "<");
-    replaceAll(out, "&gt;", ">");
-    replaceAll(out, "&quot;", "\"");
-    replaceAll(out, "&amp;", "&");
+    for (const auto& [entity, plain] : {std::pair<std::string_view, std::string_view>{"&nbsp;", " "},
+                                        {"&lt;", "<"},
+                                        {"&gt;", ">"},
+                                        {"&quot;", "\""},
+                                        {"&amp;", "&"}})
+        out = core::replacingOccurrences(out, entity, plain);
     // Collapse blanks and empty lines, as a browser does.
     std::string collapsed;
     for (char c : out) {

@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Debounce.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/WebLinks.h"
 #include "platform/ui/WebView.h"
 
 using namespace ui;
@@ -186,6 +187,35 @@ TEST_F(AlertTest, WebViewRecordsLoadsAndAnswersPageHeightScripts) {
     watcher->allowLinks = true;
     EXPECT_TRUE(web->tapLink("http://example.invalid/news"));
     EXPECT_EQ(web->loadedURL(), "http://example.invalid/news");
+}
+
+// A page's links: where each anchor's text ends (its close, else the next anchor), addresses made
+// absolute against the page, and telephone numbers when the view detects them.
+TEST_F(AlertTest, TheLinksOfAPage) {
+    struct Case {
+        const char* html;
+        std::vector<std::pair<std::string, std::string>> links;
+    };
+    const Case cases[] = {
+        {"<p><a href=\"2.html\">暑期 课程表</a>。</p>", {{"暑期 课程表", "http://site/news/2.html"}}},
+        {"<A HREF='/a.html'>甲</A><a href=\"//other/b\">乙</a><a href=\"http://x/c\">丙</a>",
+         {{"甲", "http://site/a.html"}, {"乙", "http://other/b"}, {"丙", "http://x/c"}}},
+        {"<a href=\"1\">未关闭 <a href=\"2\">第二</a> 后文",
+         {{"未关闭", "http://site/news/1"}, {"第二", "http://site/news/2"}}},
+        {"<a name=\"top\">锚点</a><abbr>缩写</abbr><a href=\"#x\">跳</a>",
+         {{"跳", "http://site/news/1.html#x"}}},
+        {"<a href=\"x\" 没有结束", {}},
+        {"<p>咨询电话：400-820-1234，2024-06-28</p>", {{"400-820-1234", "tel:4008201234"}}},
+    };
+    for (const Case& c : cases) {
+        auto web = std::make_shared<WebView>(Rect(0, 0, 320, 480));
+        web->setDataDetectorTypes(WebView::kDetectAll);
+        web->loadHTMLString(c.html, "http://site/news/1.html");
+        std::vector<std::pair<std::string, std::string>> links;
+        for (const auto& link : linksOfPage(*web))
+            links.emplace_back(link.text, link.url);
+        EXPECT_EQ(links, c.links) << c.html;
+    }
 }
 
 } // namespace
