@@ -1,5 +1,7 @@
 #include "platform/core/TextUtil.h"
 
+#include <utility>
+
 namespace core {
 
 std::string replacingOccurrences(std::string_view text, std::string_view from, std::string_view to) {
@@ -13,6 +15,17 @@ std::string replacingOccurrences(std::string_view text, std::string_view from, s
         start = at + from.size();
     }
     out.append(text, start);
+    return out;
+}
+
+std::string decodingHtmlEntities(std::string_view text) {
+    std::string out(text);
+    for (const auto& [entity, plain] : {std::pair<std::string_view, std::string_view>{"&nbsp;", " "},
+                                        {"&lt;", "<"},
+                                        {"&gt;", ">"},
+                                        {"&quot;", "\""},
+                                        {"&amp;", "&"}})
+        out = replacingOccurrences(out, entity, plain);
     return out;
 }
 

@@ -34,12 +34,7 @@ std::string textOf(const std::string& markup) {
         else if (!inTag)
             out += (c == '\n' || c == '\t' || c == '\r') ? ' ' : c;
     }
-    for (const auto& [entity, plain] : {std::pair<std::string, std::string>{"&nbsp;", " "},
-                                        {"&lt;", "<"},
-                                        {"&gt;", ">"},
-                                        {"&quot;", "\""},
-                                        {"&amp;", "&"}})
-        out = core::replacingOccurrences(out, entity, plain);
+    out = core::decodingHtmlEntities(out);
     std::string collapsed;
     for (char c : out)
         if (c != ' ' || (!collapsed.empty() && collapsed.back() != ' ')) collapsed += c;

@@ -60,12 +60,7 @@ std::string htmlText(const std::string& html) {
             out += '\n';
         i = end + 1;
     }
-    for (const auto& [entity, plain] : {std::pair<std::string_view, std::string_view>{"&nbsp;", " "},
-                                        {"&lt;", "<"},
-                                        {"&gt;", ">"},
-                                        {"&quot;", "\""},
-                                        {"&amp;", "&"}})
-        out = core::replacingOccurrences(out, entity, plain);
+    out = core::decodingHtmlEntities(out);
     // Collapse blanks and empty lines, as a browser does.
     std::string collapsed;
     for (char c : out) {

@@ -24,3 +24,7 @@ TEST(TextUtil, ReplacingOccurrences) {
     for (const Case& c : cases)
         EXPECT_EQ(core::replacingOccurrences(c.text, c.from, c.to), c.expected) << c.text << " / " << c.from;
 }
+
+TEST(TextUtil, DecodingHtmlEntities) {
+    EXPECT_EQ(core::decodingHtmlEntities("A&nbsp;&lt;b&gt;&quot;C&quot;&amp;lt;"), "A <b>\"C\"&lt;");
+}
