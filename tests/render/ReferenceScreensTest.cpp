@@ -28,7 +28,7 @@ constexpr long kAllowedPixels = 40;
 constexpr double kScale = 1;
 
 std::filesystem::path referenceFolder() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "reference";
+    return std::filesystem::path(VELTARO_REFERENCE_DIR);
 }
 
 bool updating() {
