@@ -22,6 +22,8 @@ struct LoggedRequest {
     std::vector<std::string> paramValues; // their values
     // Nothing for a method that is not signed, else whether `MD5code` matched.
     std::optional<bool> signatureOk;
+    // The Range header, when the request had one.
+    std::string range;
     // Why the request was refused before its method ran; empty when it was not.
     std::string refusal;
 };

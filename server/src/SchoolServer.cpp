@@ -104,6 +104,7 @@ bool SchoolServer::start() {
     }
     m_port = port;
     m_faults.reopen();
+    m_video.reopen();
     m_thread = std::thread([server = m_http.get()] { server->listen_after_bind(); });
     // stop() only reaches a server that has begun listening, so wait for that (briefly).
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -114,6 +115,7 @@ bool SchoolServer::start() {
 
 void SchoolServer::stop() {
     m_faults.shutdown();
+    m_video.shutdown();
     if (!m_http) return;
     m_http->stop();
     if (m_thread.joinable()) m_thread.join();
@@ -218,6 +220,15 @@ void SchoolServer::handle(const httplib::Request& request, httplib::Response& re
     }
     const std::string host = request.get_header_value("Host");
     const std::string siteUrl = host.empty() ? baseUrl() : "http://" + host + "/";
+
+    entry.range = request.get_header_value("Range");
+    if (VideoService::handles(entry.path)) {
+        const std::string path = entry.path;
+        m_log.add(std::move(entry));
+        std::lock_guard lock(m_dbMutex);
+        m_video.answer(path, request, response, *m_db, siteUrl);
+        return;
+    }
 
     if (const Method* method = m_registry.find(entry.path)) {
         answerService(*method, entry, siteUrl, response);

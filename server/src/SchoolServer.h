@@ -6,6 +6,7 @@
 #include "MethodRegistry.h"
 #include "RequestLog.h"
 #include "SmsOutbox.h"
+#include "VideoService.h"
 
 #include "platform/core/ParamText.h"
 
@@ -93,6 +94,13 @@ public:
     void setVerificationCode(std::optional<std::string> code) { m_sms.setFixedCode(std::move(code)); }
     std::optional<std::string> lastVerificationCode(const std::string& phone);
 
+    // The video service's knobs of one video ("rate=N", "drop=N", "ignore-range", "status=N", "down",
+    // "up"); false with a message for a knob it does not know.
+    bool setVideoKnob(const std::string& videoId, const std::string& knob, std::string* error = nullptr) {
+        return m_video.setKnob(videoId, knob, error);
+    }
+    void clearVideoKnobs() { m_video.clearKnobs(); }
+
     // Runs `work` on the database while no request is being answered.
     void withDatabase(const std::function<void(Database&)>& work);
     // Methods added before start() are served like the built-in ones.
@@ -113,6 +121,7 @@ private:
     RequestLog m_log;
     FaultInjector m_faults;
     SmsOutbox m_sms;
+    VideoService m_video;
     std::atomic<double> m_now{-1};
 
     std::unique_ptr<httplib::Server> m_http;

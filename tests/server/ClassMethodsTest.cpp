@@ -18,13 +18,14 @@ protected:
 
 TEST_F(ClassMethodsTest, ListsClassesCoursesChaptersAndLessons) {
     const auto classes = myClasses("10001");
-    ASSERT_EQ(classes.size(), 2u);
+    ASSERT_EQ(classes.size(), 3u);
     EXPECT_EQ(classes[0]["C_ID"], "1001");
     EXPECT_EQ(classes[0]["LastLessoin"], "第二节&nbsp;全球金融体系");
     EXPECT_EQ(classes[0]["TKCount"], "2");
-    EXPECT_EQ(classes[0]["ZJSCount"], "7");
+    EXPECT_EQ(classes[0]["ZJSCount"], "11");
     EXPECT_EQ(classes[0]["ImageUrl"], school().baseUrl() + "images/class/1001.png");
     EXPECT_FALSE(classes[1].contains("LastLessoin")) << "a class not started has no last lesson";
+    EXPECT_EQ(classes[2]["ZJSCount"], "0") << "a class whose course has no lessons yet";
     EXPECT_EQ(myClasses("(null)"), nlohmann::json::array());
     EXPECT_EQ(myClasses("99999"), nlohmann::json::array());
 
@@ -33,7 +34,8 @@ TEST_F(ClassMethodsTest, ListsClassesCoursesChaptersAndLessons) {
                                        {{"C_ID", "2002"}, {"C_Name", "证券市场基本法律法规"}}}));
 
     const auto chapters = json(post("ClassService.asmx/GetMyCourseAndLesson", {{"CourseId", "2001"}}));
-    ASSERT_EQ(chapters.size(), 2u);
+    ASSERT_EQ(chapters.size(), 3u);
+    EXPECT_EQ(chapters[2]["Lesson"], nlohmann::json::array()) << "an empty chapter";
     EXPECT_EQ(chapters[0]["C_ID"], "3001");
     EXPECT_EQ(chapters[0]["Lesson"][1],
               (nlohmann::json{{"L_ID", "4002"}, {"L_Name", "第二节&nbsp;全球金融体系"}}));
@@ -49,6 +51,9 @@ TEST_F(ClassMethodsTest, AnswersTheVideoIdAndRemembersTheLastLesson) {
     EXPECT_EQ(classes[0]["TKCount"], "3");
 
     EXPECT_EQ(json(videoOf("1001", "2001", "4004", "10001"))[0]["VID"], "") << "a lesson not recorded yet";
+    EXPECT_EQ(json(videoOf("1001", "2001", "4015", "10001")).size(), 2u) << "a lesson of two recordings";
+    EXPECT_EQ(videoOf("1001", "2002", "4017", "10001")->body, "-1");
+    EXPECT_EQ(videoOf("1001", "2002", "4018", "10001")->body, "-2");
 
     struct Refusal {
         std::string course, lesson, student, text;

@@ -79,7 +79,8 @@ Reply getMyCourseAndLesson(const RequestContext& context) {
 
 // [{VID}] for a lesson of a course the student bought, which also becomes the student's last
 // lesson of that class. Bare text "-1": no such lesson in that course; "-2": the student has not
-// bought a class holding the course. ClassID is the class or one of the course's chapters,
+// bought a class holding the course. A lesson may answer a second recording as a second entry, or
+// a bare text of its own while it is being recorded. ClassID is the class or one of the course's chapters,
 // depending on the screen that asks; the course and lesson decide.
 Reply getLessionIncodeUrl(const RequestContext& context) {
     const auto courseId = parseId(context.param("CourseID"));
@@ -88,12 +89,16 @@ Reply getLessionIncodeUrl(const RequestContext& context) {
     if (!courseId || !lessonId) return Reply::ofText("-1");
 
     auto lesson = context.db.prepare(R"(
-        SELECT l.VID, co.class_id FROM lesson l JOIN chapter ch ON ch.C_ID = l.chapter_id
+        SELECT l.VID, co.class_id, l.VID2, l.Answer FROM lesson l JOIN chapter ch ON ch.C_ID = l.chapter_id
           JOIN course co ON co.C_ID = ch.course_id WHERE l.L_ID = ? AND co.C_ID = ?)");
     lesson.bind(1, *lessonId).bind(2, *courseId);
     if (!lesson.step()) return Reply::ofText("-1");
     const std::string videoId = lesson.text(0);
     const long long classId = lesson.integer(1);
+    const std::optional<std::string> secondVideoId =
+        lesson.isNull(2) ? std::nullopt : std::optional<std::string>(lesson.text(2));
+    const std::optional<std::string> answer =
+        lesson.isNull(3) ? std::nullopt : std::optional<std::string>(lesson.text(3));
     if (!studentId) return Reply::ofText("-2");
 
     bool bought = false;
@@ -115,7 +120,10 @@ Reply getLessionIncodeUrl(const RequestContext& context) {
             .run();
     });
     if (!bought) return Reply::ofText("-2");
-    return Reply::ofJson(Json::array({Json{{"VID", videoId}}}));
+    if (answer) return Reply::ofText(*answer);
+    auto entries = Json::array({Json{{"VID", videoId}}});
+    if (secondVideoId) entries.push_back(Json{{"VID", *secondVideoId}});
+    return Reply::ofJson(entries);
 }
 
 } // namespace
