@@ -1,6 +1,7 @@
 #include "client/App/BindingViewController.h"
 
 #include "client/App/AccountForm.h"
+#include "client/App/Basics/InputValidators.h"
 #include "client/App/HTTPRequest/VTHTTPManager.h"
 #include "client/App/RegisterViewController.h"
 #include "client/App/ScreenFrames.h"
@@ -42,36 +43,8 @@ BindingViewController::~BindingViewController() {
     core::RunLoop::main().cancelPerforms(this);
 }
 
-bool BindingViewController::isMobileNumber(const std::string& text) {
-    if (text.size() != 11 || text[0] != '1') return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    const char second = text[1];
-    const char third = text[2];
-    switch (second) {
-    case '3':
-        return true;
-    case '4':
-        return third == '7';
-    case '5':
-        return third != '4';
-    case '8':
-        return third == '0' || third >= '5';
-    default:
-        return false;
-    }
-}
-
 bool BindingViewController::checkTel(const std::string& text) {
-    if (text.empty()) {
-        ui::AlertView::make("温馨提示", "请输入手机号", nullptr, "确定")->show();
-        return false;
-    }
-    if (!isMobileNumber(text)) {
-        ui::AlertView::make("温馨提示", "请输入正确的手机号码", nullptr, "确定")->show();
-        return false;
-    }
-    return true;
+    return ::checkTel(text);
 }
 
 void BindingViewController::viewDidLoad() {

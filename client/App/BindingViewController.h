@@ -54,10 +54,9 @@ public:
     void keyboardWillHide();
     void touchesBegan();
 
-    // Whether text is a mobile number of the school's ranges; otherwise shows why and answers no.
+    // Whether text is a mobile number of the school's ranges; otherwise shows why and answers no
+    // (the shared check).
     bool checkTel(const std::string& text);
-    // The rule itself: eleven ASCII digits, 13x, 147, 15x but 154, 180 or 185 to 189.
-    static bool isMobileNumber(const std::string& text);
 
     void textFieldDidBeginEditing(ui::TextField& field) override;
     bool textFieldShouldReturn(ui::TextField& field) override;

@@ -1,17 +1,17 @@
 // Pictures fetched from the network (banners, news and course pictures) through the decoder.
 #include "fuzz/FuzzSupport.h"
 
-#include "platform/render/ImageDecoder.h"
+#include "platform/image/ImageDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::quietLog();
     const std::string_view bytes = fuzz::textOf(data, size);
-    const auto image = render::ImageDecoder::decode(bytes, 2);
+    const auto image = image::ImageDecoder::decode(bytes, 2);
     if (!image) return 0;
     // Only PNG and JPEG are read, never past the size limit, and every pixel of the picture is there.
-    FUZZ_CHECK(render::ImageDecoder::isPng(bytes) || render::ImageDecoder::isJpeg(bytes));
+    FUZZ_CHECK(image::ImageDecoder::isPng(bytes) || image::ImageDecoder::isJpeg(bytes));
     const long pixels = static_cast<long>(image->pixelWidth()) * image->pixelHeight();
-    FUZZ_CHECK(pixels > 0 && pixels <= render::ImageDecoder::kMaxPixels);
+    FUZZ_CHECK(pixels > 0 && pixels <= image::ImageDecoder::kMaxPixels);
     FUZZ_CHECK(image->pixels().size() == static_cast<std::size_t>(pixels) * 4);
     return 0;
 }

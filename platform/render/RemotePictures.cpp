@@ -2,7 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/net/FetchSync.h"
-#include "platform/render/ImageDecoder.h"
+#include "platform/image/ImageDecoder.h"
 
 #include <map>
 
@@ -28,7 +28,7 @@ ui::ImagePtr RemotePictures::picture(const std::string& url) {
     ui::ImagePtr image;
     const net::HttpResponse response = net::fetchSync(url, kTimeout);
     if (response.answered() && response.status == 200)
-        image = ImageDecoder::decode(response.body, url.find("@2x") != std::string::npos ? 2 : 1);
+        image = image::ImageDecoder::decode(response.body, url.find("@2x") != std::string::npos ? 2 : 1);
     else
         core::log("picture: cannot fetch " + url);
     kept()[url] = image;

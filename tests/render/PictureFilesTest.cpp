@@ -1,5 +1,5 @@
 #include "platform/render/Bitmap.h"
-#include "platform/render/ImageDecoder.h"
+#include "platform/image/ImageDecoder.h"
 #include "platform/render/PlaceholderImage.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +81,7 @@ TEST(PictureFiles, PngSurvivesTheRoundTripAndDecodesToStraightRgba) {
     ASSERT_TRUE(back);
     EXPECT_EQ(render::compareBitmaps(sample(), *back, 1).differingPixels, 0);
 
-    auto image = render::ImageDecoder::decode(png, 2);
+    auto image = image::ImageDecoder::decode(png, 2);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->pixelWidth(), 3);
     EXPECT_EQ(image->size().width, 1.5);
@@ -92,7 +92,7 @@ TEST(PictureFiles, PngSurvivesTheRoundTripAndDecodesToStraightRgba) {
 }
 
 TEST(PictureFiles, JpegDecodesToItsColour) {
-    auto image = render::ImageDecoder::decode(solidJpeg(16, 8, 200, 40, 40));
+    auto image = image::ImageDecoder::decode(solidJpeg(16, 8, 200, 40, 40));
     ASSERT_TRUE(image);
     EXPECT_EQ(image->pixelWidth(), 16);
     EXPECT_EQ(image->pixelHeight(), 8);
@@ -114,7 +114,7 @@ TEST(PictureFiles, DamagedForeignAndOversizedPicturesGiveNothing) {
         pngHeaderClaiming(20000, 20000),
     };
     for (const auto& bytes : cases) {
-        EXPECT_FALSE(render::ImageDecoder::decode(bytes)) << bytes.size() << " bytes";
+        EXPECT_FALSE(image::ImageDecoder::decode(bytes)) << bytes.size() << " bytes";
         EXPECT_FALSE(render::Bitmap::decodePng(bytes) && bytes.size() < 40) << bytes.size() << " bytes";
     }
 }

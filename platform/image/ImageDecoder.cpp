@@ -1,35 +1,16 @@
-#include "platform/render/ImageDecoder.h"
+#include "platform/image/ImageDecoder.h"
 
 #include "platform/core/Log.h"
+#include "platform/image/CodecSupport.h"
 
 #include <png.h>
 
-// jpeglib.h needs FILE and size_t declared first.
-#include <cstddef>
-#include <cstdio>
-#include <jpeglib.h>
-
-#include <csetjmp>
 #include <cstring>
 #include <vector>
 
-namespace render {
+namespace image {
 
-namespace {
-
-// libjpeg reports errors by calling error_exit, which must not return: it jumps back to the decoder.
-struct JpegError {
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-};
-
-void jpegErrorExit(j_common_ptr info) {
-    std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
-}
-
-void jpegQuiet(j_common_ptr, int) {}
-
-} // namespace
+using detail::JpegError;
 
 bool ImageDecoder::isPng(std::string_view bytes) {
     return bytes.size() >= 8 && png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) == 0;
@@ -79,9 +60,7 @@ namespace {
 bool readJpeg(std::string_view bytes, std::vector<std::uint8_t>& pixels, int& width, int& height) {
     jpeg_decompress_struct info;
     JpegError error;
-    info.err = jpeg_std_error(&error.manager);
-    error.manager.error_exit = jpegErrorExit;
-    error.manager.emit_message = jpegQuiet;
+    info.err = detail::quietJpegErrors(error);
     if (setjmp(error.jump)) {
         jpeg_destroy_decompress(&info);
         core::log("picture: damaged JPEG");
@@ -122,4 +101,4 @@ ui::ImagePtr ImageDecoder::decodeJpeg(std::string_view bytes, double scale) {
     return ui::Image::fromPixels(width, height, std::move(pixels), scale);
 }
 
-} // namespace render
+} // namespace image

@@ -4,9 +4,10 @@
 
 #include <string_view>
 
-namespace render {
+namespace image {
 
-// Turns the bytes of a picture fetched from the network (PNG or JPEG, told apart by their signature)
+// Turns the bytes of a picture (fetched from the network or read from a file; PNG or JPEG, told apart
+// by their signature)
 // into an image of decoded pixels. Anything else, a damaged file or a picture larger than
 // kMaxPixels gives nothing; it never throws.
 class ImageDecoder {
@@ -22,4 +23,4 @@ private:
     static ui::ImagePtr decodeJpeg(std::string_view bytes, double scale);
 };
 
-} // namespace render
+} // namespace image
