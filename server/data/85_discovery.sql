@@ -38,7 +38,7 @@ INSERT INTO class_type (ClassTypeID, course_id, type_name, area_name, area_child
     (61101, 6011, '网络班', '全国', '线上', '0.00', '0.00', '6', '2024-07-01', '2025-06-30', 'consult/class61101.html', 'NL61101', 1);
 
 INSERT INTO live_line (ProID, ProName, position) VALUES
-    (10, 'CPA', 6);
+    (10, 'CPA', 3);
 
 INSERT INTO live (LiveID, ProID, LiveTitle, LiveSummary, LivePic, teacher_id, begin_offset, duration, LivePrice, LiveMoney, capacity, base_bookings, LiveContent, LiveOnUrl, LivePastUrl, LiveDownUrl) VALUES
     (8011, 10, 'CPA《会计》长期股权投资直播', '长期股权投资的初始计量与后续计量。', 'images/live/8011.png', 4, -600, 7200, '0.00', '0.00', 500, 230, '<div><p>长期股权投资的初始计量与后续计量。</p></div>', 'live/on/8011.html', '', 'live/files/8011.zip');

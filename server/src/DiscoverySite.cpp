@@ -53,7 +53,8 @@ std::optional<SiteReply> discoverySite(const std::string& path, Database& db) {
     static const std::regex kPicture(R"(images/(banner|news|live|course|teacher)/([A-Za-z0-9_]{1,40})\.png)");
     static const std::regex kActivity(R"(activity/([A-Za-z0-9_]{1,40})\.html)");
     static const std::regex kNews(R"(news/([0-9]{1,9})\.html)");
-    static const std::regex kOther(R"((consult|live/on|live/replay)/([A-Za-z0-9_]{1,40})\.html)");
+    static const std::regex kOther(
+        R"((consult|live/on|live/replay|live/share|live/files)/([A-Za-z0-9_]{1,40})\.html)");
     std::smatch match;
     if (std::regex_match(path, match, kPicture)) {
         const bool wide = match[1] == "banner";
@@ -69,7 +70,12 @@ std::optional<SiteReply> discoverySite(const std::string& path, Database& db) {
     }
     if (std::regex_match(path, match, kOther)) {
         const std::string kind = match[1];
-        const std::string title = kind == "consult" ? "课程咨询" : kind == "live/on" ? "直播间" : "直播回放";
+        static const std::map<std::string, std::string> kTitles = {{"consult", "课程咨询"},
+                                                                   {"live/on", "直播间"},
+                                                                   {"live/replay", "直播回放"},
+                                                                   {"live/share", "直播分享"},
+                                                                   {"live/files", "直播资料"}};
+        const std::string& title = kTitles.at(kind);
         return SiteReply{
             200, kHtml,
             page(title, "<p>" + title + " " + std::string(match[2]) + "</p>\n<p>咨询电话：400-820-1234</p>")};

@@ -32,6 +32,9 @@ long long pageNumber(std::string_view text);
 // How many pages `total` rows fill, at least one.
 long long pageCount(long long total, long long pageSize);
 
+// The moment the server first served its lives: their begin times are kept relative to it.
+double liveOrigin(const RequestContext& context);
+
 // A moment in China time (UTC+8, the school's time), in the strftime `format`.
 std::string chinaTime(double secondsSince1970, const char* format);
 

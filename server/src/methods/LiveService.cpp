@@ -1,7 +1,10 @@
 // LiveService.asmx: live classes by product line, the live home, one live's detail and the
-// bookings. Begin times are kept relative to the server's clock, so the stage of every live
-// (ahead, booked, on air, ended) is read against the clock the client runs on.
+// bookings. Begin times are kept relative to the moment this server first served its lives (its
+// origin), so the stage of every live (ahead, booked, on air, ended) is read against the clock the
+// client runs on, and a live goes on air when that clock reaches its begin.
 #include "methods/CatalogueSupport.h"
+
+#include "platform/core/TextUtil.h"
 
 #include <algorithm>
 
@@ -14,17 +17,37 @@ using catalogue::Json;
 
 constexpr long long kLivePageSize = 3;
 constexpr long long kHomeRows = 6;
+constexpr long long kReviewRows = 8;
 constexpr long long kRecommended = 4;
 
 constexpr const char* kLiveColumns =
     "l.LiveID, l.LiveTitle, l.LiveSummary, l.LivePic, t.TeacherName, ll.ProName, l.begin_offset, l.duration, "
     "EXISTS (SELECT 1 FROM live_book b WHERE b.S_ID = ?1 AND b.LiveID = l.LiveID), l.LivePrice, l.LiveMoney, "
-    "l.LiveOnUrl, l.LivePastUrl";
+    "l.LiveOnUrl, l.LivePastUrl, l.time_form";
 constexpr const char* kLiveTables =
     " FROM live l JOIN live_teacher t ON t.id = l.teacher_id JOIN live_line ll ON ll.ProID = l.ProID ";
 
-std::string liveTime(const RequestContext& context, long long offset) {
-    return catalogue::chinaTime(context.now + static_cast<double>(offset), "%Y/%m/%d %H:%M:%S");
+// Time forms of a live (its time_form bits).
+constexpr long long kPlainHour = 1;
+constexpr long long kPlainDate = 2;
+
+// A live's time "yyyy/MM/dd HH:mm:ss" in the school's zone; some lives write the hour, or the month
+// and the day, without a leading zero, as the school's editors did.
+std::string liveTime(const RequestContext& context, long long offset, long long form) {
+    const double moment = catalogue::liveOrigin(context) + static_cast<double>(offset);
+    const auto number = [&](const char* format, bool plain) {
+        const std::string text = catalogue::chinaTime(moment, format);
+        return plain && text.size() == 2 && text[0] == '0' ? text.substr(1) : text;
+    };
+    return catalogue::chinaTime(moment, "%Y/") + number("%m", form & kPlainDate) + "/" +
+           number("%d", form & kPlainDate) + " " + number("%H", form & kPlainHour) +
+           catalogue::chinaTime(moment, ":%M:%S");
+}
+
+// Seconds the server's clock has gone on since its origin: a live whose begin_offset is below it
+// has begun.
+double elapsed(const RequestContext& context) {
+    return context.now - catalogue::liveOrigin(context);
 }
 
 std::string pageAddress(const RequestContext& context, const std::string& stored) {
@@ -40,8 +63,8 @@ Json liveRow(const RequestContext& context, const Statement& row) {
     entry["LivePic"] = siteAddress(context, row.text(3));
     entry["LiveTeacher"] = row.text(4);
     entry["LiveProName"] = row.text(5);
-    entry["LiveBeginTime"] = liveTime(context, row.integer(6));
-    entry["LiveEndTime"] = liveTime(context, row.integer(6) + row.integer(7));
+    entry["LiveBeginTime"] = liveTime(context, row.integer(6), row.integer(13));
+    entry["LiveEndTime"] = liveTime(context, row.integer(6) + row.integer(7), row.integer(13));
     entry["LiveIsBook"] = row.integer(8) ? "1" : "0";
     entry["LivePrice"] = row.text(9);
     entry["LiveMoney"] = row.text(10);
@@ -57,6 +80,7 @@ Json liveRows(const RequestContext& context, long long user, const std::string& 
                                   " LIMIT ?2 OFFSET ?3");
     row.bind(1, user).bind(2, limit).bind(3, offset);
     if (where.find("?4") != std::string::npos) row.bind(4, line);
+    if (where.find("?5") != std::string::npos) row.bind(5, elapsed(context));
     while (row.step())
         rows.push_back(liveRow(context, row));
     return rows;
@@ -78,15 +102,17 @@ long long userOf(const RequestContext& context) {
 
 Reply getLiveIndex(const RequestContext& context) {
     const long long user = userOf(context);
-    const std::string ahead = "WHERE l.begin_offset + l.duration > 0 ORDER BY l.begin_offset, l.LiveID";
+    // The latest: those ahead, the next first, then those on air.
+    const std::string ahead =
+        "WHERE l.begin_offset + l.duration > ?5 ORDER BY l.begin_offset <= ?5, l.begin_offset, l.LiveID";
     Json latest = liveRows(context, user, ahead, kHomeRows);
     Json reply;
     reply["LiveTop"] = latest.empty() ? Json::object() : latest.front();
     reply["ListLivePro"] = lineRows(context.db);
     reply["LiveLatest"] = std::move(latest);
-    reply["LiveReview"] =
-        liveRows(context, user,
-                 "WHERE l.begin_offset + l.duration <= 0 ORDER BY l.begin_offset DESC, l.LiveID", kHomeRows);
+    reply["LiveReview"] = liveRows(
+        context, user, "WHERE l.begin_offset + l.duration <= ?5 ORDER BY l.begin_offset DESC, l.LiveID",
+        kReviewRows);
     return Reply::ofJson(reply);
 }
 
@@ -101,8 +127,8 @@ Reply getLiveListByPage(const RequestContext& context) {
     Json reply;
     reply["LiveList"] =
         liveRows(context, userOf(context),
-                 "WHERE (?4 = 0 OR l.ProID = ?4) ORDER BY l.begin_offset + l.duration <= 0, "
-                 "CASE WHEN l.begin_offset + l.duration > 0 THEN l.begin_offset ELSE -l.begin_offset END, "
+                 "WHERE (?4 = 0 OR l.ProID = ?4) ORDER BY l.begin_offset + l.duration <= ?5, "
+                 "CASE WHEN l.begin_offset + l.duration > ?5 THEN l.begin_offset ELSE -l.begin_offset END, "
                  "l.LiveID",
                  kLivePageSize, (page - 1) * kLivePageSize, line);
     reply["PageCount"] = std::to_string(catalogue::pageCount(count.integer(0), kLivePageSize));
@@ -129,7 +155,7 @@ Reply getLiveDetails(const RequestContext& context) {
         "l.LiveMoney, "
         "       EXISTS (SELECT 1 FROM live_book b WHERE b.S_ID = ?2 AND b.LiveID = l.LiveID), l.LiveContent, "
         "       l.LiveOnUrl, l.LivePastUrl, l.LiveDownUrl, ll.ProName, t.TeacherPic, t.TeacherProject, "
-        "       t.TeacherTeachingClass, t.TeacherSatisfaction, t.TeacherIntro, l.ProID "
+        "       t.TeacherTeachingClass, t.TeacherSatisfaction, t.TeacherIntro, l.ProID, l.time_form "
         "  FROM live l JOIN live_teacher t ON t.id = l.teacher_id JOIN live_line ll ON ll.ProID = l.ProID "
         " WHERE l.LiveID = ?1");
     row.bind(1, *live).bind(2, userOf(context));
@@ -148,27 +174,29 @@ Reply getLiveDetails(const RequestContext& context) {
     other.bind(1, row.integer(19)).bind(2, *live).bind(3, kRecommended);
     while (other.step())
         recommend.push_back({{"LiveRecommendID", other.text(0)}, {"LiveRecommendName", other.text(1)}});
+    const long long form = row.integer(20);
 
     Json reply;
     reply["LiveID"] = std::to_string(*live);
     reply["LivePic"] = siteAddress(context, row.text(0));
     reply["LiveTitle"] = row.text(1);
     reply["LiveTeacherName"] = row.text(2);
-    reply["LiveBeginTime"] = liveTime(context, row.integer(3));
-    reply["LiveEndTime"] = liveTime(context, row.integer(3) + row.integer(4));
+    reply["LiveBeginTime"] = liveTime(context, row.integer(3), form);
+    reply["LiveEndTime"] = liveTime(context, row.integer(3) + row.integer(4), form);
     reply["LiveAlreadyPeople"] = std::to_string(booked);
     reply["LiveRemainPeople"] = std::to_string(std::max(0LL, row.integer(5) - booked));
     reply["LivePrice"] = row.text(6);
     reply["LiveMoney"] = row.text(7);
     reply["LiveIsBook"] = row.integer(8) ? "1" : "0";
-    reply["LiveContent"] = row.text(9);
+    reply["LiveContent"] = core::replacingOccurrences(row.text(9), "{site}", context.siteUrl);
     reply["LiveOnUrl"] = siteAddress(context, row.text(10));
     reply["LivePastUrl"] = pageAddress(context, row.text(11));
     reply["LiveShareUrl"] = siteAddress(context, "live/share/" + std::to_string(*live) + ".html");
     reply["LiveDownUrl"] = siteAddress(context, row.text(12));
     reply["LiveProName"] = row.text(13);
     reply["LiveTeacher"] = std::move(teacher);
-    reply["LiveRecommend"] = std::move(recommend);
+    // A live alone on its line recommends nothing: the key is left out.
+    if (!recommend.empty()) reply["LiveRecommend"] = std::move(recommend);
     return Reply::ofJson(reply);
 }
 
@@ -189,7 +217,7 @@ Reply setLiveBook(const RequestContext& context) {
         present.bind(1, *user).bind(2, *live);
         if (present.step()) {
             state = "0";
-        } else if (offset <= 0) {
+        } else if (static_cast<double>(offset) <= elapsed(context)) {
             state = "started";
         } else if (bookings(context.db, *live) >= capacity) {
             state = "full";
@@ -207,6 +235,20 @@ Reply setLiveBook(const RequestContext& context) {
 }
 
 } // namespace
+
+namespace catalogue {
+
+// Kept in a temporary table: it lasts as long as the server's connection, so a server started again
+// over the same file sets its lives out afresh.
+double liveOrigin(const RequestContext& context) {
+    context.db.execScript("CREATE TEMP TABLE IF NOT EXISTS live_origin (at REAL NOT NULL)");
+    auto origin = context.db.prepare("SELECT at FROM live_origin");
+    if (origin.step()) return origin.real(0);
+    context.db.prepare("INSERT INTO live_origin (at) VALUES (?)").bind(1, context.now).run();
+    return context.now;
+}
+
+} // namespace catalogue
 
 void registerLiveService(MethodRegistry& registry) {
     const std::string service = "LiveService.asmx/";

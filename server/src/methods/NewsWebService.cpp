@@ -35,16 +35,16 @@ Reply getProLive(const RequestContext& context) {
     auto rows = Json::array();
     const auto category = parseId(context.field("ProID").value_or(""));
     if (!category) return Reply::ofJson(rows);
+    const double origin = catalogue::liveOrigin(context);
     auto row =
         context.db.prepare("SELECT begin_offset, LivePic, LiveTitle FROM live "
-                           "WHERE ProID = ? AND begin_offset + duration > 0 ORDER BY begin_offset, LiveID");
-    row.bind(1, *category);
+                           "WHERE ProID = ? AND begin_offset + duration > ? ORDER BY begin_offset, LiveID");
+    row.bind(1, *category).bind(2, context.now - origin);
     while (row.step())
-        rows.push_back(
-            {{"LiveDateTime",
-              catalogue::chinaTime(context.now + static_cast<double>(row.integer(0)), "%Y/%m/%d %H:%M:%S")},
-             {"LiveImg", siteAddress(context, row.text(1))},
-             {"LiveName", row.text(2)}});
+        rows.push_back({{"LiveDateTime", catalogue::chinaTime(origin + static_cast<double>(row.integer(0)),
+                                                              "%Y/%m/%d %H:%M:%S")},
+                        {"LiveImg", siteAddress(context, row.text(1))},
+                        {"LiveName", row.text(2)}});
     return Reply::ofJson(rows);
 }
 
