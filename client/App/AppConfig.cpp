@@ -1,6 +1,7 @@
 #include "client/App/AppConfig.h"
 
 #include "client/App/HTTPRequest/MHBaseManager.h"
+#include "platform/services/HostedVideoPlayer.h"
 #include "platform/services/PlaybackProxy.h"
 
 namespace {
@@ -30,6 +31,11 @@ std::string AppConfig::siteBaseAddress() {
 
 void AppConfig::setSiteBaseAddress(std::string url) {
     settings().siteBase = url.empty() ? url : withSlash(url);
+    services::HostedVideoPlayer::setServiceAddress(videoServiceAddress());
+}
+
+std::string AppConfig::videoServiceAddress() {
+    return siteBaseAddress() + "video/";
 }
 
 std::string AppConfig::defaultAvatarAddress() {
@@ -62,4 +68,5 @@ void AppConfig::setVersionCheckTimeout(double seconds) {
 
 void AppConfig::reset() {
     settings() = Settings();
+    services::HostedVideoPlayer::setServiceAddress({});
 }

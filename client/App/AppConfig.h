@@ -11,6 +11,8 @@ public:
     // The school's main web site; the service base address until the shell or a test sets another.
     static std::string siteBaseAddress();
     static void setSiteBaseAddress(std::string url);
+    // The hosted-video service the players and the playback proxy use (on the site).
+    static std::string videoServiceAddress();
     // The avatar shown for a student without a picture of his own, on the site in use.
     static std::string defaultAvatarAddress();
 
@@ -20,7 +22,8 @@ public:
     // The public web host whose reachability the application watches.
     static std::string reachabilityHost();
 
-    // The hosted-video playback proxy listens here (tests use 0, a free port).
+    // The hosted-video playback proxy listens here (tests use 0, a free port: the first one chosen is
+    // kept for the rest of the run, since an open player keeps the port it read).
     static int playbackProxyPort();
     static void setPlaybackProxyPort(int port);
 

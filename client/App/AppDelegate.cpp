@@ -10,9 +10,11 @@
 #include "client/Video/DWDownloadItems.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/Sandbox.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/net/FetchSync.h"
 #include "platform/net/Reachability.h"
+#include "platform/services/HostedVideoPlayer.h"
 #include "platform/services/PaymentClient.h"
 #include "platform/services/PlaybackProxy.h"
 #include "platform/services/SocialClient.h"
@@ -327,10 +329,15 @@ void AppDelegate::exitApplication() {
 void AppDelegate::didBecomeActive(ui::Application&) {
     // The previous proxy lets go of the port before the new one takes it.
     m_drmServer.reset();
-    m_drmServer = std::make_unique<services::PlaybackProxy>(AppConfig::playbackProxyPort());
+    services::HostedVideoPlayer::setServiceAddress(AppConfig::videoServiceAddress());
+    m_drmServer = std::make_unique<services::PlaybackProxy>(
+        AppConfig::playbackProxyPort(),
+        services::PlaybackProxy::Routes{AppConfig::videoServiceAddress(), core::Sandbox::documents()});
     if (!m_drmServer->start())
         core::log(core::format("%s():%d ERROR drmServer 启动失败",
                                {"applicationDidBecomeActive", std::to_string(__LINE__)}));
+    else if (AppConfig::playbackProxyPort() == 0)
+        AppConfig::setPlaybackProxyPort(m_drmServer->listenPort());
 
     m_downloadingItems = std::make_shared<DWDownloadItems>(DWDownloadItems::kDownloadingFileName);
     m_downloadFinishItems = std::make_shared<DWDownloadItems>(DWDownloadItems::kFinishedFileName);
