@@ -9,7 +9,7 @@
 #include "client/Found/Controllers/TypeViewController.h"
 #include "client/Found/View/CustomView.h"
 #include "client/Found/View/ZYHomeCell.h"
-#include "client/Living/LivingMainViewController.h"
+#include "client/Living/Controllers/LivingMainViewController.h"
 #include "client/QuestionBank/Practice/TKHomePageViewController.h"
 #include "client/ShopMall/ShopMallMainViewController.h"
 #include "platform/core/Log.h"
