@@ -45,10 +45,16 @@ CREATE TABLE order_item (
     position     INTEGER NOT NULL
 );
 
+-- A short topic class sold on its own, mostly through the cart.
+INSERT INTO class_type (ClassTypeID, course_id, type_name, area_name, area_child, ClassTypePrice, ClassTypeSalePrice, ClassTypeStudyTime, ClassTypeStartTime, ClassTypeEndTime, ClassTypeBuy, ProductCode, position) VALUES
+    (61301, 6010, '专题课', '全国', '线上', '168.00', '128.50', '12', '2024-07-01', '2025-06-30', 'consult/class61301.html', 'NL61301', 6);
+
 INSERT INTO cart_entry (ShopingCartID, S_ID, product_type, product_id, num, added_at) VALUES
     (30001, 10001, 'class', 61006, 1, 1717000000),
+    (30005, 10001, 'class', 61301, 1, 1717000050),
     (30002, 10001, 'book', 20001, 1, 1717000100),
     (30003, 10001, 'book', 20003, 2, 1717000200),
+    (30006, 10001, 'book', 20014, 1, 1717000250),
     (30004, 10002, 'book', 20008, 1, 1717000300);
 
 INSERT INTO delivery_address (AddressID, S_ID, SetName, SetTel, SetMail, SetAddress, SetPostcode, SetDefault) VALUES

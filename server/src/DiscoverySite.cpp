@@ -50,7 +50,7 @@ SiteReply picture(const std::string& name, int width, int height) {
 } // namespace
 
 std::optional<SiteReply> discoverySite(const std::string& path, Database& db) {
-    static const std::regex kPicture(R"(images/(banner|news|live|course|teacher)/([A-Za-z0-9_]{1,40})\.png)");
+    static const std::regex kPicture(R"(images/(banner|news|live|course|teacher|book)/([A-Za-z0-9_]{1,40})\.png)");
     static const std::regex kActivity(R"(activity/([A-Za-z0-9_]{1,40})\.html)");
     static const std::regex kNews(R"(news/([0-9]{1,9})\.html)");
     static const std::regex kOther(
@@ -58,6 +58,7 @@ std::optional<SiteReply> discoverySite(const std::string& path, Database& db) {
     std::smatch match;
     if (std::regex_match(path, match, kPicture)) {
         const bool wide = match[1] == "banner";
+        if (match[1] == "book") return picture(path, 150, 200);
         return picture(path, wide ? 640 : 220, wide ? 360 : 140);
     }
     if (std::regex_match(path, match, kActivity)) return SiteReply{200, kHtml, activityPage(match[1])};

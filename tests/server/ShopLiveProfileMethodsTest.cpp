@@ -1,5 +1,7 @@
 #include "ServerTestFixture.h"
 
+#include <algorithm>
+
 namespace {
 
 using servertest::ServerTest;
@@ -86,6 +88,55 @@ TEST_F(StateTest, BuyNowMakesNewOrders) {
     const std::string code = order(course)[0]["OrderProducts"][0]["ProductCode"];
     EXPECT_EQ(code.substr(0, 2), "NL");
     EXPECT_EQ(buy("99999.1"), "-1");
+    for (const char* none : {"20005.0", "20005.", "20005.-2", "20005.x"})
+        EXPECT_EQ(buy(none), "-1") << none << ": no copies, no order";
+}
+
+// Adding asks for at least one copy; an order from the cart takes the student's own books only.
+TEST_F(StateTest, CartRefusesNoCopiesAndOrdersOnlyOwnBooks) {
+    const auto add = [&](const std::string& count) {
+        return std::string(shop("AddToShoppingCart", {"StudentID", "ProductID", "ProductNum", "ProductType"},
+                                {kStudent, "20001", count, "C"})["ResultState"]);
+    };
+    EXPECT_EQ(add("0"), "0");
+    EXPECT_EQ(add("-1"), "0");
+    EXPECT_TRUE(cart().empty()) << "nothing stored for no copies";
+    EXPECT_EQ(add("2"), "1");
+    EXPECT_EQ(add("1"), "2");
+    const auto books = cart()[0]["ShopingCartBook"];
+    ASSERT_EQ(books.size(), 1u);
+    EXPECT_EQ(books[0]["ShopingCartBookMoney"], "110.00") << "two copies of 55.00";
+
+    const auto submit = [&](const std::string& ids) {
+        return std::string(shop("SubmitOrders", {"StudentID", "ShopingCartID", "SystemName"},
+                                {kStudent, ids, "来自iOS"})["ResultState"]);
+    };
+    // 30002 is another student's book, 30001 another student's course.
+    EXPECT_EQ(submit("30002,30001"), "-1");
+    EXPECT_EQ(submit(""), "-1");
+    EXPECT_EQ(cart()[0]["ShopingCartBook"].size(), 1u);
+}
+
+// The first student's cart as the cart screen shows it: courses and books, single copies at the
+// school's own price text.
+TEST_F(StateTest, SeededCartHoldsCoursesAndBooks) {
+    const auto content = shop("GetShoppingCartArr", {"StudentID"}, {"10001"});
+    ASSERT_EQ(content.size(), 1u);
+    std::vector<std::string> courses;
+    const auto classes = content[0]["ShopingCartClass"];
+    for (const auto& row : classes)
+        courses.push_back(row["ShopingCartClassMoney"]);
+    std::vector<std::string> books;
+    const auto bookRows = content[0]["ShopingCartBook"];
+    for (const auto& row : bookRows)
+        books.push_back(row["ShopingCartBookMoney"]);
+    EXPECT_EQ(courses, (std::vector<std::string>{"1600.00", "128.50"}));
+    EXPECT_EQ(books, (std::vector<std::string>{"55.00", "67.60", "30"}));
+    const std::string course = content[0]["ShopingCartClass"][1]["ShopingCartID"];
+    EXPECT_EQ(shop("SubmitOrders", {"StudentID", "ShopingCartID", "SystemName"}, {"10001", course, "来自iOS"})
+                  ["ResultState"],
+              "-1")
+        << "a course is not ordered from the cart";
 }
 
 TEST_F(StateTest, OneDefaultAddressAtATime) {
@@ -171,6 +222,48 @@ TEST_F(StateTest, ProfileContactAndPassword) {
         json(post("StudentWebService.asmx/SendCheckMsgNomal",
                   {{"Mobile", "13600000000"}, {"MD5code", core::requestSignature("13600000000")}}));
     EXPECT_EQ(taken["ResultState"], "0");
+}
+
+} // namespace
+
+namespace {
+
+class BookMallTest : public ServerTest {
+protected:
+    nlohmann::json books(const std::string& method, const std::vector<std::string>& keys,
+                         const std::vector<core::OptText>& values) {
+        return json(call("BookService.asmx/" + method, "Student", keys, values, true))["ResultData"];
+    }
+};
+
+// What the mall's screens page through: more than eight categories (one empty), hot sellers and a
+// category over three pages, titles carrying entities and line breaks, covers that are pictures.
+TEST_F(BookMallTest, MallDataAndCovers) {
+    const auto types = json(post("BookService.asmx/GetBookType", {}))["ResultData"];
+    ASSERT_GE(types.size(), 9u);
+    EXPECT_TRUE(std::any_of(types.begin(), types.end(), [](const auto& t) { return t["ProBookCount"] == "0"; }));
+    EXPECT_EQ(types[0]["ProBookCount"], "12");
+
+    EXPECT_EQ(books("GetHotBookByPage", {"Page"}, {"1"})["PageCount"], "3");
+    EXPECT_EQ(books("GetBookListByPage", {"ProID", "Page"}, {"1", "1"})["PageCount"], "3");
+    std::string titles;
+    for (const auto& page : {"1", "2", "3"}) {
+        const auto list = books("GetBookListByPage", {"ProID", "Page"}, {"1", page})["BookList"];
+        for (const auto& book : list)
+            titles += std::string(book["BookTitle"]) + "\n";
+    }
+    for (const char* entity : {"&amp;", "&nbsp;", "<br>"})
+        EXPECT_NE(titles.find(entity), std::string::npos) << entity;
+
+    // A category of one book still recommends three others; a book may have an empty tab.
+    EXPECT_GE(books("GetBookDetails", {"BookID"}, {"20013"})["BookRecommend"].size(), 3u);
+    EXPECT_EQ(books("GetBookDetails", {"BookID"}, {"20017"})["BookCataLog"], "");
+
+    const std::string cover = json(post("BookService.asmx/GetBookIndex", {}))["ResultData"]["BookNewList"][0]["NBookPic"];
+    const auto picture = m_client->Get(cover.substr(cover.find("/images/")).c_str());
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->status, 200);
+    EXPECT_EQ(picture->get_header_value("Content-Type"), "image/png");
 }
 
 } // namespace

@@ -11,6 +11,7 @@ using catalogue::Json;
 
 constexpr long long kHotPageSize = 4;
 constexpr long long kBookPageSize = 5;
+// Books of the same category first, the best sellers of the others after them.
 constexpr long long kRecommended = 4;
 
 Reply getBookType(const RequestContext& context) {
@@ -133,8 +134,8 @@ Reply getBookDetails(const RequestContext& context) {
     auto recommend = Json::array();
     auto other = context.db.prepare(
         "SELECT BookID, BookPic, BookTitle, BookSalePrice, BookPrice FROM book "
-        "WHERE ProID = ? AND BookID <> ? ORDER BY COALESCE(hot_rank, 1000), BookID LIMIT ?");
-    other.bind(1, row.integer(10)).bind(2, *book).bind(3, kRecommended);
+        "WHERE BookID <> ? ORDER BY ProID = ? DESC, COALESCE(hot_rank, 1000), BookID LIMIT ?");
+    other.bind(1, *book).bind(2, row.integer(10)).bind(3, kRecommended);
     while (other.step())
         recommend.push_back({{"RBookID", other.text(0)},
                              {"RBookPic", siteAddress(context, other.text(1))},

@@ -53,6 +53,12 @@ std::vector<long long> idList(const std::string& text) {
 
 // ---------------------------------------------------------------- the cart
 
+// What one cart entry costs: a single copy at its price as the school lists it ("30", "128.50"),
+// several copies as their sum with two decimals.
+std::string entryMoney(const Statement& row, int price, long long count) {
+    return count == 1 ? row.text(price) : catalogue::money(row.real(price) * static_cast<double>(count));
+}
+
 Reply getShoppingCartArr(const RequestContext& context) {
     auto reply = Json::array();
     const long long user = parseId(context.param("StudentID")).value_or(-1);
@@ -69,7 +75,7 @@ Reply getShoppingCartArr(const RequestContext& context) {
     auto classes = Json::array();
     auto books = Json::array();
     while (row.step()) {
-        const double count = static_cast<double>(row.integer(2));
+        const long long count = row.integer(2);
         if (row.text(1) == "class" && !row.isNull(3)) {
             classes.push_back({{"ShopingCartID", row.text(0)},
                                {"ShopingCartClassName", row.text(3)},
@@ -78,14 +84,14 @@ Reply getShoppingCartArr(const RequestContext& context) {
                                {"ShopingCartClassType", row.text(6)},
                                {"ShopingCartClassArea", row.text(7)},
                                {"ShopingCartClassPrice", row.text(8)},
-                               {"ShopingCartClassMoney", catalogue::money(row.real(9) * count)}});
+                               {"ShopingCartClassMoney", entryMoney(row, 9, count)}});
         } else if (row.text(1) == "book" && !row.isNull(10)) {
             books.push_back({{"ShopingCartIDB", row.text(0)},
                              {"ShopingCartBookName", row.text(10)},
                              {"ShopingCartBookAuthor", row.text(11)},
                              {"ShopingCartBookPublicDate", row.text(12)},
                              {"ShopingCartBookPrice", row.text(13)},
-                             {"ShopingCartBookMoney", catalogue::money(row.real(14) * count)}});
+                             {"ShopingCartBookMoney", entryMoney(row, 14, count)}});
         }
     }
     if (classes.empty() && books.empty()) return Reply::ofJson(reply);
@@ -97,7 +103,7 @@ Reply getShoppingCartArr(const RequestContext& context) {
 }
 
 // ProductType "C" puts a book into the cart, "K" a class type. A product already in the cart is
-// refused with "2".
+// refused with "2", a count of none with "0" (nothing is stored).
 Reply addToShoppingCart(const RequestContext& context) {
     const auto user = catalogue::studentId(context, "StudentID");
     if (!user) return Reply::ofJson(envelope("-1", "请先登录"));
@@ -106,7 +112,9 @@ Reply addToShoppingCart(const RequestContext& context) {
     const auto id = parseId(context.param("ProductID"));
     if (type.empty() || !id || !findProduct(context.db, type, *id))
         return Reply::ofJson(envelope("-1", "商品不存在"));
-    const long long count = std::max(1LL, parseId(context.param("ProductNum")).value_or(1));
+    const std::string& countText = context.param("ProductNum");
+    const long long count = countText.starts_with('-') ? 0 : parseId(countText).value_or(1);
+    if (count < 1) return Reply::ofJson(envelope("0", "请选择购买数量"));
     std::string state = "1";
     context.db.transaction([&] {
         auto present = context.db.prepare(
@@ -174,8 +182,9 @@ Reply submitOrders(const RequestContext& context) {
     context.db.transaction([&] {
         std::vector<std::pair<Product, long long>> items;
         std::vector<long long> entries;
-        auto entry = context.db.prepare(
-            "SELECT product_type, product_id, num FROM cart_entry WHERE S_ID = ? AND ShopingCartID = ?");
+        // Only the student's own book entries are ordered here; courses are bought on their detail.
+        auto entry = context.db.prepare("SELECT product_type, product_id, num FROM cart_entry "
+                                        "WHERE S_ID = ? AND ShopingCartID = ? AND product_type = 'book'");
         for (long long id : idList(context.param("ShopingCartID"))) {
             entry.reset();
             entry.bind(1, *user).bind(2, id);
@@ -197,7 +206,8 @@ Reply submitOrders(const RequestContext& context) {
                                  : envelope("-1", "下单失败"));
 }
 
-// Buy now: "bookID.count" from the book screens, a bare class type id from the course detail.
+// Buy now: "bookID.count" from the book screens, a bare class type id from the course detail. A
+// count that is no positive number makes no order.
 Reply submitBuy(const RequestContext& context) {
     const auto user = catalogue::studentId(context, "StudentID");
     if (!user) return Reply::ofJson(envelope("-1", "请先登录"));
@@ -209,7 +219,8 @@ Reply submitBuy(const RequestContext& context) {
         if (const auto id = parseId(productText)) product = findProduct(context.db, "class", *id);
     } else if (const auto id = parseId(productText.substr(0, dot))) {
         product = findProduct(context.db, "book", *id);
-        count = std::max(1LL, parseId(productText.substr(dot + 1)).value_or(1));
+        count = parseId(productText.substr(dot + 1)).value_or(0);
+        if (count < 1) return Reply::ofJson(envelope("-1", "请选择购买数量"));
     }
     if (!product) return Reply::ofJson(envelope("-1", "商品不存在"));
     long long orderId = 0;
