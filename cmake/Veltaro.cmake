@@ -28,5 +28,7 @@ function(veltaro_test_binary name dir)
     endif()
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    # Tests find the pictures and files beside them, as the program does.
+    add_dependencies(${name} veltaro_resources)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ENVIRONMENT "${ARG_ENV}")
 endfunction()

@@ -16,6 +16,7 @@ struct SandboxState {
     std::mutex mutex;
     std::string root;
     unsigned generation = 0;
+    std::string bundle; // found or set once
 };
 
 SandboxState& state() {
@@ -57,6 +58,32 @@ std::string folder(const std::string& relative) {
     return relative.empty() ? root : root + "/" + relative;
 }
 
+bool isFolder(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+
+// The resources installed beside the program: the shell sits in <build>/shell, a test binary in
+// <build>/tests/<folder>, and an installed program in <prefix>/bin with them in <prefix>/share/veltaro.
+std::string findBundle() {
+    const char* env = std::getenv("VELTARO_RESOURCES");
+    if (env && *env) return env;
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return "resources";
+    std::filesystem::path dir = exe.parent_path();
+    for (const auto& candidate :
+         {dir / "resources", dir.parent_path() / "resources", dir.parent_path().parent_path() / "resources",
+          dir.parent_path() / "share" / "veltaro" / "resources"})
+        if (isFolder(candidate)) return candidate.string();
+    log("no resources folder beside " + exe.string());
+    return (dir / "resources").string();
+}
+
+bool endsWith(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
 } // namespace
 
 void Sandbox::setRoot(const std::string& root) {
@@ -90,7 +117,54 @@ std::string Sandbox::preferences() {
     return folder("Library/Preferences");
 }
 std::string Sandbox::bundle() {
-    return currentRoot() + "/Veltaro.app";
+    SandboxState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.bundle.empty()) s.bundle = findBundle();
+    return s.bundle;
+}
+
+void Sandbox::setBundle(const std::string& folder) {
+    SandboxState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.bundle = folder;
+}
+
+std::optional<std::string> Sandbox::pathForResource(std::string_view name, std::string_view type) {
+    std::string file(name);
+    if (!type.empty()) file += "." + std::string(type);
+    auto path = safeJoin(bundle(), file);
+    if (!path || !fileExists(*path)) return std::nullopt;
+    return path;
+}
+
+std::string Sandbox::imageBaseName(std::string_view name) {
+    for (std::string_view extension : {".png", ".jpg", ".jpeg"})
+        if (endsWith(name, extension)) {
+            name.remove_suffix(extension.size());
+            break;
+        }
+    for (std::string_view scale : {"@1x", "@2x", "@3x"})
+        if (endsWith(name, scale)) {
+            name.remove_suffix(scale.size());
+            break;
+        }
+    return std::string(name);
+}
+
+std::optional<Sandbox::ImageFile> Sandbox::imageFile(std::string_view name, double screenScale) {
+    const std::string base = imageBaseName(name);
+    if (!isSafeFileName(base)) return std::nullopt;
+    const std::string folder = bundle();
+    std::optional<ImageFile> finest;
+    for (int scale = 1; scale <= 3; ++scale) {
+        std::string path =
+            folder + "/" + base + (scale == 1 ? "" : "@" + std::to_string(scale) + "x") + ".png";
+        if (!fileExists(path)) continue;
+        ImageFile file{path, static_cast<double>(scale)};
+        if (scale >= screenScale) return file;
+        finest = file;
+    }
+    return finest;
 }
 
 unsigned Sandbox::generation() {

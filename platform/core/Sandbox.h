@@ -17,8 +17,28 @@ public:
     static std::string documents();
     static std::string library();
     static std::string preferences();
-    // Where the application's own resources live (images and icon files named in code).
+    // The application's own resources (pictures, files it ships): the folder installed beside the
+    // program. It is $VELTARO_RESOURCES when set, else the first "resources" folder found beside the
+    // executable, one or two folders up (the build tree), or in ../share/veltaro.
     static std::string bundle();
+    // Points the resources elsewhere (a test's own folder); an empty path goes back to the search.
+    static void setBundle(const std::string& folder);
+
+    // A file of the resources by its name and type ("example.utf8", "srt" -> example.utf8.srt; an
+    // empty type takes the name as it is); nothing when there is no such file or the name is unsafe.
+    static std::optional<std::string> pathForResource(std::string_view name, std::string_view type);
+
+    // A picture of the resources as code names it: "arrow", "arrow.png", "arrow@2x.png" and "arrow@3x"
+    // all name the picture "arrow", kept as arrow.png, arrow@2x.png and arrow@3x.png. The file chosen is
+    // the one whose scale best suits the screen: the smallest at least as fine, else the finest there
+    // is. A scale inside a name ("a@3x copy.png") is part of that name.
+    struct ImageFile {
+        std::string path;
+        double scale = 1;
+    };
+    static std::optional<ImageFile> imageFile(std::string_view name, double screenScale);
+    // The picture's name without extension and scale ("arrow@2x.png" -> "arrow").
+    static std::string imageBaseName(std::string_view name);
 
     // Counts the times a root was set, so holders of cached contents (the user defaults) read the home
     // afresh.

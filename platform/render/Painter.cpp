@@ -1,5 +1,6 @@
 #include "platform/render/Painter.h"
 
+#include "platform/render/BundlePictures.h"
 #include "platform/render/PlaceholderImage.h"
 #include "platform/render/RemotePictures.h"
 #include "platform/ui/TextMetrics.h"
@@ -202,10 +203,28 @@ void Painter::textBlock(const std::string& text, ui::Rect rect, const TextStyle&
     restore();
 }
 
+double Painter::deviceScale() const {
+    double dx = 1, dy = 0;
+    cairo_user_to_device_distance(m_cr, &dx, &dy);
+    return std::hypot(dx, dy);
+}
+
+ui::ImagePtr Painter::pictureOf(const ui::Image& image) {
+    if (image.hasPixels() || image.name().empty()) return nullptr;
+    if (RemotePictures::isRemote(image.name())) return RemotePictures::picture(image.name());
+    return BundlePictures::picture(image.name(), deviceScale());
+}
+
+ui::Size Painter::imageSize(const ui::Image& image) {
+    if (!image.size().isEmpty()) return image.size();
+    auto picture = pictureOf(image);
+    return picture ? picture->size() : ui::Size{};
+}
+
 void Painter::image(const ui::Image& image, ui::Rect rect, std::optional<ui::Color> tint) {
     if (rect.isEmpty()) return;
     if (!image.hasPixels()) {
-        if (auto fetched = RemotePictures::picture(image.name())) return this->image(*fetched, rect, tint);
+        if (auto picture = pictureOf(image)) return this->image(*picture, rect, tint);
         PlaceholderImage::draw(*this, image.name(), rect, tint);
         return;
     }

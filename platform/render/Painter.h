@@ -52,11 +52,20 @@ public:
     // rectangle's width, the block centred vertically (or from the top), clipped to the rectangle.
     void textBlock(const std::string& text, ui::Rect rect, const TextStyle& style, int lines, bool fromTop);
 
-    // An image in the rectangle: its pixels when it has any, else a placeholder; a tint draws it as a
-    // template in that colour.
+    // An image in the rectangle: its pixels when it has any, else the picture fetched from its address
+    // or the resources' picture of its name, else a placeholder; a tint draws it as a template in that
+    // colour.
     void image(const ui::Image& image, ui::Rect rect, std::optional<ui::Color> tint = std::nullopt);
+    // The size in points an image is drawn at by content modes: its own, else that of the picture
+    // it is drawn from; 0 x 0 when there is none.
+    ui::Size imageSize(const ui::Image& image);
+    // Device pixels per point where drawing happens now.
+    double deviceScale() const;
 
 private:
+    // The picture a name-only image is drawn from, or nothing.
+    ui::ImagePtr pictureOf(const ui::Image& image);
+
     cairo_t* m_cr;
 };
 

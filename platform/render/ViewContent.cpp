@@ -83,28 +83,19 @@ void drawButton(Painter& p, ui::Button& button) {
     auto image = button.currentImage();
     std::string title = button.currentTitle();
     const ui::Font font = button.font();
-    if (!image && title.empty() && !button.currentBackgroundImage() && button.backgroundColor().isClear() &&
-        button.borderWidth() <= 0) {
-        // A button with nothing to show stands over a picture that drew it; the picture is a
-        // placeholder here, so a faint dashed outline shows where to tap.
-        cairo_t* cr = p.context();
-        const double dash[] = {4, 3};
-        p.save();
-        cairo_set_dash(cr, dash, 2, 0);
-        p.strokeInside(box, ui::Color::rgb(0, 0, 0, 0.35), 1, std::min(6.0, box.height() / 2));
-        p.restore();
-        return;
-    }
-
     ui::Size imageSize;
     if (image) {
-        imageSize = image->size();
+        imageSize = p.imageSize(*image);
         if (imageSize.isEmpty()) {
             // A picture of unknown size: a square, as large as a title line beside a title, else as
             // large as the content allows.
             double side = title.empty() ? std::min(content.width(), content.height())
                                         : std::min(content.height(), font.lineHeight() + 4);
             imageSize = {side, side};
+        } else if (imageSize.width > content.width() || imageSize.height > content.height()) {
+            // A picture larger than the button shrinks to fit it, keeping its proportions.
+            double s = std::min(content.width() / imageSize.width, content.height() / imageSize.height);
+            imageSize = {imageSize.width * std::max(0.0, s), imageSize.height * std::max(0.0, s)};
         }
     }
     double titleWidth = title.empty() ? 0 : std::ceil(p.measure(title, font));
@@ -205,7 +196,7 @@ void drawImageView(Painter& p, ui::ImageView& view) {
         view.isHighlighted() && view.highlightedImage() ? view.highlightedImage() : view.image();
     if (!image) return;
     ui::Rect box = localBounds(view);
-    p.image(*image, placeImage(image->size(), box, view.contentMode()));
+    p.image(*image, placeImage(p.imageSize(*image), box, view.contentMode()));
 }
 
 void drawWebView(Painter& p, ui::WebView& web) {
@@ -231,7 +222,7 @@ void drawTabBarButton(Painter& p, ui::TabBarButton& button) {
     auto image = button.displayedImage();
     std::string title = button.title();
     const double titleHeight = title.empty() ? 0 : 12;
-    ui::Size size = image ? image->size() : ui::Size{};
+    ui::Size size = image ? p.imageSize(*image) : ui::Size{};
     if (size.isEmpty()) size = {25, 25};
     size.width = std::min(size.width, box.width() - 4);
     size.height = std::min(size.height, box.height() - titleHeight - 6);
