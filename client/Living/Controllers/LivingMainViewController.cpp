@@ -17,8 +17,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
-#include <algorithm>
-
 namespace {
 
 using livetext::kAmp;
@@ -49,12 +47,6 @@ std::shared_ptr<ui::Label> whiteLabel(ui::Rect frame, double fontSize) {
 
 } // namespace
 
-LivingMainViewController::LivingMainViewController() = default;
-
-LivingMainViewController::~LivingMainViewController() {
-    stopTimer();
-}
-
 std::string LivingMainViewController::reviewDate(const std::string& beginTime) {
     return core::replacingOccurrences(beginTime.substr(0, beginTime.find(' ')), "/", "-");
 }
@@ -72,31 +64,16 @@ void LivingMainViewController::viewWillAppear(bool) {
     ScreenFrames::hideTabBar(*this);
     m_userID = livetext::signedInStudent();
     reGetLiveMainContent();
-    if (m_livingTimer) m_livingTimer->setFireDate(0);
+    m_livingTimer.resume();
 }
 
 void LivingMainViewController::viewWillDisappear(bool) {
-    if (m_livingTimer) m_livingTimer->setFireDate(core::Timer::kDistantFuture);
+    m_livingTimer.pause();
     ScreenFrames::restoreTabBar(*this);
 }
 
 void LivingMainViewController::viewDidDisappear(bool) {
-    // Covered, the timer only pauses; popped, it goes, so that nothing keeps firing for this screen.
-    if (isInNavigationStack()) return;
-    m_gone = true;
-    stopTimer();
-}
-
-bool LivingMainViewController::isInNavigationStack() {
-    auto navigation = navigationController();
-    if (!navigation) return false;
-    const auto& stack = navigation->viewControllers();
-    return std::find(stack.begin(), stack.end(), shared_from_this()) != stack.end();
-}
-
-void LivingMainViewController::stopTimer() {
-    if (m_livingTimer) m_livingTimer->invalidate();
-    m_livingTimer.reset();
+    m_livingTimer.stopIfLeft(*this);
 }
 
 void LivingMainViewController::goBack() {
@@ -137,15 +114,7 @@ void LivingMainViewController::takeReply(const core::Value& reply) {
 }
 
 void LivingMainViewController::createLiveTable() {
-    if (!m_gone) {
-        std::weak_ptr<ViewController> weak = weak_from_this();
-        m_livingTimer = core::Timer::make(1.0, true, [weak](core::Timer&) {
-            if (auto self = std::static_pointer_cast<LivingMainViewController>(weak.lock()))
-                self->getDisLiveTime();
-        });
-        core::RunLoop::main().addTimer(m_livingTimer, core::RunLoopMode::Default);
-        core::RunLoop::main().addTimer(m_livingTimer, core::RunLoopMode::Tracking);
-    }
+    m_livingTimer.start(weakStep(*this, &LivingMainViewController::getDisLiveTime));
     const double width = ui::Screen::width();
     const double height = ui::Screen::height();
     m_liveTable = std::make_shared<ui::TableView>(

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "client/Found/View/FoundTopBar.h"
+#include "client/Living/Model/LiveTicker.h"
 #include "client/Living/View/LiveMainLatestTableViewCell.h"
 #include "platform/core/ParamText.h"
-#include "platform/core/Timer.h"
 #include "platform/core/Value.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
@@ -24,8 +24,6 @@ public:
     // The grid shows two lines of four until it is expanded.
     static constexpr std::size_t kCollapsedLines = 8;
 
-    LivingMainViewController();
-    ~LivingMainViewController() override;
     std::string className() const override { return "LivingMainViewController"; }
 
     void viewDidLoad() override;
@@ -64,7 +62,7 @@ public:
     const std::shared_ptr<ui::Button>& moreBtn() const { return m_moreBtn; }
     const std::shared_ptr<ui::Button>& moreImg() const { return m_moreImg; }
     const std::shared_ptr<ui::Button>& hiddenImg() const { return m_hiddenImg; }
-    const std::shared_ptr<core::Timer>& livingTimer() const { return m_livingTimer; }
+    const std::shared_ptr<core::Timer>& livingTimer() const { return m_livingTimer.timer(); }
 
     // The date of a past live: its begin time up to the first blank, "/" written "-".
     static std::string reviewDate(const std::string& beginTime);
@@ -78,8 +76,6 @@ private:
     void orderTheClass();
     void openDetail();
     void presentSignIn();
-    void stopTimer();
-    bool isInNavigationStack();
 
     core::OptText m_userID;
     std::string m_liveID;
@@ -87,8 +83,6 @@ private:
     core::Value m_liveProArray = core::Value::array();
     core::Value m_liveLastArray = core::Value::array();
     core::Value m_liveReViewArray = core::Value::array();
-    // Set once the screen has left its navigation stack: a reply arriving later starts no timer.
-    bool m_gone = false;
 
     FoundTopBar m_bar;
     std::shared_ptr<ui::TableView> m_liveTable;
@@ -97,5 +91,5 @@ private:
     std::shared_ptr<ui::Button> m_moreBtn;
     std::shared_ptr<ui::Button> m_moreImg;
     std::shared_ptr<ui::Button> m_hiddenImg;
-    std::shared_ptr<core::Timer> m_livingTimer;
+    LiveTicker m_livingTimer;
 };

@@ -1,0 +1,177 @@
+#include "client/Found/Controllers/WebViewController.h"
+#include "client/Living/Controllers/LiveDetailViewController.h"
+#include "client/Living/Controllers/LivingModuleViewController.h"
+#include "tests/client/Living/LivingFixture.h"
+
+namespace {
+
+constexpr const char* kPage = "LiveService.asmx/GetLiveListByPage";
+
+class LiveModuleTest : public LivingTest {
+protected:
+    std::shared_ptr<LivingModuleViewController> open(const std::string& proID = "40",
+                                                     const std::string& name = "CFA") {
+        auto lives = std::make_shared<LivingModuleViewController>();
+        lives->setProID(proID);
+        lives->setProName(name);
+        show(std::make_shared<ui::ViewController>());
+        return push(lives);
+    }
+    // The Page value of every list request so far.
+    std::vector<std::string> pagesAsked() const {
+        std::vector<std::string> pages;
+        for (const auto& request : requestsTo(kPage))
+            pages.push_back(request.paramValues.size() == 3 ? request.paramValues[2] : "?");
+        return pages;
+    }
+    static std::vector<std::string> ids(const LivingModuleViewController& lives) {
+        std::vector<std::string> found;
+        for (const auto& live : lives.liveArray().items())
+            found.push_back(live["LiveID"].text());
+        return found;
+    }
+};
+
+TEST_F(LiveModuleTest, TheFourLoadsAndTheirPages) {
+    auto lives = open();
+    EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "1"}));
+    EXPECT_EQ(lives->maxPage(), 3);
+    ASSERT_TRUE(lives->liveTable());
+    EXPECT_EQ(ids(*lives), (std::vector<std::string>{"8032", "8031", "8035"}));
+
+    lives->footer()->beginRefreshing();
+    EXPECT_FALSE(lives->footer()->isRefreshing());
+    settle();
+    lives->footer()->beginRefreshing();
+    settle();
+    EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "1", "2", "3"}));
+    EXPECT_EQ(lives->liveArray().size(), 8u);
+
+    clearRequestLog();
+    lives->footer()->beginRefreshing();
+    settle();
+    EXPECT_EQ(alertText(), "温馨提示/已经是全部直播");
+    EXPECT_EQ(requestCount(kPage), 0);
+    EXPECT_EQ(lives->page(), 4);
+    dismissAlert();
+
+    lives->header()->beginRefreshing();
+    settle();
+    EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1"}));
+    EXPECT_EQ(lives->liveArray().size(), 3u);
+    EXPECT_EQ(lives->page(), 1);
+}
+
+TEST_F(LiveModuleTest, AFailedPullUpAsksForTheSamePageAgain) {
+    auto lives = open();
+    injectFault(kPage, server::Fault::of(server::Fault::Kind::Http500));
+    lives->footer()->beginRefreshing();
+    settle();
+    EXPECT_EQ(lives->page(), 1);
+    lives->footer()->beginRefreshing();
+    settle();
+    EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "1", "2", "2"}));
+    EXPECT_EQ(lives->liveArray().size(), 6u);
+}
+
+TEST_F(LiveModuleTest, ThePullUpOfAnOlderListIsDropped) {
+    auto lives = open();
+    // The page-2 reply is held while a pull down starts the list over.
+    injectFault(kPage, server::Fault::delay(0.5));
+    lives->footer()->beginRefreshing();
+    lives->header()->beginRefreshing();
+    settle();
+    server().releaseDelayed();
+    settle();
+    EXPECT_EQ(ids(*lives), (std::vector<std::string>{"8032", "8031", "8035"}));
+}
+
+TEST_F(LiveModuleTest, TheSwitcherChangesLineAndTitle) {
+    auto lives = open();
+    ASSERT_TRUE(ui::query::tap(lives->proSelect()));
+    settle();
+    auto list = m_window->rootViewController()->view()->viewWithTag(LivingModuleViewController::kListTag);
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(m_window->viewWithTag(5090 + 11));
+    auto icon = std::dynamic_pointer_cast<ui::Button>(m_window->viewWithTag(5090 + 4));
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->currentImage()->name(), "证劵从业@2x");
+
+    // A line without lives: the title follows, the rows stay.
+    ASSERT_TRUE(tapTag(5091));
+    EXPECT_FALSE(m_window->viewWithTag(LivingModuleViewController::kDimTag));
+    EXPECT_EQ(alertText(), "温馨提示/暂无相关直播");
+    dismissAlert();
+    EXPECT_EQ(lives->lab()->text(), "FRM");
+    EXPECT_EQ(lives->liveArray().size(), 3u);
+
+    ASSERT_TRUE(ui::query::tap(lives->proSelect()));
+    settle();
+    clearRequestLog();
+    ASSERT_TRUE(tapTag(5090 + 5));
+    EXPECT_EQ(lives->lab()->text(), "银行从业");
+    EXPECT_EQ(lives->proID(), "90");
+    EXPECT_EQ(ids(*lives), (std::vector<std::string>{"8006", "8007"}));
+}
+
+TEST_F(LiveModuleTest, JoiningAndReplaysNeedASignInAndOpenPagesTitledWithTheLine) {
+    signOutFully();
+    auto lives = open();
+    lives->footer()->beginRefreshing();
+    settle();
+    lives->footer()->beginRefreshing();
+    settle();
+    ASSERT_EQ(ids(*lives).back(), "8034");
+    lives->buttonActionWithSection(0, 6, 0, "查看回放");
+    settle();
+    EXPECT_TRUE(presented());
+    presented()->dismissViewController(false);
+    settle();
+    // "查看详情" needs nobody signed in.
+    lives->buttonActionWithSection(0, 0, 1, "查看详情");
+    settle();
+    ASSERT_TRUE(topAs<LiveDetailViewController>());
+    EXPECT_EQ(topAs<LiveDetailViewController>()->liveID(), "8032");
+    m_nav->popViewController(false);
+    settle();
+
+    // The student is read again as the list shows again.
+    signIn("10001");
+    push(std::make_shared<ui::ViewController>());
+    m_nav->popViewController(false);
+    settle();
+    lives->buttonActionWithSection(0, 0, 0, "参加直播");
+    settle();
+    auto page = topAs<WebViewController>();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->titleH(), "CFA");
+    EXPECT_NE(page->strURL().find("live/on/8032.html"), std::string::npos);
+    m_nav->popViewController(false);
+    settle();
+    for (int pull = 0; pull < 2; ++pull) {
+        lives->footer()->beginRefreshing();
+        settle();
+    }
+    lives->buttonActionWithSection(0, 7, 0, "查看回放");
+    settle();
+    EXPECT_EQ(alertText(), "温馨提示/暂无回放视频");
+    dismissAlert();
+    lives->buttonActionWithSection(0, 6, 0, "查看回放");
+    settle();
+    ASSERT_TRUE(topAs<WebViewController>());
+    EXPECT_NE(topAs<WebViewController>()->strURL().find("live/replay/8033.html"), std::string::npos);
+}
+
+TEST_F(LiveModuleTest, TheDateLine) {
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"2015/07/15 19:00:00", "2015/07/15 21:00:00", "07/15 19:00-21:00"},
+        {"2015/07/20 9:00:00", "2015/07/20 11:00:00", "07/20 9:00-11:00"},
+        {"2015/7/5 9:00:00", "2015/7/5 11:30:00", "7/5 9:00-11:30"},
+        {"", "", " -"},
+        {"2015/07/15", "", "07/15 -"},
+    };
+    for (const auto& [begin, end, line] : cases)
+        EXPECT_EQ(LivingModuleViewController::dateLine(begin, end), line) << begin;
+}
+
+} // namespace
