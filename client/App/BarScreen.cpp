@@ -6,9 +6,12 @@
 void BarScreen::viewDidLoad() {
     view()->setBackgroundColor(ui::Color::rgb(246, 246, 246));
     std::weak_ptr<ViewController> weak = weak_from_this();
-    m_bar = TitleBar::build(*view(), m_barTitle, [weak] {
-        if (auto self = std::dynamic_pointer_cast<BarScreen>(weak.lock())) self->goBack();
-    });
+    m_bar = TitleBar::build(
+        *view(), m_barTitle,
+        [weak] {
+            if (auto self = std::dynamic_pointer_cast<BarScreen>(weak.lock())) self->goBack();
+        },
+        m_titleFontSize);
 }
 
 void BarScreen::viewWillAppear(bool animated) {

@@ -10,7 +10,8 @@
 // points below the screen.
 class BarScreen : public ui::ViewController {
 public:
-    explicit BarScreen(std::string barTitle) : m_barTitle(std::move(barTitle)) {}
+    explicit BarScreen(std::string barTitle, double titleFontSize = 18)
+        : m_barTitle(std::move(barTitle)), m_titleFontSize(titleFontSize) {}
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -20,7 +21,12 @@ public:
     virtual void goBack();
     const TitleBar& titleBar() const { return m_bar; }
 
+protected:
+    // The title of a screen whose opener names it after it was made; read when the view loads.
+    void setBarTitle(std::string title) { m_barTitle = std::move(title); }
+
 private:
     std::string m_barTitle;
+    double m_titleFontSize;
     TitleBar m_bar;
 };

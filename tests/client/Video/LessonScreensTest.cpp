@@ -1,0 +1,239 @@
+#include "LessonFixture.h"
+
+#include "client/Video/CollectionViewCell.h"
+#include "client/Video/CourseDetailsController.h"
+#include "client/Video/DWCustomPlayerViewController.h"
+#include "client/Video/DWOfflineViewController.h"
+#include "client/Video/MyClassCell.h"
+#include "client/Video/MyClassViewController.h"
+#include "client/Video/SectionTableViewCell.h"
+#include "client/Video/SectionViewController.h"
+#include "server/src/Fault.h"
+
+namespace {
+
+constexpr const char* kVideoUrl = "ClassService.asmx/GetLessionIncodeUrl";
+
+TEST(MyClassModel, ProgressIsTheCountsRatioAndNeverNaN) {
+    struct Case {
+        core::Value studied, total;
+        const char* text;
+        float ratio;
+    } cases[] = {{"3", "4", "75%", 0.75f}, {"2", "3", "67%", 2.0f / 3}, {"6", "4", "150%", 1.5f},
+                 {"5", "0", "0%", 0},       {"5", {}, "0%", 0},          {{}, "7", "0%", 0}};
+    for (const auto& c : cases) {
+        auto entry = core::Value::object();
+        entry.set("TKCount", c.studied);
+        entry.set("ZJSCount", c.total);
+        MyClassModel model(entry);
+        EXPECT_EQ(model.percentText(), c.text) << c.studied.text() << "/" << c.total.text();
+        EXPECT_FLOAT_EQ(model.progressRatio(), c.ratio);
+        EXPECT_TRUE(model.LessonArray().empty());
+    }
+}
+
+class MyClassScreenTest : public LessonTest {
+protected:
+    std::shared_ptr<MyClassViewController> showClasses() {
+        auto screen = std::make_shared<MyClassViewController>();
+        screen->setUserId("10001");
+        show(screen);
+        return screen;
+    }
+    std::shared_ptr<MyClassCell> row(const MyClassViewController& screen, int index) {
+        return std::dynamic_pointer_cast<MyClassCell>(screen.tableView()->cellForRowAtIndexPath({0, index}));
+    }
+};
+
+TEST_F(MyClassScreenTest, RowsShowProgressAndTheRoadOfTheirButton) {
+    auto screen = showClasses();
+    ASSERT_EQ(screen->classList().size(), 3u);
+    struct Expected {
+        const char* name;
+        const char* percent;
+        float bar;
+        const char* button;
+    } rows[] = {{"2024年证券从业资格考试全程班", "18%", 2.0f / 11, "继续学习"},
+                {"2024年初级会计职称精讲班", "0%", 0, "开始学习"},
+                {"2024年基金从业 考前直播答疑班", "0%", 0, "开始学习"}};
+    for (int i = 0; i < 3; ++i) {
+        auto cell = row(*screen, i);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->titlleLab->text(), rows[i].name);
+        EXPECT_EQ(cell->digitalLab->text(), rows[i].percent);
+        EXPECT_FLOAT_EQ(cell->jinDu->progress(), rows[i].bar);
+        EXPECT_EQ(cell->learnBtn->currentTitle(), rows[i].button);
+    }
+    EXPECT_EQ(row(*screen, 0)->contentLab->text(), "当前进度: 第二节 全球金融体系");
+
+    // Starting a class opens its courses as a row does, with "0%" for a class without lessons.
+    row(*screen, 2)->learnBtn->tap();
+    advance(0.2);
+    settle();
+    auto courses = topAs<CourseDetailsController>();
+    ASSERT_TRUE(courses);
+    EXPECT_EQ(courses->floatStr(), "0%");
+    EXPECT_EQ(courses->str2(), "") << "a class not started has no last lesson, and shows none";
+    EXPECT_EQ(courses->myId(), "1004");
+    m_nav->popViewController(false);
+    settle();
+    EXPECT_EQ(requestCount("ClassService.asmx/GetMyClass"), 2) << "the classes are asked for at every appearance";
+
+    // Continuing: two quick taps ask once, and the last lesson plays.
+    clearRequestLog();
+    row(*screen, 0)->learnBtn->tap();
+    advance(0.1);
+    row(*screen, 0)->learnBtn->tap();
+    advance(0.2);
+    settle();
+    ASSERT_EQ(requestCount(kVideoUrl), 1);
+    const auto sent = requestsTo(kVideoUrl)[0];
+    EXPECT_EQ(param(sent, "ClassID") + "/" + param(sent, "CourseID") + "/" + param(sent, "LessionID"), "1001/2001/4002");
+    auto player = topAs<DWCustomPlayerViewController>();
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->videoId(), "8F3A1C2B7D6E4F5098A1B2C3D4E5F602");
+    EXPECT_EQ(player->titleStr(), "第二节 全球金融体系");
+}
+
+TEST_F(MyClassScreenTest, ContinueAnswersWithoutAVideoShowTheAlertAndPlayNothing) {
+    auto screen = showClasses();
+    struct Case {
+        const char* reply;
+        const char* alert;
+    } cases[] = {{"-1", "温馨提示/此课程尚未更新，更多课程敬请期待"},
+                 {"-2", "温馨提示/此课程尚未更新，更多课程敬请期待"},
+                 {"[]", "温馨提示/此课程尚未更新，更多课程敬请期待！"},
+                 {R"([{"VID":"AB12"},{"VID":""}])", "温馨提示/此课程尚未更新，更多课程敬请期待！"},
+                 {"-3", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        ui::AlertCenter::shared().reset();
+        injectFault(kVideoUrl, server::Fault::bareText(c.reply));
+        row(*screen, 0)->learnBtn->tap();
+        advance(0.2);
+        settle();
+        EXPECT_EQ(alertText(), c.alert);
+        EXPECT_EQ(m_nav->viewControllers().size(), 1u);
+    }
+}
+
+class CourseScreenTest : public LessonTest {};
+
+TEST_F(CourseScreenTest, ThePieReadsThePercentTextAndTheTilesRepeatTheirPictures) {
+    auto screen = std::make_shared<CourseDetailsController>();
+    screen->setTitlestr("2024年证券从业资格考试全程班");
+    screen->setMyId("1001");
+    screen->setFloatStr("67%");
+    screen->setRsPercent("35%");
+    std::string seven = "[";
+    for (int i = 0; i < 7; ++i)
+        seven += std::string(i ? "," : "") + R"({"C_ID":")" + std::to_string(2001 + i) + R"(","C_Name":"课程)" +
+                 std::to_string(i + 1) + "\"}";
+    injectFault("ClassService.asmx/GetMyClassCourse", server::Fault::bareText(seven + "]"));
+    show(screen);
+    EXPECT_FLOAT_EQ(screen->pie()->percent(), 0.67f);
+    EXPECT_TRUE(shows("学习进度超过全班35%的学员"));
+    ASSERT_EQ(screen->courses().size(), 7u);
+    auto seventh = std::dynamic_pointer_cast<CollectionViewCell>(screen->collectionView()->cellForItemAtIndexPath({0, 6}));
+    ASSERT_TRUE(seventh);
+    EXPECT_EQ(seventh->imgView->image()->name(), "foundation_course@2x.png");
+    EXPECT_EQ(seventh->titleLabel->text(), "课程7");
+
+    screen->didSelectItemAtIndexPath(*screen->collectionView(), {0, 1});
+    settle();
+    auto lessons = topAs<SectionViewController>();
+    ASSERT_TRUE(lessons);
+    EXPECT_EQ(lessons->BigStr() + "|" + lessons->titlestr() + "|" + lessons->myId(), "2024年证券从业资格考试全程班|课程2|2002");
+    m_nav->popViewController(false);
+    settle();
+    EXPECT_EQ(requestCount("ClassService.asmx/GetMyClassCourse"), 1) << "the courses are asked for once";
+}
+
+class LessonListTest : public LessonTest {
+protected:
+    std::shared_ptr<SectionViewController> showCourse(const std::string& course) {
+        auto screen = std::make_shared<SectionViewController>();
+        screen->setMyId(course);
+        screen->setUserId("10001");
+        screen->setBigStr("证券全程班");
+        screen->setTitlestr("金融市场基础知识");
+        show(screen);
+        return screen;
+    }
+    std::string icon(const SectionViewController& screen, int section, int row) {
+        auto cell = std::dynamic_pointer_cast<SectionTableViewCell>(screen.tableView()->cellForRowAtIndexPath({section, row}));
+        return cell ? cell->rightImageView->image()->name() : "no cell";
+    }
+};
+
+TEST_F(LessonListTest, IconsFollowTheListsByTheTitleTheRecordsWereMadeWith) {
+    // Records carry the title with "&nbsp;" as spaces, as the download button stores it.
+    m_app->downloadFinishItems()->items()->push_back(record("第一节 金融市场概述", "/docs/a.pcm"));
+    m_app->downloadFinishItems()->items()->push_back(record("第二节 全球金融体系", "/docs/b.pcm"));
+    m_app->downloadingItems()->items()->push_back(record("第二节 全球金融体系"));
+    auto screen = showCourse("2001");
+    ASSERT_EQ(screen->sectionsArray().size(), 3u);
+    EXPECT_EQ(icon(*screen, 0, 0), "player_icon@2x.png");
+    EXPECT_EQ(icon(*screen, 0, 1), "ongoing_icon@2x.png") << "downloading wins over finished";
+    EXPECT_EQ(icon(*screen, 1, 0), "download_icon@2x.png");
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(2), 0) << "an empty chapter";
+
+    // A downloaded lesson plays its file without asking the server.
+    screen->didSelectRowAtIndexPath(*screen->tableView(), {0, 0});
+    settle();
+    auto player = topAs<DWCustomPlayerViewController>();
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->videoLocalPath(), "/docs/a.pcm");
+    EXPECT_EQ(player->titleStr(), "第一节 金融市场概述");
+    EXPECT_EQ(requestCount(kVideoUrl), 0);
+    m_nav->popViewController(false);
+    settle();
+
+    // Another lesson plays online, asking for its id with the chapter, course and lesson.
+    screen->didSelectRowAtIndexPath(*screen->tableView(), {1, 0});
+    settle();
+    player = topAs<DWCustomPlayerViewController>();
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->videoId(), "8F3A1C2B7D6E4F5098A1B2C3D4E5F603");
+    EXPECT_EQ(param(requestsTo(kVideoUrl)[0], "ClassID"), "3002");
+}
+
+TEST_F(LessonListTest, TheIconAreaQueuesEachEntryAndAFailedReloadKeepsTheRows) {
+    auto screen = showCourse("2001");
+    auto cell = std::dynamic_pointer_cast<SectionTableViewCell>(screen->tableView()->cellForRowAtIndexPath({1, 2}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->leftContentLB->text(), "第三节 资本市场习题精讲");
+    cell->rightButton->tap();
+    advance(0.2);
+    settle();
+    // A lesson of two recordings runs the steps for each.
+    ASSERT_EQ(m_nav->viewControllers().size(), 3u);
+    auto offline = topAs<DWOfflineViewController>();
+    ASSERT_TRUE(offline);
+    EXPECT_EQ(offline->bigTitleStr(), "证券全程班-金融市场基础知识");
+    EXPECT_EQ(offline->videoId(), "8F3A1C2B7D6E4F5098A1B2C3D4E5F605");
+    EXPECT_EQ(offline->titleStr(), "第三节 资本市场习题精讲");
+    m_nav->popToRootViewController(false);
+
+    injectFault("ClassService.asmx/GetMyCourseAndLesson", server::Fault::of(server::Fault::Kind::Http500));
+    screen->viewWillAppear(false);
+    settle();
+    EXPECT_EQ(alertText(), "温馨提示/此课程尚未更新，更多课程敬请期待！");
+    EXPECT_EQ(screen->sectionsArray().size(), 3u) << "the rows of the previous answer stay";
+}
+
+TEST_F(LessonListTest, TheDropDownOpensAndClosesAndLeadsToClassesAndCache) {
+    auto screen = showCourse("2001");
+    EXPECT_FALSE(shows("我的缓存"));
+    screen->editBtnClick();
+    EXPECT_TRUE(tapText("我的缓存"));
+    EXPECT_TRUE(topAs<DWOfflineViewController>());
+    m_nav->popViewController(false);
+    settle();
+    EXPECT_TRUE(tapText("我的课程"));
+    auto classes = topAs<MyClassViewController>();
+    ASSERT_TRUE(classes);
+    EXPECT_EQ(classes->userId(), "10001");
+}
+
+} // namespace
