@@ -74,11 +74,17 @@ public:
     // scripted (the shell's `share ok|fail|cancel`, or a test): a result scripted before the sheet
     // opens answers it on a later loop pass, otherwise the sheet stays open until a result comes.
     enum class ShareState { Begin, Success, Fail, Cancel };
+    // An image attached to a share by its address; the platform fetches it when the share goes out.
+    struct ShareImage {
+        std::string url;
+    };
+    static ShareImage imageWithUrl(std::string url) { return ShareImage{std::move(url)}; }
     // Media type 2 is a news item.
     struct ShareContent {
         std::string content;
         std::string defaultContent;
         std::string imageUrl;
+        std::optional<ShareImage> image;
         std::string title;
         std::string url;
         std::string description;
