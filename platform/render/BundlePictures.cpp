@@ -29,6 +29,8 @@ ui::ImagePtr BundlePictures::picture(const std::string& name, double screenScale
         if (auto bytes = core::readWholeFile(file->path))
             image = image::ImageDecoder::decode(*bytes, file->scale);
         if (!image) core::log("picture: cannot read " + file->path);
+    } else {
+        core::log("picture: no resource named " + name);
     }
     kept()[key] = image;
     return image;

@@ -1,5 +1,5 @@
-#include "platform/render/Bitmap.h"
 #include "platform/image/ImageDecoder.h"
+#include "platform/render/Bitmap.h"
 #include "platform/render/PlaceholderImage.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,9 @@
 #include "RenderFixture.h"
 
+#include "platform/core/FileUtil.h"
+#include "platform/core/Sandbox.h"
+#include "platform/image/ImageEncoder.h"
+#include "platform/render/BundlePictures.h"
 #include "platform/render/PlaceholderImage.h"
 #include "platform/render/PromptLayout.h"
 #include "platform/render/RemotePictures.h"
@@ -11,6 +15,7 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+#include "tests/platform/core/TempHome.h"
 #include "tests/support/LocalHttpServer.h"
 
 using namespace ui;
@@ -164,7 +169,8 @@ TEST_F(RenderFixture, PicturesFromTheNetworkAreFetchedDecodedAndDrawnOthersArePl
     render::RemotePictures::clear();
 
     auto root = canvas(200, 60);
-    const std::string names[] = {http.baseUrl() + "head.png", http.baseUrl() + "broken.png", "avatar.png"};
+    const std::string names[] = {http.baseUrl() + "head.png", http.baseUrl() + "broken.png",
+                                 "no_such_picture.png"};
     for (int i = 0; i < 3; ++i) {
         auto view = std::make_shared<ImageView>(Rect(i * 60.0, 0, 50, 50));
         view->setImage(Image::named(names[i]));
@@ -177,10 +183,45 @@ TEST_F(RenderFixture, PicturesFromTheNetworkAreFetchedDecodedAndDrawnOthersArePl
     auto fill = render::PlaceholderImage::fillColor(names[1]);
     EXPECT_TRUE(
         near(at(b, 62, 45), {int(fill.r * 255 + .5), int(fill.g * 255 + .5), int(fill.b * 255 + .5)}));
-    fill = render::PlaceholderImage::fillColor("avatar.png");
+    fill = render::PlaceholderImage::fillColor("no_such_picture.png");
     EXPECT_TRUE(
         near(at(b, 122, 45), {int(fill.r * 255 + .5), int(fill.g * 255 + .5), int(fill.b * 255 + .5)}));
     render::RemotePictures::clear();
+}
+
+TEST_F(RenderFixture, NamedPicturesComeFromTheResourcesAtTheScreensScaleAndKeepTheirSizeByContentMode) {
+    // "dot" is red at 1x and green at 2x, 10 x 10 points either way.
+    TempHome folder;
+    auto solid = [](int side, std::uint8_t r, std::uint8_t g) {
+        std::vector<std::uint8_t> rgba;
+        for (int i = 0; i < side * side; ++i)
+            rgba.insert(rgba.end(), {r, g, 0, 255});
+        return image::ImageEncoder::encodePng(*Image::fromPixels(side, side, rgba));
+    };
+    ASSERT_TRUE(core::writeFileAtomically(folder.path() + "/dot.png", solid(10, 255, 0)));
+    ASSERT_TRUE(core::writeFileAtomically(folder.path() + "/dot@2x.png", solid(20, 0, 255)));
+    core::Sandbox::setBundle(folder.path());
+    render::BundlePictures::clear();
+
+    auto root = canvas(120, 40);
+    auto centred = std::make_shared<ImageView>(Rect(0, 0, 40, 40));
+    centred->setImage(Image::named("dot@2x.png"));
+    centred->setContentMode(ContentMode::Center);
+    root->addSubview(centred);
+    auto filled = std::make_shared<ImageView>(Rect(60, 0, 40, 40));
+    filled->setImage(Image::named("dot"));
+    root->addSubview(filled);
+
+    auto atOne = draw(*root);
+    EXPECT_TRUE(near(at(atOne, 20, 20), {255, 0, 0}, 8)) << "one pixel per point takes the 1x file";
+    EXPECT_TRUE(isWhite(at(atOne, 12, 20))) << "centred, the picture keeps its 10 points";
+    EXPECT_TRUE(near(at(atOne, 62, 2), {255, 0, 0}, 8)) << "scaled to fill, it covers the view";
+    auto atTwo = render::Renderer::renderView(*root, 2);
+    EXPECT_TRUE(near(at(atTwo, 40, 40), {0, 255, 0}, 8)) << "two pixels per point take the 2x file";
+    EXPECT_TRUE(isWhite(at(atTwo, 28, 40)));
+
+    core::Sandbox::setBundle("");
+    render::BundlePictures::clear();
 }
 
 TEST_F(RenderFixture, TheTabBarTintsOnlyTheSelectedItem) {
