@@ -65,6 +65,9 @@ bool AppHost::prepare(std::string& error) {
         settings.switchStatus = m_options.switchStatus;
         settings.lastVersion = m_options.lastVersion;
         settings.smsCode = m_options.smsCode;
+        // A script runs in virtual time; the server keeps the same time, so `wait` moves both.
+        if (core::RunLoop::main().clock().isManual())
+            settings.now = [] { return core::RunLoop::main().now(); };
         m_server = EmbeddedServer::start(settings, error);
         if (!m_server) return false;
         MHBaseManager::setServiceBaseAddress(m_server->baseUrl());

@@ -34,7 +34,7 @@ public:
 
     std::shared_ptr<AppDelegate> delegate() const;
     // The in-process stand-in server; none when the shell talks to the web services.
-    const EmbeddedServer* server() const { return m_server.get(); }
+    EmbeddedServer* server() const { return m_server.get(); }
     const std::string& home() const { return m_home; }
     // The status the application ended with, once it did.
     std::optional<int> exitStatus() const { return m_exitStatus; }

@@ -1,5 +1,10 @@
 #include "shell/CommandParser.h"
 
+#include "platform/core/TextUtil.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 namespace shell {
@@ -7,11 +12,20 @@ namespace shell {
 namespace {
 
 bool isBlank(char c) {
-    return c == ' ' || c == '\t';
+    return kWordBlanks.find(c) != std::string_view::npos;
+}
+
+std::string trimmed(std::string_view text) {
+    return core::trim(text, kWordBlanks);
+}
+
+bool isDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
 std::optional<double> parseNumber(std::string_view text) {
-    std::string copy = trim(text);
+    std::string copy = trimmed(text);
     if (copy.empty()) return std::nullopt;
     char* end = nullptr;
     double value = std::strtod(copy.c_str(), &end);
@@ -19,17 +33,42 @@ std::optional<double> parseNumber(std::string_view text) {
     return value;
 }
 
-} // namespace
-
-std::string trim(std::string_view text) {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    return std::string(text.substr(begin, end - begin));
+// A whole number of at most nine digits (no sign), so that it fits an int.
+std::optional<int> parseCount(std::string_view text) {
+    if (!isDigits(text) || text.size() > 9) return std::nullopt;
+    return std::atoi(std::string(text).c_str());
 }
+
+// The first word of a text and the rest after it, both trimmed.
+std::pair<std::string, std::string> splitWord(std::string_view text) {
+    std::string whole = trimmed(text);
+    auto blank = whole.find_first_of(kWordBlanks);
+    if (blank == std::string::npos) return {whole, {}};
+    return {whole.substr(0, blank), trimmed(whole.substr(blank + 1))};
+}
+
+// The text before the last word and the last word.
+std::pair<std::string, std::string> splitLastWord(std::string_view text) {
+    std::string whole = trimmed(text);
+    auto blank = whole.find_last_of(kWordBlanks);
+    if (blank == std::string::npos) return {{}, whole};
+    return {trimmed(whole.substr(0, blank)), whole.substr(blank + 1)};
+}
+
+std::vector<std::string> words(std::string_view text) {
+    std::vector<std::string> out;
+    for (auto rest = splitWord(text); !rest.first.empty(); rest = splitWord(rest.second))
+        out.push_back(rest.first);
+    return out;
+}
+
+bool isOneOf(const std::string& word, const std::vector<std::string>& choices) {
+    return std::find(choices.begin(), choices.end(), word) != choices.end();
+}
+
+using Error = std::optional<std::string>;
+
+} // namespace
 
 std::optional<Command> parseCommandLine(std::string_view line) {
     if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
@@ -44,7 +83,7 @@ std::optional<Command> parseCommandLine(std::string_view line) {
     Command command;
     command.name = std::string(line.substr(start, nameEnd - start));
     std::string_view rest = nameEnd < line.size() ? line.substr(nameEnd + 1) : std::string_view();
-    command.argument = command.name == "type" ? std::string(rest) : trim(rest);
+    command.argument = command.name == "type" ? std::string(rest) : trimmed(rest);
     return command;
 }
 
@@ -88,5 +127,180 @@ std::optional<std::pair<double, double>> parsePoint(std::string_view text) {
     if (!x || !y) return std::nullopt;
     return std::make_pair(*x, *y);
 }
+
+namespace arguments {
+
+ArgumentParser none() {
+    return [](const std::string&, Arguments&) -> Error { return std::nullopt; };
+}
+
+ArgumentParser text(std::string missing) {
+    return [missing](const std::string& text, Arguments& out) -> Error {
+        if (trimmed(text).empty()) return missing;
+        out.name = text;
+        return std::nullopt;
+    };
+}
+
+ArgumentParser optionalText() {
+    return [](const std::string& text, Arguments& out) -> Error {
+        out.name = text;
+        return std::nullopt;
+    };
+}
+
+ArgumentParser tapTarget() {
+    return [](const std::string& text, Arguments& out) -> Error {
+        if (text.empty()) return "tap needs a text, #TAG or @X,Y";
+        if (text[0] == '#' && isDigits(std::string_view(text).substr(1))) {
+            auto tag = parseCount(std::string_view(text).substr(1));
+            if (!tag) return "no visible view with tag " + text.substr(1);
+            out.number = tag;
+        } else if (text[0] == '@') {
+            out.point = parsePoint(std::string_view(text).substr(1));
+            if (!out.point) return "tap @X,Y needs two numbers";
+        } else {
+            out.name = text;
+        }
+        return std::nullopt;
+    };
+}
+
+ArgumentParser press() {
+    return [](const std::string& text, Arguments& out) -> Error {
+        auto [first, rest] = splitWord(text);
+        out.number = 1;
+        out.name = trimmed(text);
+        if (isDigits(first) && !rest.empty()) {
+            out.number = parseCount(first);
+            if (!out.number || *out.number < 1) return "press counts from 1: press [N] NAME";
+            out.name = rest;
+        }
+        if (out.name.empty()) return "press needs a title, text or image name: press [N] NAME";
+        return std::nullopt;
+    };
+}
+
+ArgumentParser textAndSeconds(double defaultSeconds) {
+    return [defaultSeconds](const std::string& text, Arguments& out) -> Error {
+        auto [before, last] = splitLastWord(text);
+        out.name = trimmed(text);
+        out.seconds = defaultSeconds;
+        if (!before.empty()) {
+            if (auto seconds = parseNumber(last); seconds && std::isfinite(*seconds)) {
+                if (*seconds < 0) return "the seconds to wait cannot be negative";
+                out.name = before;
+                out.seconds = seconds;
+            }
+        }
+        if (out.name.empty()) return "waitfor needs a text: waitfor TEXT [SECONDS]";
+        return std::nullopt;
+    };
+}
+
+ArgumentParser seconds(std::string missing) {
+    return [missing](const std::string& text, Arguments& out) -> Error {
+        char* end = nullptr;
+        double value = std::strtod(text.c_str(), &end);
+        // An endless wait would never come back: only a finite number of seconds is one.
+        if (text.empty() || end != text.c_str() + text.size() || !(value >= 0) || !std::isfinite(value))
+            return missing;
+        out.seconds = value;
+        return std::nullopt;
+    };
+}
+
+ArgumentParser optionalCount(std::string bad) {
+    return [bad](const std::string& text, Arguments& out) -> Error {
+        if (text.empty()) return std::nullopt;
+        out.number = parseCount(text);
+        if (!out.number || *out.number < 1) return bad;
+        return std::nullopt;
+    };
+}
+
+ArgumentParser indexOrText() {
+    return [](const std::string& text, Arguments& out) -> Error {
+        out.number = parseCount(text);
+        out.name = text;
+        return std::nullopt;
+    };
+}
+
+ArgumentParser twoPoints(std::string bad) {
+    return [bad](const std::string& text, Arguments& out) -> Error {
+        auto [first, second] = splitWord(text);
+        out.point = parsePoint(first);
+        out.to = parsePoint(second);
+        if (!out.point || !out.to) return bad;
+        out.words = {first, second};
+        return std::nullopt;
+    };
+}
+
+ArgumentParser choice(std::vector<std::string> choices, std::string bad) {
+    return [choices, bad](const std::string& text, Arguments& out) -> Error {
+        std::string word = trimmed(text);
+        if (!isOneOf(word, choices)) return bad;
+        out.words = {word};
+        return std::nullopt;
+    };
+}
+
+ArgumentParser wordAndPairs(std::vector<std::string> choices, std::string badWord) {
+    return [choices, badWord](const std::string& text, Arguments& out) -> Error {
+        auto all = words(text);
+        if (all.empty() || !isOneOf(all[0], choices)) return badWord;
+        out.words = {all[0]};
+        for (std::size_t i = 1; i < all.size(); ++i) {
+            auto eq = all[i].find('=');
+            if (eq == std::string::npos) return "social takes key=value pairs, not \"" + all[i] + "\"";
+            out.pairs.emplace_back(all[i].substr(0, eq), all[i].substr(eq + 1));
+        }
+        return std::nullopt;
+    };
+}
+
+ArgumentParser call() {
+    return [](const std::string& text, Arguments& out) -> Error {
+        auto [managerName, rest] = splitWord(text);
+        auto [operation, callArguments] = splitWord(rest);
+        if (managerName.empty() || operation.empty()) return "call needs MANAGER OPERATION ARG…";
+        out.words = {managerName, operation};
+        out.callArguments = splitCallArguments(callArguments);
+        return std::nullopt;
+    };
+}
+
+ArgumentParser faultOnPath(std::vector<std::string> kinds) {
+    return [kinds](const std::string& text, Arguments& out) -> Error {
+        auto all = words(text);
+        if (all.size() < 2)
+            return "server fault needs a method path and a kind: server fault PATH KIND [sticky]";
+        if (!isOneOf(all[1], kinds)) {
+            std::string list;
+            for (const auto& kind : kinds)
+                list += (list.empty() ? "" : ", ") + kind;
+            return "no fault kind \"" + all[1] + "\" (the kinds: " + list + ")";
+        }
+        if (all.size() > 3 || (all.size() == 3 && all[2] != "sticky"))
+            return "server fault takes only \"sticky\" after the kind";
+        out.name = all[0];
+        out.words = {all[1]};
+        out.flag = all.size() == 3;
+        return std::nullopt;
+    };
+}
+
+ArgumentParser optionalWord(std::string bad) {
+    return [bad](const std::string& text, Arguments& out) -> Error {
+        auto all = words(text);
+        if (all.size() > 1) return bad;
+        if (!all.empty()) out.name = all[0];
+        return std::nullopt;
+    };
+}
+
+} // namespace arguments
 
 } // namespace shell

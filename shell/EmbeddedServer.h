@@ -1,7 +1,9 @@
 #pragma once
 
+#include "server/src/Fault.h"
 #include "server/src/RequestLog.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +19,8 @@ struct EmbeddedServerSettings {
     std::optional<std::string> switchStatus;
     std::optional<std::string> lastVersion;
     std::optional<std::string> smsCode;
+    // Where the server reads "now" (from its own threads); the system clock when empty.
+    std::function<double()> now;
 };
 
 // The school stand-in server the shell starts on loopback when it is given no web services. The
@@ -38,6 +42,11 @@ public:
 
     virtual std::string baseUrl() const = 0;
     virtual std::vector<server::LoggedRequest> requestLog() const = 0;
+    // Faults per method path; clearing one lets the requests a delay holds answer now.
+    virtual void setFault(const std::string& path, const server::Fault& fault) = 0;
+    virtual void clearFault(const std::string& path) = 0;
+    virtual void clearFaults() = 0;
+    virtual void releaseDelayed() = 0;
     virtual void stop() = 0;
 };
 

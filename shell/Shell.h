@@ -16,9 +16,11 @@ namespace shell {
 class AppHost;
 
 // The commands of `veltaro`, run against the application of an AppHost. Output goes to one stream.
+// The commands themselves are the entries of the CommandTable (shell/commands/); what they share of
+// the shell is public here.
 class Shell {
 public:
-    Shell(AppHost& host, std::ostream& out) : m_host(host), m_out(out) {}
+    Shell(AppHost& host, std::ostream& out) : m_host(host), m_out(&out) {}
 
     // Runs one line (blank lines and comments do nothing); false when the command failed.
     bool executeLine(const std::string& line);
@@ -30,38 +32,31 @@ public:
     // when it ended itself.
     int runScript(std::istream& in);
 
+    // Every command with its usage and what it does.
     static std::string helpText();
 
     // With a folder, runScript writes a numbered picture after every command that changed the screen.
     bool recordShots(const std::string& folder, std::string& error);
 
-private:
+    // For the commands.
+    AppHost& host() { return m_host; }
+    std::ostream& out() { return *m_out; }
     std::shared_ptr<ui::Window> window() const;
+    // Prints the message as an error; answers false, for `return shell.fail(…)`.
     bool fail(const std::string& message);
+    // The same for a command that found nothing to act on: when a delayed call is due soon the
+    // shell lets it run and gives the command a second look before reporting it.
+    bool notFound(const std::string& message);
+    void requestQuit() { m_quit = true; }
 
-    bool screen();
-    bool tree();
-    bool tap(const std::string& argument);
-    bool type(const std::string& text);
-    bool back();
-    bool alert(const std::string& argument);
-    bool drag(const std::string& argument);
-    bool pull(const std::string& argument);
-    bool wait(const std::string& argument);
-    bool net(const std::string& argument);
-    bool social(const std::string& argument);
-    bool link(const std::string& text);
-    bool share(const std::string& argument);
-    bool expect(const std::string& text);
-    bool defaults(const std::string& key);
-    bool served(const std::string& path);
-    bool call(const std::string& argument);
-    bool shot(const std::string& path);
+private:
+    bool runEntry(const Command& command);
     void recordShot();
 
     AppHost& m_host;
-    std::ostream& m_out;
+    std::ostream* m_out;
     bool m_quit = false;
+    bool m_foundNothing = false;
     ShotRecorder m_shots;
 };
 

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <iostream>
@@ -73,6 +74,13 @@ int main(int argc, char** argv) {
 
     std::ifstream script;
     if (parsed.options.script) {
+        // A folder opens like a file but reads as nothing: it is no script.
+        std::error_code ignored;
+        if (std::filesystem::is_directory(*parsed.options.script, ignored)) {
+            std::cerr << "veltaro: cannot read " << *parsed.options.script
+                      << ": it is a folder, not a script\n";
+            return 2;
+        }
         script.open(*parsed.options.script);
         if (!script) {
             std::cerr << "veltaro: cannot read " << *parsed.options.script << "\n";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 namespace core {
@@ -28,7 +29,8 @@ public:
     void set(double now) { m_now = now; }
 
 private:
-    double m_now;
+    // Read from other threads too (a server in the same process keeps the script's time).
+    std::atomic<double> m_now;
 };
 
 // The time zone used to show dates, as an offset from UTC in seconds (China by default).

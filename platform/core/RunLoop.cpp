@@ -174,15 +174,20 @@ bool RunLoop::hasReadyWork() const {
     return nextDueTime() <= now();
 }
 
+double RunLoop::nextDelayedCallTime() const {
+    double next = Timer::kDistantFuture;
+    if (mode() == RunLoopMode::Default)
+        for (const auto& d : m_delayed)
+            next = std::min(next, d.due);
+    return next;
+}
+
 double RunLoop::nextDueTime() const {
     double next = Timer::kDistantFuture;
     RunLoopMode current = mode();
     for (const auto& t : m_timers)
         if (t->isValid() && t->inMode(current)) next = std::min(next, t->m_fireDate);
-    if (current == RunLoopMode::Default)
-        for (const auto& d : m_delayed)
-            next = std::min(next, d.due);
-    return next;
+    return std::min(next, nextDelayedCallTime());
 }
 
 void RunLoop::waitForPost(double seconds) {

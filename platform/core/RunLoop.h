@@ -79,6 +79,8 @@ public:
 
     // Time of the next due timer or delayed call of the current mode, infinity when none.
     double nextDueTime() const;
+    // Time of the next delayed call of the current mode (performAfter), infinity when none.
+    double nextDelayedCallTime() const;
     // Drops every timer, delayed call and posted task (a relaunch, or between tests).
     void reset();
 

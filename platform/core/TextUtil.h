@@ -5,6 +5,12 @@
 
 namespace core {
 
+// The blanks of a line of ASCII text: space, tab, carriage return and line feed.
+inline constexpr std::string_view kAsciiBlanks = " \t\r\n";
+
+// text without the characters of blanks at either end.
+std::string trim(std::string_view text, std::string_view blanks = kAsciiBlanks);
+
 // text with every occurrence of from replaced by to, found left to right without overlapping and
 // never inside what was put in; the text as it is when from is empty.
 std::string replacingOccurrences(std::string_view text, std::string_view from, std::string_view to);

@@ -138,6 +138,7 @@ void SchoolServer::setNow(double secondsSince1970) {
 double SchoolServer::now() const {
     const double set = m_now;
     if (set >= 0) return set;
+    if (m_clock) return m_clock();
     using namespace std::chrono;
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }

@@ -72,6 +72,9 @@ public:
 
     // The server's "now" in seconds since 1970; until set, the system clock.
     void setNow(double secondsSince1970);
+    // Where "now" comes from instead (called from the server's threads), e.g. the clock of the
+    // application in the same process; set it before start(). setNow wins over it.
+    void setClock(std::function<double()> now) { m_clock = std::move(now); }
     double now() const;
 
     std::vector<LoggedRequest> requestLog() const { return m_log.entries(); }
@@ -123,6 +126,7 @@ private:
     SmsOutbox m_sms;
     VideoService m_video;
     std::atomic<double> m_now{-1};
+    std::function<double()> m_clock;
 
     std::unique_ptr<httplib::Server> m_http;
     std::thread m_thread;

@@ -2,6 +2,10 @@
 
 namespace shell {
 
+void ModuleServer::setClock(std::function<double()> now) {
+    m_server.setClock(std::move(now));
+}
+
 bool ModuleServer::start(const EmbeddedServerSettings& settings, std::string& error) {
     if (!m_server.start()) {
         error = "the stand-in server did not start: " + m_server.lastError();
@@ -24,5 +28,6 @@ void veltaroStartServer(const shell::EmbeddedServerSettings& settings,
     server::SchoolServer::Options options;
     if (settings.dbPath) options.dbPath = *settings.dbPath;
     auto started = std::make_unique<shell::ModuleServer>(options);
+    if (settings.now) started->setClock(settings.now);
     if (started->start(settings, error)) server = std::move(started);
 }

@@ -13,9 +13,16 @@ public:
 
     // Starts the server and applies the settings; false with a message.
     bool start(const EmbeddedServerSettings& settings, std::string& error);
+    void setClock(std::function<double()> now);
 
     std::string baseUrl() const override { return m_server.baseUrl(); }
     std::vector<server::LoggedRequest> requestLog() const override { return m_server.requestLog(); }
+    void setFault(const std::string& path, const server::Fault& fault) override {
+        m_server.setFault(path, fault);
+    }
+    void clearFault(const std::string& path) override { m_server.clearFault(path); }
+    void clearFaults() override { m_server.clearFaults(); }
+    void releaseDelayed() override { m_server.releaseDelayed(); }
     void stop() override { m_server.stop(); }
 
 private:

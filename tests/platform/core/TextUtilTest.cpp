@@ -28,3 +28,11 @@ TEST(TextUtil, ReplacingOccurrences) {
 TEST(TextUtil, DecodingHtmlEntities) {
     EXPECT_EQ(core::decodingHtmlEntities("A&nbsp;&lt;b&gt;&quot;C&quot;&amp;lt;"), "A <b>\"C\"&lt;");
 }
+
+TEST(TextUtil, TrimsTheGivenBlanksAtBothEndsOnly) {
+    EXPECT_EQ(core::trim(" \t a b \r\n"), "a b");
+    EXPECT_EQ(core::trim(" \t\r\n"), "");
+    EXPECT_EQ(core::trim(""), "");
+    // With a narrower set the other blanks stay, as the script grammar wants.
+    EXPECT_EQ(core::trim(" x\r ", " \t"), "x\r");
+}

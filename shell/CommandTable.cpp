@@ -1,0 +1,99 @@
+#include "shell/CommandTable.h"
+
+#include "shell/ShellOptions.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace shell {
+
+namespace {
+
+// Display width of a usage line: the ellipsis and other multi-byte characters take one column.
+std::size_t columns(const std::string& text) {
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+constexpr const char* kGrammarIntro =
+    "# The veltaro shell: commands and options\n"
+    "\n"
+    "This page is made from the shell's command table; a test fails when the two differ (the test\n"
+    "writes the page as it should read beside its build, to copy here).\n"
+    "\n"
+    "A script, like the terminal, takes one command a line:\n"
+    "\n"
+    "- the first word is the command, the rest of the line its argument, trimmed of blanks (spaces\n"
+    "  and tabs) at both ends; `type` takes the rest of the line exactly as written, after the one\n"
+    "  blank that follows the command word;\n"
+    "- a line that is blank, or whose first character other than blanks is `#`, does nothing; a `#`\n"
+    "  later on a line is part of the argument (`type a#b` types `a#b`);\n"
+    "- a carriage return at the end of a line (a script saved with CRLF) is dropped, and a\n"
+    "  byte-order mark at the start of a script is skipped;\n"
+    "- `#N` is a view's tag and `@X,Y` a point of the window in points; a text is matched trimmed,\n"
+    "  exactly;\n"
+    "- `call` arguments are separated by blanks: `-` is an absent argument, a word that begins and\n"
+    "  ends with `'` is taken without them (to carry blanks), any other word literally;\n"
+    "- in a script every command first lets the application settle; the first command that fails\n"
+    "  ends the script with status 1. A command that finds nothing while a delayed call (a\n"
+    "  debounced button's action) is due within a second lets time run to it and looks again.\n"
+    "\n"
+    "## Commands\n"
+    "\n";
+
+} // namespace
+
+CommandTable& CommandTable::shared() {
+    static CommandTable table;
+    return table;
+}
+
+void CommandTable::add(CommandEntry entry) {
+    if (find(entry.name) || !entry.run) {
+        std::fprintf(stderr, "veltaro: the command table has a second or empty entry \"%s\"\n",
+                     entry.name.c_str());
+        std::abort();
+    }
+    auto at = std::lower_bound(m_entries.begin(), m_entries.end(), entry.name,
+                               [](const CommandEntry& e, const std::string& name) { return e.name < name; });
+    m_entries.insert(at, std::move(entry));
+}
+
+const CommandEntry* CommandTable::find(std::string_view name) const {
+    auto at = std::lower_bound(m_entries.begin(), m_entries.end(), name,
+                               [](const CommandEntry& e, std::string_view n) { return e.name < n; });
+    return at != m_entries.end() && at->name == name ? &*at : nullptr;
+}
+
+std::vector<std::string> CommandTable::subcommands(std::string_view first) const {
+    std::vector<std::string> words;
+    for (const auto& entry : m_entries)
+        if (entry.name.size() > first.size() && entry.name.compare(0, first.size(), first) == 0 &&
+            entry.name[first.size()] == ' ')
+            words.push_back(entry.name.substr(first.size() + 1));
+    return words;
+}
+
+std::string CommandTable::helpText() const {
+    // The usages make a column; a longer one puts its help on the next line.
+    constexpr std::size_t kColumn = 32;
+    std::string text;
+    for (const auto& entry : m_entries) {
+        const std::size_t width = columns(entry.usage);
+        text += entry.usage;
+        text += width + 2 <= kColumn ? std::string(kColumn - width, ' ') : "\n" + std::string(kColumn, ' ');
+        text += entry.help + "\n";
+    }
+    return text;
+}
+
+std::string CommandTable::grammarPage() const {
+    std::string page = kGrammarIntro;
+    for (const auto& entry : m_entries)
+        page += "- `" + entry.usage + "`: " + entry.help + "\n";
+    page += "\n## Options\n\n```\n" + shellUsage() + "```\n";
+    return page;
+}
+
+} // namespace shell

@@ -1,0 +1,141 @@
+// Looking at the screen: screen, tree, shot, expect, waitfor, and time passing with wait.
+#include "platform/core/RunLoop.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/ui/AlertCenter.h"
+#include "platform/ui/ProgressHud.h"
+#include "platform/ui/ViewQuery.h"
+#include "platform/ui/Window.h"
+#include "shell/CommandTable.h"
+#include "shell/Outline.h"
+#include "shell/Shell.h"
+#include "shell/ShotRecorder.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace shell {
+
+namespace {
+
+// The text is in a visible view, an alert or sheet, or the indicator's status.
+bool isShown(Shell& shell, const std::string& text) {
+    if (auto win = shell.window(); win && !ui::query::findAllContaining(win, text).empty()) return true;
+    for (const auto& prompt : ui::AlertCenter::shared().prompts()) {
+        if (prompt->title().find(text) != std::string::npos ||
+            prompt->message().find(text) != std::string::npos)
+            return true;
+        for (const auto& title : prompt->buttonTitles())
+            if (title.find(text) != std::string::npos) return true;
+    }
+    auto& hud = ui::ProgressHud::shared();
+    return hud.isVisible() && hud.status().find(text) != std::string::npos;
+}
+
+bool screen(Shell& shell, const Arguments&) {
+    shell.out() << screenOutline(shell.window());
+    return true;
+}
+
+bool tree(Shell& shell, const Arguments&) {
+    shell.out() << viewTree(shell.window());
+    return true;
+}
+
+bool shot(Shell& shell, const Arguments& arguments) {
+    std::string error;
+    if (!ShotRecorder::writeShot(shell.window(), arguments.name, error)) return shell.fail(error);
+    return true;
+}
+
+bool expect(Shell& shell, const Arguments& arguments) {
+    if (isShown(shell, arguments.name)) return true;
+    shell.out() << screenOutline(shell.window());
+    return shell.notFound("\"" + arguments.name + "\" is not on the screen");
+}
+
+bool waitfor(Shell& shell, const Arguments& arguments) {
+    auto& loop = core::RunLoop::main();
+    const double deadline = loop.now() + *arguments.seconds;
+    // Time moves to the next timer or delayed call, a second at most, and the screen is looked at
+    // after each step, so the text is seen about the moment it shows.
+    while (!isShown(shell, arguments.name)) {
+        const double now = loop.now();
+        if (now >= deadline) {
+            shell.out() << screenOutline(shell.window());
+            std::ostringstream message;
+            message << "\"" << arguments.name << "\" did not show within " << *arguments.seconds << " s";
+            return shell.fail(message.str());
+        }
+        double step = std::min(1.0, deadline - now);
+        const double due = loop.nextDueTime() - now;
+        // advance fires everything due within the step in order; the step only sets how often the
+        // screen is looked at (and a twentieth of a second keeps fast timers from crawling).
+        if (due < step) step = std::max(due, std::min(0.05, step));
+        loop.advance(step);
+        loop.settle();
+    }
+    return true;
+}
+
+bool wait(Shell&, const Arguments& arguments) {
+    core::RunLoop::main().advance(*arguments.seconds);
+    return true;
+}
+
+bool defaults(Shell& shell, const Arguments& arguments) {
+    shell.out() << arguments.name << "=" << core::UserDefaults::standard().objectForKey(arguments.name).text()
+                << "\n";
+    return true;
+}
+
+const CommandRegistration kScreen{{
+    .name = "screen",
+    .usage = "screen",
+    .help = "the top screen as an outline: what is visible, in reading order",
+    .run = screen,
+}};
+const CommandRegistration kTree{{
+    .name = "tree",
+    .usage = "tree",
+    .help = "the whole view tree with frames",
+    .run = tree,
+}};
+const CommandRegistration kShot{{
+    .name = "shot",
+    .usage = "shot FILE",
+    .help = "write the screen as a PNG",
+    .parse = arguments::optionalText(),
+    .run = shot,
+}};
+const CommandRegistration kExpect{{
+    .name = "expect",
+    .usage = "expect TEXT",
+    .help = "pass if TEXT is on the screen, in an alert or in the indicator (prints the screen if not)",
+    .parse = arguments::text("expect needs a text"),
+    .run = expect,
+}};
+const CommandRegistration kWaitfor{{
+    .name = "waitfor",
+    .usage = "waitfor TEXT [SECONDS]",
+    .help = "let time pass until TEXT shows as expect finds it; fail after SECONDS (default 60)",
+    .parse = arguments::textAndSeconds(60),
+    .run = waitfor,
+}};
+const CommandRegistration kWait{{
+    .name = "wait",
+    .usage = "wait N",
+    .help = "let N seconds pass (timers fire, the application settles between them)",
+    .parse = arguments::seconds("wait needs a number of seconds"),
+    .run = wait,
+}};
+const CommandRegistration kDefaults{{
+    .name = "defaults",
+    .usage = "defaults KEY",
+    .help = "print KEY=VALUE of the user defaults",
+    .parse = arguments::text("defaults needs a key"),
+    .run = defaults,
+}};
+
+} // namespace
+
+} // namespace shell

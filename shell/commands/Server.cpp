@@ -1,0 +1,158 @@
+// The stand-in server and the request catalogue: served, server fault, server clear and call.
+#include "client/App/HTTPRequest/RequestManagerRegistry.h"
+#include "platform/core/RunLoop.h"
+#include "shell/AppHost.h"
+#include "shell/CommandTable.h"
+#include "shell/EmbeddedServer.h"
+#include "shell/Shell.h"
+
+namespace shell {
+
+namespace {
+
+using server::Fault;
+
+// The fault kinds by the names scripts give them.
+const std::vector<std::pair<std::string, Fault>>& faultKinds() {
+    static const std::vector<std::pair<std::string, Fault>> kinds = {
+        {"delay", Fault::delay(30)},
+        {"empty_body", Fault::of(Fault::Kind::EmptyBody)},
+        {"one_space", Fault::of(Fault::Kind::OneSpace)},
+        {"bare_text", Fault::bareText("服务器忙")},
+        {"non_json", Fault::of(Fault::Kind::NonJson)},
+        {"http_500", Fault::of(Fault::Kind::Http500)},
+        {"wrong_content_type", Fault::of(Fault::Kind::WrongContentType)},
+        {"dropped_connection", Fault::of(Fault::Kind::DropConnection)},
+        {"null_fields", Fault::of(Fault::Kind::NullFields)},
+        {"object_for_array", Fault::of(Fault::Kind::ObjectForArray)},
+    };
+    return kinds;
+}
+
+std::vector<std::string> faultKindNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, fault] : faultKinds())
+        names.push_back(name);
+    return names;
+}
+
+// The embedded server, or a failure that says there is none.
+EmbeddedServer* embeddedServer(Shell& shell) {
+    EmbeddedServer* stand = shell.host().server();
+    if (!stand) shell.fail("no stand-in server (the shell talks to the web services)");
+    return stand;
+}
+
+bool served(Shell& shell, const Arguments& arguments) {
+    const std::string& path = arguments.name;
+    const EmbeddedServer* stand = embeddedServer(shell);
+    if (!stand) return false;
+    auto& out = shell.out();
+    int count = 0;
+    for (const auto& request : stand->requestLog()) {
+        if (request.path != path) continue;
+        ++count;
+        std::string line = "served " + path;
+        if (!request.paramKeys.empty()) {
+            for (std::size_t i = 0; i < request.paramKeys.size(); ++i)
+                line += " " + request.paramKeys[i] + "=" +
+                        (i < request.paramValues.size() ? request.paramValues[i] : "");
+        } else {
+            for (const auto& [name, value] : request.form)
+                line += " " + name + "=" + value;
+        }
+        if (request.signatureOk) line += *request.signatureOk ? " (signed)" : " (bad signature)";
+        out << line << "\n";
+        // A GET carries its fields in the address: show the request line as it arrived, escapes and all.
+        if (request.httpMethod == "GET" && !request.query.empty())
+            out << "  GET /" << request.path << "?" << request.query << "\n";
+        if (!request.range.empty()) out << "  Range: " << request.range << "\n";
+    }
+    if (count == 0) out << "served " << path << ": nothing\n";
+    return true;
+}
+
+bool serverFault(Shell& shell, const Arguments& arguments) {
+    EmbeddedServer* stand = embeddedServer(shell);
+    if (!stand) return false;
+    for (const auto& [name, fault] : faultKinds()) {
+        if (name != arguments.words[0]) continue;
+        Fault set = fault;
+        set.sticky = arguments.flag;
+        stand->setFault(arguments.name, set);
+        return true;
+    }
+    return shell.fail("no fault kind " + arguments.words[0]);
+}
+
+bool serverClear(Shell& shell, const Arguments& arguments) {
+    EmbeddedServer* stand = embeddedServer(shell);
+    if (!stand) return false;
+    if (arguments.name.empty())
+        stand->clearFaults();
+    else
+        stand->clearFault(arguments.name);
+    // A request held by a delay answers now.
+    stand->releaseDelayed();
+    return true;
+}
+
+bool call(Shell& shell, const Arguments& arguments) {
+    const std::string& managerName = arguments.words[0];
+    const std::string& operation = arguments.words[1];
+    auto manager = requestManagerNamed(managerName);
+    if (!manager) return shell.fail("no request manager " + managerName);
+    auto& out = shell.out();
+    bool done = false;
+    bool sent = manager->sendByName(
+        operation, arguments.callArguments, false,
+        [&](const net::RequestOperation&, const core::Value& reply) {
+            out << "OK\n" << reply.toJson() << "\n";
+            done = true;
+        },
+        [&](const net::RequestOperation& request, const net::Error& error) {
+            out << "FAIL " << error.domain << " " << error.code << "\n" << request.responseString() << "\n";
+            done = true;
+        });
+    if (!sent) return shell.fail(managerName + " has no operation " + operation + " taking those arguments");
+    if (!core::RunLoop::main().runUntil([&] { return done; }, 120))
+        return shell.fail("no answer to the call");
+    // A failed request is an answer the script asked for, not a failed command.
+    return true;
+}
+
+const CommandRegistration kServed{{
+    .name = "served",
+    .usage = "served PATH",
+    .help = "print what the stand-in server was sent on PATH (fields, a GET's query, a Range header)",
+    .parse = arguments::text("served needs a method path"),
+    .run = served,
+}};
+const CommandRegistration kServerFault{{
+    .name = "server fault",
+    .usage = "server fault PATH KIND [sticky]",
+    .help = "the embedded server answers PATH's next request (every one, sticky) with a fault: delay, "
+            "empty_body, one_space, bare_text, non_json, http_500, wrong_content_type, dropped_connection, "
+            "null_fields or object_for_array",
+    .parse = arguments::faultOnPath(faultKindNames()),
+    .run = serverFault,
+}};
+const CommandRegistration kServerClear{{
+    .name = "server clear",
+    .usage = "server clear [PATH]",
+    .help = "lift the embedded server's fault on PATH (every fault without one); delayed requests answer",
+    .parse = arguments::optionalWord("server clear takes one method path at most"),
+    .run = serverClear,
+}};
+const CommandRegistration kCall{{
+    .name = "call",
+    .usage = "call MANAGER OPERATION ARG…",
+    .help = "send one request of the catalogue ('two words' carry blanks, - is absent); print OK or FAIL "
+            "and the reply",
+    .parse = arguments::call(),
+    .run = call,
+}};
+
+} // namespace
+
+} // namespace shell

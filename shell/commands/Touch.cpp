@@ -1,0 +1,237 @@
+// Touching the screen: tap, press, drag, pull, back, alert and link.
+#include "platform/core/TextUtil.h"
+#include "platform/ui/AlertCenter.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/RefreshControl.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/ViewQuery.h"
+#include "platform/ui/WebLinks.h"
+#include "platform/ui/WebView.h"
+#include "platform/ui/Window.h"
+#include "shell/CommandTable.h"
+#include "shell/Shell.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace shell {
+
+namespace {
+
+constexpr const char* kAlertIsUp = "an alert is over the screen; answer it with alert";
+
+std::string lowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+std::string imageName(const ui::ImagePtr& image) {
+    return image ? image->name() : std::string();
+}
+
+bool isBackArrow(const ui::Button& button) {
+    for (const auto& image : {button.currentImage(), button.currentBackgroundImage()}) {
+        std::string name = lowered(imageName(image));
+        if (name.find("back") != std::string::npos || name.find("arrow") != std::string::npos ||
+            name.find("fanhui") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// A view is called `name` when its title or text (trimmed) is exactly that, or the name its image was
+// given is: a button's image or background image, an image view's image.
+bool isCalled(const ui::View& view, const std::string& name) {
+    if (ui::query::trim(view.visibleText()) == name) return true;
+    if (auto button = dynamic_cast<const ui::Button*>(&view))
+        return imageName(button->currentImage()) == name ||
+               imageName(button->currentBackgroundImage()) == name;
+    if (auto image = dynamic_cast<const ui::ImageView*>(&view)) return imageName(image->image()) == name;
+    return false;
+}
+
+// What a tap on the view reaches: the view, or its nearest ancestor that takes taps.
+ui::ViewPtr tapReceiver(const ui::ViewPtr& view) {
+    for (auto v = view; v; v = v->superview())
+        if (v->isTappable()) return v;
+    return nullptr;
+}
+
+bool tap(Shell& shell, const Arguments& arguments) {
+    auto& alerts = ui::AlertCenter::shared();
+    // An alert or sheet takes every touch while it is up; only its own buttons answer.
+    if (auto prompt = alerts.top()) {
+        if (prompt->buttonIndex(arguments.text) >= 0 && alerts.answer(arguments.text)) return true;
+        return shell.fail("\"" + prompt->title() + "\" is over the screen; answer it with alert");
+    }
+    auto win = shell.window();
+    if (!win) return shell.fail("no window");
+    if (arguments.number) {
+        const std::string tag = std::to_string(*arguments.number);
+        auto view = ui::query::findByTag(win, *arguments.number);
+        if (!view) return shell.notFound("no visible view with tag " + tag);
+        return ui::query::tap(view) || shell.fail("the view with tag " + tag + " takes no taps");
+    }
+    if (arguments.point) {
+        // A finger on bare space touches nothing, and that is no failure.
+        if (!ui::query::tapAt(win, {arguments.point->first, arguments.point->second}))
+            shell.out() << "note: nothing at " << arguments.text.substr(1) << " takes taps\n";
+        return true;
+    }
+    auto view = ui::query::findTappableByText(win, arguments.name);
+    // A text on a row or inside a button that takes no touches of its own: the row or button gets it.
+    if (!view) view = ui::query::findByText(win, arguments.name);
+    if (!view) return shell.notFound("no visible control titled \"" + arguments.name + "\"");
+    return ui::query::tap(view) || shell.fail("\"" + arguments.name + "\" took no tap");
+}
+
+bool press(Shell& shell, const Arguments& arguments) {
+    if (ui::AlertCenter::shared().top()) return shell.fail(kAlertIsUp);
+    auto win = shell.window();
+    if (!win) return shell.fail("no window");
+    // A title inside a button, or a picture on a tile, is one control: count what the taps reach.
+    std::vector<ui::ViewPtr> receivers;
+    std::vector<ui::ViewPtr> untappable;
+    for (const auto& view : ui::query::visibleViews(win)) {
+        if (!isCalled(*view, arguments.name)) continue;
+        auto receiver = tapReceiver(view);
+        if (!receiver)
+            untappable.push_back(view);
+        else if (std::find(receivers.begin(), receivers.end(), receiver) == receivers.end())
+            receivers.push_back(receiver);
+    }
+    const auto index = static_cast<std::size_t>(*arguments.number);
+    if (receivers.size() >= index)
+        return receivers[index - 1]->tap() || shell.fail("\"" + arguments.name + "\" took no tap");
+    std::string what = "\"" + arguments.name + "\"";
+    if (receivers.empty() && !untappable.empty())
+        return shell.notFound(what + " is on the screen but nothing there takes taps");
+    if (receivers.empty()) return shell.notFound("nothing visible is called " + what);
+    return shell.notFound("only " + std::to_string(receivers.size()) + " visible control(s) called " + what);
+}
+
+bool drag(Shell& shell, const Arguments& arguments) {
+    if (ui::AlertCenter::shared().top()) return shell.fail(kAlertIsUp);
+    auto win = shell.window();
+    if (!win) return shell.fail("no window");
+    return ui::query::dragAt(win, {arguments.point->first, arguments.point->second},
+                             {arguments.to->first, arguments.to->second}) ||
+           shell.fail("nothing under " + arguments.words[0] + " can be dragged");
+}
+
+bool pull(Shell& shell, const Arguments& arguments) {
+    const std::string& way = arguments.words[0];
+    if (ui::AlertCenter::shared().top()) return shell.fail(kAlertIsUp);
+    auto win = shell.window();
+    auto top = win ? win->visibleViewController() : nullptr;
+    if (!top) return shell.fail("no screen");
+    for (const auto& view : ui::query::visibleViews(top->view())) {
+        auto control =
+            way == "down" ? ui::RefreshControl::headerOf(*view) : ui::RefreshControl::footerOf(*view);
+        if (!control) continue;
+        control->beginRefreshing();
+        return true;
+    }
+    return shell.notFound("nothing on screen can be pulled " + way);
+}
+
+bool back(Shell& shell, const Arguments&) {
+    if (ui::AlertCenter::shared().top()) return shell.fail(kAlertIsUp);
+    auto win = shell.window();
+    auto top = win ? win->visibleViewController() : nullptr;
+    if (!top) return shell.fail("no screen");
+    // Screens draw their own bar with a back arrow; a shown navigation bar has its own back button.
+    for (const auto& view : ui::query::visibleViews(top->view())) {
+        auto button = std::dynamic_pointer_cast<ui::Button>(view);
+        if (button && view->frameInWindow().origin.y < 64 && isBackArrow(*button))
+            return ui::query::tap(view) || shell.fail("the back arrow took no tap");
+    }
+    if (auto navigation = top->navigationController(); navigation && !navigation->isNavigationBarHidden()) {
+        auto& backButton = navigation->navigationBar()->backButton();
+        auto shared = std::static_pointer_cast<ui::View>(backButton.shared_from_this());
+        if (ui::query::isVisibleOnScreen(backButton))
+            return ui::query::tap(shared) || shell.fail("the back button took no tap");
+    }
+    return shell.notFound("the screen " + top->className() + " shows no back arrow");
+}
+
+bool alert(Shell& shell, const Arguments& arguments) {
+    auto& alerts = ui::AlertCenter::shared();
+    auto prompt = alerts.top();
+    if (!prompt) return shell.notFound("no alert is shown");
+    if (arguments.number) {
+        if (alerts.answer(*arguments.number)) return true;
+        return shell.fail("the alert has no button " + arguments.text);
+    }
+    if (prompt->buttonIndex(arguments.text) >= 0 && alerts.answer(arguments.text)) return true;
+    return shell.fail("the alert has no button \"" + arguments.text + "\"");
+}
+
+bool link(Shell& shell, const Arguments& arguments) {
+    if (ui::AlertCenter::shared().top()) return shell.fail(kAlertIsUp);
+    auto win = shell.window();
+    auto top = win ? win->visibleViewController() : nullptr;
+    if (!top) return shell.fail("no screen");
+    for (const auto& view : ui::query::visibleViews(top->view()))
+        if (auto page = std::dynamic_pointer_cast<ui::WebView>(view);
+            page && ui::tapLinkWithText(*page, arguments.name))
+            return true;
+    return shell.notFound("no page on screen has a link \"" + arguments.name + "\"");
+}
+
+const CommandRegistration kTap{{
+    .name = "tap",
+    .usage = "tap TEXT | #N | @X,Y",
+    .help = "tap a control by its text, a view by tag, or a point (a point where nothing takes taps "
+            "is a tap on bare space)",
+    .parse = arguments::tapTarget(),
+    .run = tap,
+}};
+const CommandRegistration kPress{{
+    .name = "press",
+    .usage = "press [N] NAME",
+    .help = "tap the N-th (default 1st) visible control whose title, text or image name is NAME",
+    .parse = arguments::press(),
+    .run = press,
+}};
+const CommandRegistration kDrag{{
+    .name = "drag",
+    .usage = "drag X1,Y1 X2,Y2",
+    .help = "drag between two points",
+    .parse = arguments::twoPoints("drag needs X1,Y1 X2,Y2"),
+    .run = drag,
+}};
+const CommandRegistration kPull{{
+    .name = "pull",
+    .usage = "pull down|up",
+    .help = "pull a list's refresh header (down) or footer (up)",
+    .parse = arguments::choice({"down", "up"}, "pull needs down or up"),
+    .run = pull,
+}};
+const CommandRegistration kBack{{
+    .name = "back",
+    .usage = "back",
+    .help = "tap the top screen's back arrow",
+    .run = back,
+}};
+const CommandRegistration kAlert{{
+    .name = "alert",
+    .usage = "alert N | alert TEXT",
+    .help = "answer the top alert or sheet by button index or title",
+    .parse = arguments::indexOrText(),
+    .run = alert,
+}};
+const CommandRegistration kLink{{
+    .name = "link",
+    .usage = "link TEXT",
+    .help = "tap the link TEXT of the page on screen",
+    .parse = arguments::text("link needs the text of a link"),
+    .run = link,
+}};
+
+} // namespace
+
+} // namespace shell

@@ -1,0 +1,27 @@
+# Controls reached by their image names: the mine tab's 我的课程 and 购物车 buttons carry only a
+# picture, and press finds them by it; signed out each asks for the sign-in first. A name that
+# nothing carries fails the script.
+# expect-output: > press my_course.png\n> screen\nMyClassViewController\n
+# expect-output: > press my_qusetion.png\n> screen\nShoppingController\n
+# expect-output: > press 2 my_course.png\nerror: only 1 visible control\(s\) called "my_course.png"\n
+# expect-status: 1
+tap @160,507
+tap 我的
+press my_course.png
+expect 直接使用合作账号登录
+back
+tap 点此登录
+tap 手机号/用户名
+type zhangsan
+tap 密码
+type 123456
+tap 登录
+wait 1
+expect 张三
+press my_course.png
+screen
+back
+press my_qusetion.png
+screen
+back
+press 2 my_course.png
