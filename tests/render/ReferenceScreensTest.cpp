@@ -106,4 +106,12 @@ TEST_F(ReferenceScreensTest, StartUpAndSignInScreensLookAsTheirReferences) {
     matches("mine_signed_in");
 }
 
+// The live home on the test's clock: the server sets its lives out from it, so the countdowns read
+// the same on every run.
+TEST_F(ReferenceScreensTest, LiveHomeLooksAsItsReference) {
+    server().setNow(clock().now());
+    run("tap @160,507\nexpect 发现\ntap 直播\nexpect 最新直播\n");
+    matches("live_home");
+}
+
 } // namespace

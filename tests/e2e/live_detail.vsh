@@ -1,0 +1,37 @@
+# The live detail, opened from a latest live of the live home after signing in: booking shows the
+# server's message under "提示", which is gone two seconds later while the button reads "已预约";
+# sharing answers "分享成功" or "分享失败"; a recommended live replaces the content in the same
+# screen, its clock texts written as the server writes them.
+# expect-output: > wait 2\n> screen\nLiveDetailViewController\n(  [^\n]*\n)*  button "已预约"\n(  [^\n]*\n)*> share ok
+# expect-output: > tap CFA二级权益估值专题\n> screen\nLiveDetailViewController\n[^>]*text "CFA二级权益估值专题"[^>]*button "立即预约"
+drag 300,300 20,300
+tap @160,507
+tap 直播
+tap 立即预约
+tap @160,123
+type zhangsan
+tap @160,171
+type 123456
+tap 登录
+wait 1
+tap @60,480
+expect CFA一级固定收益 衍生品速览
+tap 立即预约
+expect 提示
+expect 预约成功，请准时参加
+wait 2
+screen
+share ok
+tap @279,301
+expect 分享成功
+alert 确定
+share fail
+tap @279,301
+expect 分享失败
+alert 确定
+drag 160,500 160,100
+drag 160,500 160,100
+drag 160,500 160,100
+expect 相关推荐
+tap CFA二级权益估值专题
+screen
