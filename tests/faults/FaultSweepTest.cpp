@@ -1,8 +1,8 @@
 // Every request of the screen roads meets the faults the stand-in server can play: start-up, sign-in
 // and the mine tab, the discovery home and its category pages, the course catalogue, the question bank
-// with its practice sets and past papers, and their review. The application must not crash or hang,
-// must hide the progress indicator once the request has ended, must store nothing from a broken reply,
-// and must work again as soon as the fault is lifted.
+// with its practice sets and past papers, and their review, and the live classes. The application must not
+// crash or hang, must hide the progress indicator once the request has ended, must store nothing from a
+// broken reply, and must work again as soon as the fault is lifted.
 #include "tests/support/VeltaroTest.h"
 
 #include "client/App/HTTPRequest/RequestManagerRegistry.h"
@@ -485,6 +485,51 @@ const std::vector<Road>& roads() {
          {"tap 我要报班", "wait 1", "expect 提交订单"},
          {},
          "提交订单"},
+
+        // The live classes: the live home's lists and a booking (a booking made under an odd reply
+        // reads "已预约" after the reload), a product line's pages and its switcher (a list of odd
+        // lines stays open until the bar is tapped), a live's detail.
+        {"live_home",
+         "LiveService.asmx/GetLiveIndex",
+         {},
+         {"tap 直播", "wait 1"},
+         {"back", "tap 直播", "wait 1", "expect 最新直播"},
+         {},
+         "最新直播"},
+        {"live_book",
+         "LiveService.asmx/SetLiveBook",
+         join(kSignedIn, {"tap 发现", "tap 直播", "wait 1"}),
+         {"tap 立即预约", "wait 1"},
+         {"? tap 立即预约", "wait 1", "expect 预约成功|已预约"},
+         {},
+         "预约成功"},
+        {"live_line",
+         "LiveService.asmx/GetLiveListByPage",
+         {"tap 直播", "wait 1"},
+         {"tap CFA", "wait 1"},
+         {"back", "tap CFA", "wait 1", "expect CFA一级数量方法答疑直播"},
+         {},
+         "CFA一级数量方法答疑直播"},
+        {"live_line_more",
+         "LiveService.asmx/GetLiveListByPage",
+         {"tap 直播", "wait 1", "tap CFA", "wait 1"},
+         {"pull up", "wait 1"},
+         {"pull up", "wait 1", "expect CFA一级数量方法答疑直播"},
+         {}},
+        {"live_switcher",
+         "LiveService.asmx/GetLiveType",
+         {"tap 直播", "wait 1", "tap CFA", "wait 1"},
+         {"tap @197,35", "wait 1"},
+         {"tap @300,40", "tap @197,35", "wait 1", "expect FRM (0)"},
+         {},
+         "FRM (0)"},
+        {"live_detail",
+         "LiveService.asmx/GetLiveDetails",
+         {"tap 直播", "wait 1"},
+         {"tap @60,480", "wait 1"},
+         {"back", "tap @60,480", "wait 1", "expect 课程介绍"},
+         {},
+         "课程介绍"},
     };
     static const std::vector<Road> kAll = [] {
         std::vector<Road> all = kRoads;
