@@ -153,11 +153,12 @@ void LivingModuleViewController::load(Load kind) {
         });
 }
 
-// Replies for another line than the current one, and pages asked for before the latest page-1 load,
-// belong to a list no longer shown and are dropped. The first successful reply builds the list.
+// Replies for another line than the current one, and pages appended to a list that a page-1 load has
+// started over since, belong to a list no longer shown and are dropped. Page-1 replies replace the
+// rows in the order they arrive; the first successful reply builds the list.
 void LivingModuleViewController::takeReply(Load kind, const std::string& proID, unsigned generation,
                                            long long page, const core::Value& reply) {
-    if (proID != m_proID || generation != m_generation) return;
+    if (proID != m_proID || (kind == Load::PullUp && generation != m_generation)) return;
     if (!reply.isObject()) {
         core::log("GetLiveListByPage: a reply that is no object is left unread");
         return;

@@ -131,6 +131,19 @@ TEST_F(LiveHomeTest, CoveredTheTimerPausesAndJumpsBackPoppedItGoes) {
     EXPECT_TRUE(weak.expired());
 }
 
+TEST_F(LiveHomeTest, AReplyArrivingAfterThePopStartsNoTimer) {
+    injectFault(kIndex, server::Fault::delay(5, true));
+    auto home = std::make_shared<LivingMainViewController>();
+    show(std::make_shared<ui::ViewController>());
+    m_nav->pushViewController(home, false);
+    m_nav->popViewController(false);
+    server().clearFault(kIndex);
+    server().releaseDelayed();
+    settle();
+    ASSERT_TRUE(home->liveTable());
+    EXPECT_FALSE(home->livingTimer());
+}
+
 TEST_F(LiveHomeTest, AFailedFirstReplyIsMadeGoodByTheNext) {
     injectFault(kIndex, server::Fault::of(server::Fault::Kind::Http500, true));
     auto home = open();

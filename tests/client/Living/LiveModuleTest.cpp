@@ -86,6 +86,20 @@ TEST_F(LiveModuleTest, ThePullUpOfAnOlderListIsDropped) {
     EXPECT_EQ(ids(*lives), (std::vector<std::string>{"8032", "8031", "8035"}));
 }
 
+TEST_F(LiveModuleTest, AListWhoseFirstLoadsFailedIsBuiltByTheNextReply) {
+    injectFault(kPage, server::Fault::of(server::Fault::Kind::Http500, true));
+    auto lives = open();
+    EXPECT_FALSE(lives->liveTable());
+    server().clearFault(kPage);
+    push(std::make_shared<ui::ViewController>());
+    m_nav->popViewController(false);
+    settle();
+    ASSERT_TRUE(lives->liveTable());
+    EXPECT_TRUE(lives->footer());
+    EXPECT_TRUE(lives->livingTimer());
+    EXPECT_EQ(lives->maxPage(), 3);
+}
+
 TEST_F(LiveModuleTest, TheSwitcherChangesLineAndTitle) {
     auto lives = open();
     ASSERT_TRUE(ui::query::tap(lives->proSelect()));
