@@ -22,11 +22,11 @@ expect 预约成功，请准时参加
 wait 2
 screen
 share ok
-tap @279,301
+press shareZB.png
 expect 分享成功
 alert 确定
 share fail
-tap @279,301
+press shareZB.png
 expect 分享失败
 alert 确定
 drag 160,500 160,100
