@@ -1,13 +1,13 @@
 #include "client/App/HTTPRequest/CatalogueRow.h"
 
+#include <utility>
+
 std::size_t CatalogueRow::argumentCount() const {
-    switch (kind) {
-    case Kind::None:
-        return 0;
-    case Kind::Plain:
-        return fixedValue ? 0 : 1;
-    case Kind::ParamText:
-        return keys.size();
-    }
-    return 0;
+    if (field.empty()) return 0;
+    if (!keys.empty()) return keys.size();
+    return fixedValue ? 0 : 1;
+}
+
+const CatalogueRow& Catalogue::add(CatalogueRow row) {
+    return m_rows.emplace_back(std::move(row));
 }

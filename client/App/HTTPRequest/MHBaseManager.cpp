@@ -59,23 +59,21 @@ void MHBaseManager::postWithPath(const std::string& path, const std::optional<ne
     post(path, params, std::move(onReply), std::move(onError));
 }
 
-const std::vector<CatalogueRow>& MHBaseManager::catalogueRows() const {
-    static const std::vector<CatalogueRow> kNone;
+const Catalogue& MHBaseManager::catalogueRows() const {
+    static const Catalogue kNone;
     return kNone;
 }
 
 const CatalogueRow* MHBaseManager::rowNamed(std::string_view operation) const {
-    for (const auto& row : catalogueRows())
+    for (const CatalogueRow& row : catalogueRows())
         if (row.operation == operation) return &row;
     return nullptr;
 }
 
 std::optional<net::FormFields> MHBaseManager::formFields(const CatalogueRow& row,
                                                          const std::vector<core::OptText>& args) {
-    switch (row.kind) {
-    case CatalogueRow::Kind::None:
-        return std::nullopt;
-    case CatalogueRow::Kind::Plain: {
+    if (row.field.empty()) return std::nullopt;
+    if (row.keys.empty()) {
         const core::OptText& value =
             row.fixedValue ? row.fixedValue : (args.empty() ? core::OptText() : args[0]);
         // An absent plain argument sends no field at all (nor a signature of it).
@@ -84,32 +82,32 @@ std::optional<net::FormFields> MHBaseManager::formFields(const CatalogueRow& row
         if (row.isSigned) fields.emplace_back("MD5code", md5(*value));
         return fields;
     }
-    case CatalogueRow::Kind::ParamText: {
-        std::vector<core::OptText> values(row.keys.size());
-        for (std::size_t i = 0; i < row.keys.size(); ++i) {
-            std::size_t from = i < row.argumentOrder.size() ? row.argumentOrder[i] : i;
-            if (from < args.size()) values[i] = args[from];
-        }
-        std::string text = core::paramText(row.keys, values);
-        net::FormFields fields{{row.field, text}};
-        if (row.isSigned) fields.emplace_back("MD5code", md5(text));
-        return fields;
+    std::vector<core::OptText> values(row.keys.size());
+    for (std::size_t i = 0; i < row.keys.size(); ++i) {
+        std::size_t from = i < row.argumentOrder.size() ? row.argumentOrder[i] : i;
+        if (from < args.size()) values[i] = args[from];
     }
-    }
-    return std::nullopt;
+    std::string text = core::paramText(row.keys, values);
+    net::FormFields fields{{row.field, text}};
+    if (row.isSigned) fields.emplace_back("MD5code", md5(text));
+    return fields;
 }
 
 bool MHBaseManager::sendByName(std::string_view operation, const std::vector<core::OptText>& args, bool hud,
                                Success success, Failure failure) {
     const CatalogueRow* row = rowNamed(operation);
     if (!row || args.size() != row->argumentCount()) return false;
-    postWithPath(row->path, formFields(*row, args), hud, std::move(success), std::move(failure));
+    send(*row, args, hud, std::move(success), std::move(failure));
     return true;
 }
 
-void MHBaseManager::send(std::string_view operation, const std::vector<core::OptText>& args, bool hud,
+void MHBaseManager::send(const CatalogueRow& row, const std::vector<core::OptText>& args, bool hud,
                          Success success, Failure failure) {
-    if (!sendByName(operation, args, hud, std::move(success), std::move(failure)))
-        core::log(core::format("no catalogue row for %@ with %@ arguments",
-                               {std::string(operation), std::to_string(args.size())}));
+    if (args.size() != row.argumentCount()) {
+        core::log(
+            core::format("%@ takes %@ arguments, not %@",
+                         {row.operation, std::to_string(row.argumentCount()), std::to_string(args.size())}));
+        return;
+    }
+    postWithPath(row.path, formFields(row, args), hud, std::move(success), std::move(failure));
 }

@@ -42,7 +42,7 @@ public:
     static std::string md5(std::string_view input);
 
     // The manager's catalogue; the base manager has none.
-    virtual const std::vector<CatalogueRow>& catalogueRows() const;
+    virtual const Catalogue& catalogueRows() const;
     const CatalogueRow* rowNamed(std::string_view operation) const;
 
     // Sends an operation of the catalogue by name with its arguments in order. False, and nothing
@@ -68,7 +68,19 @@ protected:
 
     MHBaseManager() = default;
 
-    // The thin operations of a manager: the catalogue row of operation, sent.
-    void send(std::string_view operation, const std::vector<core::OptText>& args, bool hud, Success success,
+    // Every operation of a manager: its row, sent with the arguments in order.
+    void send(const CatalogueRow& row, const std::vector<core::OptText>& args, bool hud, Success success,
               Failure failure);
+};
+
+// A manager whose operations are the rows of its catalogue: one shared instance, and the rows
+// Manager::catalogue() lists (each a named constant the operation of the same name sends).
+template <class Manager> class CatalogueManager : public MHBaseManager {
+public:
+    static std::shared_ptr<Manager> sharedInstance() {
+        static const std::shared_ptr<Manager> instance = makeInstance<Manager>();
+        return instance;
+    }
+
+    const Catalogue& catalogueRows() const override { return Manager::catalogue(); }
 };

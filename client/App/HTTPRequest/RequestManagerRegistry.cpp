@@ -25,12 +25,6 @@ const std::vector<std::pair<std::string, Getter>>& managers() {
         {"ShoppingHTTPRequest", [] { return ShoppingHTTPRequest::sharedInstance(); }},
         {"ShopMallHTTPRequest", [] { return ShopMallHTTPRequest::sharedInstance(); }},
         {"LivingHTTPRequest", [] { return LivingHTTPRequest::sharedInstance(); }},
-        {"TKHTTPManager", [] { return TKHTTPManager::sharedInstance(); }},
-        {"HMHTTPManager", [] { return HMHTTPManager::sharedInstance(); }},
-        {"PersonalHttpRequest", [] { return PersonalHttpRequest::sharedInstance(); }},
-        {"ShoppingHTTPRequest", [] { return ShoppingHTTPRequest::sharedInstance(); }},
-        {"ShopMallHTTPRequest", [] { return ShopMallHTTPRequest::sharedInstance(); }},
-        {"LivingHTTPRequest", [] { return LivingHTTPRequest::sharedInstance(); }},
     };
     return kManagers;
 }

@@ -2,51 +2,26 @@
 
 namespace {
 
-using Kind = CatalogueRow::Kind;
+Catalogue g_rows;
+
+// clang-format off
+const CatalogueRow& kGetShopBookTypeShow = g_rows.add({.operation = "GetShopBookTypeShow", .path = "BookService.asmx/GetBookType"});
+const CatalogueRow& kGetShopBookIndexShow = g_rows.add({.operation = "GetShopBookIndexShow", .path = "BookService.asmx/GetBookIndex"});
+const CatalogueRow& kHotBookPage = g_rows.add({.operation = "HotBookPage", .path = "BookService.asmx/GetHotBookByPage", .field = "Student", .keys = {"Page"}, .isSigned = true});
+const CatalogueRow& kGetBookListByPageProID = g_rows.add({.operation = "GetBookListByPageProID", .path = "BookService.asmx/GetBookListByPage", .field = "Student", .keys = {"ProID", "Page"}, .isSigned = true});
+const CatalogueRow& kGetBookNumWithUserID = g_rows.add({.operation = "getBookNumWithUserID", .path = "BookService.asmx/GetShopingCartBookNum", .field = "Student", .keys = {"StudentID"}, .isSigned = true});
+// clang-format on
 
 } // namespace
 
-const std::vector<CatalogueRow>& ShopMallHTTPRequest::catalogue() {
-    // clang-format off
-    static const std::vector<CatalogueRow> kRows = {
-        {"GetShopBookTypeShow", "BookService.asmx/GetBookType", Kind::None, "", {}, false, {}, {}},
-        {"GetShopBookIndexShow", "BookService.asmx/GetBookIndex", Kind::None, "", {}, false, {}, {}},
-        {"HotBookPage", "BookService.asmx/GetHotBookByPage", Kind::ParamText, "Student", {"Page"}, true, {}, {}},
-        {"GetBookListByPageProID", "BookService.asmx/GetBookListByPage", Kind::ParamText, "Student", {"ProID", "Page"}, true, {}, {}},
-        {"getBookNumWithUserID", "BookService.asmx/GetShopingCartBookNum", Kind::ParamText, "Student", {"StudentID"}, true, {}, {}},
-    };
-    // clang-format on
-    return kRows;
+const Catalogue& ShopMallHTTPRequest::catalogue() {
+    return g_rows;
 }
 
-std::shared_ptr<ShopMallHTTPRequest> ShopMallHTTPRequest::sharedInstance() {
-    static const std::shared_ptr<ShopMallHTTPRequest> instance = makeInstance<ShopMallHTTPRequest>();
-    return instance;
-}
-
-void ShopMallHTTPRequest::initSettings() {
-    setAcceptableContentTypes({"text/plain"});
-}
-
-void ShopMallHTTPRequest::GetShopBookTypeShow(bool hud, Success success, Failure failure) {
-    send("GetShopBookTypeShow", {}, hud, std::move(success), std::move(failure));
-}
-
-void ShopMallHTTPRequest::GetShopBookIndexShow(bool hud, Success success, Failure failure) {
-    send("GetShopBookIndexShow", {}, hud, std::move(success), std::move(failure));
-}
-
-void ShopMallHTTPRequest::HotBookPage(core::OptText page, bool hud, Success uccess, Failure failure) {
-    send("HotBookPage", {std::move(page)}, hud, std::move(uccess), std::move(failure));
-}
-
-void ShopMallHTTPRequest::GetBookListByPageProID(core::OptText proID, core::OptText page, bool hud,
-                                                 Success uccess, Failure failure) {
-    send("GetBookListByPageProID", {std::move(proID), std::move(page)}, hud, std::move(uccess),
-         std::move(failure));
-}
-
-void ShopMallHTTPRequest::getBookNumWithUserID(core::OptText userID, bool hud, Success uccess,
-                                               Failure failure) {
-    send("getBookNumWithUserID", {std::move(userID)}, hud, std::move(uccess), std::move(failure));
-}
+// clang-format off
+void ShopMallHTTPRequest::GetShopBookTypeShow(bool hud, Success success, Failure failure) { send(kGetShopBookTypeShow, {}, hud, success, failure); }
+void ShopMallHTTPRequest::GetShopBookIndexShow(bool hud, Success success, Failure failure) { send(kGetShopBookIndexShow, {}, hud, success, failure); }
+void ShopMallHTTPRequest::HotBookPage(core::OptText page, bool hud, Success uccess, Failure failure) { send(kHotBookPage, {page}, hud, uccess, failure); }
+void ShopMallHTTPRequest::GetBookListByPageProID(core::OptText proID, core::OptText page, bool hud, Success uccess, Failure failure) { send(kGetBookListByPageProID, {proID, page}, hud, uccess, failure); }
+void ShopMallHTTPRequest::getBookNumWithUserID(core::OptText userID, bool hud, Success uccess, Failure failure) { send(kGetBookNumWithUserID, {userID}, hud, uccess, failure); }
+// clang-format on

@@ -4,20 +4,17 @@
 
 // Requests of the book mall: categories, the mall home, popular books, the books of a category and the cart's
 // book count.
-class ShopMallHTTPRequest : public MHBaseManager {
+class ShopMallHTTPRequest : public CatalogueManager<ShopMallHTTPRequest> {
 public:
-    static std::shared_ptr<ShopMallHTTPRequest> sharedInstance();
-    static const std::vector<CatalogueRow>& catalogue();
+    static const Catalogue& catalogue();
 
     explicit ShopMallHTTPRequest(Key) {}
 
-    void initSettings() override;
-    const std::vector<CatalogueRow>& catalogueRows() const override { return catalogue(); }
-
+    // clang-format off
     void GetShopBookTypeShow(bool hud, Success success, Failure failure);
     void GetShopBookIndexShow(bool hud, Success success, Failure failure);
     void HotBookPage(core::OptText page, bool hud, Success uccess, Failure failure);
-    void GetBookListByPageProID(core::OptText proID, core::OptText page, bool hud, Success uccess,
-                                Failure failure);
+    void GetBookListByPageProID(core::OptText proID, core::OptText page, bool hud, Success uccess, Failure failure);
     void getBookNumWithUserID(core::OptText userID, bool hud, Success uccess, Failure failure);
+    // clang-format on
 };

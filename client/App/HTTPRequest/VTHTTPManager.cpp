@@ -2,110 +2,29 @@
 
 namespace {
 
-using Kind = CatalogueRow::Kind;
+Catalogue g_rows;
+
+// clang-format off
+const CatalogueRow& kGetStateshowHud = g_rows.add({.operation = "GetStateshowHud", .path = "AppActionName.asmx/GetPublicLogin"});
+const CatalogueRow& kGetButtonStatusshowHud = g_rows.add({.operation = "GetButtonStatusshowHud", .path = "AppActionName.asmx/GetButtonStatus"});
+const CatalogueRow& kGetMobileVerifyCodeWithMobile = g_rows.add({.operation = "getMobileVerifyCodeWithMobile", .path = "StudentWebService.asmx/SendRegCheckMsg", .field = "Mobile"});
+const CatalogueRow& kCustomerLoginWithSName = g_rows.add({.operation = "customerLoginWithSName", .path = "StudentWebService.asmx/CheckLoginTwo", .field = "Student", .keys = {"SName", "SPassword"}, .isSigned = true});
+const CatalogueRow& kCustomerRegisterWithSRealName = g_rows.add({.operation = "customerRegisterWithSRealName", .path = "StudentWebService.asmx/CheckRegisterTwo", .field = "Student", .keys = {"SRealName", "STelephone", "SPassword"}, .isSigned = true});
+const CatalogueRow& kFindPswWithType = g_rows.add({.operation = "findPswWithType", .path = "StudentWebService.asmx/SNameOrSTelephoneExistence", .field = "Student", .keys = {"Type", "Code"}});
+const CatalogueRow& kCheckPswWithType = g_rows.add({.operation = "checkPswWithType", .path = "StudentWebService.asmx/ChangeUserPass", .field = "Student", .keys = {"Type", "Code", "SPassword"}});
+const CatalogueRow& kGetMyclassWithStudent = g_rows.add({.operation = "getMyclassWithStudent", .path = "ClassService.asmx/GetMyClass", .field = "Student"});
+const CatalogueRow& kGetMyclassCourseWithClassId = g_rows.add({.operation = "getMyclassCourseWithClassId", .path = "ClassService.asmx/GetMyClassCourse", .field = "ClassId"});
+const CatalogueRow& kGetLessionUrlWithClassID = g_rows.add({.operation = "GetLessionUrlWithClassID", .path = "ClassService.asmx/GetLessionIncodeUrl", .field = "Class", .keys = {"ClassID", "CourseID", "LessionID", "Student"}});
+const CatalogueRow& kGetMyCourseAndLessonWithCourseId = g_rows.add({.operation = "GetMyCourseAndLessonWithCourseId", .path = "ClassService.asmx/GetMyCourseAndLesson", .field = "CourseId"});
+const CatalogueRow& kOpenID = g_rows.add({.operation = "OpenID", .path = "StudentWebService.asmx/CheckThirdAccountLogin", .field = "Student", .keys = {"OpenID", "ThirdType"}, .isSigned = true});
+const CatalogueRow& kPhone = g_rows.add({.operation = "Phone", .path = "StudentWebService.asmx/BindUserThirdAccount", .field = "Student", .keys = {"UserName", "UserPwd", "OpenID", "ThirdType"}, .isSigned = true});
+const CatalogueRow& kUserRealName = g_rows.add({.operation = "UserRealName", .path = "StudentWebService.asmx/BindNewUserThirdAccount", .field = "Student", .keys = {"UserRealName", "UserName", "UserPwd", "OpenID", "ThirdType"}, .isSigned = true});
+// clang-format on
 
 } // namespace
 
-const std::vector<CatalogueRow>& VTHTTPManager::catalogue() {
-    static const std::vector<CatalogueRow> kRows = {
-        {"GetStateshowHud", "AppActionName.asmx/GetPublicLogin", Kind::None, "", {}, false, {}, {}},
-        {"GetButtonStatusshowHud", "AppActionName.asmx/GetButtonStatus", Kind::None, "", {}, false, {}, {}},
-        {"getMobileVerifyCodeWithMobile",
-         "StudentWebService.asmx/SendRegCheckMsg",
-         Kind::Plain,
-         "Mobile",
-         {},
-         false,
-         {},
-         {}},
-        {"customerLoginWithSName",
-         "StudentWebService.asmx/CheckLoginTwo",
-         Kind::ParamText,
-         "Student",
-         {"SName", "SPassword"},
-         true,
-         {},
-         {}},
-        {"customerRegisterWithSRealName",
-         "StudentWebService.asmx/CheckRegisterTwo",
-         Kind::ParamText,
-         "Student",
-         {"SRealName", "STelephone", "SPassword"},
-         true,
-         {},
-         {}},
-        {"findPswWithType",
-         "StudentWebService.asmx/SNameOrSTelephoneExistence",
-         Kind::ParamText,
-         "Student",
-         {"Type", "Code"},
-         false,
-         {},
-         {}},
-        {"checkPswWithType",
-         "StudentWebService.asmx/ChangeUserPass",
-         Kind::ParamText,
-         "Student",
-         {"Type", "Code", "SPassword"},
-         false,
-         {},
-         {}},
-        {"getMyclassWithStudent", "ClassService.asmx/GetMyClass", Kind::Plain, "Student", {}, false, {}, {}},
-        {"getMyclassCourseWithClassId",
-         "ClassService.asmx/GetMyClassCourse",
-         Kind::Plain,
-         "ClassId",
-         {},
-         false,
-         {},
-         {}},
-        {"GetLessionUrlWithClassID",
-         "ClassService.asmx/GetLessionIncodeUrl",
-         Kind::ParamText,
-         "Class",
-         {"ClassID", "CourseID", "LessionID", "Student"},
-         false,
-         {},
-         {}},
-        {"GetMyCourseAndLessonWithCourseId",
-         "ClassService.asmx/GetMyCourseAndLesson",
-         Kind::Plain,
-         "CourseId",
-         {},
-         false,
-         {},
-         {}},
-        {"OpenID",
-         "StudentWebService.asmx/CheckThirdAccountLogin",
-         Kind::ParamText,
-         "Student",
-         {"OpenID", "ThirdType"},
-         true,
-         {},
-         {}},
-        {"Phone",
-         "StudentWebService.asmx/BindUserThirdAccount",
-         Kind::ParamText,
-         "Student",
-         {"UserName", "UserPwd", "OpenID", "ThirdType"},
-         true,
-         {},
-         {}},
-        {"UserRealName",
-         "StudentWebService.asmx/BindNewUserThirdAccount",
-         Kind::ParamText,
-         "Student",
-         {"UserRealName", "UserName", "UserPwd", "OpenID", "ThirdType"},
-         true,
-         {},
-         {}},
-    };
-    return kRows;
-}
-
-std::shared_ptr<VTHTTPManager> VTHTTPManager::sharedInstance() {
-    static const std::shared_ptr<VTHTTPManager> instance = makeInstance<VTHTTPManager>();
-    return instance;
+const Catalogue& VTHTTPManager::catalogue() {
+    return g_rows;
 }
 
 // The only manager that also takes replies labelled as HTML.
@@ -113,82 +32,19 @@ void VTHTTPManager::initSettings() {
     setAcceptableContentTypes({"text/plain", "text/html"});
 }
 
-void VTHTTPManager::GetStateshowHud(bool hud, Success success, Failure failure) {
-    send("GetStateshowHud", {}, hud, std::move(success), std::move(failure));
-}
-
-void VTHTTPManager::GetButtonStatusshowHud(bool hud, Success success, Failure failure) {
-    send("GetButtonStatusshowHud", {}, hud, std::move(success), std::move(failure));
-}
-
-void VTHTTPManager::getMobileVerifyCodeWithMobile(core::OptText mobile, bool hud, Success success,
-                                                  Failure failure) {
-    send("getMobileVerifyCodeWithMobile", {std::move(mobile)}, hud, std::move(success), std::move(failure));
-}
-
-void VTHTTPManager::customerLoginWithSName(core::OptText sName, core::OptText sPassword, bool hud,
-                                           Success success, Failure failure) {
-    send("customerLoginWithSName", {std::move(sName), std::move(sPassword)}, hud, std::move(success),
-         std::move(failure));
-}
-
-void VTHTTPManager::customerRegisterWithSRealName(core::OptText sRealName, core::OptText sTelephone,
-                                                  core::OptText sPassword, bool hud, Success success,
-                                                  Failure failure) {
-    send("customerRegisterWithSRealName", {std::move(sRealName), std::move(sTelephone), std::move(sPassword)},
-         hud, std::move(success), std::move(failure));
-}
-
-void VTHTTPManager::findPswWithType(core::OptText type, core::OptText code, bool hud, Success success,
-                                    Failure failure) {
-    send("findPswWithType", {std::move(type), std::move(code)}, hud, std::move(success), std::move(failure));
-}
-
-void VTHTTPManager::checkPswWithType(core::OptText type, core::OptText code, core::OptText sPassword,
-                                     bool hud, Success success, Failure failure) {
-    send("checkPswWithType", {std::move(type), std::move(code), std::move(sPassword)}, hud,
-         std::move(success), std::move(failure));
-}
-
-void VTHTTPManager::getMyclassWithStudent(core::OptText student, bool hud, Success success, Failure failure) {
-    send("getMyclassWithStudent", {std::move(student)}, hud, std::move(success), std::move(failure));
-}
-
-void VTHTTPManager::getMyclassCourseWithClassId(core::OptText classId, bool hud, Success success,
-                                                Failure failure) {
-    send("getMyclassCourseWithClassId", {std::move(classId)}, hud, std::move(success), std::move(failure));
-}
-
-void VTHTTPManager::GetLessionUrlWithClassID(core::OptText classID, core::OptText courseID,
-                                             core::OptText lessionID, core::OptText student, bool hud,
-                                             Success success, Failure failure) {
-    send("GetLessionUrlWithClassID",
-         {std::move(classID), std::move(courseID), std::move(lessionID), std::move(student)}, hud,
-         std::move(success), std::move(failure));
-}
-
-void VTHTTPManager::GetMyCourseAndLessonWithCourseId(core::OptText courseId, bool hud, Success success,
-                                                     Failure failure) {
-    send("GetMyCourseAndLessonWithCourseId", {std::move(courseId)}, hud, std::move(success),
-         std::move(failure));
-}
-
-void VTHTTPManager::OpenID(core::OptText openID, core::OptText thirdType, bool hud, Success uccess,
-                           Failure failure) {
-    send("OpenID", {std::move(openID), std::move(thirdType)}, hud, std::move(uccess), std::move(failure));
-}
-
-void VTHTTPManager::Phone(core::OptText phone, core::OptText psw, core::OptText openID,
-                          core::OptText thirdType, bool hud, Success uccess, Failure failure) {
-    send("Phone", {std::move(phone), std::move(psw), std::move(openID), std::move(thirdType)}, hud,
-         std::move(uccess), std::move(failure));
-}
-
-void VTHTTPManager::UserRealName(core::OptText userRealName, core::OptText phone, core::OptText userPwd,
-                                 core::OptText openID, core::OptText thirdType, bool hud, Success uccess,
-                                 Failure failure) {
-    send("UserRealName",
-         {std::move(userRealName), std::move(phone), std::move(userPwd), std::move(openID),
-          std::move(thirdType)},
-         hud, std::move(uccess), std::move(failure));
-}
+// clang-format off
+void VTHTTPManager::GetStateshowHud(bool hud, Success success, Failure failure) { send(kGetStateshowHud, {}, hud, success, failure); }
+void VTHTTPManager::GetButtonStatusshowHud(bool hud, Success success, Failure failure) { send(kGetButtonStatusshowHud, {}, hud, success, failure); }
+void VTHTTPManager::getMobileVerifyCodeWithMobile(core::OptText mobile, bool hud, Success success, Failure failure) { send(kGetMobileVerifyCodeWithMobile, {mobile}, hud, success, failure); }
+void VTHTTPManager::customerLoginWithSName(core::OptText sName, core::OptText sPassword, bool hud, Success success, Failure failure) { send(kCustomerLoginWithSName, {sName, sPassword}, hud, success, failure); }
+void VTHTTPManager::customerRegisterWithSRealName(core::OptText sRealName, core::OptText sTelephone, core::OptText sPassword, bool hud, Success success, Failure failure) { send(kCustomerRegisterWithSRealName, {sRealName, sTelephone, sPassword}, hud, success, failure); }
+void VTHTTPManager::findPswWithType(core::OptText type, core::OptText code, bool hud, Success success, Failure failure) { send(kFindPswWithType, {type, code}, hud, success, failure); }
+void VTHTTPManager::checkPswWithType(core::OptText type, core::OptText code, core::OptText sPassword, bool hud, Success success, Failure failure) { send(kCheckPswWithType, {type, code, sPassword}, hud, success, failure); }
+void VTHTTPManager::getMyclassWithStudent(core::OptText student, bool hud, Success success, Failure failure) { send(kGetMyclassWithStudent, {student}, hud, success, failure); }
+void VTHTTPManager::getMyclassCourseWithClassId(core::OptText classId, bool hud, Success success, Failure failure) { send(kGetMyclassCourseWithClassId, {classId}, hud, success, failure); }
+void VTHTTPManager::GetLessionUrlWithClassID(core::OptText classID, core::OptText courseID, core::OptText lessionID, core::OptText student, bool hud, Success success, Failure failure) { send(kGetLessionUrlWithClassID, {classID, courseID, lessionID, student}, hud, success, failure); }
+void VTHTTPManager::GetMyCourseAndLessonWithCourseId(core::OptText courseId, bool hud, Success success, Failure failure) { send(kGetMyCourseAndLessonWithCourseId, {courseId}, hud, success, failure); }
+void VTHTTPManager::OpenID(core::OptText openID, core::OptText thirdType, bool hud, Success uccess, Failure failure) { send(kOpenID, {openID, thirdType}, hud, uccess, failure); }
+void VTHTTPManager::Phone(core::OptText phone, core::OptText psw, core::OptText openID, core::OptText thirdType, bool hud, Success uccess, Failure failure) { send(kPhone, {phone, psw, openID, thirdType}, hud, uccess, failure); }
+void VTHTTPManager::UserRealName(core::OptText userRealName, core::OptText phone, core::OptText userPwd, core::OptText openID, core::OptText thirdType, bool hud, Success uccess, Failure failure) { send(kUserRealName, {userRealName, phone, userPwd, openID, thirdType}, hud, uccess, failure); }
+// clang-format on

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -172,17 +174,18 @@ TEST_F(MHBaseManagerTest, EmptyReplyHidesAnotherRequestsIndicatorButOtherErrorsD
 }
 
 TEST_F(MHBaseManagerTest, FormFieldsOfCatalogueRows) {
-    using Kind = CatalogueRow::Kind;
-    const CatalogueRow pair{"op", "A.asmx/B", Kind::ParamText, "Student", {"Type", "Code"}, false, {}, {}};
-    const CatalogueRow signedPair{"op", "A.asmx/B", Kind::ParamText, "Student", {"Type", "Code"}, true,
-                                  {},   {}};
-    const CatalogueRow reordered{
-        "op",      "A.asmx/B", Kind::ParamText, "Student", {"StudentID", "Password", "NewEmail"}, true,
-        {0, 2, 1}, {}};
-    const CatalogueRow plain{"op", "A.asmx/B", Kind::Plain, "Mobile", {}, false, {}, {}};
-    const CatalogueRow signedPlain{"op", "A.asmx/B", Kind::Plain, "Mobile", {}, true, {}, {}};
-    const CatalogueRow fixed{"op", "A.asmx/B", Kind::Plain, "CTID", {}, false, {}, std::string("0")};
-    const CatalogueRow none{"op", "A.asmx/B", Kind::None, "", {}, false, {}, {}};
+    const CatalogueRow pair{.path = "A.asmx/B", .field = "Student", .keys = {"Type", "Code"}};
+    const CatalogueRow signedPair{
+        .path = "A.asmx/B", .field = "Student", .keys = {"Type", "Code"}, .isSigned = true};
+    const CatalogueRow reordered{.path = "A.asmx/B",
+                                 .field = "Student",
+                                 .keys = {"StudentID", "Password", "NewEmail"},
+                                 .isSigned = true,
+                                 .argumentOrder = {0, 2, 1}};
+    const CatalogueRow plain{.path = "A.asmx/B", .field = "Mobile"};
+    const CatalogueRow signedPlain{.path = "A.asmx/B", .field = "Mobile", .isSigned = true};
+    const CatalogueRow fixed{.path = "A.asmx/B", .field = "CTID", .fixedValue = "0"};
+    const CatalogueRow none{.path = "A.asmx/B"};
     const std::string quoted = "{'Type':'1','Code':'a'b'}";
     struct Case {
         const char* name;
@@ -234,7 +237,11 @@ TEST_F(MHBaseManagerTest, ManagersAreOneInstanceEachAndReachableByName) {
     EXPECT_EQ(VTHTTPManager::sharedInstance(), VTHTTPManager::sharedInstance());
     EXPECT_EQ(requestManagerNamed("VTHTTPManager"), VTHTTPManager::sharedInstance());
     EXPECT_EQ(requestManagerNamed("NoSuchManager"), nullptr);
-    for (const auto& name : requestManagerNames())
+    const auto names = requestManagerNames();
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 7u)
+        << "seven managers, each named once";
+    EXPECT_EQ(names.size(), 7u);
+    for (const auto& name : names)
         EXPECT_NE(requestManagerNamed(name), nullptr) << name;
 
     auto& vt = manager();
