@@ -1,10 +1,9 @@
 #include "client/Living/Controllers/LiveDetailViewController.h"
 
 #include "client/App/HTTPRequest/LivingHTTPRequest.h"
-#include "client/App/PersonViewController.h"
 #include "client/App/ScreenFrames.h"
 #include "client/App/WeakAction.h"
-#include "client/Found/Controllers/WebViewController.h"
+#include "client/Living/Controllers/LiveRoutes.h"
 #include "client/Living/Model/LiveStage.h"
 #include "client/Living/Model/LiveText.h"
 #include "client/Living/View/LiveDetailViewCell.h"
@@ -30,10 +29,6 @@ using livetext::kNbsp;
 constexpr std::pair<const char*, const char*> kAmpBlank{"&amp;", " "};
 const ui::Color kDivider = ui::Color::rgb(235, 235, 235);
 constexpr double kAlertSeconds = 1.5;
-
-void tell(const std::string& message) {
-    ui::AlertView::make("温馨提示", message, nullptr, "确定")->show();
-}
 
 std::shared_ptr<ui::Label> label(ui::View& parent, ui::Rect frame, double fontSize) {
     auto made = std::make_shared<ui::Label>(frame);
@@ -370,38 +365,26 @@ void LiveDetailViewController::playback() {
     const bool gated =
         title == stage.ended.title || title == stage.bookable.title || title == stage.onAir.title;
     if (!gated) {
-        tell("您已预约过该直播课程，不能重复预约");
+        liveroutes::tell("您已预约过该直播课程，不能重复预约");
         return;
     }
     if (!m_userID) {
-        presentSignIn();
+        liveroutes::presentSignIn(*this);
         return;
     }
     if (title == stage.bookable.title) {
         orderTheClass();
     } else if (title == stage.onAir.title) {
         m_LiveOnUrl = livetext::of(m_bigDic["LiveOnUrl"]);
-        openPage(m_LiveOnUrl);
+        liveroutes::openPage(*this, m_LiveOnUrl, m_LiveProName);
     } else {
         m_LivePastUrl = livetext::of(m_bigDic["LivePastUrl"]);
         if (m_LivePastUrl.empty()) {
-            tell("暂无回放视频");
+            liveroutes::tell("暂无回放视频");
             return;
         }
-        openPage(m_LivePastUrl);
+        liveroutes::openPage(*this, m_LivePastUrl, m_LiveProName);
     }
-}
-
-void LiveDetailViewController::openPage(const std::string& address) {
-    auto page = std::make_shared<WebViewController>();
-    page->setStrURL(address);
-    page->setBack(true);
-    page->setTitleH(m_LiveProName);
-    if (auto navigation = navigationController()) navigation->pushViewController(page, true);
-}
-
-void LiveDetailViewController::presentSignIn() {
-    presentViewController(ui::NavigationController::make(std::make_shared<PersonViewController>()), true);
 }
 
 void LiveDetailViewController::orderTheClass() {
@@ -445,7 +428,7 @@ void LiveDetailViewController::fenxiang() {
     content.mediaType = 2;
     SocialClient::shared().showShareActionSheet(
         std::move(content), [](SocialClient::ShareState state, const services::SocialError&) {
-            if (state == SocialClient::ShareState::Success) tell("分享成功");
-            if (state == SocialClient::ShareState::Fail) tell("分享失败");
+            if (state == SocialClient::ShareState::Success) liveroutes::tell("分享成功");
+            if (state == SocialClient::ShareState::Fail) liveroutes::tell("分享失败");
         });
 }

@@ -99,8 +99,6 @@ private:
     void createContentWeb();
     void createFootView();
     void orderTheClass();
-    void presentSignIn();
-    void openPage(const std::string& address);
 
     std::string m_liveID;
     core::OptText m_userID;

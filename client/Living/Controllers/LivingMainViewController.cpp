@@ -1,10 +1,10 @@
 #include "client/Living/Controllers/LivingMainViewController.h"
 
 #include "client/App/HTTPRequest/HMHTTPManager.h"
-#include "client/App/PersonViewController.h"
 #include "client/App/ScreenFrames.h"
 #include "client/App/WeakAction.h"
 #include "client/Living/Controllers/LiveDetailViewController.h"
+#include "client/Living/Controllers/LiveRoutes.h"
 #include "client/Living/Controllers/LivingModuleViewController.h"
 #include "client/Living/Model/LiveStage.h"
 #include "client/Living/Model/LiveText.h"
@@ -32,10 +32,6 @@ core::Value objectOf(const core::Value& value) {
 
 core::Value arrayOf(const core::Value& value) {
     return value.isArray() ? value : core::Value::array();
-}
-
-void tell(const std::string& message) {
-    ui::AlertView::make("温馨提示", message, nullptr, "确定")->show();
 }
 
 std::shared_ptr<ui::Label> whiteLabel(ui::Rect frame, double fontSize) {
@@ -192,7 +188,7 @@ void LivingMainViewController::createHeaderView() {
 
 void LivingMainViewController::moreProAction() {
     if (m_liveProArray.size() <= kCollapsedLines) {
-        tell("暂无更多直播");
+        liveroutes::tell("暂无更多直播");
         return;
     }
     m_moreBtn->setHidden(true);
@@ -222,7 +218,7 @@ void LivingMainViewController::selectLivetype(ui::Control& sender) {
     if (index < 0 || static_cast<std::size_t>(index) >= m_liveProArray.size()) return;
     const core::Value& line = m_liveProArray[index];
     if (livetext::of(line["ProLiveCount"]) == "0") {
-        tell("暂无相关直播");
+        liveroutes::tell("暂无相关直播");
         return;
     }
     auto lives = std::make_shared<LivingModuleViewController>();
@@ -308,7 +304,7 @@ void LivingMainViewController::buttonActionWithSection(std::int64_t, std::int64_
     m_liveID = livetext::of(live["LiveID"]);
     if (title == LiveStage::kLiveHome.bookable.title) {
         if (!m_userID) {
-            presentSignIn();
+            liveroutes::presentSignIn(*this);
             return;
         }
         orderTheClass();
@@ -320,19 +316,13 @@ void LivingMainViewController::buttonActionWithSection(std::int64_t, std::int64_
     }
 }
 
-void LivingMainViewController::presentSignIn() {
-    presentViewController(ui::NavigationController::make(std::make_shared<PersonViewController>()), true);
-}
-
 void LivingMainViewController::orderTheClass() {
     auto self = sharedAs<LivingMainViewController>();
     HMHTTPManager::sharedInstance()->orderTheClassShowHud(
         true, m_userID, m_liveID,
         [self](const net::RequestOperation&, const core::Value& reply) {
             const std::string state = livetext::of(reply["ResultState"]);
-            if (state == "1") tell("预约成功");
-            if (state == "0") tell("已预约");
-            if (state == "-1") tell("预约失败");
+            liveroutes::tellBooking(state);
             self->reGetLiveMainContent();
         },
         [](const net::RequestOperation&, const net::Error& error) {

@@ -75,7 +75,6 @@ private:
     void createHeaderView();
     void orderTheClass();
     void openDetail();
-    void presentSignIn();
 
     core::OptText m_userID;
     std::string m_liveID;

@@ -1,11 +1,10 @@
 #include "client/Living/Controllers/LivingModuleViewController.h"
 
 #include "client/App/HTTPRequest/HMHTTPManager.h"
-#include "client/App/PersonViewController.h"
 #include "client/App/ScreenFrames.h"
 #include "client/App/WeakAction.h"
-#include "client/Found/Controllers/WebViewController.h"
 #include "client/Living/Controllers/LiveDetailViewController.h"
+#include "client/Living/Controllers/LiveRoutes.h"
 #include "client/Living/Model/LiveStage.h"
 #include "client/Living/Model/LiveText.h"
 #include "platform/core/Log.h"
@@ -31,10 +30,6 @@ using livetext::kNbsp;
 const char* const kLineIcons[] = {"CFA@2x",      "FRM@2x",        "CPA@2x",  "CMA@2x",
                                   "证劵从业@2x", "银行从业@2x",   "CFRM@2x", "考研@2x",
                                   "RFP@2x",      "中级经济师@2x", "CFRM@2x", "CPA@2x"};
-
-void tell(const std::string& message) {
-    ui::AlertView::make("温馨提示", message, nullptr, "确定")->show();
-}
 
 // A clock text cut as the date line shows it: at most five characters, ending before a second ":".
 std::string clockOf(const std::string& time, const std::string& date) {
@@ -126,7 +121,7 @@ void LivingModuleViewController::footerRereshing1() {
     ++m_page;
     if (m_page > m_maxPage) {
         if (m_footer) m_footer->endRefreshing();
-        tell("已经是全部直播");
+        liveroutes::tell("已经是全部直播");
         return;
     }
     load(Load::PullUp);
@@ -307,7 +302,7 @@ void LivingModuleViewController::selectLiveType(ui::Control& sender) {
     m_proID = livetext::of(line["ProID"]);
     m_bar.title->setText(livetext::of(line["ProName"]));
     if (livetext::of(line["ProLiveCount"]) == "0") {
-        tell("暂无相关直播");
+        liveroutes::tell("暂无相关直播");
         return;
     }
     reGetContent();
@@ -332,20 +327,20 @@ void LivingModuleViewController::buttonActionWithSection(std::int64_t, std::int6
     if (!gated) return;
     if (title == stage.bookable.title) m_liveID = livetext::of(live["LiveID"]);
     if (!m_userID) {
-        presentSignIn();
+        liveroutes::presentSignIn(*this);
         return;
     }
     if (title == stage.bookable.title) {
         orderTheClass();
     } else if (title == stage.onAir.title) {
-        openPage(livetext::of(live["LiveOnUrl"]));
+        liveroutes::openPage(*this, livetext::of(live["LiveOnUrl"]), m_bar.title->text());
     } else {
         const std::string replay = livetext::of(live["LivePastUrl"]);
         if (replay.empty()) {
-            tell("暂无回放视频");
+            liveroutes::tell("暂无回放视频");
             return;
         }
-        openPage(replay);
+        liveroutes::openPage(*this, replay, m_bar.title->text());
     }
 }
 
@@ -361,31 +356,14 @@ void LivingModuleViewController::openDetail(const core::Value& live) {
     if (auto navigation = navigationController()) navigation->pushViewController(detail, true);
 }
 
-// Live and replay pages are titled with the product line's name.
-void LivingModuleViewController::openPage(const std::string& address) {
-    auto page = std::make_shared<WebViewController>();
-    page->setBack(true);
-    page->setStrURL(address);
-    page->setTitleH(m_bar.title->text());
-    if (auto navigation = navigationController()) navigation->pushViewController(page, true);
-}
-
-void LivingModuleViewController::presentSignIn() {
-    presentViewController(ui::NavigationController::make(std::make_shared<PersonViewController>()), true);
-}
-
 void LivingModuleViewController::orderTheClass() {
     auto self = sharedAs<LivingModuleViewController>();
     HMHTTPManager::sharedInstance()->orderTheClassShowHud(
         true, m_userID, m_liveID,
         [self](const net::RequestOperation&, const core::Value& reply) {
             const std::string state = livetext::of(reply["ResultState"]);
-            if (state == "1") {
-                tell("预约成功");
-                self->reGetContent();
-            }
-            if (state == "0") tell("已预约");
-            if (state == "-1") tell("预约失败");
+            liveroutes::tellBooking(state);
+            if (state == "1") self->reGetContent();
         },
         [](const net::RequestOperation&, const net::Error& error) {
             core::log("SetLiveBook: " + error.description);

@@ -84,8 +84,6 @@ private:
     void createProSelectListView();
     void orderTheClass();
     void openDetail(const core::Value& live);
-    void openPage(const std::string& address);
-    void presentSignIn();
 
     std::string m_proID;
     std::string m_proName;
