@@ -1,6 +1,7 @@
 #include "client/Found/Controllers/WebViewController.h"
 #include "client/Living/Controllers/LiveDetailViewController.h"
 #include "client/Living/Controllers/LivingModuleViewController.h"
+#include "platform/core/Log.h"
 #include "tests/client/Living/LivingFixture.h"
 
 namespace {
@@ -60,6 +61,26 @@ TEST_F(LiveModuleTest, TheFourLoadsAndTheirPages) {
     EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1"}));
     EXPECT_EQ(lives->liveArray().size(), 3u);
     EXPECT_EQ(lives->page(), 1);
+}
+
+// A tick re-reads only the rows on screen: three of the eight after two pulls.
+TEST_F(LiveModuleTest, TheTickTouchesTheVisibleRowsOnly) {
+    auto lives = open();
+    for (int pull = 0; pull < 2; ++pull) {
+        lives->footer()->beginRefreshing();
+        settle();
+    }
+    ASSERT_EQ(lives->liveArray().size(), 8u);
+    const auto evaluations = [] {
+        int count = 0;
+        for (const auto& line : core::logLines())
+            count += line.find("天") != std::string::npos && line.find("秒") != std::string::npos &&
+                     line.find(' ') == std::string::npos;
+        return count;
+    };
+    const int before = evaluations();
+    advance(1);
+    EXPECT_EQ(evaluations() - before, 3);
 }
 
 TEST_F(LiveModuleTest, AFailedPullUpAsksForTheSamePageAgain) {
