@@ -348,6 +348,15 @@ void ClassRecomViewController::endHeaderRefreshing() {
 void ClassRecomViewController::xiaLaBtn() {
     auto drop = std::make_shared<DropViewController>();
     drop->setTableArray(m_bigAllClassArray);
+    drop->setScreenForRow([](const core::Value& row, int index) -> std::shared_ptr<ui::ViewController> {
+        auto list = std::make_shared<ClassRecomViewController>();
+        list->setTitleH(row["CT_NAME"].text());
+        list->setCTIT(row["CT_ID"].text());
+        list->setRefresh(true);
+        list->setIndexP(index);
+        list->connectClass();
+        return list;
+    });
     if (auto navigation = navigationController()) navigation->pushViewController(drop, true);
 }
 

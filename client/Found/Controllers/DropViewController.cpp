@@ -1,7 +1,6 @@
 #include "client/Found/Controllers/DropViewController.h"
 
 #include "client/App/WeakAction.h"
-#include "client/Found/Controllers/ClassRecomViewController.h"
 #include "client/Found/View/ClassChooseViewCell.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -76,12 +75,8 @@ std::shared_ptr<ui::TableViewCell> DropViewController::cellForRowAtIndexPath(ui:
 
 void DropViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) {
     if (indexPath.row < 0 || static_cast<std::size_t>(indexPath.row) >= m_tableArray.size()) return;
-    const core::Value& row = m_tableArray[indexPath.row];
-    auto list = std::make_shared<ClassRecomViewController>();
-    list->setTitleH(row["CT_NAME"].text());
-    list->setCTIT(row["CT_ID"].text());
-    list->setRefresh(true);
-    list->setIndexP(indexPath.row);
-    list->connectClass();
-    if (auto navigation = navigationController()) navigation->pushViewController(list, true);
+    if (!m_screenForRow) return;
+    auto screen = m_screenForRow(m_tableArray[indexPath.row], indexPath.row);
+    auto navigation = navigationController();
+    if (screen && navigation) navigation->pushViewController(screen, true);
 }

@@ -5,12 +5,14 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 // Every course category with its icon and course count; a row opens the course list of that
-// category on top of this screen. Its rows are handed over by the course list before the push.
+// category on top of this screen. Its rows, and the screen a row opens, are handed over by the
+// course list before the push.
 class DropViewController : public ui::ViewController,
                            public ui::TableViewDataSource,
                            public ui::TableViewDelegate {
@@ -29,6 +31,10 @@ public:
     const std::vector<std::string>& imageArray() const { return m_imageArray; }
     const std::shared_ptr<ui::TableView>& tableView() const { return m_tableView; }
     const std::shared_ptr<ui::Label>& lab() const { return m_bar.title; }
+    // The screen a row opens on top of this one; none: a row opens nothing.
+    using ScreenForRow =
+        std::function<std::shared_ptr<ui::ViewController>(const core::Value& row, int index)>;
+    void setScreenForRow(ScreenForRow screenForRow) { m_screenForRow = std::move(screenForRow); }
     // The icon of row r: the fourteen icons repeat down the list.
     std::string iconForRow(std::size_t row) const;
 
@@ -47,4 +53,5 @@ private:
     std::vector<std::string> m_imageArray;
     std::shared_ptr<ui::TableView> m_tableView;
     FoundTopBar m_bar;
+    ScreenForRow m_screenForRow;
 };
