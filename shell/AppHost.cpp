@@ -7,6 +7,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/core/Sandbox.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/net/HttpClient.h"
 #include "platform/net/Reachability.h"
 #include "platform/services/PaymentClient.h"
 #include "platform/services/SocialClient.h"
@@ -27,6 +28,9 @@ AppHost::AppHost(ShellOptions options) : m_options(std::move(options)) {}
 
 AppHost::~AppHost() {
     tearDown();
+    // The client's kept-alive connections go first: the server would otherwise wait for each of
+    // them to idle out before it stops.
+    net::HttpClient::shared().closeIdleConnections(1);
     if (m_server) m_server->stop();
     if (m_temporaryHome) {
         std::error_code ignored;

@@ -26,7 +26,11 @@ LineReader::LineReader(bool terminal) : m_terminal(terminal) {
 std::optional<std::string> LineReader::readLine(const std::string& prompt) {
     if (m_read) {
         char* typed = m_read(prompt.c_str());
-        if (!typed) return std::nullopt;
+        // Ctrl-D leaves the cursor after the prompt: the shell's last words start on a line of their own.
+        if (!typed) {
+            std::cout << std::endl;
+            return std::nullopt;
+        }
         std::string line(typed);
         std::free(typed);
         if (line.find_first_not_of(" \t") != std::string::npos) m_addHistory(line.c_str());
@@ -34,7 +38,10 @@ std::optional<std::string> LineReader::readLine(const std::string& prompt) {
     }
     if (m_terminal) std::cout << prompt << std::flush;
     std::string line;
-    if (!std::getline(std::cin, line)) return std::nullopt;
+    if (!std::getline(std::cin, line)) {
+        if (m_terminal) std::cout << std::endl;
+        return std::nullopt;
+    }
     return line;
 }
 

@@ -102,7 +102,8 @@ std::string shellUsage() {
            "the\n"
            "  home. Without --home a fresh temporary home is used, so the run is a first launch.\n"
            "  --shots DIR writes a numbered PNG of the screen after every script command that changed it;\n"
-           "  --window shows the application in a window that takes clicks, drags and typing.\n";
+           "  --window shows the application in a window that takes clicks, drags and typing.\n"
+           "  VELTARO_LOG=1 in the environment writes the application's log to standard error.\n";
 }
 
 } // namespace shell

@@ -27,13 +27,15 @@ RefreshControl::RefreshControl(Kind kind, const void* target, Action action)
     m_label->setFont(Font::system(13));
     m_label->setTextAlignment(TextAlignment::Center);
     m_label->setTextColor(Color::rgb(90, 90, 90));
-    addSubview(m_label);
     m_label->setText(currentText());
 }
 
 std::shared_ptr<RefreshControl> RefreshControl::install(ScrollView& scrollView, Kind kind, const void* target,
                                                         Action action) {
     auto control = std::make_shared<RefreshControl>(kind, target, std::move(action));
+    // Added once the control is shared: a view added from its parent's constructor would not know
+    // its parent, so it would count as on screen wherever the control is.
+    control->addSubview(control->m_label);
     scrollView.setAlwaysBounceVertical(true);
     control->placeIn(scrollView);
     scrollView.addSubview(control);

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace window {
@@ -63,17 +64,33 @@ bool AppWindow::open(std::string& error) {
         error = std::string("no display: ") + SDL_GetError();
         return false;
     }
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-        while (m_scale > 1 && ui::Screen::height() * m_scale > usable.h - 40)
-            m_scale -= 0.5;
+    // Without a display SDL falls back to drawing nowhere; a window nobody sees is no window.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "offscreen" || driver == "dummy") {
+        const char* display = std::getenv("DISPLAY");
+        error = display && *display ? "no display: " + std::string(display) + " does not answer"
+                                    : std::string("no display: DISPLAY is not set");
+        return false;
+    }
+    // The window fits the usable part of the screen: smaller steps of scale until it does.
+    const double panelWidth = m_panel.empty() ? 0 : SidePanel::kWidth;
+    SDL_Rect usable{0, 0, 0, 0};
+    const bool knowsScreen = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
+    if (knowsScreen) {
+        while (m_scale > 0.5 && (ui::Screen::height() * m_scale > usable.h - 40 ||
+                                 (ui::Screen::width() + panelWidth) * m_scale > usable.w))
+            m_scale -= m_scale > 1 ? 0.5 : 0.25;
     }
     ui::Size screen = screenPixels();
-    int width =
-        static_cast<int>(screen.width + (m_panel.empty() ? 0 : std::ceil(SidePanel::kWidth * m_scale)));
+    int width = static_cast<int>(screen.width + std::ceil(panelWidth * m_scale));
     int height = static_cast<int>(screen.height);
-    m_window = SDL_CreateWindow("veltaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                SDL_WINDOW_SHOWN);
+    int x = SDL_WINDOWPOS_CENTERED;
+    int y = SDL_WINDOWPOS_CENTERED;
+    if (knowsScreen) {
+        x = usable.x + std::max(0, (usable.w - width) / 2);
+        y = usable.y + std::max(0, (usable.h - height) / 2);
+    }
+    m_window = SDL_CreateWindow("veltaro", x, y, width, height, SDL_WINDOW_SHOWN);
     if (!m_window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;

@@ -1,10 +1,13 @@
 // Looking at the screen: screen, tree, shot, expect, waitfor, and time passing with wait.
+#include "client/App/AppDelegate.h"
+#include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/AlertCenter.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/ViewQuery.h"
 #include "platform/ui/Window.h"
+#include "shell/AppHost.h"
 #include "shell/CommandTable.h"
 #include "shell/Outline.h"
 #include "shell/Shell.h"
@@ -31,8 +34,25 @@ bool isShown(Shell& shell, const std::string& text) {
     return hud.isVisible() && hud.status().find(text) != std::string::npos;
 }
 
+// Why there is no screen yet: the first one shows once the start-up switch request is answered.
+std::string whyNoScreen(Shell& shell) {
+    auto delegate = shell.host().delegate();
+    if (!delegate || delegate->isConnect()) return {};
+    std::string why = "(the first screen shows once the start-up switch request is answered; it has had no "
+                      "answer yet";
+    const auto& lines = core::logLines();
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+        if (line->find("Error Domain=") == std::string::npos) continue;
+        why += ". The last failure: " + *line;
+        break;
+    }
+    return why + ")\n";
+}
+
 bool screen(Shell& shell, const Arguments&) {
-    shell.out() << screenOutline(shell.window());
+    auto win = shell.window();
+    shell.out() << screenOutline(win);
+    if (!win || !win->visibleViewController()) shell.out() << whyNoScreen(shell);
     return true;
 }
 
