@@ -3,21 +3,22 @@
 # expect-output: access_token=10003\n> defaults uuid\nuuid=\(null\)
 # expect-output: uuid=10003
 social qq uid=QQ-E2E-0001 name=小芳
+# The welcome screen's enter button has neither title nor picture: only its place names it.
 tap @160,507
 tap 我的
 tap 点此登录
 wait 1
 tap QQ登录
 expect 绑定账号
-tap @160,180
+tap 手机号
 type 13700001111
-tap @160,235
+tap 请输入密码
 type wf888888
 tap 立即绑定
 expect 王芳
 defaults access_token
 defaults uuid
-tap @290,50
+press set.png
 wait 1
 tap 退出登录
 alert 确定

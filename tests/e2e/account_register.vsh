@@ -3,6 +3,7 @@
 # veltaro-args: --sms-code 135790
 # expect-output: > screen\nPersonViewController
 # expect-output: name=孙七
+# The welcome screen's enter button has neither title nor picture: only its place names it.
 tap @160,507
 tap 我的
 tap 点此登录
@@ -10,31 +11,31 @@ wait 1
 tap 立即注册
 wait 1
 expect 注册
-tap @160,123
+tap 真实姓名
 type 孙七
-tap @160,171
+tap 请输入11位手机号码
 type 13600001234
 tap 获取短信验证码
 wait 1
 expect 重新发送
-tap @80,219
+tap 短信验证码
 type 13579
-tap @160,267
+tap 密码
 type sun123456
 tap 立即注册
 wait 1
 expect 手机号或者验证码错误
 alert 确定
-tap @80,219
+tap 13579
 type 0
 tap 立即注册
 wait 1
 expect 注册成功
 alert 确定
 screen
-tap @160,123
+tap 手机号/用户名
 type 13600001234
-tap @160,171
+tap 密码
 type sun123456
 tap 登录
 wait 1

@@ -3,27 +3,28 @@
 # shows the signed-in header with the name.
 # expect-output: login=YES
 # expect-output: access_token=10001
+# The welcome screen's enter button has neither title nor picture: only its place names it.
 tap @160,507
 tap 我的
 expect 点此登录
-tap @52,292
+press my_course.png
 expect 直接使用合作账号登录
-tap @160,123
+tap 手机号/用户名
 type zhangsa
-tap @160,171
+tap 密码
 type 12345
 tap 登录
 wait 1
 expect 友情提示
 expect 帐号不存在
 alert 确定
-tap @160,123
+tap zhangsa
 type n
 tap 登录
 wait 1
 expect 请输入正确的密码
 alert 确定
-tap @160,171
+tap •••••
 type 6
 tap 登录
 wait 1

@@ -2,18 +2,19 @@
 # Signing out forgets the student id but keeps the last sign-in for that comparison.
 # expect-output: access_token=\(null\)\n> defaults uuid\nuuid=10001
 # expect-output: uuid=10002
+# The welcome screen's enter button has neither title nor picture: only its place names it.
 tap @160,507
 tap 我的
 tap 点此登录
 wait 1
-tap @160,123
+tap 手机号/用户名
 type zhangsan
-tap @160,171
+tap 密码
 type 123456
 tap 登录
 wait 1
 expect 张三
-tap @290,50
+press set.png
 wait 1
 expect 设置
 tap 退出登录
@@ -25,9 +26,9 @@ defaults access_token
 defaults uuid
 tap 点此登录
 wait 1
-tap @160,123
+tap 手机号/用户名
 type lisi
-tap @160,171
+tap 密码
 type lisi2024
 tap 登录
 wait 1

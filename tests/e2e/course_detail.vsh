@@ -12,6 +12,7 @@
 # expect-output: served ClassService.asmx/SubmitBuy StudentID=10001 ProductID=61203 SystemName=来自iOS \(signed\)\n> screen\nResumeOrderViewController
 # expect-output: > back\n> screen\nClassRecomViewController
 drag 300,300 20,300
+# The welcome screen's enter button has neither title nor picture: only its place names it.
 tap @160,507
 expect 发现
 tap 课程
@@ -33,16 +34,16 @@ served ClassService.asmx/GetClassDetails
 tap 海淀校区
 expect 朝阳校区
 # The dim area.
-tap @10,550
+tap #5005
 tap 海淀校区
 tap 朝阳校区
 expect ￥11600.00
 tap 我要报班
 expect 直接使用合作账号登录
 served ClassService.asmx/SubmitBuy
-tap @160,123
+tap 手机号/用户名
 type zhangsan
-tap @160,171
+tap 密码
 type 123456
 tap 登录
 wait 1

@@ -7,6 +7,7 @@
 # expect-output: > back\n> screen\nFoundViewController
 # expect-output: tab "发现" \(selected\)
 drag 300,300 20,300
+# The welcome screen's enter button has neither title nor picture: only its place names it.
 tap @160,507
 expect 发现
 tap 课程
@@ -25,7 +26,7 @@ tap CFA二级
 expect CFA二级精讲班
 served ClassService.asmx/GetClassListArr
 # The drop-down button beside the title.
-tap @195,40
+press drapdown_icon@2x.png
 expect ( 12 )
 expect ( 4 )
 tap 证券从业

@@ -13,6 +13,7 @@
 # expect-output: > link 暑期课程表\n> screen\nFoundWebViewController
 # expect-output: > back\n> screen\nFoundDetailViewController
 drag 300,300 20,300
+# The welcome screen's enter button has neither title nor picture: only its place names it.
 tap @160,507
 expect 发现
 screen
@@ -50,7 +51,7 @@ expect 资讯详情
 expect 咨询电话：400-820-1234
 expect 相关资讯
 share ok
-tap @160,274
+press share@2x.png
 expect 分享成功
 alert 确定
 link 暑期课程表

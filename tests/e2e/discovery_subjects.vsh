@@ -7,24 +7,25 @@
 # expect-output: \n              View \(0,286\.667 320x200\)\n                Button \(10,12\.5 80x25\) #50 "CMA P1"\n
 # expect-output: #64 "预算编制"\n                Button \(10,187\.5 80x25\) #65 "战略管理"\n                ImageView \(259,-10 [^)]*\)
 drag 300,300 20,300
+# The welcome screen's enter button has neither title nor picture: only its place names it.
 tap @160,507
 tap 我的
 tap 点此登录
 wait 1
-tap @160,123
+tap 手机号/用户名
 type zhangsan
-tap @160,171
+tap 密码
 type 123456
 tap 登录
 wait 1
 tap 发现
-tap @284,360
+press more_btn@2x.png
 tap CFRM
 expect 每日一题
 tap #100
 tree
 back
-tap @284,360
+press more_btn@2x.png
 tap #3
 tap #100
 tree

@@ -6,6 +6,7 @@
 # expect-file: Documents/downloadFinishItems.plist
 # expect-no-file: Library/responseObject.txt
 # expect-no-file: Library/error.txt
+# The welcome screen's enter button has neither title nor picture: only its place names it.
 tap @160,507
 resign
 activate

@@ -5,15 +5,17 @@
 # expect-output: > wait 2\n> screen\nLiveDetailViewController\n(  [^\n]*\n)*  button "已预约"\n(  [^\n]*\n)*> share ok
 # expect-output: > tap CFA二级权益估值专题\n> screen\nLiveDetailViewController\n[^>]*text "CFA二级权益估值专题"[^>]*button "立即预约"
 drag 300,300 20,300
+# The welcome screen's enter button has neither title nor picture: only its place names it.
 tap @160,507
 tap 直播
 tap 立即预约
-tap @160,123
+tap 手机号/用户名
 type zhangsan
-tap @160,171
+tap 密码
 type 123456
 tap 登录
 wait 1
+# The latest live's row: its texts are a running countdown and a title the featured live repeats.
 tap @60,480
 expect CFA一级固定收益 衍生品速览
 tap 立即预约

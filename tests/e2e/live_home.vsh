@@ -8,6 +8,7 @@
 # expect-output: > served LiveService\.asmx/GetLiveIndex\nserved[^\n]*\nserved[^\n]*\nserved[^\n]*\nserved[^\n]*\nserved[^\n]*\n> waitfor 直播中 70\n> expect 参加直播\n> served LiveService\.asmx/GetLiveIndex\nserved[^\n]*\nserved[^\n]*\nserved[^\n]*\nserved[^\n]*\nserved[^\n]*\n$
 # expect-output: > served LiveService\.asmx/SetLiveBook\nserved LiveService\.asmx/SetLiveBook StudentID=10001 LiveID=8031 \(signed\)\nserved LiveService\.asmx/SetLiveBook StudentID=10001 LiveID=8031 \(signed\)\n>
 drag 300,300 20,300
+# The welcome screen's enter button has neither title nor picture: only its place names it.
 tap @160,507
 tap 直播
 expect 全部直播
@@ -19,9 +20,9 @@ wait 1
 expect 58 秒
 tap 立即预约
 expect 手机号/用户名
-tap @160,123
+tap 手机号/用户名
 type zhangsan
-tap @160,171
+tap 密码
 type 123456
 tap 登录
 wait 1

@@ -6,6 +6,7 @@
 # expect-output: 已经是全部直播[^>]*> alert 确定\n> served LiveService\.asmx/GetLiveListByPage\nserved[^\n]*\nserved[^\n]*\nserved[^\n]*\nserved[^\n]*\n>
 # expect-output: > screen\nWebViewController\n[^>]*text "会计从业"
 drag 300,300 20,300
+# The welcome screen's enter button has neither title nor picture: only its place names it.
 tap @160,507
 tap 直播
 tap #6090
@@ -17,14 +18,15 @@ pull up
 expect 已经是全部直播
 alert 确定
 served LiveService.asmx/GetLiveListByPage
+# The product-line switcher is a bare button over the bar's title: only its place names it.
 tap @197,35
 tap 金融硕士 (1)
 expect 金融硕士431备考经验分享
 tap 查看回放
 expect 手机号/用户名
-tap @160,123
+tap 手机号/用户名
 type zhangsan
-tap @160,171
+tap 密码
 type 123456
 tap 登录
 wait 1
@@ -32,6 +34,7 @@ expect 金融硕士
 tap 查看回放
 expect 暂无回放视频
 alert 确定
+# The product-line switcher is a bare button over the bar's title: only its place names it.
 tap @197,35
 drag 160,500 160,200
 tap 会计从业 (1)

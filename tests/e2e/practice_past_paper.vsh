@@ -1,27 +1,28 @@
 # A past paper opened from the more-functions menu resumes at its last answered question with its
 # saved answers shown, and its countdown runs.
+# The welcome screen's enter button has neither title nor picture: only its place names it.
 tap @160,507
 tap 我的
-tap @52,292
-tap @160,123
+press my_course.png
+tap 手机号/用户名
 type zhangsan
-tap @160,171
+tap 密码
 type 123456
 tap 登录
 wait 1
 tap #1
 alert 确定
-tap @195,45
-tap @60,106
+press drapdown_icon@2x.png
+tap 证券从业
 expect 金融市场基础知识（上）
 # The more button opens the menu of the project.
-tap @300,45
+press more_items_icon@2x.png
 expect 更多证券市场基础知识
 expect 真题试卷
-tap @160,114
+tap 真题试卷
 expect 2023年6月证券从业《金融市场基础知识》真题
 # The paper handed in halfway: it opens at question 3 of 10, with its countdown of two hours.
-tap @160,169
+tap 2023年6月证券从业《金融市场基础知识》真题
 expect / 10
 expect 2:0:0
 wait 2

@@ -9,12 +9,13 @@
 # expect-output: "QuestionPKID":"500004"[^}]*"QuesUserAnswer":"B、"
 # expect-output: "QuestionPKID":"500005"[^}]*"QuesUserAnswer":""
 # expect-output: "TestTime":"00:0[0-9]"
+# The welcome screen's enter button has neither title nor picture: only its place names it.
 tap @160,507
 tap 我的
-tap @52,292
-tap @160,123
+press my_course.png
+tap 手机号/用户名
 type zhangsan
-tap @160,171
+tap 密码
 type 123456
 tap 登录
 wait 1
@@ -24,19 +25,19 @@ expect 请先选择题目类别~
 alert 确定
 expect 选择类别
 # The drop-down lists the followed projects and the add item, which opens the chooser.
-tap @195,45
-tap @260,106
+press drapdown_icon@2x.png
+press plus@2x.png
 expect 所有科目
 # Follow CFA一级, then save.
-tap @60,120
+tap CFA一级
 tap 保存科目
 expect CFA一级
-tap @60,106
+tap 证券从业
 expect 预测分
 expect 金融市场基础知识（上）
-tap @100,270
+tap 金融市场基础知识（上）
 expect 第一章 金融市场体系
-tap @297,323
+press 2 doing_exercise_icon@2x.png
 expect / 5
 tap B
 wait 1
@@ -46,7 +47,7 @@ drag 250,400 80,400
 tap D
 wait 1
 tap B
-tap @215,43
+press answer_sheet_icon@2x.png
 expect 答题卡
 tap 提交查看结果
 expect 你还有题目未做完，确定交卷吗？

@@ -2,24 +2,25 @@
 # analyses of the favourites, a six-option question among them.
 # expect-output: served AppQuestionBank.asmx/GetWrongQuestionTest [^\n]*100001
 # expect-output: > screen\nJieXiFavorites\n
+# The welcome screen's enter button has neither title nor picture: only its place names it.
 tap @160,507
 tap 我的
-tap @52,292
-tap @160,123
+press my_course.png
+tap 手机号/用户名
 type zhangsan
-tap @160,171
+tap 密码
 type 123456
 tap 登录
 wait 1
 tap #1
 alert 确定
-tap @195,45
-tap @60,106
-tap @300,45
+press drapdown_icon@2x.png
+tap 证券从业
+press more_items_icon@2x.png
 tap 错题练习
 wait 1
 expect 4道
-tap @297,90
+press doing_exercise_icon@2x.png
 wait 1
 expect / 4
 expect (多选题)
@@ -32,7 +33,7 @@ back
 tap 收藏题目
 wait 1
 expect 金融市场基础知识（下）
-tap @297,143
+press 2 see_icon@2x.png
 wait 1
 screen
 expect 专项练习 (金融市场基础知识（下）)

@@ -9,20 +9,21 @@
 # expect-output: > screen\nJieXiViewController\n(  button [^\n]*\n)+  text "1"\n  text "答对"\n  text "道"\n  text "共1道"\n
 # expect-output: > back\n> screen\nDayExamViewController\n(  [^\n]*\n)*  text "每日一题（6月3日）"\n  text "参与: 371"\n  text "平均正确率: 60.11%"\n  text "\(02\)"\n
 # expect-output: served AppQuestionBank.asmx/SetTestPaperNew UserId=10001 TestPPKID=700019\n
+# The welcome screen's enter button has neither title nor picture: only its place names it.
 tap @160,507
 tap 我的
-tap @52,292
-tap @160,123
+press my_course.png
+tap 手机号/用户名
 type zhangsan
-tap @160,171
+tap 密码
 type 123456
 tap 登录
 wait 1
 tap #1
 alert 确定
-tap @195,45
-tap @60,106
-tap @300,45
+press drapdown_icon@2x.png
+tap 证券从业
+press more_items_icon@2x.png
 tap 每日一题
 wait 1
 expect 2024年06月

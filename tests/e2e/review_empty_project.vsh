@@ -1,19 +1,20 @@
 # A project without daily or monthly papers: both lists say so in an alert and stay usable.
+# The welcome screen's enter button has neither title nor picture: only its place names it.
 tap @160,507
 tap 我的
-tap @52,292
-tap @160,123
+press my_course.png
+tap 手机号/用户名
 type zhangsan
-tap @160,171
+tap 密码
 type 123456
 tap 登录
 wait 1
 tap #1
 alert 确定
-tap @195,45
+press drapdown_icon@2x.png
 tap 银行业法律法规与综合能力
 wait 1
-tap @300,45
+press more_items_icon@2x.png
 tap 每日一题
 wait 1
 expect 该科目下的试题尚未更新

@@ -2,20 +2,21 @@
 # the top, and the next pull asks for page 2 again.
 # expect-output: served AppQuestionBank.asmx/GetUserTestHistoryByPage UserID=10001 Pro=1401 Page=1\nserved AppQuestionBank.asmx/GetUserTestHistoryByPage UserID=10001 Pro=1401 Page=2\nserved AppQuestionBank.asmx/GetUserTestHistoryByPage UserID=10001 Pro=1401 Page=3\nserved AppQuestionBank.asmx/GetUserTestHistoryByPage UserID=10001 Pro=1401 Page=1\nserved AppQuestionBank.asmx/GetUserTestHistoryByPage UserID=10001 Pro=1401 Page=2\n($|> )
 # expect-output: > alert 确定\n> screen\nPracticeHistoryViewController\n(  [^\n]*\n)*  text "练习历史"\n  text "每日一题（6月5日）"\n
+# The welcome screen's enter button has neither title nor picture: only its place names it.
 tap @160,507
 tap 我的
-tap @52,292
-tap @160,123
+press my_course.png
+tap 手机号/用户名
 type zhangsan
-tap @160,171
+tap 密码
 type 123456
 tap 登录
 wait 1
 tap #1
 alert 确定
-tap @195,45
-tap @60,106
-tap @300,45
+press drapdown_icon@2x.png
+tap 证券从业
+press more_items_icon@2x.png
 tap 练习历史
 wait 1
 expect 2023年9月证券从业《金融市场基础知识》真题

@@ -4,13 +4,14 @@
 # once the server has started the new attempt: at question 1 of 10, none of the former answers kept.
 # expect-output: > screen\nTextPaperViewController\n(  [^\n]*\n)*  text "1:59:59"\n(  [^\n]*\n)*  text "2023年9月证券从业《金融市场基础知识》真题"\n  text "1"\n  text "/ 10"\n
 # expect-output: > served AppQuestionBank.asmx/SetTestPaperNew\nserved AppQuestionBank.asmx/SetTestPaperNew UserId=10001 TestPPKID=700001\n($|> )
+# The welcome screen's enter button has neither title nor picture: only its place names it.
 tap @160,507
 tap 我的
 tap 点此登录
 wait 1
-tap @160,123
+tap 手机号/用户名
 type zhangsan
-tap @160,171
+tap 密码
 type 123456
 tap 登录
 wait 1
@@ -18,11 +19,11 @@ tap 发现
 tap 题库
 wait 1
 alert 确定
-tap @200,50
+press drapdown_icon@2x.png
 wait 1
 tap 证券市场基础知识
 wait 1
-tap @300,45
+press more_items_icon@2x.png
 tap 每日一题
 wait 1
 expect 2024年06月

@@ -6,12 +6,13 @@
 # expect-output: > screen\nAllJieXi\n(  button [^\n]*\n)+  text "第一章 金融市场体系"\n  text "3"\n  text "/ 5"\n  text "金融市场最基本的功能是（　　）。"\n
 # expect-output: served AppQuestionBank.asmx/SetUserQuesCollect UserId=10001 QuestPKID=500003
 # expect-output: > served AppQuestionBank.asmx/GetTestPaperUserAnswerInfo\nserved AppQuestionBank.asmx/GetTestPaperUserAnswerInfo [^\n]*\n> 
+# The welcome screen's enter button has neither title nor picture: only its place names it.
 tap @160,507
 tap 我的
-tap @52,292
-tap @160,123
+press my_course.png
+tap 手机号/用户名
 type zhangsan
-tap @160,171
+tap 密码
 type 123456
 tap 登录
 wait 1
@@ -21,19 +22,19 @@ expect 请先选择题目类别~
 alert 确定
 expect 选择类别
 # The drop-down lists the followed projects and the add item, which opens the chooser.
-tap @195,45
-tap @260,106
+press drapdown_icon@2x.png
+press plus@2x.png
 expect 所有科目
 # Follow CFA一级, then save.
-tap @60,120
+tap CFA一级
 tap 保存科目
 expect CFA一级
-tap @60,106
+tap 证券从业
 expect 预测分
 expect 金融市场基础知识（上）
-tap @100,270
+tap 金融市场基础知识（上）
 expect 第一章 金融市场体系
-tap @297,323
+press 2 doing_exercise_icon@2x.png
 expect / 5
 tap A
 wait 1
@@ -43,7 +44,7 @@ drag 250,400 80,400
 tap D
 wait 1
 tap B
-tap @215,43
+press answer_sheet_icon@2x.png
 expect 答题卡
 tap 提交查看结果
 expect 你还有题目未做完，确定交卷吗？
@@ -55,7 +56,7 @@ wait 1
 screen
 expect / 5
 expect 错误。
-tap @105,43
+press favorite@2x.png
 wait 1
 back
 expect 共5道

@@ -6,6 +6,7 @@
 # expect-output: > erase 2\n> screen\nPersonViewController\n(  [^\n]*\n)*  field "abcd" \(editing\)\n
 # expect-output: > erase\n> screen\nPersonViewController\n(  [^\n]*\n)*  field "" placeholder "手机号/用户名" \(editing\)\n
 tap @5,300
+# The welcome screen's enter button has neither title nor picture: only its place names it.
 tap @160,507
 tap 我的
 tap 点此登录

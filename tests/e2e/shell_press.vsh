@@ -7,6 +7,7 @@
 # expect-output: > press my_qusetion.png\n> screen\nShoppingController\n
 # expect-output: > press 2 my_course.png\nerror: only 1 visible control\(s\) called "my_course.png"\n
 # expect-status: 1
+# The welcome screen's enter button has neither title nor picture: only its place names it.
 tap @160,507
 tap 我的
 press my_course.png
