@@ -3,10 +3,10 @@
 #include "platform/render/BundlePictures.h"
 #include "platform/render/PlaceholderImage.h"
 #include "platform/render/RemotePictures.h"
+#include "platform/ui/TextFont.h"
 #include "platform/ui/TextMetrics.h"
 
-#include <fontconfig/fontconfig.h>
-#include <pango/pangocairo.h>
+#include <cairo-ft.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,58 +18,35 @@ namespace render {
 
 namespace {
 
-struct LayoutDeleter {
-    void operator()(PangoLayout* layout) const { g_object_unref(layout); }
-};
-using LayoutPtr = std::unique_ptr<PangoLayout, LayoutDeleter>;
+// The text font as cairo draws it: the very face the layout was shaped with, unhinted, so glyphs sit
+// at the layout's positions. Made once; it lives as long as the process, like the face.
+cairo_font_face_t* textFace() {
+    static cairo_font_face_t* face = [] {
+        FT_FaceRec_* ft = ui::TextFont::face();
+        return ft ? cairo_ft_font_face_create_for_ft_face(ft, FT_LOAD_NO_HINTING) : nullptr;
+    }();
+    return face;
+}
 
-// Fixed font options, so a picture is the same on every machine with the same fonts: no hinting,
-// grey antialiasing, unhinted metrics.
-void applyFontOptions(PangoContext* context) {
+// Fixed font options, so a picture is the same on every machine: no hinting, grey antialiasing.
+void applyFontOptions(cairo_t* cr) {
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    pango_cairo_context_set_font_options(context, options);
+    cairo_set_font_options(cr, options);
     cairo_font_options_destroy(options);
 }
 
-// The font machinery keeps its caches for the whole run. The font map is handed back when the
-// process ends, so a leak checker sees only what really was lost. Font configuration itself is left
-// to the end of the process: tearing it down while another part of the process still holds a font
-// stops the process on an assertion inside the font library.
-void releaseFontsAtExit() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    std::atexit([] { pango_cairo_font_map_set_default(nullptr); });
-}
-
-LayoutPtr makeLayout(cairo_t* cr, const std::string& text, const ui::Font& font) {
-    releaseFontsAtExit();
-    LayoutPtr layout(pango_cairo_create_layout(cr));
-    applyFontOptions(pango_layout_get_context(layout.get()));
-    pango_layout_context_changed(layout.get());
-    PangoFontDescription* description = pango_font_description_from_string(Painter::kFontFamily);
-    double size = font.size > 0 ? font.size : 17;
-    pango_font_description_set_absolute_size(description, size * PANGO_SCALE);
-    pango_font_description_set_weight(description, font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_layout_set_font_description(layout.get(), description);
-    pango_font_description_free(description);
-    pango_layout_set_single_paragraph_mode(layout.get(), TRUE);
-    // pango refuses invalid UTF-8; the text of a reply may hold any bytes.
-    if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) {
-        pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
-    } else {
-        gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-        pango_layout_set_text(layout.get(), valid, -1);
-        g_free(valid);
+double alignedX(const ui::TextLine& line, double x, double width, ui::TextAlignment alignment) {
+    switch (alignment) {
+    case ui::TextAlignment::Center:
+        return x + (width - line.width) / 2;
+    case ui::TextAlignment::Right:
+        return x + width - line.width;
+    default:
+        return x;
     }
-    return layout;
-}
-
-bool isAsciiWordChar(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 } // namespace
@@ -129,78 +106,84 @@ void Painter::clip(ui::Rect rect, double radius) {
 }
 
 double Painter::measure(const std::string& text, const ui::Font& font) {
-    if (text.empty()) return 0;
-    auto layout = makeLayout(m_cr, text, font);
-    PangoRectangle logical;
-    pango_layout_get_extents(layout.get(), nullptr, &logical);
-    return logical.width / static_cast<double>(PANGO_SCALE);
+    return ui::textWidth(text, font);
+}
+
+void Painter::textLayout(const ui::TextLayout& layout, double x, double top, double width,
+                         ui::TextAlignment alignment, ui::Color color) {
+    if (layout.lines().empty() || color.isClear()) return;
+    const ui::Font& font = layout.font();
+    const double size = std::max(0.0, font.size);
+    cairo_font_face_t* face = layout.hasGlyphs() ? textFace() : nullptr;
+    save();
+    setColor(color);
+    applyFontOptions(m_cr);
+    if (face) {
+        cairo_set_font_face(m_cr, face);
+    } else {
+        cairo_select_font_face(m_cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
+                               font.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    }
+    cairo_set_font_size(m_cr, size);
+    // Bold is the regular face drawn thicker, by as much as the layout widened each glyph.
+    const double thicken = font.bold ? ui::TextFont::kBoldWidening * size : 0;
+    std::vector<cairo_glyph_t> glyphs;
+    double y = top + layout.baseline();
+    for (const auto& line : layout.lines()) {
+        double left = alignedX(line, x, width, alignment);
+        if (!face) {
+            cairo_move_to(m_cr, left, y);
+            cairo_show_text(m_cr, line.text.c_str());
+        } else if (!line.glyphs.empty()) {
+            glyphs.clear();
+            for (const auto& g : line.glyphs)
+                glyphs.push_back({g.index, left + g.x + thicken / 2, y + g.y});
+            if (thicken > 0) {
+                cairo_new_path(m_cr);
+                cairo_glyph_path(m_cr, glyphs.data(), static_cast<int>(glyphs.size()));
+                cairo_set_line_width(m_cr, thicken);
+                cairo_set_line_join(m_cr, CAIRO_LINE_JOIN_ROUND);
+                cairo_fill_preserve(m_cr);
+                cairo_stroke(m_cr);
+            } else {
+                cairo_show_glyphs(m_cr, glyphs.data(), static_cast<int>(glyphs.size()));
+            }
+        }
+        y += layout.lineHeight();
+    }
+    restore();
 }
 
 double Painter::textLine(const std::string& text, ui::Rect rect, const TextStyle& style) {
     if (text.empty() || rect.width() <= 0 || style.color.isClear()) return 0;
-    auto layout = makeLayout(m_cr, text, style.font);
-    pango_layout_set_width(layout.get(), static_cast<int>(rect.width() * PANGO_SCALE));
-    pango_layout_set_ellipsize(layout.get(), PANGO_ELLIPSIZE_END);
-    PangoAlignment alignment = style.alignment == ui::TextAlignment::Center  ? PANGO_ALIGN_CENTER
-                               : style.alignment == ui::TextAlignment::Right ? PANGO_ALIGN_RIGHT
-                                                                             : PANGO_ALIGN_LEFT;
-    pango_layout_set_alignment(layout.get(), alignment);
-    PangoRectangle logical;
-    pango_layout_get_extents(layout.get(), nullptr, &logical);
-    double height = logical.height / static_cast<double>(PANGO_SCALE);
-    setColor(style.color);
-    // Where the layout's measure says the line fits but the glyphs run a little wider, the line is
-    // narrowed to the rectangle rather than cut: the layout promised the whole text there.
-    pango_layout_set_width(layout.get(), -1);
-    PangoRectangle natural;
-    pango_layout_get_extents(layout.get(), nullptr, &natural);
-    double naturalWidth = natural.width / static_cast<double>(PANGO_SCALE);
-    double squeeze = rect.width() / naturalWidth;
-    if (naturalWidth > rect.width() && squeeze >= 0.7 &&
-        ui::textWidth(text, style.font) <= rect.width() + 0.5) {
-        save();
-        cairo_rectangle(m_cr, rect.x(), rect.y(), rect.width(), rect.height());
-        cairo_clip(m_cr);
-        cairo_translate(m_cr, rect.x(), rect.y() + (rect.height() - height) / 2);
-        cairo_scale(m_cr, squeeze, 1);
-        cairo_move_to(m_cr, 0, 0);
-        pango_cairo_show_layout(m_cr, layout.get());
-        restore();
-        return rect.width();
-    }
-    pango_layout_set_width(layout.get(), static_cast<int>(rect.width() * PANGO_SCALE));
-    cairo_move_to(m_cr, rect.x(), rect.y() + (rect.height() - height) / 2);
-    pango_cairo_show_layout(m_cr, layout.get());
-    return std::min(rect.width(), logical.width / static_cast<double>(PANGO_SCALE));
+    auto layout = ui::TextLayout::make(text, style.font, rect.width(), 1, ui::LineBreakMode::TruncatingTail);
+    if (layout.lines().empty()) return 0;
+    textLayout(layout, rect.x(), rect.y() + (rect.height() - layout.lineHeight()) / 2, rect.width(),
+               style.alignment, style.color);
+    return std::min(rect.width(), layout.lines().front().width);
 }
 
 void Painter::textBlock(const std::string& text, ui::Rect rect, const TextStyle& style, int lines,
                         bool fromTop) {
     if (text.empty() || rect.width() <= 0 || rect.height() <= 0) return;
-    std::vector<std::string> wrapped = ui::wrapText(text, style.font, rect.width(), 0);
-    if (lines > 0 && static_cast<int>(wrapped.size()) > lines) {
-        // The last line shown carries the rest of the text, so pango ends it with an ellipsis.
-        std::string rest = wrapped[static_cast<std::size_t>(lines) - 1];
-        for (std::size_t i = static_cast<std::size_t>(lines); i < wrapped.size(); ++i) {
-            if (!rest.empty() && !wrapped[i].empty() && isAsciiWordChar(rest.back()) &&
-                isAsciiWordChar(wrapped[i].front()))
-                rest += ' ';
-            rest += wrapped[i];
-        }
-        wrapped.resize(static_cast<std::size_t>(lines));
-        wrapped.back() = rest;
+    if (fromTop) {
+        auto layout =
+            ui::TextLayout::make(text, style.font, rect.width(), lines, ui::LineBreakMode::TruncatingTail);
+        save();
+        clip(rect);
+        textLayout(layout, rect.x(), rect.y(), rect.width(), style.alignment, style.color);
+        restore();
+        return;
     }
-    double lineHeight = style.font.lineHeight();
-    double blockHeight = lineHeight * static_cast<double>(wrapped.size());
-    double y = fromTop ? rect.y() : rect.y() + (rect.height() - blockHeight) / 2;
-    save();
-    clip(rect);
-    for (const auto& line : wrapped) {
-        if (y > rect.maxY()) break;
-        if (y + lineHeight >= rect.y()) textLine(line, {rect.x(), y, rect.width(), lineHeight}, style);
-        y += lineHeight;
-    }
-    restore();
+    const double lineHeight = style.font.lineHeight();
+    int fit =
+        lineHeight > 0 ? std::max(1, static_cast<int>(std::floor(rect.height() / lineHeight + 0.1))) : 1;
+    if (lines > 0) fit = std::min(fit, lines);
+    auto layout =
+        ui::TextLayout::make(text, style.font, rect.width(), fit, ui::LineBreakMode::TruncatingTail);
+    double blockHeight = static_cast<double>(layout.lines().size()) * lineHeight;
+    textLayout(layout, rect.x(), rect.y() + (rect.height() - blockHeight) / 2, rect.width(), style.alignment,
+               style.color);
 }
 
 double Painter::deviceScale() const {

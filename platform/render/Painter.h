@@ -5,6 +5,7 @@
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextLayout.h"
 
 #include <cairo.h>
 
@@ -13,14 +14,11 @@
 
 namespace render {
 
-// Drawing primitives on a cairo context in points: shapes, text through pango and images. Text goes
-// through the view layer's text metrics for its line breaks, so what is drawn wraps where the layout
-// expected; pango only shapes each line and cuts it with an ellipsis where its glyphs run wider.
+// Drawing primitives on a cairo context in points: shapes, text and images. Text is drawn from the
+// view layer's text layout, glyph by glyph in the font it was measured with, so it lands exactly
+// where the layout put it.
 class Painter {
 public:
-    // The font family every text is drawn in; CJK capable, installed by the project's install step.
-    static constexpr const char* kFontFamily = "WenQuanYi Micro Hei,Noto Sans CJK SC,sans-serif";
-
     struct TextStyle {
         ui::Font font;
         ui::Color color = ui::Color::black();
@@ -43,13 +41,18 @@ public:
     void line(ui::Point from, ui::Point to, ui::Color color, double width = 1);
     void clip(ui::Rect rect, double radius = 0);
 
-    // One line in the rectangle: centred vertically, aligned horizontally, ended with an ellipsis when
-    // it does not fit. Answers the drawn width.
+    // The lines of a layout, the first one's top at top, each aligned in a box of the given width that
+    // starts at x, in the colour.
+    void textLayout(const ui::TextLayout& layout, double x, double top, double width,
+                    ui::TextAlignment alignment, ui::Color color);
+    // One line in the rectangle: centred vertically, aligned horizontally, ended with "…" when it does
+    // not fit. Answers the drawn width.
     double textLine(const std::string& text, ui::Rect rect, const TextStyle& style);
-    // The width pango gives a line.
+    // The width of a line of text.
     double measure(const std::string& text, const ui::Font& font);
-    // A text of several lines (lines == 0: as many as it takes) broken by the text metrics at the
-    // rectangle's width, the block centred vertically (or from the top), clipped to the rectangle.
+    // A text of several lines (lines == 0: as many as it takes) laid out at the rectangle's width.
+    // Centred vertically, it shows the lines that fit, the last one truncated; from the top, it shows
+    // every line, clipped to the rectangle.
     void textBlock(const std::string& text, ui::Rect rect, const TextStyle& style, int lines, bool fromTop);
 
     // An image in the rectangle: its pixels when it has any, else the picture fetched from its address

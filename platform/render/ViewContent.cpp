@@ -6,6 +6,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Switch.h"
@@ -66,14 +67,14 @@ ui::Rect placeImage(ui::Size image, ui::Rect box, ui::ContentMode mode) {
 
 void drawLabel(Painter& p, ui::Label& label) {
     if (label.text().empty()) return;
-    ui::Rect box = localBounds(label);
-    Painter::TextStyle style{label.font(), label.textColor(), label.textAlignment()};
-    if (label.numberOfLines() == 1 && label.adjustsFontSizeToFitWidth()) {
-        double width = ui::textWidth(label.text(), style.font);
-        if (width > box.width() && width > 0)
-            style.font.size = std::max(style.font.size / 2, style.font.size * box.width() / width);
-    }
-    p.textBlock(label.text(), box, style, label.numberOfLines(), false);
+    ui::TextLayout layout = label.textLayout();
+    // The layout keeps the text inside the bounds; only a box narrower than one character or lower
+    // than one line has glyphs to cut.
+    p.save();
+    p.clip(localBounds(label));
+    p.textLayout(layout, 0, label.textTop(layout), label.bounds().width(), label.textAlignment(),
+                 label.textColor());
+    p.restore();
 }
 
 void drawButton(Painter& p, ui::Button& button) {
@@ -162,6 +163,16 @@ void drawTextField(Painter& p, ui::TextField& field) {
         p.restore();
         text = {r.maxX() + 2, box.y(), std::max(0.0, box.maxX() - padding - r.maxX() - 2), box.height()};
     }
+    if (ui::Rect button = field.clearButtonRect(); !button.isEmpty()) {
+        // A grey disc with a white cross; the text stops short of it.
+        p.fill(button, ui::Color::rgb(199, 199, 204), button.width() / 2);
+        const double arm = button.width() * 0.2;
+        const ui::Point c{button.midX(), button.midY()};
+        p.line({c.x - arm, c.y - arm}, {c.x + arm, c.y + arm}, ui::Color::white(), 1.5);
+        p.line({c.x - arm, c.y + arm}, {c.x + arm, c.y - arm}, ui::Color::white(), 1.5);
+        text = {text.x(), text.y(), std::max(0.0, std::min(text.width(), button.x() - 4 - text.x())),
+                text.height()};
+    }
     bool showsText = !field.text().empty();
     std::string shown = showsText ? (field.isSecureTextEntry() ? secureDots(field.text()) : field.text())
                                   : field.placeholder();
@@ -199,21 +210,35 @@ void drawImageView(Painter& p, ui::ImageView& view) {
     p.image(*image, placeImage(p.imageSize(*image), box, view.contentMode()));
 }
 
-void drawWebView(Painter& p, ui::WebView& web) {
-    ui::Rect box = localBounds(web);
-    if (!web.loadedHTMLString()) {
-        if (!web.loadedURL().empty())
-            p.textLine(web.loadedURL(), {8, 8, box.width() - 16, 20},
-                       {ui::Font::system(12), ui::Color::gray(), ui::TextAlignment::Center});
-        return;
+// A page draws through the painter: its boxes, its text from the text engine, its pictures.
+class PainterCanvas final : public ui::PageCanvas {
+public:
+    explicit PainterCanvas(Painter& p) : m_p(p) {}
+    void fill(ui::Rect rect, ui::Color color, double radius) override { m_p.fill(rect, color, radius); }
+    void text(const ui::TextLayout& layout, ui::Point topLeft, ui::Color color) override {
+        m_p.textLayout(layout, topLeft.x, topLeft.y, 1e9, ui::TextAlignment::Left, color);
     }
-    // The page's text as the view layer measures it: 16-point lines inside 8-point margins.
-    const double margin = 8;
-    double offset = web.scrollView() ? web.scrollView()->contentOffset().y : 0;
+    void image(const ui::Image& image, ui::Rect rect) override { m_p.image(image, rect); }
+    void pushClip(ui::Rect rect, double radius) override {
+        m_p.save();
+        m_p.clip(rect, radius);
+    }
+    void popClip() override { m_p.restore(); }
+
+private:
+    Painter& m_p;
+};
+
+// The page is the content of the web view's scroll view, as on the platform: drawn above the scroll
+// view's background, scrolled by its offset, clipped to it. Before a page arrived, or when it could
+// not be loaded, nothing is drawn.
+void drawPage(Painter& p, ui::ScrollView& scroll, const ui::WebPage& page) {
+    ui::Rect box = localBounds(scroll);
+    ui::Point offset = scroll.contentOffset();
+    PainterCanvas canvas(p);
     p.save();
     p.clip(box);
-    p.textBlock(web.pageText(), {margin, margin - offset, box.width() - 2 * margin, 1e6},
-                {ui::Font::system(16), ui::Color::black(), ui::TextAlignment::Left}, 0, true);
+    page.draw(canvas, {-offset.x, -offset.y}, box);
     p.restore();
 }
 
@@ -364,12 +389,22 @@ void ViewContent::draw(Painter& p, ui::View& view) {
     if (auto* text = dynamic_cast<ui::TextView*>(&view)) return drawTextView(p, *text);
     if (auto* label = dynamic_cast<ui::Label*>(&view)) return drawLabel(p, *label);
     if (auto* image = dynamic_cast<ui::ImageView*>(&view)) return drawImageView(p, *image);
-    if (auto* web = dynamic_cast<ui::WebView*>(&view)) return drawWebView(p, *web);
+    if (auto* web = dynamic_cast<ui::WebView*>(&view)) {
+        // Its page draws in its scroll view, made here if the screen never asked for it.
+        web->scrollView();
+        return;
+    }
     if (auto* control = dynamic_cast<ui::Switch*>(&view)) return drawSwitch(p, *control);
     if (auto* control = dynamic_cast<ui::PageControl*>(&view)) return drawPageControl(p, *control);
     if (auto* control = dynamic_cast<ui::SegmentedControl*>(&view)) return drawSegmentedControl(p, *control);
     if (auto* slider = dynamic_cast<ui::Slider*>(&view)) return drawSlider(p, *slider);
     if (auto* cell = dynamic_cast<ui::TableViewCell*>(&view)) return drawCell(p, *cell);
+    if (auto* scroll = dynamic_cast<ui::ScrollView*>(&view)) {
+        auto web = std::dynamic_pointer_cast<ui::WebView>(scroll->superview());
+        if (web && web->scrollView().get() == scroll)
+            if (const ui::WebPage* page = web->page()) drawPage(p, *scroll, *page);
+        return;
+    }
     if (auto* bar = dynamic_cast<ui::TabBar*>(&view)) {
         ui::Rect box = localBounds(*bar);
         if (bar->barTintColor() != bar->backgroundColor()) p.fill(box, bar->barTintColor());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Font.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/View.h"
 
 namespace ui {
@@ -25,6 +26,8 @@ public:
     // 0 means as many lines as the text needs.
     int numberOfLines() const { return m_numberOfLines; }
     void setNumberOfLines(int lines) { m_numberOfLines = lines < 0 ? 0 : lines; }
+    LineBreakMode lineBreakMode() const { return m_lineBreakMode; }
+    void setLineBreakMode(LineBreakMode mode) { m_lineBreakMode = mode; }
     bool adjustsFontSizeToFitWidth() const { return m_adjustsFontSize; }
     void setAdjustsFontSizeToFitWidth(bool adjusts) { m_adjustsFontSize = adjusts; }
     bool isHighlighted() const { return m_highlighted; }
@@ -33,6 +36,12 @@ public:
     std::string visibleText() const override { return m_text; }
     // The text measured with the label's font and lines within the given width.
     Size sizeThatFits(Size size) const override;
+    // The text as the label shows it in its bounds: laid out at their width, as many lines as the
+    // label may have and its height holds (at least one), the last one ended as the line-break mode
+    // says when text is left out. The lines are centred vertically in the bounds.
+    TextLayout textLayout() const;
+    // Where the first line of textLayout() starts, from the top of the bounds.
+    double textTop(const TextLayout& layout) const;
 
 private:
     std::string m_text;
@@ -40,6 +49,7 @@ private:
     Color m_textColor = Color::black();
     TextAlignment m_alignment = TextAlignment::Natural;
     int m_numberOfLines = 1;
+    LineBreakMode m_lineBreakMode = LineBreakMode::TruncatingTail;
     bool m_adjustsFontSize = false;
     bool m_highlighted = false;
 };

@@ -26,6 +26,46 @@ void TextField::delegateDidEnd() {
     if (auto d = delegate()) d->textFieldDidEndEditing(*this);
 }
 
+bool TextField::showsClearButton() const {
+    if (text().empty()) return false;
+    switch (m_clearButtonMode) {
+    case TextFieldViewMode::Always:
+        return true;
+    case TextFieldViewMode::WhileEditing:
+        return isEditing();
+    case TextFieldViewMode::UnlessEditing:
+        return !isEditing();
+    case TextFieldViewMode::Never:
+        return false;
+    }
+    return false;
+}
+
+Rect TextField::clearButtonRect() const {
+    if (!showsClearButton()) return {};
+    const double side = 19;
+    const Size size = bounds().size;
+    return {size.width - 5 - side, (size.height - side) / 2, side, side};
+}
+
+bool TextField::tapClearButton() {
+    auto keep = shared_from_this();
+    if (!showsClearButton()) return false;
+    if (auto d = delegate(); d && !d->textFieldShouldClear(*this)) return true;
+    if (!isEditing()) becomeFirstResponder();
+    setText({});
+    sendActionsForControlEvents(ControlEvent::EditingChanged);
+    return true;
+}
+
+bool TextField::tapAt(Point point) {
+    Rect button = clearButtonRect();
+    // The button's touch area reaches a few points around the circle, as a finger is wider.
+    Rect touch(button.x() - 6, 0, button.width() + 11, bounds().height());
+    if (!button.isEmpty() && touch.contains(point)) return tapClearButton();
+    return tap();
+}
+
 void TextField::pressReturn() {
     auto keep = shared_from_this();
     auto d = delegate();

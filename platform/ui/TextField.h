@@ -25,6 +25,8 @@ public:
 };
 
 enum class BorderStyle { None, Line, Bezel, RoundedRect };
+// When a field shows its clear button (only ever while it has text).
+enum class TextFieldViewMode { Never, WhileEditing, UnlessEditing, Always };
 
 // A one-line text input with a placeholder and a delegate held weakly.
 class TextField : public TextInput {
@@ -39,12 +41,22 @@ public:
     void setBorderStyle(BorderStyle style) { m_borderStyle = style; }
     bool clearsOnBeginEditing() const { return m_clearsOnBegin; }
     void setClearsOnBeginEditing(bool clears) { m_clearsOnBegin = clears; }
+    TextFieldViewMode clearButtonMode() const { return m_clearButtonMode; }
+    void setClearButtonMode(TextFieldViewMode mode) { m_clearButtonMode = mode; }
+    // Whether the clear button shows now, and where (bounds' coordinates; empty when it does not).
+    bool showsClearButton() const;
+    Rect clearButtonRect() const;
+    // A tap on the clear button: the delegate may refuse; else the text empties, editing-changed is
+    // sent, and the field begins editing if it was not.
+    bool tapClearButton();
     std::shared_ptr<View> leftView() const { return m_leftView; }
     void setLeftView(std::shared_ptr<View> view) { m_leftView = std::move(view); }
 
     std::shared_ptr<TextFieldDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(const std::shared_ptr<TextFieldDelegate>& delegate) { m_delegate = delegate; }
 
+    // A tap on the clear button clears the text; anywhere else it begins editing.
+    bool tapAt(Point point) override;
     // The return key: asks the delegate, then sends editing-did-end-on-exit.
     void pressReturn() override;
     // What a person reads: the text (dots when secure), else the placeholder.
@@ -61,6 +73,7 @@ private:
     std::string m_placeholder;
     BorderStyle m_borderStyle = BorderStyle::None;
     bool m_clearsOnBegin = false;
+    TextFieldViewMode m_clearButtonMode = TextFieldViewMode::Never;
     std::shared_ptr<View> m_leftView;
     std::weak_ptr<TextFieldDelegate> m_delegate;
 };

@@ -110,6 +110,9 @@ public:
     virtual bool isTappable() const { return false; }
     // A tap as the person's finger makes it, for views that take taps. Returns whether it was taken.
     virtual bool tap() { return false; }
+    // The same tap at a point of this view (its bounds' coordinates), for views where the place
+    // matters (a page's links, a field's clear button).
+    virtual bool tapAt(Point point) { return tap(); }
 
 protected:
     // Hooks for subclasses.

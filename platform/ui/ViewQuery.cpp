@@ -125,8 +125,10 @@ bool tap(const ViewPtr& view) {
 bool tapAt(const std::shared_ptr<Window>& window, Point point) {
     if (!window) return false;
     window->layoutIfNeeded();
-    auto hit = window->hitTest(window->convertPointFromView(point, nullptr));
-    return hit && tap(hit);
+    const Point inWindow = window->convertPointFromView(point, nullptr);
+    for (auto v = window->hitTest(inWindow); v; v = v->superview())
+        if (v->isTappable()) return v->tapAt(v->convertPointFromView(inWindow, window.get()));
+    return false;
 }
 
 bool dragAt(const std::shared_ptr<Window>& window, Point from, Point to) {

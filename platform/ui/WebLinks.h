@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Geometry.h"
+
 #include <string>
 #include <vector>
 
@@ -7,10 +9,12 @@ namespace ui {
 
 class WebView;
 
-// A tappable place of a page: the text a person reads and the address it leads to.
+// A tappable place of a page: the text a person reads, the address it leads to and where it is laid
+// out on the page (empty for a detected telephone number).
 struct WebLink {
     std::string text;
     std::string url;
+    Rect frame;
 };
 
 // The links of a page, in page order: its anchors with an href (addresses relative to the page made

@@ -1,12 +1,11 @@
 #include "platform/ui/WebView.h"
 
 #include "platform/core/RunLoop.h"
-#include "platform/core/TextUtil.h"
-#include "platform/ui/TextMetrics.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -14,67 +13,15 @@ namespace ui {
 
 namespace {
 
-std::string lower(std::string s) {
-    for (auto& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-// Removes <tag ...>...</tag> blocks whose content is not text.
-std::string dropBlocks(const std::string& html, const std::string& tag) {
-    std::string out;
-    std::string low = lower(html);
-    std::size_t pos = 0;
-    while (true) {
-        std::size_t open = low.find("<" + tag, pos);
-        if (open == std::string::npos) {
-            out += html.substr(pos);
-            return out;
-        }
-        out += html.substr(pos, open - pos);
-        std::size_t close = low.find("</" + tag, open);
-        if (close == std::string::npos) return out;
-        std::size_t end = low.find('>', close);
-        pos = end == std::string::npos ? html.size() : end + 1;
-    }
-}
-
-std::string htmlText(const std::string& html) {
-    std::string body = dropBlocks(dropBlocks(dropBlocks(html, "style"), "script"), "title");
-    std::string out;
-    for (std::size_t i = 0; i < body.size();) {
-        if (body[i] != '<') {
-            char c = body[i++];
-            out += (c == '\n' || c == '\r' || c == '\t') ? ' ' : c;
-            continue;
-        }
-        std::size_t end = body.find('>', i);
-        if (end == std::string::npos) break;
-        std::string tag = lower(body.substr(i + 1, end - i - 1));
-        if (!tag.empty() && tag[0] == '/') tag.erase(0, 1);
-        std::string name = tag.substr(0, tag.find_first_of(" /\t\n"));
-        static const char* blocks[] = {"br", "p",  "div", "li", "tr",    "h1", "h2",
-                                       "h3", "h4", "h5",  "h6", "table", "ul", "ol"};
-        if (std::find_if(std::begin(blocks), std::end(blocks), [&](const char* b) { return name == b; }) !=
-            std::end(blocks))
-            out += '\n';
-        i = end + 1;
-    }
-    out = core::decodingHtmlEntities(out);
-    // Collapse blanks and empty lines, as a browser does.
-    std::string collapsed;
-    for (char c : out) {
-        if (c == ' ' && (collapsed.empty() || collapsed.back() == ' ' || collapsed.back() == '\n')) continue;
-        if (c == '\n') {
-            while (!collapsed.empty() && collapsed.back() == ' ')
-                collapsed.pop_back();
-            if (collapsed.empty() || collapsed.back() == '\n') continue;
-        }
-        collapsed += c;
-    }
-    while (!collapsed.empty() && (collapsed.back() == '\n' || collapsed.back() == ' '))
-        collapsed.pop_back();
-    return collapsed;
+// The id a script reads an element's height by ("" for any other script).
+std::string elementIdOfScript(const std::string& script) {
+    static const std::string kCall = "document.getElementById(";
+    if (script.rfind(kCall, 0) != 0 || script.size() < kCall.size() + 3) return {};
+    char quote = script[kCall.size()];
+    if (quote != '"' && quote != '\'') return {};
+    std::size_t close = script.find(quote, kCall.size() + 1);
+    if (close == std::string::npos || close + 2 != script.size() || script[close + 1] != ')') return {};
+    return script.substr(kCall.size() + 1, close - kCall.size() - 1);
 }
 
 bool endsWith(const std::string& s, const std::string& suffix) {
@@ -227,15 +174,40 @@ void WebView::failLoad(const std::string& error) {
     if (auto d = delegate()) d->didFailLoadWithError(*this, error);
 }
 
+const WebPage* WebView::page() const {
+    const std::string& source = pageSource();
+    if (source.empty()) return nullptr;
+    const double width = bounds().width();
+    if (!m_page || m_pageWidth != width || m_pageLoad != m_load) {
+        m_page = WebPage::make(source, m_isHTML ? m_baseURL : m_url, width);
+        m_pageWidth = width;
+        m_pageLoad = m_load;
+    }
+    return m_page.get();
+}
+
 std::string WebView::pageText() const {
-    return htmlText(pageSource());
+    const WebPage* laid = page();
+    return laid ? laid->text() : std::string();
 }
 
 double WebView::pageHeight() const {
-    if (!m_isHTML && m_fetched.empty()) return bounds().height();
-    const double margin = 8;
-    Size text = textSize(pageText(), Font::system(16), std::max(1.0, bounds().width() - 2 * margin));
-    return text.height + 2 * margin;
+    const WebPage* laid = page();
+    if (!laid) return m_isHTML ? 0 : bounds().height();
+    return laid->height();
+}
+
+bool WebView::isTappable() const {
+    const WebPage* laid = page();
+    return laid && !laid->links().empty();
+}
+
+bool WebView::tapAt(Point point) {
+    const WebPage* laid = page();
+    if (!laid) return false;
+    const Point offset = m_scrollView ? m_scrollView->contentOffset() : Point{};
+    auto url = laid->linkAt({point.x + offset.x, point.y + offset.y});
+    return url && tapLink(*url);
 }
 
 Size WebView::sizeThatFits(Size) const {
@@ -247,16 +219,23 @@ std::string WebView::stringByEvaluatingJavaScriptFromString(const std::string& s
     std::string s = script;
     while (!s.empty() && (std::isspace(static_cast<unsigned char>(s.back())) || s.back() == ';'))
         s.pop_back();
-    if (endsWith(s, ".scrollHeight") || endsWith(s, ".offsetHeight") || endsWith(s, ".clientHeight"))
+    const WebPage* laid = page();
+    for (const char* property : {".scrollHeight", ".offsetHeight", ".clientHeight"}) {
+        if (!endsWith(s, property)) continue;
+        const std::string subject = s.substr(0, s.size() - std::string(property).size());
+        if (std::string id = elementIdOfScript(subject); !id.empty()) {
+            // One element's height, as laid out at the view's width. A script reading a missing
+            // element fails, which answers "".
+            auto heights = laid ? laid->elementHeights(id) : std::nullopt;
+            if (!heights) return {};
+            double h = property[1] == 's'   ? heights->scroll
+                       : property[1] == 'o' ? heights->offset
+                                            : heights->client;
+            return std::to_string(static_cast<long long>(std::ceil(h)));
+        }
         return std::to_string(static_cast<long long>(std::ceil(pageHeight())));
-    if (s == "document.title" && !pageSource().empty()) {
-        const std::string& source = pageSource();
-        std::string low = lower(source);
-        std::size_t open = low.find("<title>");
-        std::size_t close = low.find("</title>");
-        if (open != std::string::npos && close != std::string::npos && close > open)
-            return source.substr(open + 7, close - open - 7);
     }
+    if (s == "document.title" && laid) return laid->title();
     return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
+#include "platform/ui/WebPage.h"
 
 #include <functional>
 #include <memory>
@@ -29,11 +30,12 @@ public:
 // address). A load the delegate allows starts and finishes on later loop passes. Without a page
 // loader it fetches nothing; with one (setPageLoader, see WebViewLoader) an http(s) address is
 // fetched for real, its text is kept as the page, and a load that gets no page fails.
-// Scripts are answered by a small evaluator: a page-height script (one that reads scrollHeight,
-// offsetHeight or clientHeight) gets the height of the loaded text as laid out by the text metrics at
-// the view's width (16-point text, 8-point body margins; block tags and <br> break lines, styles and
-// scripts are not text); "document.title" gets the page's title; every other script is recorded and
-// answers "".
+// The page is laid out by the HTML engine at the view's width (WebPage); what a person reads, its links
+// and the answers to scripts come from that layout. Scripts are answered by a small evaluator: a
+// page-height script (one that reads scrollHeight, offsetHeight or clientHeight of the body) gets the
+// page's height; the same of document.getElementById("ID") gets that element's height (nothing when
+// there is no such element); "document.title" gets the page's title; every other script is recorded
+// and answers "".
 class WebView : public View {
 public:
     // What a page loader hands back: the page's text, or an error when there is no page.
@@ -77,6 +79,8 @@ public:
     double pageHeight() const;
     // The text a person reads on the page.
     std::string pageText() const;
+    // The loaded page laid out at the view's width; nothing before a page arrived.
+    const WebPage* page() const;
 
     // The page's markup: the HTML text given, or the text fetched for a URL ("" before it arrived).
     const std::string& pageSource() const { return m_isHTML ? m_html : m_fetched; }
@@ -99,6 +103,10 @@ public:
 
     // A tap on a link of the page: the delegate decides, then the link loads.
     bool tapLink(const std::string& url);
+    // A page with links takes taps: one at a point taps the link under it, if any.
+    bool isTappable() const override;
+    bool tap() override { return false; }
+    bool tapAt(Point point) override;
     // Ends the current load with a failure (tests and the shell stand in for the network).
     void failLoad(const std::string& error);
 
@@ -128,6 +136,9 @@ private:
     unsigned m_load = 0;
     std::vector<std::string> m_scripts;
     std::shared_ptr<ScrollView> m_scrollView;
+    mutable std::unique_ptr<WebPage> m_page;
+    mutable double m_pageWidth = 0;
+    mutable unsigned m_pageLoad = 0;
 };
 
 } // namespace ui

@@ -6,8 +6,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Debounce.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextMetrics.h"
+#include "platform/ui/ViewQuery.h"
 #include "platform/ui/WebLinks.h"
 #include "platform/ui/WebView.h"
+#include "platform/ui/Window.h"
 
 using namespace ui;
 
@@ -152,6 +155,50 @@ TEST_F(AlertTest, BeginEditingComesBeforeTheKeyboardAndTypingGoesThroughTheDeleg
     core::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
+// The clear button shows only while the mode allows and there is text; a tap on it asks the delegate,
+// then empties the field and tells editing-changed; a tap beside it only begins editing.
+TEST_F(AlertTest, TheClearButtonClearsThroughTheDelegate) {
+    struct Refusing : TextFieldDelegate {
+        bool allow = false;
+        int asked = 0;
+        bool textFieldShouldClear(TextField&) override {
+            ++asked;
+            return allow;
+        }
+    };
+    auto field = std::make_shared<TextField>(Rect(0, 0, 200, 30));
+    auto window = std::make_shared<Window>();
+    window->addSubview(field);
+    auto delegate = std::make_shared<Refusing>();
+    field->setDelegate(delegate);
+    int changes = 0;
+    field->addTarget(
+        this, [&](Control&) { ++changes; }, ControlEvent::EditingChanged);
+    field->setClearButtonMode(TextFieldViewMode::WhileEditing);
+    field->setText("13800138000");
+    EXPECT_FALSE(field->showsClearButton());
+    field->becomeFirstResponder();
+    ASSERT_TRUE(field->showsClearButton());
+    const Rect button = field->clearButtonRect();
+    EXPECT_GT(button.x(), 150);
+
+    ASSERT_TRUE(query::tapAt(window, {button.midX(), button.midY()}));
+    EXPECT_EQ(delegate->asked, 1);
+    EXPECT_EQ(field->text(), "13800138000");
+    delegate->allow = true;
+    ASSERT_TRUE(query::tapAt(window, {button.midX(), button.midY()}));
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(field->showsClearButton());
+
+    field->setText("abc");
+    ASSERT_TRUE(query::tapAt(window, {20, 15}));
+    EXPECT_EQ(field->text(), "abc");
+    field->resignFirstResponder();
+    field->setClearButtonMode(TextFieldViewMode::Never);
+    EXPECT_TRUE(field->clearButtonRect().isEmpty());
+}
+
 class PageWatcher : public WebViewDelegate {
 public:
     CallLog calls;
@@ -173,20 +220,71 @@ TEST_F(AlertTest, WebViewRecordsLoadsAndAnswersPageHeightScripts) {
     EXPECT_EQ(watcher->calls, (CallLog{"load about:blank"}));
     settle();
     EXPECT_EQ(watcher->calls.back(), "finished");
-    // Ten wide characters in 100 points of 16-point text: seven on the first line, three on the next.
-    double lines = 2;
+    // Ten wide characters of 16-point text in the 100 points inside the body's margins take two
+    // lines; the paragraph's 1em margins swallow the body's 8 points, as margins collapse.
+    const Font font = Font::system(16);
+    const double lines = std::round(textSize("一二三四五六七八九十", font, 100).height / font.lineHeight());
+    EXPECT_EQ(lines, 2);
     EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.body.scrollHeight"),
-              std::to_string(static_cast<int>(std::ceil(lines * 16 * 1.2) + 16)));
+              std::to_string(static_cast<int>(lines * std::round(font.lineHeight()) + 2 * 16)));
     EXPECT_EQ(
         web->stringByEvaluatingJavaScriptFromString("document.getElementsByTagName('video')[0].pause();"),
         "");
     EXPECT_EQ(web->evaluatedScripts().size(), 2u);
+
+    // Where a link is laid out, and a tap there follows it (once the delegate allows links).
+    auto linked = std::make_shared<WebView>(Rect(0, 0, 320, 200));
+    auto window = std::make_shared<Window>();
+    window->addSubview(linked);
+    linked->setDelegate(watcher);
+    linked->loadHTMLString("<p>第一段文字</p><p>详见 <a href=\"/news/2.html\">课程表</a></p>",
+                           "http://site/news/1.html");
+    settle();
+    auto links = linksOfPage(*linked);
+    ASSERT_EQ(links.size(), 1u);
+    const Rect frame = links[0].frame;
+    // Below the first paragraph, after "详见 ", as wide as its text.
+    EXPECT_GT(frame.y(), font.lineHeight());
+    EXPECT_NEAR(frame.x(), 8 + textWidth("详见 ", font), 2);
+    EXPECT_NEAR(frame.width(), textWidth("课程表", font), 2);
+    EXPECT_FALSE(query::tapAt(window, {frame.maxX() + 40, frame.midY()}));
+    watcher->allowLinks = true;
+    ASSERT_TRUE(query::tapAt(window, {frame.midX(), frame.midY()}));
+    EXPECT_EQ(linked->loadedURL(), "http://site/news/2.html");
+    watcher->allowLinks = false;
 
     EXPECT_FALSE(web->tapLink("http://example.invalid/news"));
     EXPECT_EQ(web->loadedURL(), "");
     watcher->allowLinks = true;
     EXPECT_TRUE(web->tapLink("http://example.invalid/news"));
     EXPECT_EQ(web->loadedURL(), "http://example.invalid/news");
+}
+
+// One element's height, by its id, at the view's width: more text makes it taller, the page around it
+// is not counted, and a missing element answers nothing as a failing script does.
+TEST_F(AlertTest, WebViewAnswersAnElementsHeightById) {
+    auto heightOf = [&](const std::string& content, const std::string& id) {
+        auto web = std::make_shared<WebView>(Rect(0, 0, 200, 100));
+        web->loadHTMLString("<p>标题</p><div id=\"contentdiv\">" + content + "</div><p>" +
+                            std::string(40, 'x') + " 页脚的文字很长很长很长很长很长很长很长很长</p>");
+        settle();
+        return web->stringByEvaluatingJavaScriptFromString("document.getElementById(\"" + id +
+                                                           "\").offsetHeight;");
+    };
+    const int one = std::stoi(heightOf("短的一行", "contentdiv"));
+    const int three =
+        std::stoi(heightOf("很长的内容很长的内容很长的内容很长的内容很长的内容很长的内容", "contentdiv"));
+    EXPECT_GT(one, 0);
+    EXPECT_GE(three, 3 * one - 3);
+    EXPECT_LE(three, 3 * one + 3);
+    auto web = std::make_shared<WebView>(Rect(0, 0, 200, 100));
+    web->loadHTMLString("<div id='contentdiv'>短的一行</div><p>" + std::string(400, 'x') + "</p>");
+    settle();
+    EXPECT_EQ(
+        web->stringByEvaluatingJavaScriptFromString("document.getElementById('contentdiv').offsetHeight"),
+        std::to_string(one));
+    EXPECT_LT(one, std::stoi(web->stringByEvaluatingJavaScriptFromString("document.body.offsetHeight")));
+    EXPECT_EQ(heightOf("短的一行", "missing"), "");
 }
 
 // A page's links: where each anchor's text ends (its close, else the next anchor), addresses made

@@ -4,7 +4,6 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/TextMetrics.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewQuery.h"
 #include "platform/ui/Window.h"
@@ -112,32 +111,6 @@ TEST(ViewTree, TagsOrderAndRemoval) {
     b->addSubview(a);
     a->addSubview(root);
     EXPECT_EQ(root->superview(), nullptr);
-}
-
-TEST(TextMetrics, MeasuresWithTheDocumentedRules) {
-    struct Case {
-        std::string text;
-        double size;
-        double maxWidth;
-        int lines;
-        Size expected;
-    };
-    const Case cases[] = {
-        {"", 16, 100, 0, {0, 0}},
-        {"预测分", 10, 1e9, 1, {30, 12}},
-        {"abcd", 20, 1e9, 1, {44, 24}},
-        // Six wide characters of 16 points in 50 points: two lines of three.
-        {"我的课程我的", 16, 50, 0, {48, 39}},
-        {"我的课程我的", 16, 50, 1, {48, 20}},
-        // Words wrap whole; a blank at the break is dropped.
-        {"ab cd", 10, 12, 0, {11, 24}},
-        {"a\nb", 10, 100, 0, {6, 24}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(textSize(c.text, Font::system(c.size), c.maxWidth, c.lines), c.expected);
-    }
-    EXPECT_EQ(wrapText("ab cd", Font::system(10), 12), (std::vector<std::string>{"ab", "cd"}));
 }
 
 TEST(ScreenScaling, WidthHeightAndNinesixtyBased) {

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/ui/Color.h"
+#include "platform/ui/Geometry.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/TextLayout.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+// Where a page draws: the renderer gives one of these to WebPage::draw.
+class PageCanvas {
+public:
+    virtual ~PageCanvas() = default;
+    virtual void fill(Rect rect, Color color, double radius) = 0;
+    // A laid-out text whose first line's top-left corner is at the point.
+    virtual void text(const TextLayout& layout, Point topLeft, Color color) = 0;
+    virtual void image(const Image& image, Rect rect) = 0;
+    virtual void pushClip(Rect rect, double radius) = 0;
+    virtual void popClip() = 0;
+};
+
+// A web page parsed and laid out by the HTML engine at a width, its text measured and drawn by the
+// text engine. Everything a person or a script reads of the page comes from this layout: its height,
+// an element's height, its text, its links and where they are. Addresses in the page are made
+// absolute against the page's own address.
+class WebPage {
+public:
+    struct Link {
+        std::string text; // what a person reads, blanks collapsed
+        std::string url;  // absolute
+        Rect frame;       // in page coordinates: the union of its text's boxes
+    };
+    // An element's heights as scripts read them: the border box, the padding box, and the content
+    // with its padding when it runs taller.
+    struct ElementHeights {
+        double offset = 0;
+        double client = 0;
+        double scroll = 0;
+    };
+
+    ~WebPage();
+    WebPage(const WebPage&) = delete;
+    WebPage& operator=(const WebPage&) = delete;
+
+    // The page laid out at the width; any text makes a page (the engine mends broken markup).
+    static std::unique_ptr<WebPage> make(const std::string& html, const std::string& baseUrl, double width);
+
+    double width() const { return m_width; }
+    double height() const;
+    const std::string& title() const;
+    std::optional<ElementHeights> elementHeights(const std::string& id) const;
+    std::string text() const;
+    std::vector<Link> links() const;
+    // The address of the link under a point of the page (its coordinates), if any.
+    std::optional<std::string> linkAt(Point point) const;
+    // Draws the page with its origin at origin; only what lies in clip (canvas coordinates) is drawn.
+    void draw(PageCanvas& canvas, Point origin, Rect clip) const;
+
+private:
+    WebPage();
+    struct Engine;
+    std::unique_ptr<Engine> m_engine;
+    double m_width = 0;
+};
+
+} // namespace ui
