@@ -163,7 +163,39 @@ void appendDescription(std::string& out, const Value& v, int indent) {
 
 } // namespace
 
+bool Value::jsonNestsWithin(std::string_view json, int maxDepth) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        switch (c) {
+        case '"':
+            inString = true;
+            break;
+        case '[':
+        case '{':
+            if (++depth > maxDepth) return false;
+            break;
+        case ']':
+        case '}':
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
 std::optional<Value> Value::parseJson(std::string_view json) {
+    if (!jsonNestsWithin(json)) return std::nullopt;
     auto j = nlohmann::ordered_json::parse(json.begin(), json.end(), nullptr, false);
     if (j.is_discarded()) return std::nullopt;
     return fromJson(j);

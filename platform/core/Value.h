@@ -52,8 +52,13 @@ public:
     // A server reply: a JSON object or array. Anything else (a bare scalar, bad JSON, empty text)
     // is no reply and gives nothing.
     static std::optional<Value> parseReply(std::string_view json);
-    // Any JSON text, scalars included; nothing on a syntax error.
+    // Any JSON text, scalars included; nothing on a syntax error or when arrays and objects nest deeper
+    // than kMaxJsonDepth (a hostile reply must not exhaust the stack of whoever walks the value).
     static std::optional<Value> parseJson(std::string_view json);
+    static constexpr int kMaxJsonDepth = 512;
+    // Whether the arrays and objects of a JSON text nest at most maxDepth deep; strings are skipped
+    // with their escapes. A cheap look before handing the text to a parser.
+    static bool jsonNestsWithin(std::string_view json, int maxDepth = kMaxJsonDepth);
     std::string toJson() const;
 
     Type type() const;

@@ -54,6 +54,10 @@ CurlTransfer::CurlTransfer(const HttpRequest& request) {
     // The stand-in server lives on loopback; a proxy from the environment must not see those calls.
     curl_easy_setopt(m_handle, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
     curl_easy_setopt(m_handle, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout * 1000));
+    // A length announced past the limit is refused before any byte of the body; one that is not announced
+    // is cut off as it grows (writeBody).
+    m_maxBodyBytes = request.maxReplyBytes;
+    curl_easy_setopt(m_handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_maxBodyBytes));
     curl_easy_setopt(m_handle, CURLOPT_WRITEFUNCTION, &CurlTransfer::writeBody);
     curl_easy_setopt(m_handle, CURLOPT_WRITEDATA, this);
 
@@ -78,14 +82,28 @@ CurlTransfer::~CurlTransfer() {
 }
 
 size_t CurlTransfer::writeBody(char* data, size_t size, size_t count, void* self) {
-    static_cast<CurlTransfer*>(self)->m_body.append(data, size * count);
-    return size * count;
+    auto* transfer = static_cast<CurlTransfer*>(self);
+    const size_t bytes = size * count;
+    if (bytes > transfer->m_maxBodyBytes - transfer->m_body.size()) {
+        // Returning less than was given ends the transfer with a write error.
+        transfer->m_tooLarge = true;
+        return 0;
+    }
+    transfer->m_body.append(data, bytes);
+    return bytes;
 }
 
 HttpResponse CurlTransfer::finish(CURLcode result) {
     HttpResponse response;
     response.url = m_url;
     response.error = transportError(result);
+    if (m_tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+        response.error = TransportError::TooLarge;
+        response.errorText = "reply too large";
+        m_body.clear();
+        m_body.shrink_to_fit();
+        return response;
+    }
     if (!response.answered()) {
         response.errorText = curl_easy_strerror(result);
         return response;

@@ -33,6 +33,8 @@ private:
     std::string m_url;
     std::string m_postBody;
     std::string m_body;
+    std::size_t m_maxBodyBytes = 0;
+    bool m_tooLarge = false;
 };
 
 } // namespace net

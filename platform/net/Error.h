@@ -17,6 +17,7 @@ inline constexpr long kErrorTimedOut = -1001;
 inline constexpr long kErrorCannotFindHost = -1003;
 inline constexpr long kErrorCannotConnect = -1004;
 inline constexpr long kErrorConnectionLost = -1005;
+inline constexpr long kErrorReplyTooLarge = -1103;
 inline constexpr long kErrorUnacceptableContentType = -1016;
 inline constexpr long kErrorBadJson = 3840;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,9 @@ using FormFields = std::vector<std::pair<std::string, std::string>>;
 
 // Requests that set no time-out of their own wait this long.
 constexpr double kDefaultTimeout = 60.0;
+// A reply body longer than this is cut off and the request fails, so a hostile or broken server
+// cannot make the process hold more than this of one reply.
+constexpr std::size_t kDefaultMaxReplyBytes = 16 * 1024 * 1024;
 
 struct HttpRequest {
     enum class Method { Get, Post };
@@ -20,6 +24,7 @@ struct HttpRequest {
     // A POST sends these form-encoded as its body; a GET appends them as the query.
     FormFields form;
     double timeout = kDefaultTimeout;
+    std::size_t maxReplyBytes = kDefaultMaxReplyBytes;
 };
 
 } // namespace net

@@ -5,7 +5,8 @@
 namespace net {
 
 // Why a request got no HTTP answer at all.
-enum class TransportError { None, TimedOut, CannotConnect, CannotFindHost, ConnectionLost, BadUrl, Other };
+// TooLarge: the reply went past the request's limit and was cut off.
+enum class TransportError { None, TimedOut, CannotConnect, CannotFindHost, ConnectionLost, BadUrl, TooLarge, Other };
 
 struct HttpResponse {
     std::string url;

@@ -3,6 +3,8 @@
 #include "platform/net/ContentType.h"
 #include "platform/net/HttpClient.h"
 
+#include "platform/core/Log.h"
+
 namespace net {
 
 namespace {
@@ -24,6 +26,9 @@ Error transportFailure(const HttpResponse& response) {
         break;
     case TransportError::BadUrl:
         code = kErrorBadUrl;
+        break;
+    case TransportError::TooLarge:
+        code = kErrorReplyTooLarge;
         break;
     case TransportError::None:
     case TransportError::Other:
@@ -79,12 +84,15 @@ void RequestOperationManager::post(const std::string& path, const std::optional<
     request.url = resolve(path);
     if (form) request.form = *form;
     request.timeout = m_timeoutInterval;
+    request.maxReplyBytes = m_maxReplyBytes;
     HttpClient& client = m_client ? *m_client : HttpClient::shared();
-    client.send(std::move(request), [acceptable = m_acceptableContentTypes, success = std::move(success),
+    client.send(std::move(request), [path, acceptable = m_acceptableContentTypes, success = std::move(success),
                                      failure = std::move(failure)](const HttpResponse& response) {
         RequestOperation operation(response);
         Outcome outcome = interpret(response, acceptable);
         if (outcome.error) {
+            // Screens mostly log only the description; this line says which request it was.
+            core::log("请求失败 " + path + ": " + outcome.error->description);
             if (failure) failure(operation, *outcome.error);
             return;
         }

@@ -42,6 +42,9 @@ public:
     double timeoutInterval() const { return m_timeoutInterval; }
     void setTimeoutInterval(double seconds) { m_timeoutInterval = seconds; }
 
+    std::size_t maxReplyBytes() const { return m_maxReplyBytes; }
+    void setMaxReplyBytes(std::size_t bytes) { m_maxReplyBytes = bytes; }
+
     // The client requests go through; the shared one unless set.
     void setHttpClient(HttpClient* client) { m_client = client; }
 
@@ -58,6 +61,7 @@ private:
     std::string m_baseUrl;
     std::vector<std::string> m_acceptableContentTypes{"application/json", "text/json", "text/javascript"};
     double m_timeoutInterval = kDefaultTimeout;
+    std::size_t m_maxReplyBytes = kDefaultMaxReplyBytes;
     HttpClient* m_client = nullptr;
 };
 

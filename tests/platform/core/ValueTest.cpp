@@ -63,6 +63,26 @@ TEST(Value, ReplyMustBeAnObjectOrArray) {
         EXPECT_FALSE(Value::parseReply(bad)) << bad;
 }
 
+TEST(Value, JsonNestedPastTheLimitIsRefusedNotACrash) {
+    auto nested = [](int depth, const char* open, const char* close, const char* inner = "1") {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += open;
+        text += inner;
+        for (int i = 0; i < depth; ++i) text += close;
+        return text;
+    };
+    EXPECT_TRUE(Value::parseReply(nested(Value::kMaxJsonDepth, "[", "]")));
+    EXPECT_FALSE(Value::parseReply(nested(Value::kMaxJsonDepth + 1, "[", "]")));
+    EXPECT_FALSE(Value::parseReply(nested(10000, "[", "]")));
+    EXPECT_FALSE(Value::parseReply(nested(100000, "{\"a\":", "}")));
+    EXPECT_FALSE(Value::parseReply(nested(10000, "[", "")));  // never closed
+    // Brackets inside strings, escaped quotes among them, are no nesting.
+    const std::string inString = "[\"" + nested(2000, "[", "") + "\\\"{\"]";
+    auto reply = Value::parseReply(inString);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ((*reply)[0].text().size(), 2003u); // 2000 brackets, the "1", a quote, a brace
+}
+
 TEST(Value, WrongShapesReadAsMissingNeverCrash) {
     auto reply = *Value::parseReply(R"({"rows":{"a":null},"list":[1,"x"],"n":5})");
     EXPECT_TRUE(reply["rows"][0].isMissing());

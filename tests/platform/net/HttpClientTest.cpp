@@ -25,6 +25,20 @@ protected:
             response.status = 404;
             response.set_content("no such page: " + request.get_param_value("q"), "text/html");
         });
+        http.Get("/big", [](const httplib::Request& request, httplib::Response& response) {
+            const auto bytes = static_cast<std::size_t>(std::stoul(request.get_param_value("n")));
+            if (request.has_param("chunked")) {
+                // No length announced: the body can only be cut off as it arrives.
+                response.set_chunked_content_provider("text/plain", [bytes](size_t offset, httplib::DataSink& sink) {
+                    const std::string chunk(std::min<std::size_t>(4096, bytes - offset), 'x');
+                    sink.write(chunk.data(), chunk.size());
+                    if (offset + chunk.size() >= bytes) sink.done();
+                    return true;
+                });
+                return;
+            }
+            response.set_content(std::string(bytes, 'x'), "text/plain");
+        });
         http.Get("/port", [](const httplib::Request& request, httplib::Response& response) {
             response.set_content(std::to_string(request.remote_port), "text/plain");
         });
@@ -124,6 +138,33 @@ TEST_F(HttpClientTest, ReportsTimeOutAndRefusedConnection) {
     net::HttpResponse response = roundTrip(refused);
     EXPECT_EQ(response.error, net::TransportError::CannotConnect);
     EXPECT_FALSE(response.errorText.empty());
+}
+
+TEST_F(HttpClientTest, AReplyPastTheLimitIsCutOffAndFailsAsTooLarge) {
+    struct Case {
+        const char* query;
+        bool tooLarge;
+    };
+    const Case cases[] = {
+        {"n=1000", false},               // at the limit exactly
+        {"n=1001", true},                // announced past it
+        {"n=200000&chunked=1", true},    // not announced, cut off while arriving
+        {"n=1000&chunked=1", false},
+    };
+    for (const Case& c : cases) {
+        net::HttpRequest request;
+        request.url = url(std::string("big?") + c.query);
+        request.maxReplyBytes = 1000;
+        net::HttpResponse response = roundTrip(request);
+        if (c.tooLarge) {
+            EXPECT_EQ(response.error, net::TransportError::TooLarge) << c.query;
+            EXPECT_EQ(response.errorText, "reply too large") << c.query;
+            EXPECT_TRUE(response.body.empty()) << c.query;
+        } else {
+            EXPECT_TRUE(response.answered()) << c.query;
+            EXPECT_EQ(response.body.size(), 1000u) << c.query;
+        }
+    }
 }
 
 TEST_F(HttpClientTest, CountsAsActivityUntilTheReplyIsPosted) {
