@@ -1,5 +1,6 @@
 #include "platform/core/FileUtil.h"
 
+#include <cctype>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -60,6 +61,41 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes) {
     }
     syncFolder(folderOf(path));
     return true;
+}
+
+namespace {
+
+// When this process started, as far as files can tell: set while statics are initialised.
+const std::filesystem::file_time_type kProcessStart = std::filesystem::file_time_type::clock::now();
+
+// "<name>.tmp." and the six letters or digits mkostemp puts in place of "XXXXXX".
+bool isTemporaryName(std::string_view name) {
+    constexpr std::string_view kMarker = ".tmp.";
+    constexpr std::size_t kSuffix = 6;
+    if (name.size() <= kMarker.size() + kSuffix) return false;
+    if (name.substr(name.size() - kSuffix - kMarker.size(), kMarker.size()) != kMarker) return false;
+    for (char c : name.substr(name.size() - kSuffix))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+} // namespace
+
+int removeStaleTemporaryFiles(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    int removed = 0;
+    // Symbolic links are not followed: only what lies under folder itself is looked at.
+    for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end; it.increment(ec)) {
+        const fs::directory_entry& entry = *it;
+        std::error_code entryError;
+        if (!entry.is_regular_file(entryError) || entry.is_symlink(entryError)) continue;
+        if (!isTemporaryName(entry.path().filename().string())) continue;
+        if (entry.last_write_time(entryError) >= kProcessStart || entryError) continue;
+        if (fs::remove(entry.path(), entryError)) ++removed;
+    }
+    return removed;
 }
 
 std::optional<std::string> readWholeFile(const std::string& path) {

@@ -13,6 +13,11 @@ namespace core {
 // untouched and no temporary file is left behind.
 bool writeFileAtomically(const std::string& path, std::string_view bytes);
 
+// Removes what writeFileAtomically leaves when the process is killed between creating its temporary
+// file and the rename: files named "<name>.tmp.XXXXXX" anywhere under folder, last changed before this
+// process started (a write of this process in progress is never touched). Answers how many went.
+int removeStaleTemporaryFiles(const std::string& folder);
+
 // The whole content of a regular file; nothing when it is missing or cannot be read.
 std::optional<std::string> readWholeFile(const std::string& path);
 

@@ -7,22 +7,31 @@
 
 namespace core {
 
-bool PropertyList::canStore(const Value& value) {
+namespace {
+
+bool canStoreAt(const Value& value, int depth) {
+    if (depth > PropertyList::kMaxDepth) return false;
     switch (value.type()) {
     case Value::Type::Missing:
     case Value::Type::Null:
         return false;
     case Value::Type::Array:
         for (const Value& item : value.items())
-            if (!canStore(item)) return false;
+            if (!canStoreAt(item, depth + 1)) return false;
         return true;
     case Value::Type::Object:
         for (const auto& member : value.members())
-            if (!canStore(member.second)) return false;
+            if (!canStoreAt(member.second, depth + 1)) return false;
         return true;
     default:
         return true;
     }
+}
+
+} // namespace
+
+bool PropertyList::canStore(const Value& value) {
+    return canStoreAt(value, 0);
 }
 
 std::optional<std::string> PropertyList::serialize(const Value& value, Format format) {

@@ -20,6 +20,11 @@ class PropertyList {
 public:
     enum class Format { Xml, Binary };
 
+    // Arrays and dictionaries nest at most this deep in what is read and written.
+    static constexpr int kMaxDepth = 512;
+
+    // Whether the value has a property-list form: no missing or null values anywhere, and nesting
+    // within kMaxDepth.
     static bool canStore(const Value& value);
 
     // Nothing when the value cannot be stored.

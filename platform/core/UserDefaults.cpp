@@ -7,6 +7,41 @@
 
 namespace core {
 
+namespace {
+
+// Roughly the bytes a value takes in the file, counting no further than just past limit. Nesting deeper
+// than a property list may hold counts as too large, so such a value is refused like an oversized one.
+std::size_t storedSize(const Value& value, std::size_t limit, int depth = 0) {
+    constexpr std::size_t kEntry = 8;
+    if (depth > PropertyList::kMaxDepth) return limit + 1;
+    switch (value.type()) {
+    case Value::Type::String:
+        return value.string().size() + kEntry;
+    case Value::Type::Data:
+        return value.data().size() + kEntry;
+    case Value::Type::Array: {
+        std::size_t total = kEntry;
+        for (const Value& item : value.items()) {
+            total += storedSize(item, limit, depth + 1);
+            if (total > limit) break;
+        }
+        return total;
+    }
+    case Value::Type::Object: {
+        std::size_t total = kEntry;
+        for (const auto& [name, member] : value.members()) {
+            total += name.size() + storedSize(member, limit, depth + 1);
+            if (total > limit) break;
+        }
+        return total;
+    }
+    default:
+        return kEntry;
+    }
+}
+
+} // namespace
+
 UserDefaults& UserDefaults::standard() {
     static UserDefaults defaults;
     return defaults;
@@ -77,6 +112,12 @@ double UserDefaults::doubleForKey(std::string_view key) {
 
 void UserDefaults::setObject(const Value& value, std::string_view key) {
     followSandbox();
+    // Refused before anything else: such a value would make every later write fail, or every start slow.
+    // Depth 1: the value sits in the file's top dictionary.
+    if (storedSize(value, kMaxValueBytes, 1) > kMaxValueBytes) {
+        log("用户设置的值过大，未保存，键 " + std::string(key) + " 保留原值");
+        return;
+    }
     if (!PropertyList::canStore(value)) {
         if (!value.isMissing()) log("用户设置不能保存 " + value.text() + "，已移除键 " + std::string(key));
         removeObjectForKey(key);

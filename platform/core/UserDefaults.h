@@ -2,6 +2,7 @@
 
 #include "platform/core/Value.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,6 +19,9 @@ namespace core {
 class UserDefaults {
 public:
     static constexpr const char* kFileName = "com.veltaro.client.plist";
+    // A value larger than this (texts and data counted by their bytes) is refused: the store is read
+    // whole at every start, so one oversized value from a reply would slow every launch after it.
+    static constexpr std::size_t kMaxValueBytes = 1024 * 1024;
 
     static UserDefaults& standard();
     ~UserDefaults();

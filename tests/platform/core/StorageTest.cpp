@@ -82,6 +82,36 @@ TEST(FileUtil, AtomicWriteReplacesAndLeavesNoTemporaryFile) {
     EXPECT_FALSE(core::readWholeFile(home.path())); // a folder is no file
 }
 
+TEST(FileUtil, OnlyStaleTemporaryFilesOfAtomicWritesAreRemoved) {
+    TempHome home;
+    namespace fs = std::filesystem;
+    const std::string root = home.path();
+    fs::create_directories(root + "/Documents/sub");
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    struct Case {
+        const char* name;
+        bool old;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"Documents/downloadingItems.plist.tmp.a1B2c3", true, true},
+        {"Documents/sub/x.pcm.tmp.ZZZZZZ", true, true},
+        {"Library/Preferences/com.veltaro.client.plist.tmp.000000", false, false}, // being written now
+        {"Documents/a.tmp.12345", true, false},                                     // not our pattern
+        {"Documents/a.tmp.1234567", true, false},
+        {"Documents/a.tmp.12-456", true, false},
+        {"Documents/lesson.pcm", true, false},
+    };
+    for (const Case& c : cases) {
+        const std::string path = root + "/" + c.name;
+        ASSERT_TRUE(core::writeFileAtomically(path, "x")) << c.name;
+        if (c.old) fs::last_write_time(path, longAgo);
+    }
+    EXPECT_EQ(core::removeStaleTemporaryFiles(root), 2);
+    for (const Case& c : cases)
+        EXPECT_EQ(core::fileExists(root + "/" + c.name), !c.removed) << c.name;
+}
+
 TEST(FileUtil, KeepAsideNeverOverwritesAnEarlierCopy) {
     TempHome home;
     const std::string path = home.path() + "/list.plist";
@@ -189,6 +219,30 @@ TEST_F(UserDefaultsTest, NullOrUnstorableValueRemovesTheKey) {
     EXPECT_TRUE(defaults.objectForKey("headImg").isMissing());
     EXPECT_TRUE(core::logContains("access_token"));
     EXPECT_TRUE(core::logContains("name"));
+}
+
+TEST_F(UserDefaultsTest, AnOversizedOrTooDeepValueIsRefusedAndLaterWritesStillWork) {
+    defaults.setObject("老用户", "name");
+    defaults.setObject("YES", "login");
+    ASSERT_TRUE(defaults.synchronize());
+
+    Value deep = Value("x");
+    for (int i = 0; i < PropertyList::kMaxDepth; ++i) deep = Value::array().append(deep);
+    const Value refused[] = {Value(std::string(UserDefaults::kMaxValueBytes + 1, 'n')), deep,
+                             Value::array().append(std::string(UserDefaults::kMaxValueBytes, 'n'))};
+    for (const Value& value : refused) {
+        core::clearLog();
+        defaults.setObject(value, "name");
+        EXPECT_EQ(defaults.objectForKey("name"), Value("老用户")); // the old value stays
+        EXPECT_TRUE(core::logContains("name"));
+    }
+
+    defaults.setObject("1001", "access_token");
+    ASSERT_TRUE(defaults.synchronize());
+    defaults.reload();
+    EXPECT_EQ(defaults.objectForKey("access_token"), Value("1001"));
+    EXPECT_EQ(defaults.objectForKey("login"), Value("YES"));
+    EXPECT_LT(core::readWholeFile(defaults.path()).value_or(std::string(5000, ' ')).size(), 4096u);
 }
 
 TEST_F(UserDefaultsTest, TypedReadsFollowThePlatformRules) {
