@@ -8,6 +8,7 @@
 #include "client/App/UserInfoViewController.h"
 #include "client/App/WelcomeViewController.h"
 #include "client/Video/DWDownloadItems.h"
+#include "platform/core/FileUtil.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Sandbox.h"
@@ -80,6 +81,9 @@ std::shared_ptr<AppDelegate> AppDelegate::current() {
 // ---- Launch ----
 
 bool AppDelegate::didFinishLaunching(ui::Application& application, const core::Value&) {
+    // A file write cut short by a kill leaves its temporary file behind; nothing would ever finish it.
+    if (int removed = core::removeStaleTemporaryFiles(core::Sandbox::home()); removed > 0)
+        core::log(core::format("已清除 %@ 个未完成的临时文件", {std::to_string(removed)}));
     services::SocialClient::shared().registerApp(AppConfig::kShareAppKey);
     fenxiang();
     m_isConnect = false;

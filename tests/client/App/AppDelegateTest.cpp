@@ -222,6 +222,18 @@ TEST_F(AppDelegateTest, FirstLaunchShowsTheWelcomePagesWhoseButtonLeadsIntoTheTa
     EXPECT_TRUE(std::dynamic_pointer_cast<ui::TabBarController>(again->window()->rootViewController()));
 }
 
+TEST_F(AppDelegateTest, ATemporaryFileLeftByAKilledWriteIsGoneAfterTheNextStart) {
+    // What a kill between writing and renaming the download list leaves.
+    const std::string left = core::Sandbox::documents() + "/downloadFinishItems.plist.tmp.Ab12Cd";
+    ASSERT_TRUE(core::writeFileAtomically(left, "half a list"));
+    std::filesystem::last_write_time(left, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5));
+
+    launch();
+
+    EXPECT_FALSE(core::fileExists(left));
+    EXPECT_TRUE(core::logContains("已清除 1 个未完成的临时文件"));
+}
+
 TEST_F(AppDelegateTest, PublicLoginSignsTheSharedAccountInUnlessAStudentSignedInHimself) {
     m_server->setPublicLogin({"gongkaike", "gk123456", "0"});
     auto app = launch();
