@@ -14,6 +14,15 @@ namespace server {
 namespace {
 
 constexpr const char* kTextPlain = "text/plain; charset=utf-8";
+// Enough workers that a handful of clients sending a byte at a time cannot hold every request up.
+constexpr std::size_t kWorkers = 64;
+// No request of the school's protocol comes near this (an avatar upload is a few dozen KB); a larger
+// announced length is refused at once instead of being read.
+constexpr std::size_t kMaxRequestBytes = 16 * 1024 * 1024;
+
+// Set while a worker runs our handler, so the logger can tell the library's own refusals (a request
+// line too long, a body too large, a malformed request) from answers the handler logged itself.
+thread_local bool t_handled = false;
 
 std::string dumpJson(const nlohmann::ordered_json& json) {
     return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
@@ -89,6 +98,20 @@ bool SchoolServer::start() {
     m_http->Get(".*", handler);
     m_http->Post(".*", handler);
     m_http->set_keep_alive_timeout(1);
+    m_http->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    m_http->set_payload_max_length(kMaxRequestBytes);
+    m_http->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+        const bool handled = t_handled;
+        t_handled = false;
+        if (handled || response.status < 400) return;
+        LoggedRequest entry;
+        entry.path = !request.path.empty() && request.path[0] == '/' ? request.path.substr(1) : request.path;
+        entry.httpMethod = request.method;
+        entry.refusal = "refused by the HTTP layer with status " + std::to_string(response.status);
+        std::fprintf(stderr, "veltaro-server: %s: %s\n", entry.refusal.c_str(),
+                     entry.path.substr(0, 200).c_str());
+        m_log.add(std::move(entry));
+    });
     // Small replies go out at once instead of waiting for the client's delayed acknowledgement.
     m_http->set_tcp_nodelay(true);
 
@@ -201,12 +224,14 @@ std::optional<std::string> SchoolServer::lastVerificationCode(const std::string&
 }
 
 void SchoolServer::handle(const httplib::Request& request, httplib::Response& response) {
+    t_handled = true;
     LoggedRequest entry;
     entry.path = request.path.size() > 0 && request.path[0] == '/' ? request.path.substr(1) : request.path;
     entry.httpMethod = request.method;
     const auto question = request.target.find('?');
     if (question != std::string::npos) entry.query = request.target.substr(question + 1);
     entry.body = request.body;
+    entry.bodyBytes = request.body.size();
     if (request.method == "GET") {
         entry.form = parseFormBody(entry.query);
     } else if (request.is_multipart_form_data()) {
@@ -245,6 +270,7 @@ void SchoolServer::handle(const httplib::Request& request, httplib::Response& re
     }
     if (!page) {
         if (entry.refusal.empty()) entry.refusal = "no such page or method";
+        std::fprintf(stderr, "veltaro-server: 404 %s\n", entry.path.substr(0, 200).c_str());
         m_log.add(std::move(entry));
         response.status = 404;
         response.set_content("404 没有找到该页面", kTextPlain);
