@@ -487,17 +487,26 @@ void QuestionPager::sendAnswer(std::size_t question, const std::string& letters,
     auto* model = questionAt(static_cast<std::int64_t>(question));
     if (!model) return;
     m_changed[question] = false;
+    auto followers = std::make_shared<std::vector<std::function<void()>>>();
+    if (answered) followers->push_back(std::move(answered));
+    m_answersInFlight.push_back(followers);
+    std::weak_ptr<QuestionPager> weakSelf = std::static_pointer_cast<QuestionPager>(shared_from_this());
+    auto done = [weakSelf, followers] {
+        if (auto self = weakSelf.lock()) std::erase(self->m_answersInFlight, followers);
+        for (const auto& follower : *followers)
+            follower();
+    };
     TKHTTPManager::sharedInstance()->GetTestPaperAnsSingleWithUserId(
         m_userID, optText(model->TestPaperID()), optText(model->QuestionPKID()), letters, false,
-        [letters, answered](const net::RequestOperation&, const core::Value& reply) {
+        [letters, done](const net::RequestOperation&, const core::Value& reply) {
             core::log("responseObject===" + reply.text());
             core::log("QuesRightAns===" + letters);
             core::log("ResultState===" + reply["ResultState"].text());
-            if (answered) answered();
+            done();
         },
-        [answered](const net::RequestOperation&, const net::Error& error) {
+        [done](const net::RequestOperation&, const net::Error& error) {
             core::log(error.description);
-            if (answered) answered();
+            done();
         });
 }
 
@@ -527,9 +536,14 @@ void QuestionPager::goToAnswerPage() {
     // Ticks not yet sent go out first, and the sheet reads the card once they have been answered.
     auto sheet = std::make_shared<AnswerViewController>();
     std::weak_ptr<AnswerViewController> weakSheet = sheet;
-    sheet->waitForAnswers(sendChangedAnswers([weakSheet] {
+    auto arrived = [weakSheet] {
         if (auto waiting = weakSheet.lock()) waiting->answerArrived();
-    }));
+    };
+    // So do answers sent before and still on their way (a tick on the last question opens the sheet at once).
+    for (const auto& followers : m_answersInFlight)
+        followers->push_back(arrived);
+    const int inFlight = static_cast<int>(m_answersInFlight.size());
+    sheet->waitForAnswers(inFlight + sendChangedAnswers(arrived));
     sheet->setTime(m_tureTime);
     sheet->setProId(*paperId);
     sheet->setTitleName(m_tittleName);

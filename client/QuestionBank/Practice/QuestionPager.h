@@ -165,6 +165,9 @@ protected:
     // Per question: ticked on this screen at all, and ticked since its answer was last sent.
     std::vector<bool> m_touched;
     std::vector<bool> m_changed;
+    // The answers sent and not yet answered, each with what runs when its reply or failure comes, so
+    // the sheet can wait for them before it reads the card the server makes of them.
+    std::vector<std::shared_ptr<std::vector<std::function<void()>>>> m_answersInFlight;
 
 private:
     std::string m_tittleName;

@@ -126,6 +126,22 @@ TEST_F(AnswerSheetTest, TheReportReadsThePaperOnlyOnceTheSubmissionIsAnswered) {
     EXPECT_EQ(report->array().size(), 5u);
 }
 
+TEST_F(AnswerSheetTest, TheSheetReadsTheCardOnlyOnceAnAnswerStillOnItsWayIsStored) {
+    auto practice = practise();
+    clearRequestLog();
+    // The server stores the answer late: the sheet opened meanwhile must not read the card before it.
+    injectFault(std::string(kService) + "GetTestPaperAnsSingle", server::Fault::of(server::Fault::Kind::Delay));
+    practice->buttonActionreturnWithSection(0, 0, 0);
+    core::RunLoop::main().runUntil([&] { return count("GetTestPaperAnsSingle") == 1; }, 5);
+    auto sheet = openSheet(*practice);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(count("GetTestPaperAnswerCard"), 0);
+    server().releaseDelayed();
+    settle();
+    EXPECT_EQ(count("GetTestPaperAnswerCard"), 1);
+    EXPECT_EQ(sheet->array().size(), 5u);
+}
+
 TEST_F(AnswerSheetTest, ACardLongerThanTheQuestionListIsDrawnUnmarked) {
     auto sheet = std::make_shared<AnswerViewController>();
     sheet->setProId(core::Value("700002"));
