@@ -1,7 +1,7 @@
-// Whole-process figures of the shell: cold start (process start to the outline of the first root
-// screen on its output; the end of the process too, after the application has resigned and saved
-// its state) side by side with a curl process sending the same switch request, and the peak memory
-// of the shell after walking every built screen. Usage: bench_process VELTARO BASE_URL WALK_SCRIPT [RUNS]
+// Whole-process figures of the shell: cold start to the end of the process (the first root screen
+// shown, the application resigned and its state saved) side by side with a curl process sending the
+// same switch request to its end, the two run by turns; and the peak memory of the shell after walking
+// every built screen with a picture of each. Usage: bench_process VELTARO BASE_URL WALK_SCRIPT [RUNS]
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -83,6 +83,15 @@ double median(std::vector<double> values) {
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
+// "median (min to max)" of figures in milliseconds.
+std::string spread(const std::vector<double>& values) {
+    if (values.empty()) return "-";
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    char text[96];
+    std::snprintf(text, sizeof text, "%7.1f ms (%.1f to %.1f)", median(values), *low, *high);
+    return text;
+}
+
 std::string writeScript(const std::string& text) {
     auto path = std::filesystem::temp_directory_path() / "veltaro-bench-start.vsh";
     std::ofstream(path) << text;
@@ -116,14 +125,17 @@ int main(int argc, char** argv) {
         shellEnd.push_back(s.seconds * 1000);
         curl.push_back(c.seconds * 1000);
     }
-    Run walked = spawnAndWait({veltaro, "--base-url", baseUrl, "--script", walk});
+    const auto shots = std::filesystem::temp_directory_path() / "veltaro-bench-shots";
+    std::filesystem::remove_all(shots);
+    Run walked = spawnAndWait({veltaro, "--base-url", baseUrl, "--script", walk, "--shots", shots.string()});
+    std::filesystem::remove_all(shots);
 
-    std::printf("%-34s %12s\n", "measure (median of runs)", "value");
-    std::printf("%-34s %9.1f ms\n", "cold start, veltaro", median(shell));
-    std::printf("%-34s %9.1f ms\n", "  to its end (state saved)", median(shellEnd));
-    std::printf("%-34s %9.1f ms\n", "same request, curl process", median(curl));
-    std::printf("%-34s %10.2f x\n", "ratio (target <= 1.5)", median(shell) / median(curl));
-    std::printf("%-34s %9.1f MB%s\n", "peak memory after the walk", walked.peakKilobytes / 1024.0,
+    std::printf("%-36s %s\n", "measure", "median (min to max)");
+    std::printf("%-36s %s\n", "veltaro to its first screen", spread(shell).c_str());
+    std::printf("%-36s %s\n", "veltaro to its end (state saved)", spread(shellEnd).c_str());
+    std::printf("%-36s %s\n", "curl, same request, to its end", spread(curl).c_str());
+    std::printf("%-36s %10.2f x\n", "ratio of the ends (target <= 1.5)", median(shellEnd) / median(curl));
+    std::printf("%-36s %9.1f MiB%s\n", "peak memory, walk with pictures", walked.peakKilobytes / 1024.0,
                 walked.status == 0 ? "" : "  (the walk script failed)");
     std::printf("%-34s %12d\n", "failed runs", failures);
     std::filesystem::remove(start);

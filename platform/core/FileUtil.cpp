@@ -46,6 +46,11 @@ void syncFolder(const std::string& folder) {
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes) {
     if (path.empty()) return false;
+    // Bytes already on disk are not written again: no temporary file, no flush to wait for.
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == bytes.size() &&
+        !ec && readWholeFile(path) == bytes)
+        return true;
     std::string pattern = path + ".tmp.XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');

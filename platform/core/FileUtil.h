@@ -10,7 +10,8 @@ namespace core {
 // Writes bytes to path so that a crash at any moment leaves either the old file or the new one:
 // the bytes go to a temporary file in the same folder, are flushed to disk, and the temporary file
 // then replaces path by rename. Answers whether the new file is in place; on failure the old file is
-// untouched and no temporary file is left behind.
+// untouched and no temporary file is left behind. A file that already holds exactly these bytes is left
+// as it is.
 bool writeFileAtomically(const std::string& path, std::string_view bytes);
 
 // Removes what writeFileAtomically leaves when the process is killed between creating its temporary

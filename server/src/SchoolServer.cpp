@@ -98,6 +98,8 @@ bool SchoolServer::start() {
     m_http->Get(".*", handler);
     m_http->Post(".*", handler);
     m_http->set_keep_alive_timeout(1);
+    // A client keeps its connection as long as it likes, as the school's servers let it.
+    m_http->set_keep_alive_max_count(1000000);
     m_http->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     m_http->set_payload_max_length(kMaxRequestBytes);
     m_http->set_logger([this](const httplib::Request& request, const httplib::Response& response) {

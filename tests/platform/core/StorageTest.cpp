@@ -80,6 +80,15 @@ TEST(FileUtil, AtomicWriteReplacesAndLeavesNoTemporaryFile) {
     EXPECT_FALSE(core::writeFileAtomically(home.path() + "/no-such-folder/file.bin", "x"));
     EXPECT_FALSE(core::readWholeFile(home.path() + "/missing"));
     EXPECT_FALSE(core::readWholeFile(home.path())); // a folder is no file
+
+    // The same bytes again leave the file as it is; other bytes of the same length replace it.
+    const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(path, longAgo);
+    ASSERT_TRUE(core::writeFileAtomically(path, std::string("new\0bytes", 9)));
+    EXPECT_EQ(std::filesystem::last_write_time(path), longAgo);
+    ASSERT_TRUE(core::writeFileAtomically(path, std::string("new bytes", 9)));
+    EXPECT_NE(std::filesystem::last_write_time(path), longAgo);
+    EXPECT_EQ(core::readWholeFile(path).value_or(""), "new bytes");
 }
 
 TEST(FileUtil, OnlyStaleTemporaryFilesOfAtomicWritesAreRemoved) {
