@@ -40,7 +40,13 @@ TEST_F(LiveDetailTest, SignedOutTheDetailStillLoadsAndShowsTheLive) {
                                                       "!important; height:auto !important;}</style><div "
                                                       "id='contentdiv'> <p>"),
               std::string::npos);
+    // The page is as tall as its introduction's element, 40 more on this screen, the footer under it.
     ASSERT_TRUE(detail->footView());
+    const float h = std::stof(detail->contentWeb()->stringByEvaluatingJavaScriptFromString(
+        LiveDetailViewController::kHeightScript));
+    EXPECT_GT(h, 26);
+    EXPECT_EQ(detail->contentWeb()->frame().height(), h + 40.0);
+    EXPECT_EQ(detail->higeh(), h + static_cast<float>(detail->headView()->frame().height()));
     EXPECT_EQ(detail->footView()->frame().y(), detail->higeh());
     EXPECT_EQ(detail->tableView()->tableHeaderView(), detail->bigView());
     EXPECT_TRUE(detail->tableView()->numberOfRowsInSection(0) > 0);
