@@ -3,6 +3,7 @@
 #include "client/App/Basics/SignInKeys.h"
 #include "client/App/HTTPRequest/VTHTTPManager.h"
 #include "client/App/PersonViewController.h"
+#include "client/App/ScreenFrames.h"
 #include "client/Personal/PersonMainController.h"
 #include "client/QuestionBank/Practice/TKHomePageViewController.h"
 #include "client/ShopMall/ShoppingController.h"
@@ -77,7 +78,7 @@ void UserInfoViewController::viewDidLoad() {
 
 void UserInfoViewController::viewWillAppear(bool animated) {
     if (auto tabs = tabBarController()) {
-        tabs->view()->setFrame(ui::Screen::bounds());
+        ScreenFrames::restoreTabBar(*this);
         tabs->tabBar()->setHidden(false);
     }
     if (auto nav = navigationController()) nav->setNavigationBarHidden(true);

@@ -1,5 +1,6 @@
 #include "client/Found/Controllers/FoundDetailViewController.h"
 
+#include "client/App/Basics/ReplyText.h"
 #include "client/App/HTTPRequest/HMHTTPManager.h"
 #include "client/App/ScreenFrames.h"
 #include "client/App/WeakAction.h"
@@ -18,14 +19,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-
-namespace {
-
-std::string textOf(const core::Value& value) {
-    return value.isString() || value.isNumber() ? value.text() : std::string();
-}
-
-} // namespace
 
 FoundDetailViewController::~FoundDetailViewController() {
     core::NotificationCenter::defaultCenter().removeObserver(this);
@@ -81,8 +74,8 @@ void FoundDetailViewController::getConnect() {
         true, m_InfoContentPKID,
         [self](const net::RequestOperation&, const core::Value& reply) {
             for (const auto& row : reply.isArray() ? reply.items() : core::Value::Array{}) {
-                self->m_InfoContentContent = textOf(row["InfoContentContent"]);
-                self->m_InfoContentUrl = textOf(row["InfoContentUrl"]);
+                self->m_InfoContentContent = scalarText(row["InfoContentContent"]);
+                self->m_InfoContentUrl = scalarText(row["InfoContentUrl"]);
             }
             self->create();
         },
@@ -219,8 +212,8 @@ void FoundDetailViewController::createButton() {
         auto row =
             CustomFenXiangView::make({10, m_higeh + 80 + 60.0 * static_cast<double>(i), width - 20, 60});
         row->setBackgroundColor(ui::Color::rgb(255, 255, 0));
-        row->labelTitle()->setText(textOf(item["InfoContentTitle"]));
-        row->labelTime()->setText(textOf(item["InfoContentReliseTime"]));
+        row->labelTitle()->setText(scalarText(item["InfoContentTitle"]));
+        row->labelTime()->setText(scalarText(item["InfoContentReliseTime"]));
         row->button()->setTag(static_cast<int>(i));
         onTap(*row->button(), this, weakAction(*this, &FoundDetailViewController::buttonAction));
         m_headView->addSubview(row);
@@ -252,11 +245,11 @@ void FoundDetailViewController::buttonAction(ui::Control& sender) {
     const auto index = static_cast<std::size_t>(sender.tag());
     if (sender.tag() < 0 || index >= m_moreArray.size()) return;
     const core::Value& item = m_moreArray[index];
-    m_InfoContentPKID = textOf(item["InfoContentPKID"]);
+    m_InfoContentPKID = scalarText(item["InfoContentPKID"]);
     // The related article shows its own texts, not those of the article it was listed under.
-    m_InfoContentTitle = textOf(item["InfoContentTitle"]);
-    m_InfoContentTime = textOf(item["InfoContentReliseTime"]);
-    m_InfoContentSummary = textOf(item["InfoContentSummary"]);
+    m_InfoContentTitle = scalarText(item["InfoContentTitle"]);
+    m_InfoContentTime = scalarText(item["InfoContentReliseTime"]);
+    m_InfoContentSummary = scalarText(item["InfoContentSummary"]);
     removeArticle();
     getConnect();
 }

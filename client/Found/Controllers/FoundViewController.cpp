@@ -1,5 +1,6 @@
 #include "client/Found/Controllers/FoundViewController.h"
 
+#include "client/App/Basics/ReplyText.h"
 #include "client/App/Basics/SignInKeys.h"
 #include "client/App/HTTPRequest/HMHTTPManager.h"
 #include "client/App/WeakAction.h"
@@ -61,10 +62,6 @@ std::shared_ptr<ui::View> line(ui::Rect frame) {
     return view;
 }
 
-std::string textOf(const core::Value& value) {
-    return value.isString() || value.isNumber() ? value.text() : std::string();
-}
-
 } // namespace
 
 FoundViewController::FoundViewController()
@@ -109,8 +106,8 @@ void FoundViewController::getHeadImage() {
         [self](const net::RequestOperation&, const core::Value& reply) {
             core::log("banners: " + reply.text());
             for (const auto& row : reply.isArray() ? reply.items() : core::Value::Array{}) {
-                self->m_headImageArray.push_back(textOf(row["BannerImg"]));
-                self->m_headUrlArray.push_back(textOf(row["BannerUrl"]));
+                self->m_headImageArray.push_back(scalarText(row["BannerImg"]));
+                self->m_headUrlArray.push_back(scalarText(row["BannerUrl"]));
             }
             self->buildScreen();
         },

@@ -1,6 +1,7 @@
 #include "client/Found/Controllers/TypeViewController.h"
 
 #include "client/App/Basics/AboutHTMLString.h"
+#include "client/App/Basics/ReplyText.h"
 #include "client/App/Basics/SignInKeys.h"
 #include "client/App/HTTPRequest/HMHTTPManager.h"
 #include "client/App/ScreenFrames.h"
@@ -34,10 +35,6 @@ namespace {
 
 constexpr double kCarouselInterval = 5;
 const char* const kTilePictures[] = {"day_home@2x.png", "month_home@2x.png", "week_home@2x"};
-
-std::string textOf(const core::Value& value) {
-    return value.isString() || value.isNumber() ? value.text() : std::string();
-}
 
 core::Value rowsOf(const core::Value& reply) {
     return reply.isArray() ? reply : core::Value(core::Value::Array{});
@@ -126,8 +123,8 @@ void TypeViewController::getConnect() {
         [self](const net::RequestOperation&, const core::Value& reply) {
             const core::Value rows = rowsOf(reply);
             for (const auto& row : rows.items()) {
-                self->m_headImageArray.push_back(textOf(row["BannerImg"]));
-                self->m_headUrlArray.push_back(textOf(row["BannerUrl"]));
+                self->m_headImageArray.push_back(scalarText(row["BannerImg"]));
+                self->m_headUrlArray.push_back(scalarText(row["BannerUrl"]));
             }
             self->getConnectButton();
         },
@@ -265,7 +262,7 @@ void TypeViewController::createHeadView() {
             auto subject = std::make_shared<ui::Button>(ui::Rect(static_cast<double>(j % 3) * width / 3 + 10,
                                                                  first / 4 + line * (first / 2 + 10),
                                                                  width / 4, first / 2));
-            subject->setTitle(textOf(m_buttonArray[j]["CT_Name"]));
+            subject->setTitle(scalarText(m_buttonArray[j]["CT_Name"]));
             subject->setFont(ui::Font::system(13));
             subject->setTitleColor(ui::Color::rgb(153, 153, 153));
             subject->setTag(kSubjectTagBase + static_cast<int>(j));
@@ -382,8 +379,8 @@ void TypeViewController::buttonER(ui::Control& sender) {
         return;
     }
     if (j >= m_buttonArray.size()) return;
-    const core::Value pro(textOf(m_buttonArray[j]["CT_ID"]));
-    const std::string userID = textOf(SignInKeys::accessToken());
+    const core::Value pro(scalarText(m_buttonArray[j]["CT_ID"]));
+    const std::string userID = scalarText(SignInKeys::accessToken());
     std::shared_ptr<PaperListScreen> list;
     if (m_index == kDailyTile) {
         auto daily = std::make_shared<DayExamViewController>();
@@ -444,17 +441,17 @@ void TypeViewController::configureLiveRow(FirstViewCell& cell) {
         label->setFont(ui::Font::system(12));
         label->setTextAlignment(ui::TextAlignment::Center);
     }
-    ui::ImageLoader::setImageWithURL(*cell.headImage(), textOf(m_liveDic["LiveImg"]), "teacheaPhoto@2x");
+    ui::ImageLoader::setImageWithURL(*cell.headImage(), scalarText(m_liveDic["LiveImg"]), "teacheaPhoto@2x");
     cell.content()->setNumberOfLines(0);
     if (m_liveDic.isObject()) {
-        cell.content()->setText(AboutHTMLString::replaceStringWithStr(textOf(m_liveDic["LiveName"])));
+        cell.content()->setText(AboutHTMLString::replaceStringWithStr(scalarText(m_liveDic["LiveName"])));
         cell.content()->setFont(ui::Font::system(13));
     } else {
         cell.content()->setText("最近没有推荐直播课程");
         cell.content()->setFont(ui::Font::system(16));
     }
     const auto countdown =
-        LiveCountdown::untilTime(textOf(m_liveDic["LiveDateTime"]), core::RunLoop::main().now());
+        LiveCountdown::untilTime(scalarText(m_liveDic["LiveDateTime"]), core::RunLoop::main().now());
     const std::pair<const std::shared_ptr<ui::Label>&, const std::string&> numbers[] = {
         {cell.day(), countdown.day},
         {cell.hour(), countdown.hour},
@@ -472,7 +469,7 @@ void TypeViewController::getDisLiveTime() {
     auto cell = std::dynamic_pointer_cast<FirstViewCell>(m_tableView->cellForRowAtIndexPath({0, 0}));
     if (!cell) return;
     const auto countdown =
-        LiveCountdown::untilTime(textOf(m_liveDic["LiveDateTime"]), core::RunLoop::main().now());
+        LiveCountdown::untilTime(scalarText(m_liveDic["LiveDateTime"]), core::RunLoop::main().now());
     cell->day()->setText(countdown.day);
     cell->hour()->setText(countdown.hour);
     cell->min()->setText(countdown.min);
@@ -502,13 +499,14 @@ std::shared_ptr<ui::TableViewCell> TypeViewController::cellForRowAtIndexPath(ui:
             const core::Value& item = m_classArray[first + k];
             const auto& picture = k == 0 ? cell->leftButton() : cell->reightButton();
             const auto& label = k == 0 ? cell->leftLabel() : cell->reightLabel();
-            picture->setBackgroundImage(ui::ImageLoader::imageFromURLSynchronously(textOf(item["ClassImg"])));
+            picture->setBackgroundImage(
+                ui::ImageLoader::imageFromURLSynchronously(scalarText(item["ClassImg"])));
             picture->setTag(static_cast<int>(first + k));
             picture->removeTarget(this);
             onTap(*picture, this,
                   weakAction(*this, k == 0 ? &TypeViewController::leftImgButtonAction
                                            : &TypeViewController::rightImgButtonAction));
-            const std::string name = AboutHTMLString::replaceStringWithStr(textOf(item["ClassName"]));
+            const std::string name = AboutHTMLString::replaceStringWithStr(scalarText(item["ClassName"]));
             label->setText(name);
             label->setFont(ui::Font::system(12));
             label->setNumberOfLines(0);
@@ -524,16 +522,17 @@ std::shared_ptr<ui::TableViewCell> TypeViewController::cellForRowAtIndexPath(ui:
     if (!cell) return nullptr;
     cell->setSelectionStyle(ui::CellSelectionStyle::None);
     const core::Value& item = m_dongTaiArray[indexPath.row];
-    ui::ImageLoader::setImageWithURL(*cell->userImg(), textOf(item["InfoContentImgUrl"]), "512.png");
+    ui::ImageLoader::setImageWithURL(*cell->userImg(), scalarText(item["InfoContentImgUrl"]), "512.png");
     cell->titleH()->setText(core::replacingOccurrences(
-        core::replacingOccurrences(textOf(item["InfoContentTitle"]), "&nbsp;", " "), "&amp", ""));
+        core::replacingOccurrences(scalarText(item["InfoContentTitle"]), "&nbsp;", " "), "&amp", ""));
     cell->titleH()->setFont(ui::Font::boldSystem(15));
     // A reused row must not keep another item's age.
     cell->rightLabel()->setText(
-        LiveCountdown::ageOfTime(textOf(item["InfoContentTime"]), core::RunLoop::main().now()).value_or(""));
+        LiveCountdown::ageOfTime(scalarText(item["InfoContentTime"]), core::RunLoop::main().now())
+            .value_or(""));
     cell->rightLabel()->setFont(ui::Font::system(10));
     cell->contentLabel()->setText(
-        core::replacingOccurrences(textOf(item["InfoContentSummary"]), "&nbsp;", " "));
+        core::replacingOccurrences(scalarText(item["InfoContentSummary"]), "&nbsp;", " "));
     cell->contentLabel()->setNumberOfLines(3);
     cell->contentLabel()->setFont(ui::Font::system(13));
     return cell;
@@ -542,8 +541,8 @@ std::shared_ptr<ui::TableViewCell> TypeViewController::cellForRowAtIndexPath(ui:
 void TypeViewController::openClass(std::size_t index) {
     const core::Value& item = m_classArray[index];
     auto detail = std::make_shared<DetailRecomViewController>();
-    detail->setClassID(textOf(item["ClassID"]));
-    detail->setClassTypeID(textOf(item["ClassTypeID"]));
+    detail->setClassID(scalarText(item["ClassID"]));
+    detail->setClassTypeID(scalarText(item["ClassTypeID"]));
     if (auto navigation = navigationController()) navigation->pushViewController(detail, true);
 }
 
@@ -569,11 +568,11 @@ void TypeViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::Index
     const core::Value& item = m_dongTaiArray[indexPath.row];
     if (!item.isObject()) return;
     auto article = std::make_shared<FoundDetailViewController>();
-    article->setInfoContentTitle(textOf(item["InfoContentTitle"]));
-    article->setInfoContentTime(textOf(item["InfoContentTime"]));
-    article->setInfoContentSummary(textOf(item["InfoContentSummary"]));
-    article->setInfoContentPKID(textOf(item["InfoContentPKID"]));
-    article->setInfoContentImgUrl(textOf(item["InfoContentImgUrl"]));
+    article->setInfoContentTitle(scalarText(item["InfoContentTitle"]));
+    article->setInfoContentTime(scalarText(item["InfoContentTime"]));
+    article->setInfoContentSummary(scalarText(item["InfoContentSummary"]));
+    article->setInfoContentPKID(scalarText(item["InfoContentPKID"]));
+    article->setInfoContentImgUrl(scalarText(item["InfoContentImgUrl"]));
     if (auto navigation = navigationController()) navigation->pushViewController(article, true);
 }
 

@@ -1,5 +1,6 @@
 #include "client/QuestionBank/Practice/AnswerViewController.h"
 
+#include "client/App/Basics/ReplyText.h"
 #include "client/App/Basics/SignInKeys.h"
 #include "client/App/HTTPRequest/TKHTTPManager.h"
 #include "client/App/ScreenFrames.h"
@@ -17,11 +18,6 @@
 namespace {
 
 const ui::Color kAccent = ui::Color::rgb(41, 204, 216);
-
-core::OptText optText(const core::Value& value) {
-    if (value.isMissing()) return std::nullopt;
-    return value.text();
-}
 
 } // namespace
 
@@ -101,7 +97,7 @@ void AnswerViewController::viewWillDisappear(bool) {
 void AnswerViewController::getRequest() {
     auto self = std::static_pointer_cast<AnswerViewController>(shared_from_this());
     TKHTTPManager::sharedInstance()->GetTestPaperAnswerCardWithUserId(
-        m_userId, optText(m_proId), true,
+        m_userId, fieldText(m_proId), true,
         [self](const net::RequestOperation&, const core::Value& reply) {
             for (const auto& row : reply.items())
                 self->m_array.push_back(DaTIKaModel::make(row));
@@ -193,7 +189,7 @@ void AnswerViewController::getTiJiaoRequest() {
     // The report is shown at once, but reads the paper only once the submission has been answered.
     report->holdFirstRequest();
     TKHTTPManager::sharedInstance()->GetTestPaperSubmitWithUserId(
-        m_userId, optText(m_proId), m_time, false,
+        m_userId, fieldText(m_proId), m_time, false,
         [report](const net::RequestOperation&, const core::Value& reply) {
             core::log("responseObject===" + reply.text());
             report->releaseFirstRequest();

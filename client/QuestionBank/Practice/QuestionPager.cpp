@@ -1,5 +1,6 @@
 #include "client/QuestionBank/Practice/QuestionPager.h"
 
+#include "client/App/Basics/ReplyText.h"
 #include "client/App/Basics/SignInKeys.h"
 #include "client/App/HTTPRequest/TKHTTPManager.h"
 #include "client/App/ScreenFrames.h"
@@ -27,11 +28,6 @@ const char* const kWhite = "white";
 const char* const kMarker = "marker_icon@2x.png";
 const char* const kYellowMarker = "yellow_marker_icon@2x.png";
 const ui::Color kAccent = ui::Color::rgb(41, 204, 216);
-
-core::OptText optText(const core::Value& value) {
-    if (value.isMissing()) return std::nullopt;
-    return value.text();
-}
 
 std::string twoDigits(std::int64_t value) {
     return (value <= 9 ? "0" : "") + std::to_string(value);
@@ -497,7 +493,7 @@ void QuestionPager::sendAnswer(std::size_t question, const std::string& letters,
             follower();
     };
     TKHTTPManager::sharedInstance()->GetTestPaperAnsSingleWithUserId(
-        m_userID, optText(model->TestPaperID()), optText(model->QuestionPKID()), letters, false,
+        m_userID, fieldText(model->TestPaperID()), fieldText(model->QuestionPKID()), letters, false,
         [letters, done](const net::RequestOperation&, const core::Value& reply) {
             core::log("responseObject===" + reply.text());
             core::log("QuesRightAns===" + letters);

@@ -1,8 +1,10 @@
 #include "client/QuestionBank/Practice/TKHomePageViewController.h"
 
 #include "client/App/Basics/blankString.h"
+#include "client/App/Basics/ReplyText.h"
 #include "client/App/Basics/SignInKeys.h"
 #include "client/App/HTTPRequest/TKHTTPManager.h"
+#include "client/App/ScreenFrames.h"
 #include "client/QuestionBank/Practice/ETTableViewCell.h"
 #include "client/QuestionBank/Practice/MoreFunctionController.h"
 #include "client/QuestionBank/Practice/PracticeBar.h"
@@ -26,15 +28,6 @@ namespace {
 const ui::Color kAccent = ui::Color::rgb(41, 204, 216);
 const ui::Color kGrey = ui::Color::rgb(85, 85, 85);
 const ui::Color kScoreGreen = ui::Color::rgb(95, 201, 179);
-
-core::OptText optText(const core::Value& value) {
-    if (value.isMissing()) return std::nullopt;
-    return value.text();
-}
-
-std::string textOf(const core::Value& value) {
-    return value.isNothing() ? std::string() : value.text();
-}
 
 std::shared_ptr<ui::Label> makeLabel(ui::Rect frame, const std::string& text, double size, ui::Color color) {
     auto label = std::make_shared<ui::Label>(frame);
@@ -69,7 +62,7 @@ void TKHomePageViewController::viewWillAppear(bool) {
     if (auto nav = navigationController()) nav->setNavigationBarHidden(true);
     if (auto tabs = tabBarController()) {
         tabs->tabBar()->setHidden(true);
-        tabs->view()->setFrame({0, 0, ui::Screen::width(), ui::Screen::height() + ui::TabBar::kHeight});
+        ScreenFrames::hideTabBar(*this);
         tabs->tabBar()->setTranslucent(false);
     }
     GetUserPeoject();
@@ -80,7 +73,7 @@ void TKHomePageViewController::viewWillDisappear(bool) {
     if (auto tabs = tabBarController()) {
         tabs->tabBar()->setHidden(false);
         tabs->tabBar()->setTranslucent(true);
-        tabs->view()->setFrame(ui::Screen::bounds());
+        ScreenFrames::restoreTabBar(*this);
     }
 }
 
@@ -226,8 +219,8 @@ TKHomePageViewController::cellForItemAtIndexPath(ui::CollectionView& collection,
     cell->oneLabel()->setHidden(false);
     cell->twoLabel()->setHidden(false);
     const double a = cell->bounds().width();
-    const std::string category = textOf(project.CT_PName());
-    const std::string name = textOf(project.CT_Name());
+    const std::string category = shownText(project.CT_PName());
+    const std::string name = shownText(project.CT_Name());
     cell->oneLabel()->setText(category);
     cell->twoLabel()->setText(name);
     cell->twoLabel()->setTextColor(kGrey);
@@ -261,7 +254,7 @@ void TKHomePageViewController::didSelectItemAtIndexPath(ui::CollectionView& coll
     m_lastIndexPath = ip;
     const auto project = m_userArray[static_cast<std::size_t>(ip.row)];
     m_proID = project->CT_ID();
-    m_lab->setText(textOf(project->CT_Name()));
+    m_lab->setText(shownText(project->CT_Name()));
     SignInKeys::setTextName(project->CT_Name());
     SignInKeys::synchronize();
     initTable(project->CT_ID());
@@ -314,10 +307,10 @@ void TKHomePageViewController::initHeaderView(const core::Value& proId) {
     m_yuCeFenView = std::make_shared<ui::View>(ui::Rect(0, 0, w, ui::scaleHeight(180)));
     m_yuCeFenView->setBackgroundColor(ui::Color::white());
 
-    const std::string project = optText(proId).value_or("(null)");
+    const std::string project = fieldText(proId).value_or("(null)");
     std::weak_ptr<ViewController> weak = weak_from_this();
     TKHTTPManager::sharedInstance()->GetPredictionScoreWithUserID(
-        m_userId, optText(proId), false,
+        m_userId, fieldText(proId), false,
         [weak, project](const net::RequestOperation&, const core::Value& reply) {
             auto self = std::static_pointer_cast<TKHomePageViewController>(weak.lock());
             if (self && self->isCurrentProject(project)) self->fillScoreHeader(reply);
@@ -339,7 +332,7 @@ void TKHomePageViewController::fillScoreHeader(const core::Value& reply) {
         ring->setWidth(5);
         m_yuCeFenView->addSubview(ring);
 
-        const std::string score = textOf(figures.UQPredictionScore());
+        const std::string score = shownText(figures.UQPredictionScore());
         const double scoreWidth = ui::textSize(score, ui::Font::system(38), 1e9, 1).width;
         ring->addSubview(
             makeLabel({sw(50) - scoreWidth / 2, sw(22), sw(50), sw(38.5)}, score, 38, kScoreGreen));
@@ -364,7 +357,7 @@ void TKHomePageViewController::fillScoreHeader(const core::Value& reply) {
                 ui::Rect(w / 3 * i, ui::scaleHeight(128.5), w / 3, ui::scaleHeight(40)));
             box->setBackgroundColor(b.background);
             box->addSubview(
-                makeLabel(ui::scaleRect(b.valueX, 6, b.valueWidth, 17), textOf(b.value), 14, b.color));
+                makeLabel(ui::scaleRect(b.valueX, 6, b.valueWidth, 17), shownText(b.value), 14, b.color));
             box->addSubview(makeLabel(ui::scaleRect(37, 23, b.captionWidth, 17), b.caption, 10,
                                       ui::Color::rgb(154, 154, 154)));
             m_yuCeFenView->addSubview(box);
@@ -391,11 +384,11 @@ void TKHomePageViewController::initTable(const core::Value& proId) {
     m_treeView = tree;
     tree->registerCellClass<ETTableViewCell>(ETTableViewCell::kReuseIdentifier);
 
-    const std::string project = optText(proId).value_or("(null)");
+    const std::string project = fieldText(proId).value_or("(null)");
     std::weak_ptr<ViewController> weak = weak_from_this();
     std::weak_ptr<ui::TreeView> weakTree = tree;
     TKHTTPManager::sharedInstance()->GetPredictionScoreWithUserID(
-        m_userId, optText(proId), false,
+        m_userId, fieldText(proId), false,
         [weak, weakTree, project](const net::RequestOperation&, const core::Value& reply) {
             auto self = std::static_pointer_cast<TKHomePageViewController>(weak.lock());
             auto shown = weakTree.lock();
@@ -410,10 +403,10 @@ void TKHomePageViewController::initTable(const core::Value& proId) {
 void TKHomePageViewController::SetSubjectList() {
     if (!m_oneArray.empty()) return;
     m_oneArray.clear();
-    const std::string project = optText(m_proID).value_or("(null)");
+    const std::string project = fieldText(m_proID).value_or("(null)");
     std::weak_ptr<ViewController> weak = weak_from_this();
     TKHTTPManager::sharedInstance()->SetSubjectListWithUserID(
-        m_userId, optText(m_proID), false,
+        m_userId, fieldText(m_proID), false,
         [weak, project](const net::RequestOperation&, const core::Value& reply) {
             auto self = std::static_pointer_cast<TKHomePageViewController>(weak.lock());
             if (!self || !self->isCurrentProject(project)) return;
@@ -439,7 +432,7 @@ void TKHomePageViewController::SetKeyPoingList(const TKhomeModerPtr& node) {
 
 void TKHomePageViewController::loadChildren(const TKhomeModerPtr& node, int level) {
     if (!node || !node->children().empty()) return;
-    const std::string project = optText(m_proID).value_or("(null)");
+    const std::string project = fieldText(m_proID).value_or("(null)");
     std::weak_ptr<ViewController> weak = weak_from_this();
     auto success = [weak, node, project](const net::RequestOperation&, const core::Value& reply) {
         auto self = std::static_pointer_cast<TKHomePageViewController>(weak.lock());
@@ -450,7 +443,7 @@ void TKHomePageViewController::loadChildren(const TKhomeModerPtr& node, int leve
         node->setChildren(std::move(children));
     };
     auto manager = TKHTTPManager::sharedInstance();
-    const core::OptText id = optText(node->SubJectPKID());
+    const core::OptText id = fieldText(node->SubJectPKID());
     if (level == 0)
         manager->SetChaptersListWithUserID(m_userId, id, true, success, logFailure);
     else if (level == 1)
@@ -501,7 +494,7 @@ std::shared_ptr<ui::TableViewCell> TKHomePageViewController::cellForItem(ui::Tre
         {indent + ui::scaleWidth(29), 0, ui::scaleWidth(160), ui::scaleHeight(53)});
     cell->iconView()->setFrame(
         {indent + ui::scaleWidth(7.5), ui::scaleHeight(18), ui::scaleWidth(14), ui::scaleWidth(14)});
-    const std::string name = textOf(node->SubJectSName());
+    const std::string name = shownText(node->SubJectSName());
     cell->contextLabel()->setText(name);
     const double nameWidth =
         std::min(ui::textSize(name, ui::Font::system(16), 1e9, 1).width, ui::scaleWidth(160));
@@ -550,7 +543,7 @@ void TKHomePageViewController::didSelectRowForItem(ui::TreeView& tree, const ui:
 void TKHomePageViewController::BtnClick(DownloadBtn& button) {
     auto practice = std::make_shared<ZhuanXiangTextController>();
     practice->setPro(m_proID);
-    practice->setTittleName(textOf(button.labName()));
+    practice->setTittleName(shownText(button.labName()));
     practice->setLever(button.btnLevel());
     practice->setItemID(button.itemID());
     if (auto nav = navigationController()) nav->pushViewController(practice, true);

@@ -1,16 +1,8 @@
 #include "client/QuestionBank/Practice/ZhuanXiangTextController.h"
 
+#include "client/App/Basics/ReplyText.h"
 #include "client/App/HTTPRequest/TKHTTPManager.h"
 #include "platform/core/Log.h"
-
-namespace {
-
-core::OptText optText(const core::Value& value) {
-    if (value.isMissing()) return std::nullopt;
-    return value.text();
-}
-
-} // namespace
 
 void ZhuanXiangTextController::sendQuestionRequest() {
     std::weak_ptr<ViewController> weak = weak_from_this();
@@ -25,8 +17,8 @@ void ZhuanXiangTextController::sendQuestionRequest() {
     };
     auto manager = TKHTTPManager::sharedInstance();
     if (!m_KeyID.isNothing()) {
-        manager->GetWrongQuestionTestWithUserID(m_userID, optText(m_KeyID), optText(m_KeyType), "5",
-                                                optText(m_Pro), true, success, failure);
+        manager->GetWrongQuestionTestWithUserID(m_userID, fieldText(m_KeyID), fieldText(m_KeyType), "5",
+                                                fieldText(m_Pro), true, success, failure);
         return;
     }
     // The node's level picks the key that carries its id; the others stay empty.
@@ -35,7 +27,7 @@ void ZhuanXiangTextController::sendQuestionRequest() {
     for (int l = 0; l < 4; ++l)
         if (level == std::to_string(l)) num[l] = m_itemID.text();
     manager->GetQuestionNumWithUserId(m_userID, "", "", "", num[0], num[1], num[2], num[3], "5",
-                                      optText(m_Pro), true, success, failure);
+                                      fieldText(m_Pro), true, success, failure);
 }
 
 std::optional<core::Value> ZhuanXiangTextController::paperIdForSheet() const {

@@ -1,6 +1,7 @@
 #include "client/QuestionBank/Review/CustomPageCollectionViewCell.h"
 
 #include "client/App/Basics/blankString.h"
+#include "client/App/Basics/ReplyText.h"
 #include "client/App/Basics/SignInKeys.h"
 #include "client/QuestionBank/Review/AnalysisPager.h"
 #include "platform/core/Log.h"
@@ -50,11 +51,6 @@ std::shared_ptr<ui::WebView> makeWeb() {
     web->setOpaque(false);
     web->setBackgroundColor(ui::Color::white());
     return web;
-}
-
-// A record value shown as itself: nothing shows as empty text.
-std::string plainText(const core::Value& value) {
-    return value.isNothing() ? std::string() : value.text();
 }
 
 double textHeight(const std::string& text, double fontSize, double width) {
@@ -172,7 +168,7 @@ double CustomPageCollectionViewCell::layOptions(const JieXiModel& record, const 
                                                 AnalysisPager& pager, double stemBottom) {
     const double w = ui::Screen::width();
     const double h = ui::Screen::height();
-    const std::string type = plainText(record.QuesAnswerType());
+    const std::string type = shownText(record.QuesAnswerType());
     const bool single = type == "单选题";
     const bool multiple = type == "多选题";
     std::vector<std::string> options;
@@ -245,7 +241,7 @@ void CustomPageCollectionViewCell::fill(const JieXiModel& record, const Analysis
     const bool pro49 = SignInKeys::pro().text() == "49";
 
     // Stem.
-    const std::string stem = plainText(record.QuesContent());
+    const std::string stem = shownText(record.QuesContent());
     place(m_questionweb, {10, 0, w - 20, textHeight(stem, 18, w - 20)});
     m_questionweb->setDelegate(pager.webDelegate());
     m_questionweb->loadHTMLString(pager.reSizeImageWithHTML(stem));
@@ -273,7 +269,7 @@ void CustomPageCollectionViewCell::fill(const JieXiModel& record, const Analysis
     const double y = m_line2->frame().y() + 10;
     const ui::Font font = ui::Font::system(15);
     place(m_rightLab, {left, y, 72, 20});
-    const std::string rightAnswer = plainText(record.QuesRightAns());
+    const std::string rightAnswer = shownText(record.QuesRightAns());
     const double rightWidth = ui::textSize(rightAnswer, font, 100).width;
     place(m_rightLab1, {m_rightLab->frame().maxX() - variant.rightAnswerOverlap, y,
                         rightWidth + variant.rightAnswerExtra, 20});
@@ -299,7 +295,7 @@ void CustomPageCollectionViewCell::fill(const JieXiModel& record, const Analysis
     place(m_jiexiLab2, {left, m_jiexiLab->frame().maxY(), w - 30, 1});
     if (!record.KeyPContent().empty()) {
         const JieXiRom& analysis = *record.KeyPContent().front();
-        const std::string html = plainText(analysis.KeyPContent());
+        const std::string html = shownText(analysis.KeyPContent());
         m_jiexiLab2->setFrame({left, m_jiexiLab->frame().maxY(), w - 20, textHeight(html, 18, w - 20)});
         m_jiexiLab->setText("解析:");
         m_jiexiLab2->setScalesPageToFit(true);
@@ -330,7 +326,7 @@ void CustomPageCollectionViewCell::fill(const JieXiModel& record, const Analysis
     // Knowledge point, tag and difficulty.
     place(m_biaoqian, {left, m_jiexiLab2->frame().maxY() + 10, 100, 20});
     place(m_biaoqian2, {left, m_biaoqian->frame().maxY(), w - 10, 40});
-    m_biaoqian2->setText(plainText(record.QuesAboutKeyP()));
+    m_biaoqian2->setText(shownText(record.QuesAboutKeyP()));
     place(m_laiyuan, {left, m_biaoqian2->frame().maxY() + 10, 100, 20});
     place(m_laiyuan2, {left, m_laiyuan->frame().maxY() + 10, w, 20});
     m_laiyuan2->setText(isBlankString(record.SubTim()) ? std::string("无") : record.SubTim().text());

@@ -5,7 +5,7 @@
 
 void DayExamViewController::sendList(int page, bool hud, Reply reply) {
     TKHTTPManager::sharedInstance()->GetDaysTestPaperListWithUserID(
-        userID(), optText(pro()), std::to_string(page), hud,
+        userID(), fieldText(pro()), std::to_string(page), hud,
         [reply](const net::RequestOperation&, const core::Value& value) { reply(value); },
         [](const net::RequestOperation&, const net::Error& error) { core::log(error.description); });
 }

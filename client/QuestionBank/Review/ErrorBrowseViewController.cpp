@@ -17,13 +17,13 @@ void logFailure(const net::RequestOperation&, const net::Error& error) {
 
 void ErrorBrowseViewController::requestRoots(Reply reply) {
     TKHTTPManager::sharedInstance()->GetUserWrongTypeByProWithUserID(
-        userID(), optText(pro()), true,
+        userID(), fieldText(pro()), true,
         [reply](const net::RequestOperation&, const core::Value& value) { reply(value); }, logFailure);
 }
 
 void ErrorBrowseViewController::requestChildren(const TKhomeModer& node, Reply reply) {
     TKHTTPManager::sharedInstance()->GetUserWrongTypeChildWithUserID(
-        userID(), optText(node.SubJectID()), optText(node.SubJectKeyType()), false,
+        userID(), fieldText(node.SubJectID()), fieldText(node.SubJectKeyType()), false,
         [reply](const net::RequestOperation&, const core::Value& value) { reply(value); },
         [reply](const net::RequestOperation& operation, const net::Error& error) {
             logFailure(operation, error);

@@ -6,7 +6,7 @@
 
 void ErrorJieXi::getRequest(Reply reply) {
     TKHTTPManager::sharedInstance()->GetTestPaperUserWrongAnswerInfo(
-        userID(), ReviewScreen::optText(TestPPKID()), true,
+        userID(), fieldText(TestPPKID()), true,
         [reply](const net::RequestOperation&, const core::Value& value) { reply(value); },
         [](const net::RequestOperation&, const net::Error& error) { core::log(error.description); });
 }

@@ -16,13 +16,13 @@ void logFailure(const net::RequestOperation&, const net::Error& error) {
 
 void FavoritesViewController::requestRoots(Reply reply) {
     TKHTTPManager::sharedInstance()->GetUserCollectTypeByProWithUserID(
-        userID(), optText(pro()), false,
+        userID(), fieldText(pro()), false,
         [reply](const net::RequestOperation&, const core::Value& value) { reply(value); }, logFailure);
 }
 
 void FavoritesViewController::requestChildren(const TKhomeModer& node, Reply reply) {
     TKHTTPManager::sharedInstance()->GetUserCollectTypeChildWithUserID(
-        userID(), optText(node.SubJectID()), optText(node.SubJectKeyType()), false,
+        userID(), fieldText(node.SubJectID()), fieldText(node.SubJectKeyType()), false,
         [reply](const net::RequestOperation&, const core::Value& value) { reply(value); },
         [reply](const net::RequestOperation& operation, const net::Error& error) {
             logFailure(operation, error);

@@ -6,7 +6,7 @@
 
 void JieXiFourError::getRequest(Reply reply) {
     TKHTTPManager::sharedInstance()->GetUserWrongQuesInfoWithUserID(
-        userID(), ReviewScreen::optText(TestPPKID()), ReviewScreen::optText(keyType()), true,
+        userID(), fieldText(TestPPKID()), fieldText(keyType()), true,
         [reply](const net::RequestOperation&, const core::Value& value) { reply(value); },
         [](const net::RequestOperation&, const net::Error& error) { core::log(error.description); });
 }

@@ -144,7 +144,7 @@ void JieXiViewController::viewWillDisappear(bool) {
 void JieXiViewController::getRequest() {
     auto self = std::static_pointer_cast<JieXiViewController>(shared_from_this());
     TKHTTPManager::sharedInstance()->GetTestPaperAnswerCardWithUserId(
-        m_userID, ReviewScreen::optText(m_TestPPKID), true,
+        m_userID, fieldText(m_TestPPKID), true,
         [self](const net::RequestOperation&, const core::Value& reply) {
             for (const auto& row : reply.items()) {
                 auto entry = DaTIKaModel::make(row);

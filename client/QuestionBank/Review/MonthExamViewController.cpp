@@ -6,7 +6,7 @@
 
 void MonthExamViewController::sendList(int page, bool hud, Reply reply) {
     TKHTTPManager::sharedInstance()->GetMonthsTestPaperListWithUserID(
-        userID(), optText(pro()), std::to_string(page), hud,
+        userID(), fieldText(pro()), std::to_string(page), hud,
         [reply](const net::RequestOperation&, const core::Value& value) { reply(value); },
         [](const net::RequestOperation&, const net::Error& error) { core::log(error.description); });
 }

@@ -241,7 +241,7 @@ void PaperListScreen::goToTextPaperView(DownloadBtn& sender) {
     const bool onlyOnSuccess = m_traits.opensOnlyOnSuccess;
     // The paper opens once the new attempt has been answered, so its questions never load the old one.
     TKHTTPManager::sharedInstance()->SetTestPaperNewWithUserId(
-        m_userID, optText(paper->TestPaPKID()), false,
+        m_userID, fieldText(paper->TestPaPKID()), false,
         [weak, paper](const net::RequestOperation&, const core::Value& reply) {
             core::log(reply["ResultState"].text());
             if (auto self = std::static_pointer_cast<PaperListScreen>(weak.lock())) self->openPaper(*paper);

@@ -28,8 +28,3 @@ void ReviewScreen::goBack() {
 std::string ReviewScreen::userId() {
     return SignInKeys::accessToken().text();
 }
-
-core::OptText ReviewScreen::optText(const core::Value& value) {
-    if (value.isMissing()) return std::nullopt;
-    return value.text();
-}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/App/Basics/ReplyText.h"
 #include "client/QuestionBank/Practice/PracticeBar.h"
 #include "platform/core/ParamText.h"
 #include "platform/core/Value.h"
@@ -21,8 +22,6 @@ public:
 
     // The signed-in student, as the requests send it.
     static std::string userId();
-    // A value as a request argument: a missing one is absent.
-    static core::OptText optText(const core::Value& value);
 
 protected:
     virtual std::string barTitle() const = 0;

@@ -7,7 +7,7 @@
 
 void TureExamViewController::sendList(int, bool hud, Reply reply) {
     TKHTTPManager::sharedInstance()->SetTestPaperTypeListWithUserID(
-        userID(), optText(pro()), hud,
+        userID(), fieldText(pro()), hud,
         [reply](const net::RequestOperation&, const core::Value& value) { reply(value); },
         [](const net::RequestOperation&, const net::Error& error) { core::log(error.description); });
 }
