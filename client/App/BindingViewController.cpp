@@ -118,8 +118,10 @@ void BindingViewController::legft() {
     auto delegate = sharedAs<ui::TextFieldDelegate>();
     m_leftView = makeForm();
     m_bindPhone = formField(30, "手机号", delegate);
+    m_bindPhone->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
     m_bindPhone->setKeyboardType(ui::KeyboardType::NumberPad);
     m_psw = formField(85, "请输入密码", delegate);
+    m_psw->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
     auto bind = bindButton(m_psw->frame().maxY() + 40);
     onTap(*bind, this, weakAction(*this, &BindingViewController::bindingButton));
     m_leftView->addSubview(m_bindPhone);
@@ -132,7 +134,9 @@ void BindingViewController::right() {
     if (m_rigetView) m_rigetView->removeFromSuperview();
     m_rigetView = makeForm();
     m_name = formField(30, "姓名", delegate);
+    m_name->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
     m_newPhone = formField(85, "请输入11位手机号码", delegate);
+    m_newPhone->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
     m_newPhone->setKeyboardType(ui::KeyboardType::NumberPad);
     m_yanZheng = formField(140, "短信验证码", delegate);
     m_yanZheng->setKeyboardType(ui::KeyboardType::NumberPad);

@@ -42,6 +42,8 @@ void MissPswViewController::initText() {
     m_phone =
         AccountForm::textField({0, ui::scaleHeight(100), width, 47}, "请输入注册使用的手机号码", delegate);
     m_yanzheng = AccountForm::textField({0, ui::scaleHeight(148), width, 47}, "短信验证码", delegate);
+    m_phone->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
+    m_yanzheng->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
     view()->addSubview(m_phone);
     view()->addSubview(m_yanzheng);
 }

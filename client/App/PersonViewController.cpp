@@ -75,7 +75,9 @@ void PersonViewController::initText() {
     const double width = ui::Screen::width();
     auto delegate = sharedAs<ui::TextFieldDelegate>();
     m_phone = AccountForm::textField({0, ui::scaleHeight(100), width, 47}, "手机号/用户名", delegate);
+    m_phone->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
     m_psw = AccountForm::textField({0, ui::scaleHeight(148), width, 47}, "密码", delegate);
+    m_psw->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
     m_psw->setSecureTextEntry(true);
     view()->addSubview(m_phone);
     view()->addSubview(m_psw);

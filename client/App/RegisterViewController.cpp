@@ -74,7 +74,9 @@ void RegisterViewController::initText() {
     const double width = ui::Screen::width();
     auto delegate = sharedAs<ui::TextFieldDelegate>();
     m_name = AccountForm::textField({0, ui::scaleHeight(100), width, 47}, "真实姓名", delegate);
+    m_name->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
     m_phone = AccountForm::textField({0, ui::scaleHeight(148), width, 47}, "请输入11位手机号码", delegate);
+    m_phone->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
     m_yanZheng = AccountForm::textField({0, ui::scaleHeight(196), width, 47}, "短信验证码", delegate);
     m_psw = AccountForm::textField({0, ui::scaleHeight(244), width, 47}, "密码", delegate);
     for (const auto& field : {m_name, m_phone, m_yanZheng, m_psw})
