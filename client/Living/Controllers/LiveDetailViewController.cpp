@@ -1,4 +1,6 @@
 #include "client/Living/Controllers/LiveDetailViewController.h"
+#include "client/App/Basics/ReplyText.h"
+#include "client/App/Basics/SignInKeys.h"
 
 #include "client/App/HTTPRequest/LivingHTTPRequest.h"
 #include "client/App/ScreenFrames.h"
@@ -105,7 +107,7 @@ void LiveDetailViewController::viewDidLoad() {
 
 void LiveDetailViewController::viewWillAppear(bool) {
     ScreenFrames::hideTabBar(*this);
-    m_userID = livetext::signedInStudent();
+    m_userID = fieldText(SignInKeys::accessToken());
     initNav();
     getContent();
 }
@@ -182,9 +184,9 @@ void LiveDetailViewController::takeDetail(const core::Value& reply) {
     m_bigDic = reply;
     m_teacherDic = reply["LiveTeacher"].isObject() ? reply["LiveTeacher"] : core::Value::object();
     m_tableArray = reply["LiveRecommend"].isArray() ? reply["LiveRecommend"] : core::Value::array();
-    m_LiveProName = livetext::of(reply["LiveProName"]);
+    m_LiveProName = scalarText(reply["LiveProName"]);
     m_bar.title->setText(m_LiveProName);
-    m_shareUrl = livetext::of(reply["LiveShareUrl"]);
+    m_shareUrl = scalarText(reply["LiveShareUrl"]);
 }
 
 // Each load of an appearance shows in a new table; the table before goes.
@@ -213,14 +215,14 @@ void LiveDetailViewController::createHeadView() {
     ui::View& head = *m_headView;
 
     m_LivePic = std::make_shared<ui::ImageView>(ui::Rect(0, 0, W, V / 3));
-    ui::ImageLoader::setImageWithURL(*m_LivePic, livetext::of(live["LivePic"]), "640X360_02.png");
+    ui::ImageLoader::setImageWithURL(*m_LivePic, scalarText(live["LivePic"]), "640X360_02.png");
     head.addSubview(m_LivePic);
-    const std::string title = livetext::cleaned(livetext::of(live["LiveTitle"]), {kNbsp, kAmpBlank});
+    const std::string title = livetext::cleaned(scalarText(live["LiveTitle"]), {kNbsp, kAmpBlank});
     m_LiveTitle = label(head, {10, V / 3 + 5, W - 20, 30}, 16);
     m_LiveTitle->setText(title);
     const double titleBottom = V / 3 + 35;
     m_LiveTeacherName = label(head, {10, titleBottom + 3, W - 90, 20}, 14);
-    m_LiveTeacherName->setText(livetext::cleaned(livetext::of(live["LiveTeacherName"]), {kNbsp, kAmpBlank}));
+    m_LiveTeacherName->setText(livetext::cleaned(scalarText(live["LiveTeacherName"]), {kNbsp, kAmpBlank}));
     m_shouchang = std::make_shared<ui::Button>(ui::Rect(W - 25, titleBottom + 7, 15, 15));
     m_shouchang->setBackgroundImage(ui::Image::named("collect.png"));
     m_shouchang->setHidden(true);
@@ -233,19 +235,19 @@ void LiveDetailViewController::createHeadView() {
     const double firstDivider = titleBottom + 3 + 20 + 20;
     divider(head, firstDivider, W);
 
-    const std::string begin = livetext::of(live["LiveBeginTime"]);
+    const std::string begin = scalarText(live["LiveBeginTime"]);
     m_BeginS = clockText(begin);
-    m_EndS = clockText(livetext::of(live["LiveEndTime"]));
+    m_EndS = clockText(scalarText(live["LiveEndTime"]));
     double y = captionRow(head, firstDivider + 1 + 15, "直播时间", 80, 90, m_liveTime, m_periodTime);
     m_liveTime->setText(begin.substr(0, begin.find(' ')));
     m_periodTime->setText(m_BeginS + " - " + m_EndS);
     y = captionRow(head, y + 15, "预约人数", 40, 80, m_alreadyPeople, m_RemainPeople);
-    m_alreadyPeople->setText(livetext::of(live["LiveAlreadyPeople"]));
-    m_RemainPeople->setText("剩余:" + livetext::of(live["LiveRemainPeople"]));
+    m_alreadyPeople->setText(scalarText(live["LiveAlreadyPeople"]));
+    m_RemainPeople->setText("剩余:" + scalarText(live["LiveRemainPeople"]));
     y = captionRow(head, y + 15, "课程价格", 60, 100, m_livePrice, m_LiveMoney);
-    m_livePrice->setText("￥" + livetext::of(live["LivePrice"]));
+    m_livePrice->setText("￥" + scalarText(live["LivePrice"]));
     m_livePrice->setTextColor(ui::Color::rgb(170, 200, 160));
-    m_LiveMoney->setText("原价:￥" + livetext::of(live["LiveMoney"]));
+    m_LiveMoney->setText("原价:￥" + scalarText(live["LiveMoney"]));
     auto strike = std::make_shared<ui::View>(ui::Rect(30, 9.5, 40, 1));
     strike->setBackgroundColor(ui::Color::rgb(222, 222, 222));
     m_LiveMoney->addSubview(strike);
@@ -257,7 +259,7 @@ void LiveDetailViewController::createHeadView() {
     const double captionBottom = heading(head, m_playback->frame().maxY() + 25, "课程介绍");
     divider(head, captionBottom + 10, W);
 
-    m_sharePic = livetext::of(live["LivePic"]);
+    m_sharePic = scalarText(live["LivePic"]);
     m_shareTitle = m_LiveProName + ":" + title;
     createContentWeb();
 }
@@ -267,7 +269,7 @@ void LiveDetailViewController::createContentWeb() {
     m_contentWeb = std::make_shared<ui::WebView>(ui::Rect(0, m_headView->frame().height(), W, 1000));
     m_contentWeb->setDataDetectorTypes(~0u);
     m_contentWeb->setDelegate(sharedAs<ui::WebViewDelegate>());
-    m_LiveContent = core::replacingOccurrences(kDivWrapper, "%@", livetext::of(m_bigDic["LiveContent"]));
+    m_LiveContent = core::replacingOccurrences(kDivWrapper, "%@", scalarText(m_bigDic["LiveContent"]));
     m_contentWeb->loadHTMLString(reSizeImageWithHTML(m_LiveContent));
     m_contentWeb->sizeToFit();
     m_contentWeb->scrollView()->setScrollEnabled(false);
@@ -312,23 +314,23 @@ void LiveDetailViewController::createFootView() {
     m_TeacherPic = std::make_shared<ui::ImageView>(ui::Rect(20, dividerTop + 40, 80, 80));
     m_TeacherPic->setCornerRadius(40);
     m_TeacherPic->setClipsToBounds(true);
-    ui::ImageLoader::setImageWithURL(*m_TeacherPic, livetext::of(teacher["TeacherPic"]), "512.png");
+    ui::ImageLoader::setImageWithURL(*m_TeacherPic, scalarText(teacher["TeacherPic"]), "512.png");
     foot.addSubview(m_TeacherPic);
     m_TeacherName = label(foot, {20, dividerTop + 40 + 80 + 6, 80, 20}, 14);
     m_TeacherName->setTextAlignment(ui::TextAlignment::Center);
-    m_TeacherName->setText(livetext::cleaned(livetext::of(teacher["TeacherName"]), {kAmp, kNbsp}));
+    m_TeacherName->setText(livetext::cleaned(scalarText(teacher["TeacherName"]), {kAmp, kNbsp}));
     const double left = 20 + 80 + 20;
     double y = dividerTop + 42;
     m_TeacherProject = label(foot, {left, y, W - left - 10, 20}, 15);
-    m_TeacherProject->setText("授课领域：" + livetext::of(teacher["TeacherProject"]));
+    m_TeacherProject->setText("授课领域：" + scalarText(teacher["TeacherProject"]));
     y += 30;
     m_TeacherTeachingClass = label(foot, {left, y, W - left - 10, 20}, 15);
-    m_TeacherTeachingClass->setText("授课课时：" + livetext::of(teacher["TeacherTeachingClass"]));
+    m_TeacherTeachingClass->setText("授课课时：" + scalarText(teacher["TeacherTeachingClass"]));
     y += 30;
     m_TeacherSatisfaction = label(foot, {left, y, W - left - 10, 20}, 15);
-    m_TeacherSatisfaction->setText("学生满意度：" + livetext::of(teacher["TeacherSatisfaction"]));
+    m_TeacherSatisfaction->setText("学生满意度：" + scalarText(teacher["TeacherSatisfaction"]));
     y += 30;
-    const std::string intro = livetext::cleaned(livetext::of(teacher["TeacherIntro"]), {kNbsp, kAmp});
+    const std::string intro = livetext::cleaned(scalarText(teacher["TeacherIntro"]), {kNbsp, kAmp});
     const double introHeight = teacherIntroHeight(intro, W);
     m_TeacherIntro = label(foot, {left, y, W - 140, introHeight}, 13);
     m_TeacherIntro->setNumberOfLines(0);
@@ -347,15 +349,15 @@ LiveDetailViewController::cellForRowAtIndexPath(ui::TableView& table, const ui::
     auto cell = std::dynamic_pointer_cast<LiveDetailViewCell>(
         table.dequeueReusableCellWithIdentifier(LiveDetailViewCell::kReuseIdentifier, indexPath));
     if (!cell) return nullptr;
-    cell->LiveRecommendName()->setText(livetext::cleaned(
-        livetext::of(m_tableArray[indexPath.row]["LiveRecommendName"]), {kAmpBlank, kNbsp}));
+    cell->LiveRecommendName()->setText(
+        livetext::cleaned(scalarText(m_tableArray[indexPath.row]["LiveRecommendName"]), {kAmpBlank, kNbsp}));
     return cell;
 }
 
 void LiveDetailViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) {
     const core::Value& row = m_tableArray[indexPath.row];
     if (!row.isObject()) return;
-    m_liveID = livetext::of(row["LiveRecommendID"]);
+    m_liveID = scalarText(row["LiveRecommendID"]);
     againGetContent();
 }
 
@@ -375,10 +377,10 @@ void LiveDetailViewController::playback() {
     if (title == stage.bookable.title) {
         orderTheClass();
     } else if (title == stage.onAir.title) {
-        m_LiveOnUrl = livetext::of(m_bigDic["LiveOnUrl"]);
+        m_LiveOnUrl = scalarText(m_bigDic["LiveOnUrl"]);
         liveroutes::openPage(*this, m_LiveOnUrl, m_LiveProName);
     } else {
-        m_LivePastUrl = livetext::of(m_bigDic["LivePastUrl"]);
+        m_LivePastUrl = scalarText(m_bigDic["LivePastUrl"]);
         if (m_LivePastUrl.empty()) {
             liveroutes::tell("暂无回放视频");
             return;
@@ -393,8 +395,8 @@ void LiveDetailViewController::orderTheClass() {
     LivingHTTPRequest::sharedInstance()->orderTheClassShowHud(
         true, m_userID, m_liveID,
         [self, liveID](const net::RequestOperation&, const core::Value& reply) {
-            self->m_ResultState = livetext::of(reply["ResultState"]);
-            self->m_ResultStr = livetext::of(reply["ResultStr"]);
+            self->m_ResultState = scalarText(reply["ResultState"]);
+            self->m_ResultStr = scalarText(reply["ResultStr"]);
             if (self->m_ResultState == "1" && liveID == self->m_liveID && self->m_playback) {
                 self->m_playback->setTitle(LiveStage::kLiveDetail.booked.title);
                 self->m_playback->setBackgroundImage(ui::Image::named(LiveStage::kLiveDetail.booked.image));
@@ -415,7 +417,7 @@ void LiveDetailViewController::dismissAlert(const std::shared_ptr<ui::AlertView>
 }
 
 void LiveDetailViewController::DownUrl() {
-    m_LiveDownUrl = livetext::of(m_bigDic["LiveDownUrl"]);
+    m_LiveDownUrl = scalarText(m_bigDic["LiveDownUrl"]);
 }
 
 void LiveDetailViewController::fenxiang() {

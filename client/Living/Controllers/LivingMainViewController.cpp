@@ -1,4 +1,6 @@
 #include "client/Living/Controllers/LivingMainViewController.h"
+#include "client/App/Basics/ReplyText.h"
+#include "client/App/Basics/SignInKeys.h"
 
 #include "client/App/HTTPRequest/HMHTTPManager.h"
 #include "client/App/ScreenFrames.h"
@@ -49,7 +51,7 @@ std::string LivingMainViewController::reviewDate(const std::string& beginTime) {
 
 void LivingMainViewController::viewDidLoad() {
     view()->setBackgroundColor(ui::Color::white());
-    m_userID = livetext::signedInStudent();
+    m_userID = fieldText(SignInKeys::accessToken());
     m_bar = FoundTopBar::build(*view(), "全部直播", weakStep(*this, &LivingMainViewController::goBack), 100,
                                120, 16);
     getLiveMainContent();
@@ -58,7 +60,7 @@ void LivingMainViewController::viewDidLoad() {
 void LivingMainViewController::viewWillAppear(bool) {
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
     ScreenFrames::hideTabBar(*this);
-    m_userID = livetext::signedInStudent();
+    m_userID = fieldText(SignInKeys::accessToken());
     reGetLiveMainContent();
     m_livingTimer.resume();
 }
@@ -133,15 +135,15 @@ void LivingMainViewController::createHeaderView() {
     m_header->setBackgroundColor(ui::Color::white());
 
     auto picture = std::make_shared<ui::ImageView>(ui::Rect(0, 0, width, third));
-    ui::ImageLoader::setImageWithURL(*picture, livetext::of(m_liveTopDic["LivePic"]), "640X360_02.png");
+    ui::ImageLoader::setImageWithURL(*picture, scalarText(m_liveTopDic["LivePic"]), "640X360_02.png");
     m_header->addSubview(picture);
     auto band = std::make_shared<ui::View>(ui::Rect(0, third - 60, width, 60));
     band->setBackgroundColor(ui::Color::rgb(45, 45, 45));
     band->setAlpha(0.6);
     auto title = whiteLabel({15, 10, width - 20, 20}, 14);
-    title->setText(livetext::cleaned(livetext::of(m_liveTopDic["LiveTitle"]), {kNbsp, kAmp}));
+    title->setText(livetext::cleaned(scalarText(m_liveTopDic["LiveTitle"]), {kNbsp, kAmp}));
     auto teacher = whiteLabel({15, 30, width - 20, 20}, 12);
-    teacher->setText(livetext::cleaned(livetext::of(m_liveTopDic["LiveTeacher"]), {kNbsp}));
+    teacher->setText(livetext::cleaned(scalarText(m_liveTopDic["LiveTeacher"]), {kNbsp}));
     m_header->addSubview(band);
     band->addSubview(title);
     band->addSubview(teacher);
@@ -159,7 +161,7 @@ void LivingMainViewController::createHeaderView() {
         button->setBorderWidth(0.5);
         button->setBorderColor(ui::Color::rgb(185, 185, 185));
         button->setClipsToBounds(true);
-        button->setTitle(livetext::of(line["ProName"]));
+        button->setTitle(scalarText(line["ProName"]));
         button->setFont(ui::Font::system(10));
         button->setTitleColor(ui::Color::rgb(35, 35, 35));
         button->setTitleEdgeInsets({0, 0, 0, column - 55});
@@ -167,7 +169,7 @@ void LivingMainViewController::createHeaderView() {
         button->setHidden(k >= kCollapsedLines);
         onTap(*button, this, weakAction(*this, &LivingMainViewController::selectLivetype));
         auto count = std::make_shared<ui::Label>(ui::Rect(k < 4 ? 45 : 48, 2.5, 20, 20));
-        count->setText("(" + livetext::of(line["ProLiveCount"]) + ")");
+        count->setText("(" + scalarText(line["ProLiveCount"]) + ")");
         count->setFont(ui::Font::system(9));
         count->setTextColor(ui::Color::rgb(155, 155, 155));
         button->addSubview(count);
@@ -217,13 +219,13 @@ void LivingMainViewController::selectLivetype(ui::Control& sender) {
     const int index = sender.tag() - kProTagBase;
     if (index < 0 || static_cast<std::size_t>(index) >= m_liveProArray.size()) return;
     const core::Value& line = m_liveProArray[index];
-    if (livetext::of(line["ProLiveCount"]) == "0") {
+    if (scalarText(line["ProLiveCount"]) == "0") {
         liveroutes::tell("暂无相关直播");
         return;
     }
     auto lives = std::make_shared<LivingModuleViewController>();
-    lives->setProID(livetext::of(line["ProID"]));
-    lives->setProName(livetext::of(line["ProName"]));
+    lives->setProID(scalarText(line["ProID"]));
+    lives->setProName(scalarText(line["ProName"]));
     if (auto navigation = navigationController()) navigation->pushViewController(lives, true);
 }
 
@@ -267,21 +269,20 @@ LivingMainViewController::cellForRowAtIndexPath(ui::TableView& table, const ui::
         cell->setRow(indexPath.row);
         LiveStage::apply(LiveStage::kLiveHome, live, core::RunLoop::main().now(), *cell->livingBtn(),
                          cell->liveLatesTime().get());
-        ui::ImageLoader::setImageWithURL(*cell->livingImage(), livetext::of(live["LivePic"]),
-                                         "320X180_01.png");
-        cell->liveTitle()->setText(livetext::of(live["LiveTitle"]));
-        cell->teacherName()->setText(livetext::cleaned(livetext::of(live["LiveTeacher"]), {kNbsp}));
-        cell->classTypeName()->setText(livetext::of(live["LiveProName"]));
+        ui::ImageLoader::setImageWithURL(*cell->livingImage(), scalarText(live["LivePic"]), "320X180_01.png");
+        cell->liveTitle()->setText(scalarText(live["LiveTitle"]));
+        cell->teacherName()->setText(livetext::cleaned(scalarText(live["LiveTeacher"]), {kNbsp}));
+        cell->classTypeName()->setText(scalarText(live["LiveProName"]));
         return cell;
     }
     auto cell = std::dynamic_pointer_cast<LiveMainReviewTableViewCell>(
         table.dequeueReusableCellWithIdentifier(LiveMainReviewTableViewCell::kReuseIdentifier, indexPath));
     if (!cell) return nullptr;
     const core::Value& live = m_liveReViewArray[indexPath.row];
-    cell->title()->setText(livetext::cleaned(livetext::of(live["LiveTitle"]), {kNbsp, kAmp, kBreak}));
-    cell->content()->setText(livetext::cleaned(livetext::of(live["LiveSummary"]), {kNbsp, kAmp, kBreak}));
-    cell->liveTime()->setText(reviewDate(livetext::of(live["LiveBeginTime"])));
-    cell->liveType()->setText(livetext::of(live["LiveProName"]));
+    cell->title()->setText(livetext::cleaned(scalarText(live["LiveTitle"]), {kNbsp, kAmp, kBreak}));
+    cell->content()->setText(livetext::cleaned(scalarText(live["LiveSummary"]), {kNbsp, kAmp, kBreak}));
+    cell->liveTime()->setText(reviewDate(scalarText(live["LiveBeginTime"])));
+    cell->liveType()->setText(scalarText(live["LiveProName"]));
     return cell;
 }
 
@@ -301,7 +302,7 @@ void LivingMainViewController::buttonActionWithSection(std::int64_t, std::int64_
                                                        const std::string& title) {
     const core::Value& live = m_liveLastArray[static_cast<std::size_t>(row)];
     if (!live.isObject()) return;
-    m_liveID = livetext::of(live["LiveID"]);
+    m_liveID = scalarText(live["LiveID"]);
     if (title == LiveStage::kLiveHome.bookable.title) {
         if (!m_userID) {
             liveroutes::presentSignIn(*this);
@@ -321,7 +322,7 @@ void LivingMainViewController::orderTheClass() {
     HMHTTPManager::sharedInstance()->orderTheClassShowHud(
         true, m_userID, m_liveID,
         [self](const net::RequestOperation&, const core::Value& reply) {
-            const std::string state = livetext::of(reply["ResultState"]);
+            const std::string state = scalarText(reply["ResultState"]);
             liveroutes::tellBooking(state);
             self->reGetLiveMainContent();
         },
@@ -334,7 +335,7 @@ void LivingMainViewController::didSelectRowAtIndexPath(ui::TableView&, const ui:
     const core::Value& rows = indexPath.section == 0 ? m_liveLastArray : m_liveReViewArray;
     const core::Value& live = rows[indexPath.row];
     if (!live.isObject()) return;
-    m_liveID = livetext::of(live["LiveID"]);
+    m_liveID = scalarText(live["LiveID"]);
     openDetail();
 }
 

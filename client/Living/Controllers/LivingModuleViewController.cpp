@@ -1,4 +1,6 @@
 #include "client/Living/Controllers/LivingModuleViewController.h"
+#include "client/App/Basics/ReplyText.h"
+#include "client/App/Basics/SignInKeys.h"
 
 #include "client/App/HTTPRequest/HMHTTPManager.h"
 #include "client/App/ScreenFrames.h"
@@ -63,7 +65,7 @@ std::string LivingModuleViewController::dateLine(const std::string& begin, const
 
 void LivingModuleViewController::viewDidLoad() {
     m_page = 1;
-    m_userID = livetext::signedInStudent();
+    m_userID = fieldText(SignInKeys::accessToken());
     m_bar = FoundTopBar::build(*view(), m_proName, weakStep(*this, &LivingModuleViewController::goBack), 78,
                                160, 16);
     const double titleTop = ui::scaleHeight960(55);
@@ -83,7 +85,7 @@ void LivingModuleViewController::viewWillAppear(bool) {
     m_ticker.resume();
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
     ScreenFrames::hideTabBar(*this);
-    m_userID = livetext::signedInStudent();
+    m_userID = fieldText(SignInKeys::accessToken());
     reGetContent();
 }
 
@@ -106,7 +108,7 @@ void LivingModuleViewController::getContent() {
 }
 
 void LivingModuleViewController::reGetContent() {
-    m_userID = livetext::signedInStudent();
+    m_userID = fieldText(SignInKeys::accessToken());
     m_page = 1;
     load(Load::FullReload);
 }
@@ -212,15 +214,14 @@ LivingModuleViewController::cellForRowAtIndexPath(ui::TableView& table, const ui
     cell->setRow(indexPath.row);
     LiveStage::apply(LiveStage::kLiveModule, live, core::RunLoop::main().now(), *cell->joinTheLiving(),
                      cell->LatesTime().get());
-    ui::ImageLoader::setImageWithURL(*cell->liveImage(), livetext::of(live["LivePic"]), "320X180_01.png");
-    cell->liveTime()->setText(
-        dateLine(livetext::of(live["LiveBeginTime"]), livetext::of(live["LiveEndTime"])));
-    cell->LiveTitle()->setText(livetext::cleaned(livetext::of(live["LiveTitle"]), {kNbsp, kAmp}));
-    cell->realPrice()->setText("￥" + livetext::of(live["LivePrice"]));
-    cell->price()->setText("￥" + livetext::of(live["LiveMoney"]));
-    cell->teacher()->setText(livetext::cleaned(livetext::of(live["LiveTeacher"]), {kNbsp}));
+    ui::ImageLoader::setImageWithURL(*cell->liveImage(), scalarText(live["LivePic"]), "320X180_01.png");
+    cell->liveTime()->setText(dateLine(scalarText(live["LiveBeginTime"]), scalarText(live["LiveEndTime"])));
+    cell->LiveTitle()->setText(livetext::cleaned(scalarText(live["LiveTitle"]), {kNbsp, kAmp}));
+    cell->realPrice()->setText("￥" + scalarText(live["LivePrice"]));
+    cell->price()->setText("￥" + scalarText(live["LiveMoney"]));
+    cell->teacher()->setText(livetext::cleaned(scalarText(live["LiveTeacher"]), {kNbsp}));
     cell->teacherName()->setText("讲师: ");
-    cell->liveContent()->setText(livetext::cleaned(livetext::of(live["LiveSummary"]), {kNbsp, kAmp, kBreak}));
+    cell->liveContent()->setText(livetext::cleaned(scalarText(live["LiveSummary"]), {kNbsp, kAmp, kBreak}));
     return cell;
 }
 
@@ -274,7 +275,7 @@ void LivingModuleViewController::createProSelectListView() {
         button->setBackgroundColor(ui::Color::white());
         button->setBorderWidth(0.5);
         button->setBorderColor(ui::Color::rgb(235, 235, 235));
-        button->setTitle(livetext::of(line["ProName"]) + " (" + livetext::of(line["ProLiveCount"]) + ")");
+        button->setTitle(scalarText(line["ProName"]) + " (" + scalarText(line["ProLiveCount"]) + ")");
         button->setFont(ui::Font::system(15));
         button->setTitleColor(ui::Color::rgb(55, 55, 55));
         if (i < std::size(kLineIcons)) button->setImage(ui::Image::named(kLineIcons[i]));
@@ -299,9 +300,9 @@ void LivingModuleViewController::selectLiveType(ui::Control& sender) {
     const int index = sender.tag() - kLineTagBase;
     if (index < 0 || static_cast<std::size_t>(index) >= m_liveType.size()) return;
     const core::Value& line = m_liveType[index];
-    m_proID = livetext::of(line["ProID"]);
-    m_bar.title->setText(livetext::of(line["ProName"]));
-    if (livetext::of(line["ProLiveCount"]) == "0") {
+    m_proID = scalarText(line["ProID"]);
+    m_bar.title->setText(scalarText(line["ProName"]));
+    if (scalarText(line["ProLiveCount"]) == "0") {
         liveroutes::tell("暂无相关直播");
         return;
     }
@@ -318,14 +319,14 @@ void LivingModuleViewController::buttonActionWithSection(std::int64_t, std::int6
     }
     const LiveStage::Variant& stage = LiveStage::kLiveModule;
     if (title == stage.booked.title) {
-        m_liveID = livetext::of(live["LiveID"]);
+        m_liveID = scalarText(live["LiveID"]);
         orderTheClass();
         return;
     }
     const bool gated =
         title == stage.bookable.title || title == stage.onAir.title || title == stage.ended.title;
     if (!gated) return;
-    if (title == stage.bookable.title) m_liveID = livetext::of(live["LiveID"]);
+    if (title == stage.bookable.title) m_liveID = scalarText(live["LiveID"]);
     if (!m_userID) {
         liveroutes::presentSignIn(*this);
         return;
@@ -333,9 +334,9 @@ void LivingModuleViewController::buttonActionWithSection(std::int64_t, std::int6
     if (title == stage.bookable.title) {
         orderTheClass();
     } else if (title == stage.onAir.title) {
-        liveroutes::openPage(*this, livetext::of(live["LiveOnUrl"]), m_bar.title->text());
+        liveroutes::openPage(*this, scalarText(live["LiveOnUrl"]), m_bar.title->text());
     } else {
-        const std::string replay = livetext::of(live["LivePastUrl"]);
+        const std::string replay = scalarText(live["LivePastUrl"]);
         if (replay.empty()) {
             liveroutes::tell("暂无回放视频");
             return;
@@ -350,7 +351,7 @@ void LivingModuleViewController::didSelectRowAtIndexPath(ui::TableView&, const u
 }
 
 void LivingModuleViewController::openDetail(const core::Value& live) {
-    m_liveID = livetext::of(live["LiveID"]);
+    m_liveID = scalarText(live["LiveID"]);
     auto detail = std::make_shared<LiveDetailViewController>();
     detail->setLiveID(m_liveID);
     if (auto navigation = navigationController()) navigation->pushViewController(detail, true);
@@ -361,7 +362,7 @@ void LivingModuleViewController::orderTheClass() {
     HMHTTPManager::sharedInstance()->orderTheClassShowHud(
         true, m_userID, m_liveID,
         [self](const net::RequestOperation&, const core::Value& reply) {
-            const std::string state = livetext::of(reply["ResultState"]);
+            const std::string state = scalarText(reply["ResultState"]);
             liveroutes::tellBooking(state);
             if (state == "1") self->reGetContent();
         },
