@@ -1,8 +1,5 @@
 #include "DiscoverySite.h"
 
-#include "PngImage.h"
-
-#include <functional>
 #include <map>
 #include <regex>
 
@@ -20,6 +17,15 @@ std::string page(const std::string& title, const std::string& body) {
 // An activity page: what the banner promises, a way on to the school's news and the telephone
 // number of the consultation desk.
 std::string activityPage(const std::string& name) {
+    const auto [title, text] = activityWords(name);
+    return page(title, "<p>" + text +
+                           "</p>\n<p><a href=\"/news/900101.html\">查看学校最新资讯</a></p>\n"
+                           "<p>咨询电话：400-820-1234</p>");
+}
+
+} // namespace
+
+std::pair<std::string, std::string> activityWords(const std::string& name) {
     static const std::map<std::string, std::pair<std::string, std::string>> kPages = {
         {"2024summer", {"2024暑期特训营", "暑期特训营开放报名，全科课程限时八折。"}},
         {"zqcy2024", {"2024证券从业通关计划", "两个月通关两科，名师全程带学。"}},
@@ -31,36 +37,17 @@ std::string activityPage(const std::string& name) {
         {"cpa_live", {"CPA名师直播周", "一周七场直播串讲核心考点。"}},
     };
     const auto found = kPages.find(name);
-    const auto& [title, text] =
-        found != kPages.end() ? found->second
-                              : std::pair<std::string, std::string>{"Veltaro教育活动", "活动详情即将公布。"};
-    return page(title, "<p>" + text +
-                           "</p>\n<p><a href=\"/news/900101.html\">查看学校最新资讯</a></p>\n"
-                           "<p>咨询电话：400-820-1234</p>");
+    return found != kPages.end()
+               ? found->second
+               : std::pair<std::string, std::string>{"Veltaro教育活动", "活动详情即将公布。"};
 }
-
-SiteReply picture(const std::string& name, int width, int height) {
-    static const unsigned char kPalette[][3] = {{41, 204, 216}, {246, 166, 35}, {126, 211, 33},
-                                                {74, 144, 226}, {144, 19, 254}, {80, 227, 194},
-                                                {208, 2, 27}};
-    const auto& colour = kPalette[std::hash<std::string>{}(name) % (sizeof kPalette / sizeof kPalette[0])];
-    return SiteReply{200, "image/png", solidPng(width, height, colour[0], colour[1], colour[2])};
-}
-
-} // namespace
 
 std::optional<SiteReply> discoverySite(const std::string& path, Database& db) {
-    static const std::regex kPicture(R"(images/(banner|news|live|course|teacher|book)/([A-Za-z0-9_]{1,40})\.png)");
     static const std::regex kActivity(R"(activity/([A-Za-z0-9_]{1,40})\.html)");
     static const std::regex kNews(R"(news/([0-9]{1,9})\.html)");
     static const std::regex kOther(
         R"((consult|live/on|live/replay|live/share|live/files)/([A-Za-z0-9_]{1,40})\.html)");
     std::smatch match;
-    if (std::regex_match(path, match, kPicture)) {
-        const bool wide = match[1] == "banner";
-        if (match[1] == "book") return picture(path, 150, 200);
-        return picture(path, wide ? 640 : 220, wide ? 360 : 140);
-    }
     if (std::regex_match(path, match, kActivity)) return SiteReply{200, kHtml, activityPage(match[1])};
     if (std::regex_match(path, match, kNews)) {
         auto news =
