@@ -7,7 +7,7 @@
 #include "client/Found/Controllers/DropViewController.h"
 #include "client/Found/Controllers/FoundViewController.h"
 #include "client/Found/View/ClassRecomViewCell.h"
-#include "client/ShopMall/ShoppingController.h"
+#include "client/ShopMall/Controllers/ShoppingController.h"
 #include "platform/core/Log.h"
 #include "platform/core/TextUtil.h"
 #include "platform/ui/AlertView.h"

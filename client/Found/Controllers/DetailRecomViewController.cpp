@@ -12,7 +12,7 @@
 #include "client/Found/View/DetailRecomFirstTableViewCell.h"
 #include "client/Order/ResumeOrderViewController.h"
 #include "client/Order/ShoppingCartViewController.h"
-#include "client/ShopMall/ShoppingController.h"
+#include "client/ShopMall/Controllers/ShoppingController.h"
 #include "platform/core/Log.h"
 #include "platform/core/TextUtil.h"
 #include "platform/ui/ImageLoader.h"

@@ -12,7 +12,7 @@
 #include "client/Found/View/ZYHomeCell.h"
 #include "client/Living/Controllers/LivingMainViewController.h"
 #include "client/QuestionBank/Practice/TKHomePageViewController.h"
-#include "client/ShopMall/ShopMallMainViewController.h"
+#include "client/ShopMall/Controllers/ShopMallMainViewController.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/AlertView.h"

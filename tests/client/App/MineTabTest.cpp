@@ -4,7 +4,7 @@
 #include "client/App/UserInfoViewController.h"
 #include "client/Personal/PersonMainController.h"
 #include "client/QuestionBank/Practice/TKHomePageViewController.h"
-#include "client/ShopMall/ShoppingController.h"
+#include "client/ShopMall/Controllers/ShoppingController.h"
 #include "client/Video/DWOfflineViewController.h"
 #include "client/Video/MyClassViewController.h"
 #include "platform/ui/TabBarController.h"

@@ -5,7 +5,7 @@
 #include "client/Found/Controllers/FoundDetailViewController.h"
 #include "client/Found/Controllers/TypeViewController.h"
 #include "client/Found/View/ZYHomeCell.h"
-#include "client/ShopMall/ShopMallMainViewController.h"
+#include "client/ShopMall/Controllers/ShopMallMainViewController.h"
 #include "platform/net/FetchSync.h"
 #include "platform/ui/Application.h"
 #include "server/src/methods/NewsFeed.h"

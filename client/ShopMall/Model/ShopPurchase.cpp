@@ -1,0 +1,46 @@
+#include "client/ShopMall/Model/ShopPurchase.h"
+
+#include "client/App/HTTPRequest/ShoppingHTTPRequest.h"
+#include "client/Order/ResumeOrderViewController.h"
+#include "client/ShopMall/Model/ShopSignIn.h"
+#include "platform/core/Log.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/NavigationController.h"
+
+void ShopPurchase::addToCart(const std::shared_ptr<ui::ViewController>& screen, const std::string& bookID,
+                             const std::string& count, const std::string& alreadyThere,
+                             std::function<void()> added) {
+    ShoppingHTTPRequest::sharedInstance()->addShopStudentID(
+        ShopSignIn::studentID().text(), bookID, count, "C", true,
+        [screen, alreadyThere, added = std::move(added)](const net::RequestOperation&,
+                                                         const core::Value& reply) {
+            if (reply["ResultState"].text() == "2") {
+                ui::AlertView::make("温馨提示", alreadyThere, nullptr, "确定")->show();
+                return;
+            }
+            if (added) added();
+        },
+        [](const net::RequestOperation&, const net::Error& error) {
+            core::log("AddToShoppingCart: " + error.description);
+        });
+}
+
+void ShopPurchase::buyNow(const std::shared_ptr<ui::ViewController>& screen, const std::string& bookID,
+                          const std::string& count, std::function<void(const std::string& orderID)> ordered) {
+    ShoppingHTTPRequest::sharedInstance()->GenerateOrdersStudentID(
+        ShopSignIn::studentID().text(), bookID + "." + count, "来自iOS", true,
+        [screen, ordered = std::move(ordered)](const net::RequestOperation&, const core::Value& reply) {
+            const core::Value& state = reply["ResultState"];
+            if (!ShopSignIn::isOrderID(state)) {
+                core::log("SubmitBuy: no order made (" + state.text() + ")");
+                return;
+            }
+            if (ordered) ordered(state.text());
+            auto order = std::make_shared<ResumeOrderViewController>();
+            order->setOrderID(state.text());
+            if (auto navigation = screen->navigationController()) navigation->pushViewController(order, true);
+        },
+        [](const net::RequestOperation&, const net::Error& error) {
+            core::log("SubmitBuy: " + error.description);
+        });
+}
