@@ -35,8 +35,9 @@ std::string imageName(const ui::ImagePtr& image) {
 bool isBackArrow(const ui::Button& button) {
     for (const auto& image : {button.currentImage(), button.currentBackgroundImage()}) {
         std::string name = lowered(imageName(image));
+        // A screen that closes by a cross (the cart's "叉") has that for its back arrow.
         if (name.find("back") != std::string::npos || name.find("arrow") != std::string::npos ||
-            name.find("fanhui") != std::string::npos)
+            name.find("fanhui") != std::string::npos || name.find("叉") != std::string::npos)
             return true;
     }
     return false;
