@@ -1,11 +1,12 @@
 #include "client/App/BarScreen.h"
 
 #include "client/App/ScreenFrames.h"
+#include "client/App/WeakAction.h"
 #include "platform/ui/NavigationController.h"
 
 void BarScreen::viewDidLoad() {
     view()->setBackgroundColor(ui::Color::rgb(246, 246, 246));
-    std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     m_bar = TitleBar::build(
         *view(), m_barTitle,
         [weak] {

@@ -51,7 +51,7 @@ void BindingViewController::viewDidLoad() {
     view()->setBackgroundColor(AccountForm::kBackground);
     initNav();
     createView();
-    std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     auto& center = core::NotificationCenter::defaultCenter();
     center.addObserver(this, ui::Keyboard::kWillShow, [weak](const core::Notification& note) {
         if (auto self = weak.lock())
@@ -206,7 +206,7 @@ void BindingViewController::bindingButton() {
 }
 
 void BindingViewController::verficationLogin() {
-    auto self = std::static_pointer_cast<BindingViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     VTHTTPManager::sharedInstance()->customerLoginWithSName(
         m_bindPhone->text(), m_psw->text(), true,
         [self](const net::RequestOperation&, const core::Value& reply) {
@@ -228,7 +228,7 @@ void BindingViewController::verficationLogin() {
 }
 
 void BindingViewController::successLogin() {
-    auto self = std::static_pointer_cast<BindingViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     VTHTTPManager::sharedInstance()->Phone(
         m_bindPhone->text(), m_psw->text(), m_uid, m_thirdType, true,
         [self](const net::RequestOperation&, const core::Value& reply) {
@@ -264,7 +264,7 @@ void BindingViewController::bindingButtonR() {
 }
 
 void BindingViewController::getRedister() {
-    auto self = std::static_pointer_cast<BindingViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     VTHTTPManager::sharedInstance()->UserRealName(
         m_name->text(), m_newPhone->text(), m_bdpsw->text(), m_uid, m_thirdType, true,
         [self](const net::RequestOperation&, const core::Value& reply) {
@@ -284,7 +284,7 @@ void BindingViewController::getRedister() {
 
 void BindingViewController::getCheckMsg() {
     m_pho = m_newPhone->text();
-    auto self = std::static_pointer_cast<BindingViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     VTHTTPManager::sharedInstance()->getMobileVerifyCodeWithMobile(
         m_pho, false, [](const net::RequestOperation&, const core::Value& reply) { core::log(reply.text()); },
         [self](const net::RequestOperation& operation, const net::Error& error) {

@@ -72,7 +72,7 @@ void MissPswViewController::getYanZheng() {
 
 void MissPswViewController::getFindPsw() {
     m_pho = m_phone->text();
-    auto self = std::static_pointer_cast<MissPswViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     VTHTTPManager::sharedInstance()->findPswWithType(
         std::string("S_Telephone"), m_pho, false,
         [self](const net::RequestOperation&, const core::Value& reply) {

@@ -144,7 +144,7 @@ void PersonViewController::loginbuttonToView() {
 }
 
 void PersonViewController::getLoginRequest() {
-    auto self = std::static_pointer_cast<PersonViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     VTHTTPManager::sharedInstance()->customerLoginWithSName(
         m_phone->text(), m_psw->text(), true,
         [self](const net::RequestOperation&, const core::Value& reply) {
@@ -154,7 +154,7 @@ void PersonViewController::getLoginRequest() {
 }
 
 void PersonViewController::getLoginRequest2() {
-    auto self = std::static_pointer_cast<PersonViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     VTHTTPManager::sharedInstance()->customerLoginWithSName(
         m_phone->text(), m_psw->text(), false,
         [self](const net::RequestOperation&, const core::Value& reply) {
@@ -235,7 +235,7 @@ void PersonViewController::missPswBtnToView() {
 }
 
 void PersonViewController::qqBtnClick() {
-    auto self = std::static_pointer_cast<PersonViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     services::SocialClient::shared().getUserInfo(
         services::SocialPlatform::QZone,
         [self](bool result, const services::SocialUser& user, const services::SocialError& error) {
@@ -252,7 +252,7 @@ void PersonViewController::qqBtnClick() {
 }
 
 void PersonViewController::xinlBtnClick() {
-    auto self = std::static_pointer_cast<PersonViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     services::SocialClient::shared().getUserInfo(
         services::SocialPlatform::SinaWeibo,
         [self](bool result, const services::SocialUser& user, const services::SocialError&) {
@@ -267,7 +267,7 @@ void PersonViewController::xinlBtnClick() {
 }
 
 void PersonViewController::connect() {
-    auto self = std::static_pointer_cast<PersonViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     VTHTTPManager::sharedInstance()->OpenID(
         m_uid, m_thirdType, true,
         [self](const net::RequestOperation&, const core::Value& reply) {

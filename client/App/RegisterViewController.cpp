@@ -107,7 +107,7 @@ void RegisterViewController::getYanZheng() {
 
 void RegisterViewController::getCheckMsg() {
     m_pho = m_phone->text();
-    auto self = std::static_pointer_cast<RegisterViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     VTHTTPManager::sharedInstance()->getMobileVerifyCodeWithMobile(
         m_pho, false, [](const net::RequestOperation&, const core::Value& reply) { core::log(reply.text()); },
         [self](const net::RequestOperation& operation, const net::Error& error) {
@@ -132,7 +132,7 @@ void RegisterViewController::getRegisterBtn() {
 }
 
 void RegisterViewController::getRedister() {
-    auto self = std::static_pointer_cast<RegisterViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     VTHTTPManager::sharedInstance()->customerRegisterWithSRealName(
         m_name->text(), m_phone->text(), m_psw->text(), false,
         [self](const net::RequestOperation&, const core::Value& reply) {

@@ -56,7 +56,7 @@ void ResetPswViewController::getCheckRegister() {
         ui::AlertView::make("温馨提示", "前后密码不一致", nullptr, "确定")->show();
         return;
     }
-    auto self = std::static_pointer_cast<ResetPswViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     VTHTTPManager::sharedInstance()->checkPswWithType(
         std::string("S_Telephone"), m_phone2, m_psw->text(), false,
         [](const net::RequestOperation&, const core::Value& reply) { core::log(reply.text()); },

@@ -4,6 +4,7 @@
 #include "client/App/HTTPRequest/VTHTTPManager.h"
 #include "client/App/PersonViewController.h"
 #include "client/App/ScreenFrames.h"
+#include "client/App/WeakAction.h"
 #include "client/Personal/PersonMainController.h"
 #include "client/QuestionBank/Practice/TKHomePageViewController.h"
 #include "client/ShopMall/Controllers/ShoppingController.h"
@@ -94,7 +95,7 @@ void UserInfoViewController::getLoginState() {
 
 void UserInfoViewController::getRequest() {
     // The reply holds the screen strongly, as the request's block did.
-    auto self = std::static_pointer_cast<UserInfoViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     VTHTTPManager::sharedInstance()->GetButtonStatusshowHud(
         true,
         [self](const net::RequestOperation&, const core::Value& reply) {
@@ -145,12 +146,11 @@ void UserInfoViewController::initLoginNone() {
     m_logInBtn->setTitle("点此登录");
     m_logInBtn->setFont(ui::Font::system(16));
     m_logInBtn->titleLabel().setTextAlignment(ui::TextAlignment::Center);
-    std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     m_logInBtn->addTarget(
         this,
         [weak](ui::Control& sender) {
-            if (auto self = std::static_pointer_cast<UserInfoViewController>(weak.lock()))
-                self->getUserInfo(sender);
+            if (auto self = weak.lock()) self->getUserInfo(sender);
         },
         ui::ControlEvent::TouchUpInside);
     view()->addSubview(m_logInBtn);
@@ -173,12 +173,11 @@ void UserInfoViewController::initLoginView() {
     m_setBtn = std::make_shared<ui::Button>(ui::Rect(width - 14 - 32, 34, 32, 32));
     m_setBtn->setBackgroundImage(ui::Image::named("set.png"));
     m_setBtn->setHidden(SignInKeys::status() == core::Value(SignInKeys::kStatusPublicLogin));
-    std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     m_setBtn->addTarget(
         this,
         [weak](ui::Control& sender) {
-            if (auto self = std::static_pointer_cast<UserInfoViewController>(weak.lock()))
-                self->setButton(sender);
+            if (auto self = weak.lock()) self->setButton(sender);
         },
         ui::ControlEvent::TouchUpInside);
     view()->addSubview(m_setBtn);
@@ -205,7 +204,7 @@ void UserInfoViewController::initBtnView() {
     const double rowScale = height / ui::Screen::kDesignHeight;
     const double buttonRows[2] = {40 * rowScale, 164 * rowScale};
     const double labelRows[2] = {122.5 * rowScale, 244.5 * rowScale};
-    std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     for (int position = 0; position < kFeatureCount; ++position) {
         const int column = position % 3;
         const int row = position / 3;
@@ -216,8 +215,7 @@ void UserInfoViewController::initBtnView() {
         button->addTarget(
             this,
             [weak](ui::Control& sender) {
-                if (auto self = std::static_pointer_cast<UserInfoViewController>(weak.lock()))
-                    self->userFucntion(sender);
+                if (auto self = weak.lock()) self->userFucntion(sender);
             },
             ui::ControlEvent::TouchUpInside);
         auto label = std::make_shared<ui::Label>(ui::Rect(x, labelRows[row], 60, 16));
@@ -276,10 +274,9 @@ std::shared_ptr<ui::ViewController> UserInfoViewController::featureScreen(int po
 }
 
 void UserInfoViewController::getUserInfo(ui::Control& sender) {
-    std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     ui::debounce(this, "getUserInfoView:", &sender, [weak] {
-        if (auto self = std::static_pointer_cast<UserInfoViewController>(weak.lock()))
-            self->getUserInfoView();
+        if (auto self = weak.lock()) self->getUserInfoView();
     });
 }
 
@@ -288,9 +285,9 @@ void UserInfoViewController::getUserInfoView() {
 }
 
 void UserInfoViewController::setButton(ui::Control& sender) {
-    std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     ui::debounce(this, "setButtonClick:", &sender, [weak] {
-        if (auto self = std::static_pointer_cast<UserInfoViewController>(weak.lock())) self->setButtonClick();
+        if (auto self = weak.lock()) self->setButtonClick();
     });
 }
 

@@ -5,6 +5,29 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+
+// A typed weak reference of an object to itself, for callbacks that must not keep it alive:
+//   const auto weak = weakSelf(*this);
+//   ... [weak] { if (auto self = weak.lock()) self->reload(); }
+template <class T> class WeakSelf {
+public:
+    explicit WeakSelf(T& object) : m_weak(object.weak_from_this()) {}
+    // The object while it lives, else none.
+    std::shared_ptr<T> lock() const { return std::static_pointer_cast<T>(m_weak.lock()); }
+
+private:
+    decltype(std::declval<T&>().weak_from_this()) m_weak;
+};
+
+template <class T> WeakSelf<T> weakSelf(T& object) {
+    return WeakSelf<T>(object);
+}
+
+// The object itself, typed, for callbacks that keep it alive until they have run.
+template <class T> std::shared_ptr<T> sharedSelf(T& object) {
+    return std::static_pointer_cast<T>(object.shared_from_this());
+}
 
 // Actions of a screen's own views call back through a weak reference: a view must not keep the
 // screen that owns it alive.

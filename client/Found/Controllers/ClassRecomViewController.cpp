@@ -109,7 +109,7 @@ void ClassRecomViewController::reloadTable() {
 
 void ClassRecomViewController::loadFirstPage() {
     if (m_CTIT.empty()) m_CTIT = "0";
-    auto self = std::static_pointer_cast<ClassRecomViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     HMHTTPManager::sharedInstance()->GetClassSecondColltionTableView(
         m_CTIT, "1", true,
         [self](const net::RequestOperation&, const core::Value& reply) {
@@ -124,7 +124,7 @@ void ClassRecomViewController::loadFirstPage() {
 }
 
 void ClassRecomViewController::getBigAllClass() {
-    auto self = std::static_pointer_cast<ClassRecomViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     HMHTTPManager::sharedInstance()->GetBigAllClassShowHud(
         true,
         [self](const net::RequestOperation&, const core::Value& reply) {
@@ -136,7 +136,7 @@ void ClassRecomViewController::getBigAllClass() {
 }
 
 void ClassRecomViewController::getAllClass() {
-    auto self = std::static_pointer_cast<ClassRecomViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     HMHTTPManager::sharedInstance()->GetAllClassShowHud(
         true, "0",
         [self](const net::RequestOperation&, const core::Value& reply) {
@@ -150,7 +150,7 @@ void ClassRecomViewController::getAllClass() {
 }
 
 void ClassRecomViewController::connectClass() {
-    auto self = std::static_pointer_cast<ClassRecomViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     HMHTTPManager::sharedInstance()->GetClassDetailButtonHud(
         true, m_CTIT.empty() ? core::OptText() : core::OptText(m_CTIT),
         [self](const net::RequestOperation&, const core::Value& reply) {
@@ -247,7 +247,7 @@ void ClassRecomViewController::selectTopLevel(int tag) {
     }
     m_tableArray.clear();
     reloadTable();
-    auto self = std::static_pointer_cast<ClassRecomViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     HMHTTPManager::sharedInstance()->GetClassSecondColltionTableView(
         m_CTIT, "1", true,
         [self](const net::RequestOperation&, const core::Value& reply) {
@@ -287,7 +287,7 @@ void ClassRecomViewController::qiehuan(ui::Control& sender) {
     const std::string id = m_SecondArray[index]["CT_ID"].text();
     if (id == m_CTIT) return;
     m_CTIT = id;
-    auto self = std::static_pointer_cast<ClassRecomViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     HMHTTPManager::sharedInstance()->GetClassSecondColltionTableView(
         m_CTIT, "1", true,
         [self](const net::RequestOperation&, const core::Value& reply) {
@@ -310,7 +310,7 @@ void ClassRecomViewController::footerRereshing1() {
     }
     ++m_top;
     const long long page = m_top;
-    auto self = std::static_pointer_cast<ClassRecomViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     HMHTTPManager::sharedInstance()->GetClassSecondColltionTableView(
         m_CTIT, std::to_string(page), true,
         [self](const net::RequestOperation&, const core::Value& reply) {
@@ -326,7 +326,7 @@ void ClassRecomViewController::footerRereshing1() {
 }
 
 void ClassRecomViewController::headerRereshing1() {
-    auto self = std::static_pointer_cast<ClassRecomViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     HMHTTPManager::sharedInstance()->GetClassSecondColltionTableView(
         m_CTIT, "0", true,
         [self](const net::RequestOperation&, const core::Value& reply) {

@@ -113,7 +113,7 @@ void DetailRecomViewController::inNav() {
 }
 
 void DetailRecomViewController::contentGetDetail() {
-    auto self = std::static_pointer_cast<DetailRecomViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     const std::string requested = m_ClassTypeID;
     HMHTTPManager::sharedInstance()->GetDetalRecomClassShowHud(
         true, requested,
@@ -384,7 +384,7 @@ void DetailRecomViewController::createNewHeaderView() {
 }
 
 void DetailRecomViewController::getClassTypeAreaChild() {
-    auto self = std::static_pointer_cast<DetailRecomViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     HMHTTPManager::sharedInstance()->GetDetalRecomClassAreaShowHud(
         true, m_classID, m_areaName,
         [self](const net::RequestOperation&, const core::Value& reply) {
@@ -532,9 +532,9 @@ void DetailRecomViewController::createMoreList() {
         button->setBorderWidth(0.5);
         button->setBorderColor(kLightGrey);
         button->setClipsToBounds(true);
-        std::weak_ptr<ui::ViewController> weak = weak_from_this();
+        const auto weak = weakSelf(*this);
         onTap(*button, this, [weak](ui::Control& sender) {
-            auto self = std::static_pointer_cast<DetailRecomViewController>(weak.lock());
+            auto self = weak.lock();
             if (!self) return;
             self->removeListView();
             std::shared_ptr<ui::ViewController> next;
@@ -571,7 +571,7 @@ void DetailRecomViewController::gouwuche() {
         gotologo();
         return;
     }
-    auto self = std::static_pointer_cast<DetailRecomViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     ShoppingHTTPRequest::sharedInstance()->GenerateOrdersStudentID(
         student.text(), m_ClassTypeID, "来自iOS", true,
         [self](const net::RequestOperation&, const core::Value& reply) {

@@ -32,9 +32,9 @@ std::string FoundDetailViewController::reSizeImageWithHTML(const std::string& ht
 void FoundDetailViewController::viewDidLoad() {
     view()->setBackgroundColor(ui::Color::white());
     m_moreArray = core::Value(core::Value::Array{});
-    std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     m_bar = FoundTopBar::build(*view(), "资讯详情", [weak] {
-        if (auto self = std::static_pointer_cast<FoundDetailViewController>(weak.lock())) self->leftbutton();
+        if (auto self = weak.lock()) self->leftbutton();
     });
 }
 
@@ -42,12 +42,12 @@ void FoundDetailViewController::viewWillAppear(bool) {
     // Observed once for the page's life, however often it appears.
     if (!m_observing) {
         m_observing = true;
-        std::weak_ptr<ViewController> weak = weak_from_this();
-        core::NotificationCenter::defaultCenter().addObserver(
-            this, FoundWebViewController::kLeftNotification, [weak](const core::Notification&) {
-                if (auto self = std::static_pointer_cast<FoundDetailViewController>(weak.lock()))
-                    self->tongzhi();
-            });
+        const auto weak = weakSelf(*this);
+        core::NotificationCenter::defaultCenter().addObserver(this, FoundWebViewController::kLeftNotification,
+                                                              [weak](const core::Notification&) {
+                                                                  if (auto self = weak.lock())
+                                                                      self->tongzhi();
+                                                              });
     }
     ScreenFrames::hideTabBar(*this);
     if (auto tabs = tabBarController()) tabs->tabBar()->setHidden(true);
@@ -69,7 +69,7 @@ void FoundDetailViewController::tongzhi() {
 }
 
 void FoundDetailViewController::getConnect() {
-    auto self = std::static_pointer_cast<FoundDetailViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     HMHTTPManager::sharedInstance()->GetMoreShowHud(
         true, m_InfoContentPKID,
         [self](const net::RequestOperation&, const core::Value& reply) {
@@ -184,7 +184,7 @@ double FoundDetailViewController::bottomAllowance() const {
 }
 
 void FoundDetailViewController::getConnectMore(unsigned build) {
-    auto self = std::static_pointer_cast<FoundDetailViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     HMHTTPManager::sharedInstance()->GetMoreHud(
         true, m_InfoContentPKID,
         [self, build](const net::RequestOperation&, const core::Value& reply) {

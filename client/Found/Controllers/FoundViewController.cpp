@@ -100,7 +100,7 @@ void FoundViewController::viewWillAppear(bool animated) {
 }
 
 void FoundViewController::getHeadImage() {
-    auto self = std::static_pointer_cast<FoundViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     HMHTTPManager::sharedInstance()->GetGgHomeShowHud(
         true,
         [self](const net::RequestOperation&, const core::Value& reply) {
@@ -119,7 +119,7 @@ void FoundViewController::getHeadImage() {
 }
 
 void FoundViewController::getClass() {
-    auto self = std::static_pointer_cast<FoundViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     HMHTTPManager::sharedInstance()->GetClassHud(
         true, [self](const net::RequestOperation&, const core::Value& reply) { self->m_classArray = reply; },
         [](const net::RequestOperation&, const net::Error&) {});
@@ -165,9 +165,9 @@ double FoundViewController::headerHeight() const {
 }
 
 void FoundViewController::startTimer() {
-    std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     m_timer = core::Timer::scheduled(kCarouselInterval, true, [weak](core::Timer&) {
-        if (auto self = std::static_pointer_cast<FoundViewController>(weak.lock())) self->jump();
+        if (auto self = weak.lock()) self->jump();
     });
 }
 

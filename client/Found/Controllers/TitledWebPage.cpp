@@ -1,6 +1,7 @@
 #include "client/Found/Controllers/TitledWebPage.h"
 
 #include "client/App/ScreenFrames.h"
+#include "client/App/WeakAction.h"
 #include "platform/core/Log.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHud.h"
@@ -13,7 +14,7 @@ void TitledWebPage::viewDidLoad() {
     if (!hidesTabBarWhileShown()) ScreenFrames::hideTabBar(*this);
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
 
-    std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     m_bar = FoundTopBar::build(*view(), barTitle(), [weak] {
         if (auto self = std::dynamic_pointer_cast<TitledWebPage>(weak.lock())) self->goBack();
     });

@@ -70,9 +70,9 @@ void TypeViewController::viewDidLoad() {
     m_buttonArray = m_liveArray = m_classArray = m_dongTaiArray = core::Value(core::Value::Array{});
     setAutomaticallyAdjustsScrollViewInsets(false);
     startTimer();
-    std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     m_bar = FoundTopBar::build(*view(), m_CT_Name, [weak] {
-        if (auto self = std::static_pointer_cast<TypeViewController>(weak.lock())) self->goBack();
+        if (auto self = weak.lock()) self->goBack();
     });
     getConnect();
 }
@@ -117,7 +117,7 @@ void TypeViewController::goBack() {
 
 // The load chain: each step starts when the one before has answered; a failure ends it.
 void TypeViewController::getConnect() {
-    auto self = std::static_pointer_cast<TypeViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     HMHTTPManager::sharedInstance()->GetClassDetailHeadImageHud(
         false, m_CT_ID,
         [self](const net::RequestOperation&, const core::Value& reply) {
@@ -134,7 +134,7 @@ void TypeViewController::getConnect() {
 }
 
 void TypeViewController::getConnectButton() {
-    auto self = std::static_pointer_cast<TypeViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     HMHTTPManager::sharedInstance()->GetClassDetailButtonHud(
         false, m_CT_ID,
         [self](const net::RequestOperation&, const core::Value& reply) {
@@ -147,7 +147,7 @@ void TypeViewController::getConnectButton() {
 }
 
 void TypeViewController::getLiveTime() {
-    auto self = std::static_pointer_cast<TypeViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     HMHTTPManager::sharedInstance()->GetClassLiveTimeHud(
         false, m_CT_ID,
         [self](const net::RequestOperation&, const core::Value& reply) {
@@ -160,7 +160,7 @@ void TypeViewController::getLiveTime() {
 }
 
 void TypeViewController::getConnectClass() {
-    auto self = std::static_pointer_cast<TypeViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     HMHTTPManager::sharedInstance()->GetClassDetailImgHud(
         false, m_CT_ID,
         [self](const net::RequestOperation&, const core::Value& reply) {
@@ -174,7 +174,7 @@ void TypeViewController::getConnectClass() {
 
 void TypeViewController::getClassZixun() {
     m_page = 10;
-    auto self = std::static_pointer_cast<TypeViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     HMHTTPManager::sharedInstance()->GetClassZixunClassType(
         m_CT_ID, "0", "1", std::to_string(m_page), true,
         [self](const net::RequestOperation&, const core::Value& reply) {
@@ -188,9 +188,9 @@ void TypeViewController::getClassZixun() {
 }
 
 void TypeViewController::startTimer() {
-    std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     m_timer = core::Timer::scheduled(kCarouselInterval, true, [weak](core::Timer&) {
-        if (auto self = std::static_pointer_cast<TypeViewController>(weak.lock())) self->jump();
+        if (auto self = weak.lock()) self->jump();
     });
 }
 
@@ -426,9 +426,9 @@ void TypeViewController::configureLiveRow(FirstViewCell& cell) {
     // One countdown timer per page, restarted with every configuration of the row; it also ticks
     // while the list is scrolled.
     if (m_liveTimer) m_liveTimer->invalidate();
-    std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     m_liveTimer = core::Timer::make(1, true, [weak](core::Timer&) {
-        if (auto self = std::static_pointer_cast<TypeViewController>(weak.lock())) self->getDisLiveTime();
+        if (auto self = weak.lock()) self->getDisLiveTime();
     });
     core::RunLoop::main().addTimer(m_liveTimer, core::RunLoopMode::Default);
     core::RunLoop::main().addTimer(m_liveTimer, core::RunLoopMode::Tracking);
@@ -577,7 +577,7 @@ void TypeViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::Index
 }
 
 void TypeViewController::requestNews(bool pullDown) {
-    auto self = std::static_pointer_cast<TypeViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     HMHTTPManager::sharedInstance()->GetClassZixunClassType(
         m_CT_ID, "0", "1", std::to_string(m_page), true,
         [self, pullDown](const net::RequestOperation&, const core::Value& reply) {

@@ -29,9 +29,9 @@ void AnswerViewController::viewDidLoad() {
     const double w = ui::Screen::width();
     const double h = ui::Screen::height();
 
-    std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     PracticeBar::build(root, "", 17, [weak] {
-        if (auto self = std::static_pointer_cast<AnswerViewController>(weak.lock())) self->goBack();
+        if (auto self = weak.lock()) self->goBack();
     });
     // The taking screen's marker and sheet icons, inert here.
     const char* icons[] = {"marker_icon@2x.png", "answer_sheet_icon@2x.png"};
@@ -67,7 +67,7 @@ void AnswerViewController::viewDidLoad() {
     submit->addTarget(
         this,
         [weak](ui::Control&) {
-            if (auto self = std::static_pointer_cast<AnswerViewController>(weak.lock())) self->gotiJiao();
+            if (auto self = weak.lock()) self->gotiJiao();
         },
         ui::ControlEvent::TouchUpInside);
     root.addSubview(submit);
@@ -95,7 +95,7 @@ void AnswerViewController::viewWillDisappear(bool) {
 }
 
 void AnswerViewController::getRequest() {
-    auto self = std::static_pointer_cast<AnswerViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     TKHTTPManager::sharedInstance()->GetTestPaperAnswerCardWithUserId(
         m_userId, fieldText(m_proId), true,
         [self](const net::RequestOperation&, const core::Value& reply) {

@@ -14,9 +14,9 @@
 void DaTiKa::viewDidLoad() {
     auto& root = *view();
     root.setBackgroundColor(ui::Color::rgb(246, 246, 246));
-    std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     auto back = [weak] {
-        if (auto self = std::static_pointer_cast<DaTiKa>(weak.lock())) self->goBack();
+        if (auto self = weak.lock()) self->goBack();
     };
     PracticeBar::build(root, "答题卡", 17, back);
 

@@ -1,6 +1,7 @@
 #include "client/QuestionBank/Practice/MoreFunctionController.h"
 
 #include "client/App/ScreenFrames.h"
+#include "client/App/WeakAction.h"
 #include "client/QuestionBank/Practice/MoreFunctionViewCell.h"
 #include "client/QuestionBank/Practice/PracticeBar.h"
 #include "client/QuestionBank/Review/DayExamViewController.h"
@@ -37,9 +38,9 @@ void MoreFunctionController::viewDidLoad() {
 
     auto& root = *view();
     root.setBackgroundColor(ui::Color::rgb(246, 246, 246));
-    std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     PracticeBar::build(root, "更多" + m_xiangMuName, 17, [weak] {
-        if (auto self = std::static_pointer_cast<MoreFunctionController>(weak.lock())) self->goBack();
+        if (auto self = weak.lock()) self->goBack();
     });
     const double top = ui::scaleHeight(64);
     m_tableView =

@@ -4,6 +4,7 @@
 #include "client/App/Basics/SignInKeys.h"
 #include "client/App/HTTPRequest/TKHTTPManager.h"
 #include "client/App/ScreenFrames.h"
+#include "client/App/WeakAction.h"
 #include "client/QuestionBank/Practice/AnswerLetters.h"
 #include "client/QuestionBank/Practice/AnswerViewController.h"
 #include "client/QuestionBank/Practice/PracticeBar.h"
@@ -61,9 +62,9 @@ void QuestionPager::viewDidLoad() {
     sendQuestionRequest();
     m_textTime = 0;
     // The clock waits, paused, until the screen comes into view; it never keeps the screen alive.
-    std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     m_timer = core::Timer::scheduled(1.0, true, [weak](core::Timer&) {
-        if (auto self = std::static_pointer_cast<QuestionPager>(weak.lock())) self->timerFireMethod();
+        if (auto self = weak.lock()) self->timerFireMethod();
     });
     pauseClock();
 }
@@ -96,14 +97,14 @@ void QuestionPager::viewDidDisappear(bool animated) {
 
 void QuestionPager::buildTitleBar() {
     auto& root = *view();
-    std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     m_backButton = PracticeBar::build(root, "", 17, [weak] {
-                       if (auto self = std::static_pointer_cast<QuestionPager>(weak.lock())) self->goBack();
+                       if (auto self = weak.lock()) self->goBack();
                    }).back;
 
     auto step = [weak](void (QuestionPager::*method)()) {
         return [weak, method](ui::Control&) {
-            if (auto self = std::static_pointer_cast<QuestionPager>(weak.lock())) ((*self).*method)();
+            if (auto self = weak.lock()) ((*self).*method)();
         };
     };
 
@@ -486,7 +487,7 @@ void QuestionPager::sendAnswer(std::size_t question, const std::string& letters,
     auto followers = std::make_shared<std::vector<std::function<void()>>>();
     if (answered) followers->push_back(std::move(answered));
     m_answersInFlight.push_back(followers);
-    std::weak_ptr<QuestionPager> weakSelf = std::static_pointer_cast<QuestionPager>(shared_from_this());
+    std::weak_ptr<QuestionPager> weakSelf = sharedSelf(*this);
     auto done = [weakSelf, followers] {
         if (auto self = weakSelf.lock()) std::erase(self->m_answersInFlight, followers);
         for (const auto& follower : *followers)

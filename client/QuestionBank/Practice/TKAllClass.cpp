@@ -3,6 +3,7 @@
 #include "client/App/Basics/SignInKeys.h"
 #include "client/App/HTTPRequest/TKHTTPManager.h"
 #include "client/App/ScreenFrames.h"
+#include "client/App/WeakAction.h"
 #include "client/QuestionBank/Practice/HeaderReusableView.h"
 #include "client/QuestionBank/Practice/PracticeBar.h"
 #include "client/QuestionBank/Practice/XLCollectionViewCell.h"
@@ -37,9 +38,9 @@ void TKAllClass::viewDidLoad() {
     m_collectionView->setDelegate(sharedAs<ui::CollectionViewDelegate>());
     root.addSubview(m_collectionView);
 
-    std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     PracticeBar::build(root, "所有科目", 18, [weak] {
-        if (auto self = std::static_pointer_cast<TKAllClass>(weak.lock())) self->goBack();
+        if (auto self = weak.lock()) self->goBack();
     });
     auto save = std::make_shared<ui::Button>(ui::Rect(0, h - buttonHeight, w, buttonHeight),
                                              ui::Button::Type::System);
@@ -49,7 +50,7 @@ void TKAllClass::viewDidLoad() {
     save->addTarget(
         this,
         [weak](ui::Control&) {
-            if (auto self = std::static_pointer_cast<TKAllClass>(weak.lock())) self->addBtnBtnClick();
+            if (auto self = weak.lock()) self->addBtnBtnClick();
         },
         ui::ControlEvent::TouchUpInside);
     root.addSubview(save);
@@ -67,7 +68,7 @@ void TKAllClass::viewWillDisappear(bool) {
 void TKAllClass::GetPeojectLeveInfo() {
     m_allArray.clear();
     m_reloadPending = true;
-    auto self = std::static_pointer_cast<TKAllClass>(shared_from_this());
+    auto self = sharedSelf(*this);
     TKHTTPManager::sharedInstance()->GetPeojectLeveInfoWithUserID(
         m_userId, false,
         [self](const net::RequestOperation&, const core::Value& reply) {
@@ -145,7 +146,7 @@ void TKAllClass::didSelectItemAtIndexPath(ui::CollectionView&, const ui::IndexPa
     if (m_reloadPending || !row) return;
     m_proID = row->CT_ID().text();
     const std::string status = row->CT_UserStatus().text();
-    auto self = std::static_pointer_cast<TKAllClass>(shared_from_this());
+    auto self = sharedSelf(*this);
     // The list is read again once the change has been answered, so the tiles show the new state.
     m_allArray.clear();
     m_reloadPending = true;

@@ -5,6 +5,7 @@
 #include "client/App/Basics/SignInKeys.h"
 #include "client/App/HTTPRequest/TKHTTPManager.h"
 #include "client/App/ScreenFrames.h"
+#include "client/App/WeakAction.h"
 #include "client/QuestionBank/Practice/ETTableViewCell.h"
 #include "client/QuestionBank/Practice/MoreFunctionController.h"
 #include "client/QuestionBank/Practice/PracticeBar.h"
@@ -92,16 +93,15 @@ void TKHomePageViewController::initNav() {
     const double w = ui::Screen::width();
     const auto sw = [](double v) { return ui::scaleWidth(v); };
     const double barY = ui::scaleHeight960(55);
-    std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     auto step = [weak](void (TKHomePageViewController::*method)()) {
         return [weak, method](ui::Control&) {
-            if (auto self = std::static_pointer_cast<TKHomePageViewController>(weak.lock()))
-                ((*self).*method)();
+            if (auto self = weak.lock()) ((*self).*method)();
         };
     };
 
     PracticeBar::build(root, "", 18, [weak] {
-        if (auto self = std::static_pointer_cast<TKHomePageViewController>(weak.lock())) self->goBack();
+        if (auto self = weak.lock()) self->goBack();
     });
 
     m_lab = makeLabel({sw(100), barY, sw(80), sw(18)}, "", 18, ui::Color::white());
@@ -177,7 +177,7 @@ void TKHomePageViewController::xiaLaBtn() {
 }
 
 void TKHomePageViewController::GetUserPeoject() {
-    auto self = std::static_pointer_cast<TKHomePageViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     TKHTTPManager::sharedInstance()->GetUserPeojectWithUserID(
         m_userId, false,
         [self](const net::RequestOperation&, const core::Value& reply) {
@@ -203,12 +203,11 @@ TKHomePageViewController::cellForItemAtIndexPath(ui::CollectionView& collection,
         cell->oneLabel()->setHidden(true);
         cell->twoLabel()->setHidden(true);
         cell->tjBtn()->setHidden(false);
-        std::weak_ptr<ViewController> weak = weak_from_this();
+        const auto weak = weakSelf(*this);
         cell->tjBtn()->addTarget(
             this,
             [weak](ui::Control&) {
-                if (auto self = std::static_pointer_cast<TKHomePageViewController>(weak.lock()))
-                    self->addBtnClicket();
+                if (auto self = weak.lock()) self->addBtnClicket();
             },
             ui::ControlEvent::TouchUpInside);
         cell->setBackgroundView(nullptr);
@@ -308,11 +307,11 @@ void TKHomePageViewController::initHeaderView(const core::Value& proId) {
     m_yuCeFenView->setBackgroundColor(ui::Color::white());
 
     const std::string project = fieldText(proId).value_or("(null)");
-    std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     TKHTTPManager::sharedInstance()->GetPredictionScoreWithUserID(
         m_userId, fieldText(proId), false,
         [weak, project](const net::RequestOperation&, const core::Value& reply) {
-            auto self = std::static_pointer_cast<TKHomePageViewController>(weak.lock());
+            auto self = weak.lock();
             if (self && self->isCurrentProject(project)) self->fillScoreHeader(reply);
         },
         logFailure);
@@ -385,12 +384,12 @@ void TKHomePageViewController::initTable(const core::Value& proId) {
     tree->registerCellClass<ETTableViewCell>(ETTableViewCell::kReuseIdentifier);
 
     const std::string project = fieldText(proId).value_or("(null)");
-    std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     std::weak_ptr<ui::TreeView> weakTree = tree;
     TKHTTPManager::sharedInstance()->GetPredictionScoreWithUserID(
         m_userId, fieldText(proId), false,
         [weak, weakTree, project](const net::RequestOperation&, const core::Value& reply) {
-            auto self = std::static_pointer_cast<TKHomePageViewController>(weak.lock());
+            auto self = weak.lock();
             auto shown = weakTree.lock();
             if (!self || !shown || !self->isCurrentProject(project)) return;
             for (const auto& row : reply.items())
@@ -404,11 +403,11 @@ void TKHomePageViewController::SetSubjectList() {
     if (!m_oneArray.empty()) return;
     m_oneArray.clear();
     const std::string project = fieldText(m_proID).value_or("(null)");
-    std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     TKHTTPManager::sharedInstance()->SetSubjectListWithUserID(
         m_userId, fieldText(m_proID), false,
         [weak, project](const net::RequestOperation&, const core::Value& reply) {
-            auto self = std::static_pointer_cast<TKHomePageViewController>(weak.lock());
+            auto self = weak.lock();
             if (!self || !self->isCurrentProject(project)) return;
             self->m_oneArray.clear();
             for (const auto& row : reply.items())
@@ -433,9 +432,9 @@ void TKHomePageViewController::SetKeyPoingList(const TKhomeModerPtr& node) {
 void TKHomePageViewController::loadChildren(const TKhomeModerPtr& node, int level) {
     if (!node || !node->children().empty()) return;
     const std::string project = fieldText(m_proID).value_or("(null)");
-    std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     auto success = [weak, node, project](const net::RequestOperation&, const core::Value& reply) {
-        auto self = std::static_pointer_cast<TKHomePageViewController>(weak.lock());
+        auto self = weak.lock();
         if (!self || !self->isCurrentProject(project)) return;
         std::vector<TKhomeModerPtr> children;
         for (const auto& row : reply.items())
@@ -509,12 +508,11 @@ std::shared_ptr<ui::TableViewCell> TKHomePageViewController::cellForItem(ui::Tre
     if (node->SubQuestionCount().text() == "0") {
         cell->rightImageView()->setImage(ui::Image::named("undo_exercise_icon@2x.png"));
     } else {
-        std::weak_ptr<ViewController> weak = weak_from_this();
+        const auto weak = weakSelf(*this);
         button.addTarget(
             this,
             [weak](ui::Control& sender) {
-                if (auto self = std::static_pointer_cast<TKHomePageViewController>(weak.lock()))
-                    self->BtnClick(static_cast<DownloadBtn&>(sender));
+                if (auto self = weak.lock()) self->BtnClick(static_cast<DownloadBtn&>(sender));
             },
             ui::ControlEvent::TouchUpInside);
     }

@@ -1,6 +1,7 @@
 #include "client/QuestionBank/Practice/TextPaperViewController.h"
 
 #include "client/App/HTTPRequest/TKHTTPManager.h"
+#include "client/App/WeakAction.h"
 #include "client/QuestionBank/Practice/AnswerLetters.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/Screen.h"
@@ -28,14 +29,13 @@ std::string TextPaperViewController::usedTimeText(std::int64_t seconds) {
 
 void TextPaperViewController::sendQuestionRequest() {
     m_textPaperArray = std::make_shared<TextPaperList>();
-    std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     std::optional<std::string> paper;
     if (!m_TestPPKID.isMissing()) paper = m_TestPPKID.text();
     TKHTTPManager::sharedInstance()->GetQuestionTestIdNumInfoWithUserId(
         m_userID, paper, true,
         [weak](const net::RequestOperation&, const core::Value& reply) {
-            if (auto self = std::static_pointer_cast<TextPaperViewController>(weak.lock()))
-                self->loadPaper(reply);
+            if (auto self = weak.lock()) self->loadPaper(reply);
         },
         [](const net::RequestOperation&, const net::Error&) {});
 }

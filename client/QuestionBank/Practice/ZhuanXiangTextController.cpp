@@ -2,12 +2,13 @@
 
 #include "client/App/Basics/ReplyText.h"
 #include "client/App/HTTPRequest/TKHTTPManager.h"
+#include "client/App/WeakAction.h"
 #include "platform/core/Log.h"
 
 void ZhuanXiangTextController::sendQuestionRequest() {
-    std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     auto success = [weak](const net::RequestOperation&, const core::Value& reply) {
-        auto self = std::static_pointer_cast<ZhuanXiangTextController>(weak.lock());
+        auto self = weak.lock();
         if (!self) return;
         self->loadQuestions(reply);
         self->buildTitleStripAndPager();

@@ -5,6 +5,7 @@
 #include "client/App/Basics/SignInKeys.h"
 #include "client/App/HTTPRequest/TKHTTPManager.h"
 #include "client/App/ScreenFrames.h"
+#include "client/App/WeakAction.h"
 #include "client/QuestionBank/Practice/DaTiKa.h"
 #include "client/QuestionBank/Review/CustomPageCollectionViewCell.h"
 #include "client/QuestionBank/Review/ErrorModel.h"
@@ -54,7 +55,7 @@ void AnalysisPager::viewDidLoad() {
         fileManager();
         return;
     }
-    auto self = std::static_pointer_cast<AnalysisPager>(shared_from_this());
+    auto self = sharedSelf(*this);
     getRequest([self](const core::Value& reply) {
         self->m_textPaperArray.clear();
         self->takeRecords(reply);
@@ -70,7 +71,7 @@ void AnalysisPager::fileManager() {
         build();
         return;
     }
-    auto self = std::static_pointer_cast<AnalysisPager>(shared_from_this());
+    auto self = sharedSelf(*this);
     const auto cache = m_variant.cache;
     getRequest([self, cache, paper](const core::Value& reply) {
         self->m_textPaperArray.clear();
@@ -121,14 +122,14 @@ void AnalysisPager::removeBar() {
 void AnalysisPager::initNav() {
     removeBar();
     auto& root = *view();
-    std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     auto with = [weak](void (AnalysisPager::*action)()) {
         return [weak, action](ui::Control&) {
-            if (auto self = std::static_pointer_cast<AnalysisPager>(weak.lock())) (self.get()->*action)();
+            if (auto self = weak.lock()) (self.get()->*action)();
         };
     };
     m_bar = PracticeBar::build(root, "", 17, [weak] {
-        if (auto self = std::static_pointer_cast<AnalysisPager>(weak.lock())) self->goBack();
+        if (auto self = weak.lock()) self->goBack();
     });
     const double sw40 = ui::scaleWidth(40);
     m_leftBtn = std::make_shared<ui::Button>(ui::Rect(ui::scaleWidth(85), ui::scaleHeight(23), sw40, sw40));
@@ -172,7 +173,8 @@ void AnalysisPager::createTittleView() {
     m_rightLab->setAlpha(0.6);
     m_rightLab->setTextAlignment(ui::TextAlignment::Left);
     m_rightLab->setText("/ " + std::to_string(m_textPaperArray.size()));
-    m_rightLab2 = std::make_shared<ui::Label>(ui::Rect(m_rightLab->frame().x() - 2 - counterWidth, top, counterWidth, 16));
+    m_rightLab2 = std::make_shared<ui::Label>(
+        ui::Rect(m_rightLab->frame().x() - 2 - counterWidth, top, counterWidth, 16));
     m_rightLab2->setFont(ui::Font::system(14));
     m_rightLab2->setTextColor(ui::Color::rgb(41, 204, 216));
     m_rightLab2->setTextAlignment(ui::TextAlignment::Right);
@@ -268,14 +270,14 @@ void AnalysisPager::goToMarkPage() {
     if (isBlankString(m_QuestPKID)) m_QuestPKID = std::to_string(m_textPaperArray.front()->QuestionPKID());
     // The reply changes the question whose id goes out now, wherever the student has paged by then.
     const std::string sent = std::to_string(record->QuestionPKID());
-    std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     TKHTTPManager::sharedInstance()->SetUserQuesCollectWithUserId(
         m_userID, sent, false,
         [weak, record](const net::RequestOperation&, const core::Value& reply) {
             const std::string state = reply["ResultState"].text();
             if (state != "1" && state != "2") return;
             record->setIsRemark(state == "2");
-            auto self = std::static_pointer_cast<AnalysisPager>(weak.lock());
+            auto self = weak.lock();
             if (self && self->recordInView() == record) self->showFavourite(record->isRemark());
         },
         [](const net::RequestOperation&, const net::Error& error) { core::log(error.description); });

@@ -4,6 +4,7 @@
 #include "client/App/Basics/SignInKeys.h"
 #include "client/App/HTTPRequest/TKHTTPManager.h"
 #include "client/App/ScreenFrames.h"
+#include "client/App/WeakAction.h"
 #include "client/QuestionBank/Practice/DatiCollectionViewCell.h"
 #include "client/QuestionBank/Review/AllJieXi.h"
 #include "client/QuestionBank/Review/ErrorJieXi.h"
@@ -66,9 +67,9 @@ void JieXiViewController::buildHeader() {
     m_allLab = headerLabel(ui::scaleRect(235.5, 81, 37, 13), "", kPale);
     header->addSubview(m_allLab);
 
-    std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     auto back = [weak](ui::Control&) {
-        if (auto self = std::static_pointer_cast<JieXiViewController>(weak.lock())) self->goBack();
+        if (auto self = weak.lock()) self->goBack();
     };
     auto arrow = std::make_shared<ui::Button>(
         ui::Rect(15, ui::scaleHeight960(55), ui::scaleWidth(10), ui::scaleWidth(18)));
@@ -112,7 +113,7 @@ void JieXiViewController::buildButtons() {
     const double w = ui::Screen::width();
     const double h = ui::Screen::height();
     const double height = ui::scaleHeight960(75);
-    std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     auto make = [&](ui::Rect frame, const char* title, void (JieXiViewController::*action)()) {
         auto button = std::make_shared<ui::Button>(frame);
         button->setBackgroundColor(kAccent);
@@ -122,8 +123,7 @@ void JieXiViewController::buildButtons() {
         button->addTarget(
             this,
             [weak, action](ui::Control&) {
-                if (auto self = std::static_pointer_cast<JieXiViewController>(weak.lock()))
-                    (self.get()->*action)();
+                if (auto self = weak.lock()) (self.get()->*action)();
             },
             ui::ControlEvent::TouchUpInside);
         view()->addSubview(button);
@@ -142,7 +142,7 @@ void JieXiViewController::viewWillDisappear(bool) {
 }
 
 void JieXiViewController::getRequest() {
-    auto self = std::static_pointer_cast<JieXiViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     TKHTTPManager::sharedInstance()->GetTestPaperAnswerCardWithUserId(
         m_userID, fieldText(m_TestPPKID), true,
         [self](const net::RequestOperation&, const core::Value& reply) {
@@ -172,11 +172,11 @@ std::shared_ptr<ui::CollectionViewCell> JieXiViewController::cellForItemAtIndexP
     auto& button = *cell->daTiimg();
     button.setTitle(std::to_string(ip.row + 1));
     button.removeTarget(this);
-    std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     button.addTarget(
         this,
         [weak](ui::Control& sender) {
-            if (auto self = std::static_pointer_cast<JieXiViewController>(weak.lock())) self->xuanTi1(sender);
+            if (auto self = weak.lock()) self->xuanTi1(sender);
         },
         ui::ControlEvent::TouchUpInside);
     button.setTag(ip.row);

@@ -2,6 +2,7 @@
 
 #include "client/App/Basics/SignInKeys.h"
 #include "client/App/HTTPRequest/TKHTTPManager.h"
+#include "client/App/WeakAction.h"
 #include "client/QuestionBank/Practice/TextPaperViewController.h"
 #include "client/QuestionBank/Review/JieXiViewController.h"
 #include "platform/core/Log.h"
@@ -58,15 +59,15 @@ void PaperListScreen::buildTable() {
     m_tableView->setDelegate(sharedAs<ui::TableViewDelegate>());
     view()->addSubview(m_tableView);
     if (!m_traits.paged) return;
-    std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     auto header = ui::RefreshControl::addHeader(*m_tableView, this, [weak] {
-        if (auto self = std::static_pointer_cast<PaperListScreen>(weak.lock())) self->headerRereshing();
+        if (auto self = weak.lock()) self->headerRereshing();
     });
     header->setPullText("下拉可以刷新了!");
     header->setReleaseText("松开马上刷新了!");
     header->setRefreshingText("正在帮你刷新中,不客气!");
     auto footer = ui::RefreshControl::addFooter(*m_tableView, this, [weak] {
-        if (auto self = std::static_pointer_cast<PaperListScreen>(weak.lock())) self->footerRereshing();
+        if (auto self = weak.lock()) self->footerRereshing();
     });
     footer->setPullText("上拉可以加载更多数据了!");
     footer->setReleaseText("松开马上加载更多数据了!");
@@ -101,10 +102,10 @@ void PaperListScreen::append(const core::Value& reply) {
 }
 
 void PaperListScreen::loadFirstPage() {
-    std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     const unsigned generation = m_generation;
     sendList(1, true, [weak, generation](const core::Value& reply) {
-        auto self = std::static_pointer_cast<PaperListScreen>(weak.lock());
+        auto self = weak.lock();
         if (!self || generation != self->m_generation) return;
         self->append(reply);
         if (self->m_modelArray.empty())
@@ -122,10 +123,10 @@ void PaperListScreen::footerRereshing() {
 }
 
 void PaperListScreen::pull(ui::RefreshControl* control) {
-    std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     const unsigned generation = m_generation;
     sendList(m_page, m_traits.indicatorOnPull, [weak, generation](const core::Value& reply) {
-        auto self = std::static_pointer_cast<PaperListScreen>(weak.lock());
+        auto self = weak.lock();
         if (!self || generation != self->m_generation) return;
         self->append(reply);
         self->m_tableView->reloadData();
@@ -216,15 +217,14 @@ void PaperListScreen::moreViewAndBtn(const ui::IndexPath& ip) {
                                              ui::Screen::width(), ui::scaleHeight(kStripHeight)});
         m_tableView->addSubview(m_strip.moreView);
     }
-    std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     m_strip.fill(
         ip, m_traits.redPointer,
         [weak](DownloadBtn& sender) {
-            if (auto self = std::static_pointer_cast<PaperListScreen>(weak.lock()))
-                self->goToTextPaperView(sender);
+            if (auto self = weak.lock()) self->goToTextPaperView(sender);
         },
         [weak](DownloadBtn& sender) {
-            if (auto self = std::static_pointer_cast<PaperListScreen>(weak.lock())) self->goToBaoGao(sender);
+            if (auto self = weak.lock()) self->goToBaoGao(sender);
         });
     m_isHidden = false;
 }
@@ -237,19 +237,19 @@ TureExamModelPtr PaperListScreen::paperOf(const DownloadBtn& sender) const {
 void PaperListScreen::goToTextPaperView(DownloadBtn& sender) {
     auto paper = paperOf(sender);
     if (!paper) return;
-    std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     const bool onlyOnSuccess = m_traits.opensOnlyOnSuccess;
     // The paper opens once the new attempt has been answered, so its questions never load the old one.
     TKHTTPManager::sharedInstance()->SetTestPaperNewWithUserId(
         m_userID, fieldText(paper->TestPaPKID()), false,
         [weak, paper](const net::RequestOperation&, const core::Value& reply) {
             core::log(reply["ResultState"].text());
-            if (auto self = std::static_pointer_cast<PaperListScreen>(weak.lock())) self->openPaper(*paper);
+            if (auto self = weak.lock()) self->openPaper(*paper);
         },
         [weak, paper, onlyOnSuccess](const net::RequestOperation&, const net::Error& error) {
             core::log(error.description);
             if (onlyOnSuccess) return;
-            if (auto self = std::static_pointer_cast<PaperListScreen>(weak.lock())) self->openPaper(*paper);
+            if (auto self = weak.lock()) self->openPaper(*paper);
         });
 }
 

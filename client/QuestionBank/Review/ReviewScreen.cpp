@@ -2,11 +2,12 @@
 
 #include "client/App/Basics/SignInKeys.h"
 #include "client/App/ScreenFrames.h"
+#include "client/App/WeakAction.h"
 #include "platform/ui/NavigationController.h"
 
 void ReviewScreen::viewDidLoad() {
     view()->setBackgroundColor(ui::Color::white());
-    std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     m_bar = PracticeBar::build(*view(), barTitle(), 17, [weak] {
         if (auto self = std::dynamic_pointer_cast<ReviewScreen>(weak.lock())) self->goBack();
     });

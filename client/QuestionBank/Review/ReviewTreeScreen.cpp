@@ -1,6 +1,7 @@
 #include "client/QuestionBank/Review/ReviewTreeScreen.h"
 
 #include "client/App/Basics/SignInKeys.h"
+#include "client/App/WeakAction.h"
 #include "client/QuestionBank/Practice/ETTableViewCell.h"
 #include "platform/core/Log.h"
 #include "platform/ui/AlertView.h"
@@ -38,7 +39,7 @@ void ReviewTreeScreen::viewDidLoad() {
     view()->addSubview(tree);
     m_treeView = tree;
 
-    auto self = std::static_pointer_cast<ReviewTreeScreen>(shared_from_this());
+    auto self = sharedSelf(*this);
     requestRoots([self](const core::Value& reply) {
         for (const auto& row : reply.items())
             if (row.isObject()) self->m_oneArray.push_back(TKhomeModer::make(row));
@@ -101,12 +102,11 @@ std::shared_ptr<ui::TableViewCell> ReviewTreeScreen::cellForItem(ui::TreeView& t
     button.setBtnLevel(core::Value(node->SubJectKeyType().text()));
     button.setLabName(node->SubJectName());
     button.setItemID(node->SubJectID());
-    std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     button.addTarget(
         this,
         [weak](ui::Control& sender) {
-            if (auto self = std::static_pointer_cast<ReviewTreeScreen>(weak.lock()))
-                self->BtnClick(static_cast<DownloadBtn&>(sender));
+            if (auto self = weak.lock()) self->BtnClick(static_cast<DownloadBtn&>(sender));
         },
         ui::ControlEvent::TouchUpInside);
     cell->rightImageView()->setImage(ui::Image::named(rowIcon()));
@@ -117,9 +117,9 @@ void ReviewTreeScreen::loadChildren(const TKhomeModerPtr& node) {
     if (!node->children().empty() || m_loading.count(node.get())) return;
     m_loading.insert(node.get());
     node->setChildren({});
-    std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     requestChildren(*node, [weak, node](const core::Value& reply) {
-        auto self = std::static_pointer_cast<ReviewTreeScreen>(weak.lock());
+        auto self = weak.lock();
         if (!self) return;
         self->m_loading.erase(node.get());
         for (const auto& row : reply.items())
