@@ -121,6 +121,19 @@ TEST_F(LiveModuleTest, AListWhoseFirstLoadsFailedIsBuiltByTheNextReply) {
     EXPECT_EQ(lives->maxPage(), 3);
 }
 
+TEST_F(LiveModuleTest, ALateReplyOfTheLineLeftIsDropped) {
+    auto lives = open();
+    injectFault(kPage, server::Fault::delay(0.5));
+    lives->header()->beginRefreshing();
+    ASSERT_TRUE(ui::query::tap(lives->proSelect()));
+    settle();
+    ASSERT_TRUE(tapTag(5090 + 5));
+    server().releaseDelayed();
+    settle();
+    EXPECT_EQ(lives->proID(), "90");
+    EXPECT_EQ(ids(*lives), (std::vector<std::string>{"8006", "8007"}));
+}
+
 TEST_F(LiveModuleTest, TheSwitcherChangesLineAndTitle) {
     auto lives = open();
     ASSERT_TRUE(ui::query::tap(lives->proSelect()));
