@@ -114,4 +114,28 @@ TEST_F(ReferenceScreensTest, LiveHomeLooksAsItsReference) {
     matches("live_home");
 }
 
+// A category page with its banner, practice tiles and open classes, and a course's details with
+// their pictures and buttons.
+TEST_F(ReferenceScreensTest, CategoryAndCourseScreensLookAsTheirReferences) {
+    server().setNow(clock().now());
+    run("tap @160,507\nexpect 发现\ntap #1\nexpect 最新公开课\n");
+    matches("category");
+    run("back\nexpect 发现\ntap 课程\ntap CFA\ntap CFA一级网课&面授直通班\nexpect 课程详情\n");
+    matches("course_detail");
+}
+
+// A question being answered, with its option marks and the bar's icons, and the report of a paper
+// handed in, white figures on its header picture.
+TEST_F(ReferenceScreensTest, QuestionAndReportLookAsTheirReferences) {
+    run("tap @160,507\ntap 我的\npress my_course.png\ntap 手机号/用户名\ntype zhangsan\ntap 密码\ntype "
+        "123456\n"
+        "tap 登录\nwait 1\ntap #1\nalert 确定\npress drapdown_icon@2x.png\npress plus@2x.png\n"
+        "expect 所有科目\ntap CFA一级\ntap 保存科目\ntap 证券从业\ntap 金融市场基础知识（上）\n"
+        "expect 第一章 金融市场体系\npress 2 doing_exercise_icon@2x.png\nexpect / 5\ntap A\nwait 1\n");
+    matches("question");
+    run("tap A\ntap C\npress answer_sheet_icon@2x.png\nexpect 答题卡\ntap 提交查看结果\nalert 确定\n"
+        "expect 全部解析\n");
+    matches("report");
+}
+
 } // namespace
