@@ -36,6 +36,10 @@ public:
     // Back to the compiled-in values (between tests).
     static void reset();
 
+    // The hosted-video service account of the players (never logged).
+    static constexpr const char* kVideoUserId = "7E51A08F3C26B4D9";
+    static constexpr const char* kVideoApiKey = "Hq7TbWzoNe3RsLxcVu9GpKd2AyJmFfiE";
+
     // The sharing service and its platforms.
     static constexpr const char* kShareAppKey = "4a7c19e2b05d";
     static constexpr const char* kWeiboAppKey = "2817364590";

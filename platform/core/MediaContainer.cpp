@@ -119,9 +119,9 @@ std::string mediaPayloadDigest(std::string_view videoId, int quality, std::int64
 }
 
 std::int64_t mediaBytesPerSecond(int quality) {
-    if (quality >= 30) return 8000;
-    if (quality >= 20) return 4000;
-    return 2000;
+    if (quality >= 30) return 2400;
+    if (quality >= 20) return 1200;
+    return 600;
 }
 
 std::uint8_t mediaPayloadByte(std::string_view videoId, int quality, std::int64_t offset) {

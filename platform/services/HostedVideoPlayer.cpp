@@ -105,7 +105,7 @@ void HostedVideoPlayer::answered(const core::Value& reply, const std::string& er
         }
     m_playInfo = reply;
     setContentURL(qualities[chosen]["playurl"].text());
-    view()->setTitle(reply["title"].isString() ? reply["title"].text() : std::string());
+    if (view()->title().empty() && reply["title"].isString()) view()->setTitle(reply["title"].text());
     if (m_playInfoBlock) m_playInfoBlock(reply);
 }
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -22,7 +23,15 @@ namespace {
 // How often a playing movie looks at its position, in seconds of the loop's clock.
 constexpr double kTickInterval = 0.25;
 // Loading tells the main loop of its progress at most once per this many bytes.
-constexpr std::int64_t kProgressStep = 64 * 1024;
+constexpr std::int64_t kProgressStep = 32 * 1024;
+// Loading counts as work of the main loop (settling waits for it, so a script's time does not run
+// ahead of the media) until it ends or has taken this long in real time: slow media then plays
+// behind its data, stalling, as it would.
+constexpr double kSettleWhileLoading = 3;
+
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 } // namespace
 
@@ -41,6 +50,7 @@ struct MoviePlayer::Load {
 
     core::MediaDigest digest;
     std::int64_t lastPosted = 0;
+    double lastTold = wallSeconds();
     std::function<void()> tell;
 
     ~Load() {
@@ -88,7 +98,15 @@ struct MoviePlayer::Load {
     }
 
     static int onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-        return static_cast<Load*>(self)->cancelled ? 1 : 0;
+        auto* load = static_cast<Load*>(self);
+        if (load->cancelled) return 1;
+        // A slow read still tells the main loop now and then, so it can stop waiting for it.
+        const double now = wallSeconds();
+        if (now - load->lastTold > 0.5) {
+            load->lastTold = now;
+            load->tell();
+        }
+        return 0;
     }
 
     void run(const std::string& address) {
@@ -185,6 +203,7 @@ void MoviePlayer::startLoading() {
     };
     const std::string address = PlaybackProxy::playAddress(m_proxyPort, m_contentURL);
     m_load = load;
+    m_loadStartedWall = wallSeconds();
     holdActivity(true);
     load->thread = std::thread([raw = load.get(), address] { raw->run(address); });
 }
@@ -210,8 +229,8 @@ void MoviePlayer::onLoadProgress(std::uint64_t generation) {
         finish(PlaybackError, error);
         return;
     }
+    if (!done && wallSeconds() - m_loadStartedWall > kSettleWhileLoading) holdActivity(false);
     if (header && m_duration <= 0) {
-        holdActivity(false);
         settlePosition();
         m_duration = header->duration;
         m_bytesPerSecond = header->bytesPerSecond();
@@ -225,6 +244,7 @@ void MoviePlayer::onLoadProgress(std::uint64_t generation) {
     }
     m_loadedBytes = payload;
     if (done && !m_allLoaded) {
+        holdActivity(false);
         settlePosition();
         m_allLoaded = true;
         m_stalled = false;

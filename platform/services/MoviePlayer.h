@@ -113,6 +113,7 @@ private:
     std::shared_ptr<Load> m_load;
     std::uint64_t m_generation = 0;
     bool m_activityHeld = false;
+    double m_loadStartedWall = 0;
 
     double m_duration = 0;
     std::int64_t m_bytesPerSecond = 0;

@@ -56,6 +56,11 @@ public:
     void setStatusBarStyle(StatusBarStyle style, bool animated = false) { m_statusBarStyle = style; }
     bool isStatusBarHidden() const { return m_statusBarHidden; }
     void setStatusBarHidden(bool hidden, bool animated = false) { m_statusBarHidden = hidden; }
+    // The status bar's orientation: 1 portrait, 2 upside down, 3 landscape right, 4 landscape left.
+    int statusBarOrientation() const { return m_statusBarOrientation; }
+    void setStatusBarOrientation(int orientation, bool animated = false) {
+        m_statusBarOrientation = orientation;
+    }
     bool isNetworkActivityIndicatorVisible() const { return m_networkActivity; }
     void setNetworkActivityIndicatorVisible(bool visible) { m_networkActivity = visible; }
 
@@ -83,6 +88,7 @@ private:
     bool m_active = false;
     StatusBarStyle m_statusBarStyle = StatusBarStyle::Default;
     bool m_statusBarHidden = false;
+    int m_statusBarOrientation = 1;
     bool m_networkActivity = false;
     std::string m_bundleVersion = "1.0.0";
     std::vector<std::string> m_openedURLs;

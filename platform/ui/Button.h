@@ -43,6 +43,11 @@ public:
     Font font() const { return m_titleLabel->font(); }
     void setFont(Font font) { m_titleLabel->setFont(std::move(font)); }
 
+    // Where the title and image sit across the button.
+    enum class HorizontalAlignment { Center, Left, Right };
+    HorizontalAlignment contentHorizontalAlignment() const { return m_horizontalAlignment; }
+    void setContentHorizontalAlignment(HorizontalAlignment alignment) { m_horizontalAlignment = alignment; }
+
     EdgeInsets contentEdgeInsets() const { return m_contentInsets; }
     void setContentEdgeInsets(EdgeInsets insets) { m_contentInsets = insets; }
     EdgeInsets titleEdgeInsets() const { return m_titleInsets; }
@@ -71,6 +76,7 @@ private:
     EdgeInsets m_imageInsets;
     bool m_adjustsImageWhenHighlighted = true;
     Color m_tintColor = Color::systemBlue();
+    HorizontalAlignment m_horizontalAlignment = HorizontalAlignment::Center;
 };
 
 using ButtonPtr = std::shared_ptr<Button>;

@@ -25,11 +25,18 @@ public:
     void setMinimumTrackTintColor(Color c) { m_minTint = c; }
     Color maximumTrackTintColor() const { return m_maxTint; }
     void setMaximumTrackTintColor(Color c) { m_maxTint = c; }
+    ImagePtr minimumTrackImage() const { return m_minTrack; }
+    void setMinimumTrackImage(ImagePtr image) { m_minTrack = std::move(image); }
+    ImagePtr maximumTrackImage() const { return m_maxTrack; }
+    void setMaximumTrackImage(ImagePtr image) { m_maxTrack = std::move(image); }
     ImagePtr thumbImage() const { return m_thumb; }
     void setThumbImage(ImagePtr image) { m_thumb = std::move(image); }
 
     // A drag of the thumb to a value, ended by lifting the finger.
     void slideTo(double value);
+    // A finger dragged along the slider between two points of its own: value-changed at every step
+    // while it moves (the value read along the track), touch-up-inside when it lifts.
+    bool dragFromTo(Point from, Point to);
 
 private:
     double m_value = 0;
@@ -39,6 +46,8 @@ private:
     Color m_minTint = Color::systemBlue();
     Color m_maxTint = Color::lightGray();
     ImagePtr m_thumb;
+    ImagePtr m_minTrack;
+    ImagePtr m_maxTrack;
 };
 
 } // namespace ui

@@ -1,6 +1,7 @@
 #include "platform/ui/View.h"
 
 #include "platform/core/Log.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -134,6 +135,16 @@ std::shared_ptr<Window> View::window() const {
     return std::static_pointer_cast<Window>(std::const_pointer_cast<View>(w->shared_from_this()));
 }
 
+void View::addGestureRecognizer(const std::shared_ptr<TapGestureRecognizer>& recognizer) {
+    if (!recognizer) return;
+    recognizer->m_view = shared_from_this();
+    m_recognizers.push_back(recognizer);
+}
+
+void View::removeGestureRecognizer(const std::shared_ptr<TapGestureRecognizer>& recognizer) {
+    std::erase(m_recognizers, recognizer);
+}
+
 std::shared_ptr<ViewController> View::owningViewController() const {
     if (auto c = viewController()) return c;
     for (auto v = superview(); v; v = v->superview())
@@ -168,14 +179,41 @@ void View::sizeToFit() {
     setFrame({m_frame.origin, s});
 }
 
+// A transform turns a view about the centre of its frame.
+Point View::fromSuperview(Point p) const {
+    const double cx = m_frame.origin.x + m_frame.size.width / 2;
+    const double cy = m_frame.origin.y + m_frame.size.height / 2;
+    double x = p.x - cx, y = p.y - cy;
+    if (!m_transform.isIdentity()) {
+        const Transform& t = m_transform;
+        const double det = t.a * t.d - t.b * t.c;
+        if (det != 0) {
+            const double ux = x - t.tx, uy = y - t.ty;
+            x = (t.d * ux - t.c * uy) / det;
+            y = (-t.b * ux + t.a * uy) / det;
+        }
+    }
+    return {x + m_frame.size.width / 2 + m_bounds.origin.x, y + m_frame.size.height / 2 + m_bounds.origin.y};
+}
+
+Point View::toSuperview(Point p) const {
+    double x = p.x - m_bounds.origin.x - m_frame.size.width / 2;
+    double y = p.y - m_bounds.origin.y - m_frame.size.height / 2;
+    if (!m_transform.isIdentity()) {
+        const Transform& t = m_transform;
+        const double tx = t.a * x + t.c * y + t.tx;
+        y = t.b * x + t.d * y + t.ty;
+        x = tx;
+    }
+    return {x + m_frame.origin.x + m_frame.size.width / 2, y + m_frame.origin.y + m_frame.size.height / 2};
+}
+
 std::shared_ptr<View> View::hitTest(Point point) {
     if (m_hidden || !m_userInteractionEnabled || m_alpha < 0.01) return nullptr;
     if (!pointInside(point)) return nullptr;
     for (auto it = m_subviews.rbegin(); it != m_subviews.rend(); ++it) {
         const auto& child = *it;
-        Point local{point.x - child->m_frame.origin.x + child->m_bounds.origin.x,
-                    point.y - child->m_frame.origin.y + child->m_bounds.origin.y};
-        if (auto hit = child->hitTest(local)) return hit;
+        if (auto hit = child->hitTest(child->fromSuperview(point))) return hit;
     }
     return shared_from_this();
 }
@@ -188,13 +226,12 @@ Point View::convertPointToView(Point point, const View* view) const {
     while (true) {
         auto parent = v->superview();
         if (!parent) break;
-        p = {p.x - v->m_bounds.origin.x + v->m_frame.origin.x,
-             p.y - v->m_bounds.origin.y + v->m_frame.origin.y};
+        p = v->toSuperview(p);
         holder = parent;
         v = holder.get();
     }
     // A root's own bounds offset counts too (a window is never scrolled, but a lone scroll view may be).
-    p = {p.x - v->m_bounds.origin.x + v->m_frame.origin.x, p.y - v->m_bounds.origin.y + v->m_frame.origin.y};
+    p = v->toSuperview(p);
     if (!view) return p;
     return view->convertPointFromView(p, nullptr);
 }
@@ -210,9 +247,7 @@ Point View::convertPointFromView(Point point, const View* view) const {
         v = holder.get();
     }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const View* v = *it;
-        p = {p.x - v->m_frame.origin.x + v->m_bounds.origin.x,
-             p.y - v->m_frame.origin.y + v->m_bounds.origin.y};
+        p = (*it)->fromSuperview(p);
     }
     return p;
 }

@@ -10,6 +10,7 @@
 namespace ui {
 
 class ViewController;
+class TapGestureRecognizer;
 class Window;
 
 // A rectangle of the view tree. Views are shared: a view holds its subviews strongly and its superview
@@ -79,6 +80,12 @@ public:
     void setViewController(const std::shared_ptr<ViewController>& controller) {
         m_viewController = controller;
     }
+    // Tap recognisers of this view; a tap on the view or a subview is offered to them first.
+    void addGestureRecognizer(const std::shared_ptr<TapGestureRecognizer>& recognizer);
+    void removeGestureRecognizer(const std::shared_ptr<TapGestureRecognizer>& recognizer);
+    const std::vector<std::shared_ptr<TapGestureRecognizer>>& gestureRecognizers() const {
+        return m_recognizers;
+    }
     // The screen this view belongs to: its own, or its nearest ancestor's.
     std::shared_ptr<ViewController> owningViewController() const;
 
@@ -96,6 +103,10 @@ public:
     // do its subviews; a point outside the bounds reaches no subview either.
     virtual std::shared_ptr<View> hitTest(Point point);
     virtual bool pointInside(Point point) const { return m_bounds.contains(point); }
+    // A point of the superview in this view's coordinates and back, through the frame, the bounds'
+    // origin and the transform (which turns the view about the centre of its frame).
+    Point fromSuperview(Point point) const;
+    Point toSuperview(Point point) const;
 
     // Conversions. A null view means the window (screen) coordinates.
     Point convertPointToView(Point point, const View* view) const;
@@ -144,6 +155,7 @@ private:
     std::vector<std::shared_ptr<View>> m_subviews;
     std::weak_ptr<View> m_superview;
     std::weak_ptr<ViewController> m_viewController;
+    std::vector<std::shared_ptr<TapGestureRecognizer>> m_recognizers;
 };
 
 using ViewPtr = std::shared_ptr<View>;

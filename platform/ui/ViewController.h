@@ -39,6 +39,11 @@ public:
     virtual void viewWillDisappear(bool animated) {}
     virtual void viewDidDisappear(bool animated) {}
 
+    // Touches that no control took, as the locations of the fingers in this screen's view.
+    virtual void touchesBegan(const std::vector<Point>& touches) {}
+    virtual void touchesMoved(const std::vector<Point>& touches) {}
+    virtual void touchesEnded(const std::vector<Point>& touches) {}
+
     const std::string& title() const { return m_title; }
     virtual void setTitle(std::string title) { m_title = std::move(title); }
     bool automaticallyAdjustsScrollViewInsets() const { return m_adjustsInsets; }

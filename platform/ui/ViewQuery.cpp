@@ -1,7 +1,10 @@
 #include "platform/ui/ViewQuery.h"
 
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
@@ -116,6 +119,11 @@ std::vector<std::string> visibleTexts(const ViewPtr& root) {
 }
 
 bool tap(const ViewPtr& view) {
+    if (!view) return false;
+    // Tap recognisers of the view and its ancestors see the touch first, nearest first.
+    for (auto v = view; v; v = v->superview())
+        for (const auto& recognizer : std::vector(v->gestureRecognizers()))
+            if (recognizer->offerTouch(*view)) return true;
     for (auto v = view; v; v = v->superview()) {
         if (v->isTappable()) return v->tap();
     }
@@ -126,7 +134,12 @@ bool tapAt(const std::shared_ptr<Window>& window, Point point) {
     if (!window) return false;
     window->layoutIfNeeded();
     const Point inWindow = window->convertPointFromView(point, nullptr);
-    for (auto v = window->hitTest(inWindow); v; v = v->superview())
+    const auto hit = window->hitTest(inWindow);
+    if (!hit) return false;
+    for (auto v = hit; v; v = v->superview())
+        for (const auto& recognizer : std::vector(v->gestureRecognizers()))
+            if (recognizer->offerTouch(*hit)) return true;
+    for (auto v = hit; v; v = v->superview())
         if (v->isTappable()) return v->tapAt(v->convertPointFromView(inWindow, window.get()));
     return false;
 }
@@ -145,7 +158,26 @@ bool dragAt(const std::shared_ptr<Window>& window, Point from, Point to) {
             return scroll->drag(from, to);
         if (!fallback) fallback = scroll;
     }
-    return fallback && fallback->drag(from, to);
+    if (fallback) return fallback->drag(from, to);
+    for (auto v = hit; v; v = v->superview())
+        if (auto slider = std::dynamic_pointer_cast<Slider>(v))
+            return slider->dragFromTo(slider->convertPointFromView(from, nullptr),
+                                      slider->convertPointFromView(to, nullptr));
+    // Otherwise the screen under the finger follows the touch itself, a point at a time.
+    auto screen = hit ? hit->owningViewController() : nullptr;
+    if (!screen || !screen->isViewLoaded()) return false;
+    auto view = screen->view();
+    const Point start = view->convertPointFromView(from, nullptr);
+    const Point end = view->convertPointFromView(to, nullptr);
+    const int steps = std::max(
+        1, static_cast<int>(std::ceil(std::max(std::abs(end.x - start.x), std::abs(end.y - start.y)))));
+    screen->touchesBegan({start});
+    for (int i = 1; i <= steps; ++i) {
+        const double f = static_cast<double>(i) / steps;
+        screen->touchesMoved({{start.x + (end.x - start.x) * f, start.y + (end.y - start.y) * f}});
+    }
+    screen->touchesEnded({end});
+    return true;
 }
 
 } // namespace ui::query

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/App/AppConfig.h"
 #include "client/App/AppDelegate.h"
 #include "client/App/Basics/SignInKeys.h"
 #include "client/Video/DWDownloadItems.h"
@@ -29,9 +30,10 @@ protected:
         ui::ImageLoader::clearCache();
         core::NotificationCenter::defaultCenter().reset();
         m_app = std::make_shared<AppDelegate>();
-        m_app->setDownloadingItems(std::make_shared<DWDownloadItems>());
-        m_app->setDownloadFinishItems(std::make_shared<DWDownloadItems>());
         ui::Application::shared().setDelegate(m_app);
+        // Activation starts the playback proxy (on a free port) and reads the download lists.
+        AppConfig::setPlaybackProxyPort(0);
+        m_app->didBecomeActive(ui::Application::shared());
         SignInKeys::setAccessToken(core::Value("10001"));
     }
     void TearDown() override {
@@ -71,7 +73,9 @@ protected:
         settle();
         return taken;
     }
-    bool shows(const std::string& text) const { return !ui::query::findAllContaining(m_window, text).empty(); }
+    bool shows(const std::string& text) const {
+        return !ui::query::findAllContaining(m_window, text).empty();
+    }
     // A download record of a lesson title and file.
     static std::shared_ptr<DWDownloadItem> record(const std::string& title, const std::string& path = "") {
         auto item = std::make_shared<DWDownloadItem>();

@@ -20,7 +20,7 @@ TEST(MyClassModel, ProgressIsTheCountsRatioAndNeverNaN) {
         const char* text;
         float ratio;
     } cases[] = {{"3", "4", "75%", 0.75f}, {"2", "3", "67%", 2.0f / 3}, {"6", "4", "150%", 1.5f},
-                 {"5", "0", "0%", 0},       {"5", {}, "0%", 0},          {{}, "7", "0%", 0}};
+                 {"5", "0", "0%", 0},      {"5", {}, "0%", 0},          {{}, "7", "0%", 0}};
     for (const auto& c : cases) {
         auto entry = core::Value::object();
         entry.set("TKCount", c.studied);
@@ -77,7 +77,8 @@ TEST_F(MyClassScreenTest, RowsShowProgressAndTheRoadOfTheirButton) {
     EXPECT_EQ(courses->myId(), "1004");
     m_nav->popViewController(false);
     settle();
-    EXPECT_EQ(requestCount("ClassService.asmx/GetMyClass"), 2) << "the classes are asked for at every appearance";
+    EXPECT_EQ(requestCount("ClassService.asmx/GetMyClass"), 2)
+        << "the classes are asked for at every appearance";
 
     // Continuing: two quick taps ask once, and the last lesson plays.
     clearRequestLog();
@@ -88,7 +89,8 @@ TEST_F(MyClassScreenTest, RowsShowProgressAndTheRoadOfTheirButton) {
     settle();
     ASSERT_EQ(requestCount(kVideoUrl), 1);
     const auto sent = requestsTo(kVideoUrl)[0];
-    EXPECT_EQ(param(sent, "ClassID") + "/" + param(sent, "CourseID") + "/" + param(sent, "LessionID"), "1001/2001/4002");
+    EXPECT_EQ(param(sent, "ClassID") + "/" + param(sent, "CourseID") + "/" + param(sent, "LessionID"),
+              "1001/2001/4002");
     auto player = topAs<DWCustomPlayerViewController>();
     ASSERT_TRUE(player);
     EXPECT_EQ(player->videoId(), "8F3A1C2B7D6E4F5098A1B2C3D4E5F602");
@@ -127,14 +129,15 @@ TEST_F(CourseScreenTest, ThePieReadsThePercentTextAndTheTilesRepeatTheirPictures
     screen->setRsPercent("35%");
     std::string seven = "[";
     for (int i = 0; i < 7; ++i)
-        seven += std::string(i ? "," : "") + R"({"C_ID":")" + std::to_string(2001 + i) + R"(","C_Name":"课程)" +
-                 std::to_string(i + 1) + "\"}";
+        seven += std::string(i ? "," : "") + R"({"C_ID":")" + std::to_string(2001 + i) +
+                 R"(","C_Name":"课程)" + std::to_string(i + 1) + "\"}";
     injectFault("ClassService.asmx/GetMyClassCourse", server::Fault::bareText(seven + "]"));
     show(screen);
     EXPECT_FLOAT_EQ(screen->pie()->percent(), 0.67f);
     EXPECT_TRUE(shows("学习进度超过全班35%的学员"));
     ASSERT_EQ(screen->courses().size(), 7u);
-    auto seventh = std::dynamic_pointer_cast<CollectionViewCell>(screen->collectionView()->cellForItemAtIndexPath({0, 6}));
+    auto seventh = std::dynamic_pointer_cast<CollectionViewCell>(
+        screen->collectionView()->cellForItemAtIndexPath({0, 6}));
     ASSERT_TRUE(seventh);
     EXPECT_EQ(seventh->imgView->image()->name(), "foundation_course@2x.png");
     EXPECT_EQ(seventh->titleLabel->text(), "课程7");
@@ -143,7 +146,8 @@ TEST_F(CourseScreenTest, ThePieReadsThePercentTextAndTheTilesRepeatTheirPictures
     settle();
     auto lessons = topAs<SectionViewController>();
     ASSERT_TRUE(lessons);
-    EXPECT_EQ(lessons->BigStr() + "|" + lessons->titlestr() + "|" + lessons->myId(), "2024年证券从业资格考试全程班|课程2|2002");
+    EXPECT_EQ(lessons->BigStr() + "|" + lessons->titlestr() + "|" + lessons->myId(),
+              "2024年证券从业资格考试全程班|课程2|2002");
     m_nav->popViewController(false);
     settle();
     EXPECT_EQ(requestCount("ClassService.asmx/GetMyClassCourse"), 1) << "the courses are asked for once";
@@ -161,7 +165,8 @@ protected:
         return screen;
     }
     std::string icon(const SectionViewController& screen, int section, int row) {
-        auto cell = std::dynamic_pointer_cast<SectionTableViewCell>(screen.tableView()->cellForRowAtIndexPath({section, row}));
+        auto cell = std::dynamic_pointer_cast<SectionTableViewCell>(
+            screen.tableView()->cellForRowAtIndexPath({section, row}));
         return cell ? cell->rightImageView->image()->name() : "no cell";
     }
 };
@@ -200,7 +205,8 @@ TEST_F(LessonListTest, IconsFollowTheListsByTheTitleTheRecordsWereMadeWith) {
 
 TEST_F(LessonListTest, TheIconAreaQueuesEachEntryAndAFailedReloadKeepsTheRows) {
     auto screen = showCourse("2001");
-    auto cell = std::dynamic_pointer_cast<SectionTableViewCell>(screen->tableView()->cellForRowAtIndexPath({1, 2}));
+    auto cell =
+        std::dynamic_pointer_cast<SectionTableViewCell>(screen->tableView()->cellForRowAtIndexPath({1, 2}));
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->leftContentLB->text(), "第三节 资本市场习题精讲");
     cell->rightButton->tap();

@@ -29,7 +29,8 @@ public:
                 [this, name](const core::Notification& note) {
                     auto player = m_player.lock();
                     std::string entry = name;
-                    if (entry == P::kLoadStateDidChangeNotification) entry = "load:" + std::to_string(player->loadState());
+                    if (entry == P::kLoadStateDidChangeNotification)
+                        entry = "load:" + std::to_string(player->loadState());
                     if (entry == P::kPlaybackStateDidChangeNotification)
                         entry = "state:" + std::to_string(player->playbackState());
                     if (entry == P::kPlaybackDidFinishNotification)
@@ -132,7 +133,7 @@ TEST_F(MoviePlayerTest, PlaysTheDefaultQualityOnTheLoopsClock) {
 }
 
 TEST_F(MoviePlayerTest, FallsBehindSlowMediaAndCatchesUp) {
-    ASSERT_TRUE(server().setVideoKnob(kVideo, "rate=40000")); // ten seconds of media per second
+    ASSERT_TRUE(server().setVideoKnob(kVideo, "rate=6000")); // five seconds of media per second
     auto movie = player();
     Recorder recorder(movie);
     movie->setContentURL(m_service + "media/" + kVideo + "/20.pcm");
@@ -153,10 +154,12 @@ TEST_F(MoviePlayerTest, FallsBehindSlowMediaAndCatchesUp) {
 }
 
 TEST_F(MoviePlayerTest, BrokenRoadsFinishWithAnError) {
-    for (const std::string knob : {"stopped proxy", "down", "drop=50000"}) {
+    for (const std::string knob : {"stopped proxy", "down", "drop=20000"}) {
         SCOPED_TRACE(knob);
-        if (knob == "stopped proxy") m_proxy->stop();
-        else ASSERT_TRUE(server().setVideoKnob(kVideo, knob));
+        if (knob == "stopped proxy")
+            m_proxy->stop();
+        else
+            ASSERT_TRUE(server().setVideoKnob(kVideo, knob));
         auto movie = player();
         Recorder recorder(movie);
         movie->setContentURL(m_service + "media/" + kVideo + "/10.pcm");
