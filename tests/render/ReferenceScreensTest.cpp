@@ -138,4 +138,10 @@ TEST_F(ReferenceScreensTest, QuestionAndReportLookAsTheirReferences) {
     matches("report");
 }
 
+// The book mall home: its banner, the collapsed category grid and the new books with their covers.
+TEST_F(ReferenceScreensTest, BookMallHomeLooksAsItsReference) {
+    run("tap @160,507\nexpect 发现\ntap 书籍\nexpect 新书推荐\n");
+    matches("book_mall");
+}
+
 } // namespace
