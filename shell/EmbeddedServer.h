@@ -47,6 +47,9 @@ public:
     virtual void clearFault(const std::string& path) = 0;
     virtual void clearFaults() = 0;
     virtual void releaseDelayed() = 0;
+    // One knob of one video of the video service ("rate=N", "drop=N", "ignore-range", "status=N",
+    // "down", "up"); false with a message for a knob it does not know.
+    virtual bool setVideoKnob(const std::string& videoId, const std::string& knob, std::string& error) = 0;
     virtual void stop() = 0;
 };
 

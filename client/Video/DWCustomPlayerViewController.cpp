@@ -2,6 +2,7 @@
 
 #include "client/App/AppConfig.h"
 #include "client/App/AppDelegate.h"
+#include "client/App/ScreenFrames.h"
 #include "client/Video/DWTools.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
@@ -239,6 +240,8 @@ void DWCustomPlayerViewController::viewDidLoad() {
 
 void DWCustomPlayerViewController::viewWillAppear(bool) {
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
+    // The picture takes the whole screen: the tab bar goes while the player shows.
+    ScreenFrames::hideTabBar(*this);
     if (auto app = AppDelegate::current(); app && app->drmServer())
         m_player->setProxyPort(static_cast<std::uint16_t>(app->drmServer()->listenPort()));
 }
@@ -256,6 +259,7 @@ void DWCustomPlayerViewController::viewWillDisappear(bool) {
     if (m_landscapeView) m_landscapeView->setTransform(ui::Transform::rotation(-std::numbers::pi / 2));
     application.setStatusBarHidden(false);
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true, true);
+    ScreenFrames::restoreTabBar(*this);
 }
 
 void DWCustomPlayerViewController::doForceScreenRotate() {

@@ -4,8 +4,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/MovieView.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/ProgressBar.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Slider.h"
@@ -337,6 +339,59 @@ void drawSlider(Painter& p, ui::Slider& slider) {
     }
 }
 
+void drawProgressBar(Painter& p, ui::ProgressBar& bar) {
+    const ui::Rect box = localBounds(bar);
+    const double radius = box.height() / 2;
+    p.fill(box, bar.trackTintColor(), radius);
+    p.fill({box.x(), box.y(), box.width() * bar.progress(), box.height()}, bar.progressTintColor(), radius);
+}
+
+std::string clockText(double seconds) {
+    const long s = seconds > 0 ? static_cast<long>(seconds) : 0;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", s % 86400 / 3600, s % 3600 / 60, s % 60);
+    return text;
+}
+
+// There is no decoded video: the picture of a lesson is a slate with its title, its quality, the time
+// code and a bar that moves with the second, laid out in the picture's rectangle under the scaling.
+void drawMovieView(Painter& p, ui::MovieView& movie) {
+    if (!movie.hasPicture()) return;
+    const ui::Rect picture = movie.pictureRect();
+    p.save();
+    p.clip(localBounds(movie));
+    const double shade = movie.quality() == "高清" ? 70 : movie.quality() == "清晰" ? 55 : 40;
+    p.fill(picture, ui::Color::rgb(28, 36, static_cast<int>(shade + 30)));
+    const double unit = picture.height() / 320;
+    const double margin = 24 * unit;
+    const double played = movie.duration() > 0 ? std::clamp(movie.second() / movie.duration(), 0.0, 1.0) : 0;
+    // A light sweeping across the slate, one pass a minute, so the picture visibly moves.
+    const double sweep = std::fmod(movie.second(), 60.0) / 60.0;
+    p.fill({picture.x() + sweep * (picture.width() - 40 * unit), picture.y(), 40 * unit, picture.height()},
+           ui::Color::rgb(255, 255, 255, 0.06));
+    Painter::TextStyle title{ui::Font::boldSystem(26 * unit), ui::Color::white(), ui::TextAlignment::Center};
+    p.textBlock(movie.title(),
+                {picture.x() + margin, picture.y() + picture.height() * 0.32, picture.width() - 2 * margin,
+                 70 * unit},
+                title, 2, true);
+    Painter::TextStyle small{ui::Font::system(15 * unit), ui::Color::rgb(41, 204, 216),
+                             ui::TextAlignment::Right};
+    p.textLine(movie.quality(),
+               {picture.x() + margin, picture.y() + margin, picture.width() - 2 * margin, 20 * unit}, small);
+    Painter::TextStyle code{ui::Font::system(17 * unit), ui::Color::rgb(230, 230, 230),
+                            ui::TextAlignment::Center};
+    p.textLine(clockText(movie.second()),
+               {picture.x() + margin, picture.y() + picture.height() * 0.62, picture.width() - 2 * margin,
+                24 * unit},
+               code);
+    const ui::Rect track{picture.x() + margin, picture.maxY() - margin - 6 * unit,
+                         picture.width() - 2 * margin, 6 * unit};
+    p.fill(track, ui::Color::rgb(255, 255, 255, 0.25), 3 * unit);
+    p.fill({track.x(), track.y(), track.width() * played, track.height()}, ui::Color::rgb(41, 204, 216),
+           3 * unit);
+    p.restore();
+}
+
 void drawCell(Painter& p, ui::TableViewCell& cell) {
     bool highlighted = cell.isSelected() || cell.isHighlighted();
     if (highlighted && cell.selectionStyle() != ui::CellSelectionStyle::None &&
@@ -398,6 +453,8 @@ void ViewContent::draw(Painter& p, ui::View& view) {
     if (auto* control = dynamic_cast<ui::PageControl*>(&view)) return drawPageControl(p, *control);
     if (auto* control = dynamic_cast<ui::SegmentedControl*>(&view)) return drawSegmentedControl(p, *control);
     if (auto* slider = dynamic_cast<ui::Slider*>(&view)) return drawSlider(p, *slider);
+    if (auto* bar = dynamic_cast<ui::ProgressBar*>(&view)) return drawProgressBar(p, *bar);
+    if (auto* movie = dynamic_cast<ui::MovieView*>(&view)) return drawMovieView(p, *movie);
     if (auto* cell = dynamic_cast<ui::TableViewCell*>(&view)) return drawCell(p, *cell);
     if (auto* scroll = dynamic_cast<ui::ScrollView*>(&view)) {
         auto web = std::dynamic_pointer_cast<ui::WebView>(scroll->superview());

@@ -253,8 +253,19 @@ Point View::convertPointFromView(Point point, const View* view) const {
 }
 
 Rect View::convertRectToView(Rect rect, const View* view) const {
-    Point o = convertPointToView(rect.origin, view);
-    return {o, rect.size};
+    // Through a turned view the rectangle's corners land apart: their bounding box.
+    const Point corners[] = {convertPointToView(rect.origin, view),
+                             convertPointToView({rect.maxX(), rect.y()}, view),
+                             convertPointToView({rect.x(), rect.maxY()}, view),
+                             convertPointToView({rect.maxX(), rect.maxY()}, view)};
+    double minX = corners[0].x, minY = corners[0].y, maxX = minX, maxY = minY;
+    for (const Point& corner : corners) {
+        minX = std::min(minX, corner.x);
+        minY = std::min(minY, corner.y);
+        maxX = std::max(maxX, corner.x);
+        maxY = std::max(maxY, corner.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
 }
 
 void View::notifyMovedToWindow() {

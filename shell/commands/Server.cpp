@@ -1,10 +1,13 @@
-// The stand-in server and the request catalogue: served, server fault, server clear and call.
+// The stand-in server and the request catalogue: served, server fault, server clear, server video and
+// call.
 #include "client/App/HTTPRequest/RequestManagerRegistry.h"
 #include "platform/core/RunLoop.h"
 #include "shell/AppHost.h"
 #include "shell/CommandTable.h"
 #include "shell/EmbeddedServer.h"
 #include "shell/Shell.h"
+
+#include <sstream>
 
 namespace shell {
 
@@ -97,6 +100,18 @@ bool serverClear(Shell& shell, const Arguments& arguments) {
     return true;
 }
 
+bool serverVideo(Shell& shell, const Arguments& arguments) {
+    EmbeddedServer* stand = embeddedServer(shell);
+    if (!stand) return false;
+    std::istringstream words(arguments.name);
+    std::string videoId, knob, extra;
+    if (!(words >> videoId >> knob) || (words >> extra))
+        return shell.fail("server video needs a video id and one knob: server video VID KNOB");
+    std::string error;
+    if (!stand->setVideoKnob(videoId, knob, error)) return shell.fail(error);
+    return true;
+}
+
 bool call(Shell& shell, const Arguments& arguments) {
     const std::string& managerName = arguments.words[0];
     const std::string& operation = arguments.words[1];
@@ -143,6 +158,15 @@ const CommandRegistration kServerClear{{
     .help = "lift the embedded server's fault on PATH (every fault without one); delayed requests answer",
     .parse = arguments::optionalWord("server clear takes one method path at most"),
     .run = serverClear,
+}};
+const CommandRegistration kServerVideo{{
+    .name = "server video",
+    .usage = "server video VID KNOB",
+    .help =
+        "the embedded video service's knobs for one video: rate=N (bytes a second), drop=N (bytes, then "
+        "the connection ends), ignore-range, status=N (of the play information), down, up (lifts them all)",
+    .parse = arguments::text("server video needs a video id and a knob: server video VID KNOB"),
+    .run = serverVideo,
 }};
 const CommandRegistration kCall{{
     .name = "call",
