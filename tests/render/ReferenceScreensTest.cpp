@@ -138,6 +138,15 @@ TEST_F(ReferenceScreensTest, QuestionAndReportLookAsTheirReferences) {
     matches("report");
 }
 
+// The player half a minute into a lesson, its controls brought back by a tap: the picture with the
+// lesson's title, second and bar, both bars, the volume and the menu buttons, turned to landscape.
+TEST_F(ReferenceScreensTest, PlayerLooksAsItsReference) {
+    run("tap @160,507\ntap 我的\ntap 点此登录\ntap 手机号/用户名\ntype zhangsan\ntap 密码\ntype 123456\n"
+        "tap 登录\nwait 1\npress my_course.png\nwait 1\ntap 继续学习\nwait 1\nwaitfor 00:30:05\nwait 30\n"
+        "tap @160,284\nexpect 00:00:30\n");
+    matches("player");
+}
+
 // The book mall home: its banner, the collapsed category grid and the new books with their covers.
 TEST_F(ReferenceScreensTest, BookMallHomeLooksAsItsReference) {
     run("tap @160,507\nexpect 发现\ntap 书籍\nexpect 新书推荐\n");
