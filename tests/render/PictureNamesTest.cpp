@@ -1,6 +1,7 @@
 // Every picture the application names in its code has a resource, so no screen shows a placeholder
 // for one of its own pictures. The names are read from the sources: the argument of Image::named,
-// and every text that names a picture file ("x.png", "x.jpg") or a scale of one ("x@2x").
+// and every text that names a picture file ("x.png", "x.jpg"), a scale of one ("x@2x") or ends in
+// a picture's size ("x_30x30").
 #include "platform/core/FileUtil.h"
 #include "platform/core/Sandbox.h"
 
@@ -16,7 +17,8 @@ namespace {
 // name -> the first place it is used, "file:line".
 std::map<std::string, std::string> pictureNamesInCode(const std::filesystem::path& folder) {
     static const std::regex kNamed(R"re(Image::named\(\s*"([^"\\]*)")re");
-    static const std::regex kLiteral(R"re("([^"\\/%@.][^"\\/%]*(\.png|\.jpg|@[123]x[^"\\/%]*))")re");
+    static const std::regex kLiteral(
+        R"re("([^"\\/%@.][^"\\/%]*(\.png|\.jpg|@[123]x[^"\\/%]*|_[0-9]+x[0-9]+))")re");
     std::map<std::string, std::string> names;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
         const auto extension = entry.path().extension();
