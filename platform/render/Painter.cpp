@@ -154,9 +154,10 @@ void Painter::textLayout(const ui::TextLayout& layout, double x, double top, dou
     restore();
 }
 
-double Painter::textLine(const std::string& text, ui::Rect rect, const TextStyle& style) {
+double Painter::textLine(const std::string& text, ui::Rect rect, const TextStyle& style,
+                         ui::LineBreakMode mode) {
     if (text.empty() || rect.width() <= 0 || style.color.isClear()) return 0;
-    auto layout = ui::TextLayout::make(text, style.font, rect.width(), 1, ui::LineBreakMode::TruncatingTail);
+    auto layout = ui::TextLayout::make(text, style.font, rect.width(), 1, mode);
     if (layout.lines().empty()) return 0;
     textLayout(layout, rect.x(), rect.y() + (rect.height() - layout.lineHeight()) / 2, rect.width(),
                style.alignment, style.color);

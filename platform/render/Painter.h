@@ -46,8 +46,9 @@ public:
     void textLayout(const ui::TextLayout& layout, double x, double top, double width,
                     ui::TextAlignment alignment, ui::Color color);
     // One line in the rectangle: centred vertically, aligned horizontally, ended with "…" when it does
-    // not fit. Answers the drawn width.
-    double textLine(const std::string& text, ui::Rect rect, const TextStyle& style);
+    // not fit (or as the mode says: clipped, it runs past the rectangle). Answers the drawn width.
+    double textLine(const std::string& text, ui::Rect rect, const TextStyle& style,
+                    ui::LineBreakMode mode = ui::LineBreakMode::TruncatingTail);
     // The width of a line of text.
     double measure(const std::string& text, const ui::Font& font);
     // A text of several lines (lines == 0: as many as it takes) laid out at the rectangle's width.

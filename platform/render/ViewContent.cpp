@@ -185,7 +185,10 @@ void drawTextField(Painter& p, ui::TextField& field) {
         alignment = ui::TextAlignment::Right;
     p.save();
     p.clip(text);
-    double width = p.textLine(shown, text, {field.font(), color, alignment});
+    // While editing, a long text is not shortened: its start runs out of the field's left edge.
+    double width = p.textLine(shown, text, {field.font(), color, alignment},
+                              showsText && field.isEditing() ? ui::LineBreakMode::Clip
+                                                             : ui::LineBreakMode::TruncatingTail);
     if (field.isEditing()) {
         double caretX = text.x() + (showsText ? width : 0) + 1;
         if (alignment == ui::TextAlignment::Right)
