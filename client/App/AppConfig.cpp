@@ -10,6 +10,7 @@ struct Settings {
     std::string siteBase;
     int proxyPort = services::PlaybackProxy::kDefaultPort;
     double versionCheckTimeout = AppConfig::kVersionCheckTimeout;
+    std::string merchantKey;
 };
 
 Settings& settings() {
@@ -64,6 +65,18 @@ double AppConfig::versionCheckTimeout() {
 
 void AppConfig::setVersionCheckTimeout(double seconds) {
     settings().versionCheckTimeout = seconds;
+}
+
+AppConfig::Merchant AppConfig::merchant() {
+    return {.partner = kMerchantPartner,
+            .seller = "pay@veltaro.com",
+            .privateKey = settings().merchantKey,
+            .notifyAddress = siteBaseAddress(),
+            .showAddress = "m.paygate.veltaro.com"};
+}
+
+void AppConfig::setMerchantPrivateKey(std::string base64) {
+    settings().merchantKey = std::move(base64);
 }
 
 void AppConfig::reset() {

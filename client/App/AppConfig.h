@@ -33,6 +33,19 @@ public:
     static double versionCheckTimeout();
     static void setVersionCheckTimeout(double seconds);
 
+    // The merchant the school is paid as. The private key (Base64 of a PKCS #8 RSA key, no marker lines)
+    // is never compiled in: the shell hands one over at start, tests make their own.
+    struct Merchant {
+        std::string partner;
+        std::string seller;
+        std::string privateKey;
+        std::string notifyAddress; // where the payment provider reports a payment: the web site
+        std::string showAddress;   // the provider's mobile site, a bare host name
+    };
+    static constexpr const char* kMerchantPartner = "4417305928460153";
+    static Merchant merchant();
+    static void setMerchantPrivateKey(std::string base64);
+
     // Back to the compiled-in values (between tests).
     static void reset();
 

@@ -44,12 +44,14 @@ void syncFolder(const std::string& folder) {
 
 } // namespace
 
-bool writeFileAtomically(const std::string& path, std::string_view bytes) {
+bool writeFileAtomically(const std::string& path, std::string_view bytes, unsigned mode) {
     if (path.empty()) return false;
     // Bytes already on disk are not written again: no temporary file, no flush to wait for.
     std::error_code ec;
+    struct stat info {};
     if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == bytes.size() &&
-        !ec && readWholeFile(path) == bytes)
+        !ec && ::stat(path.c_str(), &info) == 0 && (info.st_mode & 07777) == mode &&
+        readWholeFile(path) == bytes)
         return true;
     std::string pattern = path + ".tmp.XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
@@ -57,7 +59,7 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes) {
     int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) return false;
     const std::string tempPath(name.data());
-    bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0 && ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok) ok = ::rename(tempPath.c_str(), path.c_str()) == 0;
     if (!ok) {

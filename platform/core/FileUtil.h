@@ -11,8 +11,9 @@ namespace core {
 // the bytes go to a temporary file in the same folder, are flushed to disk, and the temporary file
 // then replaces path by rename. Answers whether the new file is in place; on failure the old file is
 // untouched and no temporary file is left behind. A file that already holds exactly these bytes is left
-// as it is.
-bool writeFileAtomically(const std::string& path, std::string_view bytes);
+// as it is. mode is the new file's permission bits; the temporary file is created owner-only and
+// gets them only once every byte is in, so a private file (0600) is never readable by others.
+bool writeFileAtomically(const std::string& path, std::string_view bytes, unsigned mode = 0644);
 
 // Removes what writeFileAtomically leaves when the process is killed between creating its temporary
 // file and the rename: files named "<name>.tmp.XXXXXX" anywhere under folder, last changed before this

@@ -35,7 +35,10 @@ std::string makeTemporaryRoot() {
 
 void createFolders(const std::string& root) {
     std::error_code ec;
-    std::filesystem::create_directories(root + "/Documents", ec);
+    // Documents holds private files (the merchant key among them): only the owner may look inside.
+    if (std::filesystem::create_directories(root + "/Documents", ec))
+        std::filesystem::permissions(root + "/Documents", std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace, ec);
     if (ec) log("无法创建目录: " + root + "/Documents " + ec.message());
     std::filesystem::create_directories(root + "/Library/Preferences", ec);
     if (ec) log("无法创建目录: " + root + "/Library/Preferences " + ec.message());
