@@ -1,5 +1,8 @@
 #include "platform/services/PaymentClient.h"
 
+#include "platform/core/Log.h"
+#include "platform/core/RunLoop.h"
+
 namespace services {
 
 namespace {
@@ -29,6 +32,51 @@ std::string unescape(std::string_view text) {
 }
 
 } // namespace
+
+PaymentClient::PaymentClient() : m_resultHook(resultCode("9000")) {}
+
+PaymentClient::ResultHook PaymentClient::resultCode(std::string code) {
+    return [code = std::move(code)](const std::string&) -> std::optional<core::Value> {
+        core::Value result = core::Value::object();
+        result.set("resultStatus", core::Value(code));
+        return result;
+    };
+}
+
+PaymentClient::ResultHook PaymentClient::holdResult() {
+    return [](const std::string&) -> std::optional<core::Value> { return std::nullopt; };
+}
+
+void PaymentClient::setResultHook(ResultHook hook) {
+    m_resultHook = hook ? std::move(hook) : resultCode("9000");
+}
+
+void PaymentClient::reset() {
+    m_handedUrls.clear();
+    m_payments.clear();
+    if (m_waiting) m_waiting->done = true;
+    m_waiting.reset();
+    m_resultHook = resultCode("9000");
+}
+
+void PaymentClient::pay(const std::string& order, const std::string& scheme, ResultCallback handler) {
+    m_payments.push_back({order, scheme});
+    if (isPaymentWaiting()) {
+        core::log("payment: an earlier payment still waiting is dropped");
+        m_waiting->done = true;
+    }
+    auto waiting = std::make_shared<Waiting>(Waiting{.handler = std::move(handler)});
+    m_waiting = waiting;
+    auto result = m_resultHook(order);
+    if (!result) return; // held until a result URL comes back
+    core::RunLoop::main().post([waiting, result = std::move(*result)] { waiting->end(result); });
+}
+
+void PaymentClient::Waiting::end(const core::Value& result) {
+    if (done) return;
+    done = true;
+    if (handler) handler(result);
+}
 
 PaymentClient& PaymentClient::shared() {
     static PaymentClient client;
@@ -65,6 +113,11 @@ void PaymentClient::processAuthResult(const std::string& url, ResultCallback sta
 
 void PaymentClient::process(UrlKind kind, const std::string& url, const ResultCallback& standby) {
     m_handedUrls.push_back({kind, url});
+    if (kind == UrlKind::PaymentResult && isPaymentWaiting()) {
+        auto waiting = std::move(m_waiting);
+        waiting->end(resultOfUrl(url));
+        return;
+    }
     if (standby) standby(resultOfUrl(url));
 }
 

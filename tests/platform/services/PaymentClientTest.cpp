@@ -1,5 +1,7 @@
 #include "platform/services/PaymentClient.h"
 
+#include "platform/core/RunLoop.h"
+
 #include <gtest/gtest.h>
 
 TEST(PaymentClient, ReadsTheResultUrlAndRecordsEachHandOver) {
@@ -21,4 +23,64 @@ TEST(PaymentClient, ReadsTheResultUrlAndRecordsEachHandOver) {
     EXPECT_EQ(client.handedUrls()[0].kind, services::PaymentClient::UrlKind::PaymentResult);
     EXPECT_EQ(client.handedUrls()[1].kind, services::PaymentClient::UrlKind::AuthResult);
     EXPECT_TRUE(services::PaymentClient::resultOfUrl("no-query").isObject());
+}
+
+namespace {
+
+struct Received {
+    std::vector<std::string> codes;
+    services::PaymentClient::ResultCallback handler() {
+        return [this](const core::Value& result) { codes.push_back(result["resultStatus"].text()); };
+    }
+};
+
+} // namespace
+
+TEST(PaymentClient, APaymentEndsLaterOnTheMainLoopWithTheHooksResult) {
+    services::PaymentClient client;
+    Received received;
+    client.pay("partner=\"1\"", "alisdkdemo", received.handler());
+    EXPECT_TRUE(received.codes.empty()) << "not from inside pay";
+    EXPECT_TRUE(client.isPaymentWaiting());
+    core::RunLoop::main().settle();
+    EXPECT_EQ(received.codes, std::vector<std::string>{"9000"}) << "the default result";
+
+    client.setResultHook(services::PaymentClient::resultCode("6001"));
+    client.pay("partner=\"2\"", "alisdkdemo", received.handler());
+    core::RunLoop::main().settle();
+    EXPECT_EQ(received.codes, (std::vector<std::string>{"9000", "6001"}));
+    ASSERT_EQ(client.payments().size(), 2u);
+    EXPECT_EQ(client.payments()[1].order, "partner=\"2\"");
+    EXPECT_EQ(client.payments()[1].scheme, "alisdkdemo");
+    EXPECT_FALSE(client.isPaymentWaiting());
+}
+
+// A held payment ends by the result URL, once; with none waiting the URL goes to the standby callback.
+TEST(PaymentClient, AHeldPaymentEndsByTheResultUrl) {
+    services::PaymentClient client;
+    client.setResultHook(services::PaymentClient::holdResult());
+    Received paid;
+    Received standby;
+    client.pay("a", "alisdkdemo", paid.handler());
+    core::RunLoop::main().settle();
+    EXPECT_TRUE(paid.codes.empty());
+    client.processOrderWithPaymentResult("alisdkdemo://safepay/?resultStatus=4000", standby.handler());
+    EXPECT_EQ(paid.codes, std::vector<std::string>{"4000"});
+    EXPECT_TRUE(standby.codes.empty());
+    client.processOrderWithPaymentResult("alisdkdemo://safepay/?resultStatus=9000", standby.handler());
+    EXPECT_EQ(paid.codes, std::vector<std::string>{"4000"});
+    EXPECT_EQ(standby.codes, std::vector<std::string>{"9000"});
+
+    // A URL that comes before the posted result ends the payment; the posted one is dropped.
+    client.setResultHook(services::PaymentClient::resultCode("9000"));
+    client.pay("b", "alisdkdemo", paid.handler());
+    client.processOrderWithPaymentResult("alisdkdemo://safepay/?resultStatus=6001", standby.handler());
+    core::RunLoop::main().settle();
+    EXPECT_EQ(paid.codes, (std::vector<std::string>{"4000", "6001"}));
+
+    // A payment dropped by a reset never reaches its handler.
+    client.pay("c", "alisdkdemo", paid.handler());
+    client.reset();
+    core::RunLoop::main().settle();
+    EXPECT_EQ(paid.codes.size(), 2u);
 }
