@@ -1,8 +1,6 @@
 #pragma once
 
-#include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/View.h"
+#include "client/App/Basics/ScreenBar.h"
 
 #include <functional>
 #include <memory>
@@ -11,11 +9,7 @@
 // The 64-point bar the account screens draw themselves (the navigation bar stays hidden): the
 // background image across the width, the white title, the back arrow and a transparent 64 x 64
 // button over the arrow.
-struct TitleBar {
-    std::shared_ptr<ui::View> background;
-    std::shared_ptr<ui::Label> title;
-    std::shared_ptr<ui::Button> back;
-
+struct TitleBar : ScreenBar {
     static constexpr double kHeight = 64;
 
     // Adds the bar to view; back runs when the back button is tapped (nothing when empty).

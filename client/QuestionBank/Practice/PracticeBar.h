@@ -1,9 +1,6 @@
 #pragma once
 
-#include "platform/ui/Button.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/View.h"
+#include "client/App/Basics/ScreenBar.h"
 
 #include <functional>
 #include <memory>
@@ -11,12 +8,7 @@
 
 // The 64-point bar the question-bank screens draw themselves: the background image across the width,
 // an optional centred white title, the back arrow and a transparent 64 x 64 button over it.
-struct PracticeBar {
-    std::shared_ptr<ui::ImageView> background;
-    std::shared_ptr<ui::Label> title;
-    std::shared_ptr<ui::Button> arrow;
-    std::shared_ptr<ui::Button> back;
-
+struct PracticeBar : ScreenBar {
     // Adds the bar to view. An empty title adds no title label; back runs on a tap of the back button.
     static PracticeBar build(ui::View& view, const std::string& title, double titleFontSize,
                              std::function<void()> back);
