@@ -5,7 +5,7 @@
 #include "client/App/PersonViewController.h"
 #include "client/App/ScreenFrames.h"
 #include "client/App/WeakAction.h"
-#include "client/Personal/PersonMainController.h"
+#include "client/Personal/Controllers/PersonMainController.h"
 #include "client/QuestionBank/Practice/TKHomePageViewController.h"
 #include "client/ShopMall/Controllers/ShoppingController.h"
 #include "client/Video/DWOfflineViewController.h"

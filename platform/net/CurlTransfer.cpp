@@ -61,7 +61,18 @@ CurlTransfer::CurlTransfer(const HttpRequest& request) {
     curl_easy_setopt(m_handle, CURLOPT_WRITEFUNCTION, &CurlTransfer::writeBody);
     curl_easy_setopt(m_handle, CURLOPT_WRITEDATA, this);
 
-    if (request.method == HttpRequest::Method::Post) {
+    if (request.method == HttpRequest::Method::Post && !request.parts.empty()) {
+        m_mime = curl_mime_init(m_handle);
+        for (const FormPart& part : request.parts) {
+            curl_mimepart* added = curl_mime_addpart(m_mime);
+            curl_mime_name(added, part.name.c_str());
+            curl_mime_data(added, part.value.data(), part.value.size());
+            if (part.isFile()) curl_mime_filename(added, part.fileName.c_str());
+            if (!part.contentType.empty()) curl_mime_type(added, part.contentType.c_str());
+        }
+        m_headers = curl_slist_append(m_headers, "Expect:");
+        curl_easy_setopt(m_handle, CURLOPT_MIMEPOST, m_mime);
+    } else if (request.method == HttpRequest::Method::Post) {
         m_postBody = formBody(request.form);
         m_headers =
             curl_slist_append(m_headers, "Content-Type: application/x-www-form-urlencoded; charset=utf-8");
@@ -79,6 +90,7 @@ CurlTransfer::CurlTransfer(const HttpRequest& request) {
 CurlTransfer::~CurlTransfer() {
     if (m_handle) curl_easy_cleanup(m_handle);
     if (m_headers) curl_slist_free_all(m_headers);
+    if (m_mime) curl_mime_free(m_mime);
 }
 
 size_t CurlTransfer::writeBody(char* data, size_t size, size_t count, void* self) {

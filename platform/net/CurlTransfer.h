@@ -30,6 +30,7 @@ private:
 
     CURL* m_handle = nullptr;
     curl_slist* m_headers = nullptr;
+    curl_mime* m_mime = nullptr;
     std::string m_url;
     std::string m_postBody;
     std::string m_body;

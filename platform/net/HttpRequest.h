@@ -10,6 +10,16 @@ namespace net {
 // Form fields in the order they go into the body.
 using FormFields = std::vector<std::pair<std::string, std::string>>;
 
+// One part of a multipart/form-data body: a text value, or a file when it has a file name.
+struct FormPart {
+    std::string name;
+    std::string value;
+    std::string fileName;
+    std::string contentType;
+
+    bool isFile() const { return !fileName.empty(); }
+};
+
 // Requests that set no time-out of their own wait this long.
 constexpr double kDefaultTimeout = 60.0;
 // A reply body longer than this is cut off and the request fails, so a hostile or broken server
@@ -23,6 +33,8 @@ struct HttpRequest {
     std::string url;
     // A POST sends these form-encoded as its body; a GET appends them as the query.
     FormFields form;
+    // A POST with parts sends them, in this order, as multipart/form-data instead of the form.
+    std::vector<FormPart> parts;
     double timeout = kDefaultTimeout;
     std::size_t maxReplyBytes = kDefaultMaxReplyBytes;
 };

@@ -16,6 +16,7 @@ void Keyboard::reset() {
     m_visible = false;
     m_firstResponder.reset();
     m_posted.clear();
+    m_primaryLanguage = kDefaultLanguage;
 }
 
 void Keyboard::post(const char* name) {

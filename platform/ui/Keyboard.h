@@ -37,6 +37,11 @@ public:
     // The input being edited, if any.
     std::shared_ptr<TextInput> firstResponder() const { return m_firstResponder.lock(); }
 
+    // The primary language of the active keyboard ("en-US" until set; "zh-Hans" and "ja-JP" are the
+    // keyboards that compose text before committing it).
+    const std::string& primaryLanguage() const { return m_primaryLanguage; }
+    void setPrimaryLanguage(std::string language) { m_primaryLanguage = std::move(language); }
+
     void setNotifier(Notifier notifier) { m_notifier = std::move(notifier); }
     // Names of the notifications posted so far, oldest first.
     const std::vector<std::string>& posted() const { return m_posted; }
@@ -53,6 +58,10 @@ private:
     std::weak_ptr<TextInput> m_firstResponder;
     Notifier m_notifier;
     std::vector<std::string> m_posted;
+    std::string m_primaryLanguage = kDefaultLanguage;
+
+public:
+    static constexpr const char* kDefaultLanguage = "en-US";
 };
 
 } // namespace ui

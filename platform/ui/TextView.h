@@ -3,6 +3,7 @@
 #include "platform/ui/TextInput.h"
 
 #include <memory>
+#include <optional>
 
 namespace ui {
 
@@ -37,6 +38,26 @@ public:
     void pressReturn() override;
     std::string visibleText() const override { return text(); }
 
+    // The selection in UTF-16 units; a length of 0 is the caret. Typing still goes to the end.
+    TextRange selectedRange() const { return m_selectedRange; }
+    void setSelectedRange(TextRange range) { m_selectedRange = range; }
+
+    // The first insertion replaces the whole text shown (a deletion does not count).
+    bool clearsOnInsertion() const { return m_clearsOnInsertion; }
+    void setClearsOnInsertion(bool clears) { m_clearsOnInsertion = clears; }
+
+    // Composing, as a keyboard of a language that composes does it: the composing text replaces the
+    // text being composed (or is put at the end when nothing is), offered to the delegate like any
+    // change and marked, so the delegate sees it marked while it is told of the change. An empty
+    // text ends the composing and removes what was composed.
+    void setMarkedText(const std::string& composing);
+    // The candidate chosen: replaces the composed text (through the delegate) and ends the composing.
+    void commitMarkedText(const std::string& candidate);
+    // The text being composed, if any.
+    std::optional<TextRange> markedTextRange() const { return m_markedRange; }
+    // Ends the composing and keeps the text as it is (a program set the text in place).
+    void forgetMarkedText() { m_markedRange.reset(); }
+
 protected:
     bool delegateShouldBegin() override;
     void delegateDidBegin() override;
@@ -46,8 +67,14 @@ protected:
     void delegateDidEnd() override;
 
 private:
+    // Offers a change to the delegate and applies it when allowed, with the mark given.
+    bool offer(TextRange range, const std::string& replacement, std::optional<TextRange> mark);
+
     std::weak_ptr<TextViewDelegate> m_delegate;
     bool m_scrollEnabled = true;
+    bool m_clearsOnInsertion = false;
+    TextRange m_selectedRange;
+    std::optional<TextRange> m_markedRange;
 };
 
 } // namespace ui

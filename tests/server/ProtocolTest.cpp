@@ -259,7 +259,7 @@ TEST_F(ServerTest, ServesAvatarPicturesAsPng) {
 
 TEST(SchoolServerRegistry, ServesAddedMethodsWithMultipartFieldsAndFiles) {
     server::SchoolServer school;
-    school.registry().add({.path = "Function/AppApi.ashx", .field = "param", .keys = {"func"}},
+    school.registry().add({.path = "Function/EchoApi.ashx", .field = "param", .keys = {"func"}},
                           [](const server::RequestContext& context) {
                               EXPECT_EQ(context.param("func"), "Echo");
                               EXPECT_EQ(context.field("note"), "备注");
@@ -275,7 +275,7 @@ TEST(SchoolServerRegistry, ServesAddedMethodsWithMultipartFieldsAndFiles) {
         {"note", "备注", "", ""},
         {"file", std::string("\x89PNG\0\1", 6), "image.png", "image/png"},
     };
-    auto reply = client.Post("/Function/AppApi.ashx", items);
+    auto reply = client.Post("/Function/EchoApi.ashx", items);
     ASSERT_TRUE(reply);
     EXPECT_EQ(nlohmann::json::parse(reply->body),
               (nlohmann::json{{"files", 1}, {"name", "image.png"}, {"bytes", 6}}));

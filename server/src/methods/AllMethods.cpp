@@ -19,6 +19,7 @@ void registerAllMethods(MethodRegistry& registry) {
     registerLiveService(registry);
     registerBookService(registry);
     registerStudentWebServiceProfile(registry);
+    registerSiteAppApi(registry);
 }
 
 std::string siteAddress(const RequestContext& context, const std::string& stored) {

@@ -19,6 +19,7 @@ void registerBookService(MethodRegistry& registry);
 void registerClassServiceCatalogue(MethodRegistry& registry);
 void registerClassServiceShop(MethodRegistry& registry);
 void registerStudentWebServiceProfile(MethodRegistry& registry);
+void registerSiteAppApi(MethodRegistry& registry);
 
 namespace catalogue {
 

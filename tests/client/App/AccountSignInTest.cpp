@@ -5,7 +5,7 @@
 #include "client/App/BindingViewController.h"
 #include "client/App/PersonViewController.h"
 #include "client/App/SignInRecord.h"
-#include "client/Personal/PersonMainController.h"
+#include "client/Personal/Controllers/PersonMainController.h"
 #include "client/Video/DWDownloadItems.h"
 
 #include <fstream>

@@ -1,0 +1,29 @@
+#include "client/Personal/Model/AvatarPicture.h"
+
+#include "platform/core/Log.h"
+#include "platform/image/ImageDecoder.h"
+#include "platform/image/ImageEncoder.h"
+#include "platform/image/ImageTransform.h"
+#include "platform/net/FetchSync.h"
+
+ui::ImagePtr AvatarPicture::fetch(const std::string& address) {
+    if (address.empty()) return nullptr;
+    const auto response = net::fetchSync(address, kFetchTimeout);
+    if (!response.answered() || response.status < 200 || response.status > 299) {
+        core::log("avatar: cannot fetch " + address);
+        return nullptr;
+    }
+    return image::ImageDecoder::decode(response.body);
+}
+
+ui::ImagePtr AvatarPicture::circleImage(const ui::ImagePtr& picture, double inset) {
+    return picture ? image::ImageTransform::circleCut(*picture, inset, ui::Color::red()) : nullptr;
+}
+
+ui::ImagePtr AvatarPicture::scaledToSize(const ui::ImagePtr& picture, int width, int height) {
+    return picture ? image::ImageTransform::scaled(*picture, width, height) : nullptr;
+}
+
+std::string AvatarPicture::jpegData(const ui::ImagePtr& picture, double quality) {
+    return picture ? image::ImageEncoder::encodeJpeg(*picture, quality) : std::string();
+}

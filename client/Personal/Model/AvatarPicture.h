@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/ui/Image.h"
+
+#include <string>
+
+// The avatar's pictures: the student's current one fetched from its address, the round cut shown on
+// screen, and the square the upload sends.
+struct AvatarPicture {
+    // How long a screen waits for the current avatar while it builds.
+    static constexpr double kFetchTimeout = 10;
+    // The side of the uploaded square, in pixels, and its JPEG quality.
+    static constexpr int kSide = 250;
+    static constexpr double kJpegQuality = 0.5;
+
+    // The picture at the address, fetched while the caller waits; nothing when the address is empty
+    // or unreachable, the answer no success, or the bytes no picture.
+    static ui::ImagePtr fetch(const std::string& address);
+    // The picture cut to the ellipse inset by `inset`, its rim stroked red; nothing for nothing.
+    static ui::ImagePtr circleImage(const ui::ImagePtr& picture, double inset);
+    // The picture drawn into exactly width x height pixels, its aspect not kept; nothing for nothing.
+    static ui::ImagePtr scaledToSize(const ui::ImagePtr& picture, int width, int height);
+    // The JPEG bytes of the picture; empty for nothing.
+    static std::string jpegData(const ui::ImagePtr& picture, double quality);
+};
