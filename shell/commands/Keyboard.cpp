@@ -29,6 +29,11 @@ bool erase(Shell& shell, const Arguments& arguments) {
     return true;
 }
 
+bool keyboard(Shell& shell, const Arguments& arguments) {
+    ui::Keyboard::shared().setPrimaryLanguage(arguments.name);
+    return true;
+}
+
 const CommandRegistration kType{{
     .name = "type",
     .usage = "type TEXT",
@@ -42,6 +47,13 @@ const CommandRegistration kErase{{
     .help = "press the keyboard's delete key N times in the focused field (default: until it is empty)",
     .parse = arguments::optionalCount("erase takes a number of presses, 1 or more"),
     .run = erase,
+}};
+const CommandRegistration kKeyboard{{
+    .name = "keyboard",
+    .usage = "keyboard LANG",
+    .help = "switch the keyboard's language (en-US at start; zh-Hans and ja-JP compose text)",
+    .parse = arguments::text("keyboard needs a language, e.g. zh-Hans"),
+    .run = keyboard,
 }};
 
 } // namespace

@@ -170,7 +170,7 @@ void ModifyPicViewController::fillForm(net::MultipartUploader& upload, const std
     upload.addText("MD5code", core::requestSignature(student));
     // No test picture ships with the application, so its path is empty.
     upload.addText("SetUserHeadImg", "");
-    upload.addFile("UserHeadImgFile", "SetUserHeadImg.jpg", "image/jpeg", jpeg);
+    upload.addFile("UserHeadImgFile", kUploadFileName, "image/jpeg", jpeg);
 }
 
 void ModifyPicViewController::OKAction() {
