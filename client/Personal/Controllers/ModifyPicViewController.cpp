@@ -1,11 +1,11 @@
 #include "client/Personal/Controllers/ModifyPicViewController.h"
 
 #include "client/App/AppConfig.h"
+#include "client/App/Basics/ReplyText.h"
 #include "client/App/Basics/SignInKeys.h"
 #include "client/App/TitleBar.h"
 #include "client/App/WeakAction.h"
 #include "client/Personal/Model/AvatarPicture.h"
-#include "client/Personal/Model/ProfileText.h"
 #include "client/Personal/View/PersonalBar.h"
 #include "client/Personal/View/PersonRowArrow.h"
 #include "platform/core/FileUtil.h"
@@ -88,7 +88,7 @@ void ModifyPicViewController::viewDidLoad() {
 void ModifyPicViewController::viewWillAppear(bool animated) {
     if (auto nav = navigationController()) nav->setNavigationBarHidden(true);
     PersonalBar::hideTabBar(*this);
-    m_userID = profileText(SignInKeys::accessToken());
+    m_userID = scalarText(SignInKeys::accessToken());
 }
 
 void ModifyPicViewController::viewWillDisappear(bool animated) {

@@ -17,8 +17,10 @@ public:
     static constexpr int kCameraTag = 101;
     // A file of Documents and a name in the form, not pictures of the application: written in two
     // pieces so that they are not taken for resources.
-    static constexpr const char* kFileName = "image" ".png";
-    static constexpr const char* kUploadFileName = "SetUserHeadImg" ".jpg";
+    static constexpr const char* kFileName = "image"
+                                             ".png";
+    static constexpr const char* kUploadFileName = "SetUserHeadImg"
+                                                   ".jpg";
     static constexpr const char* kUploadPath = "Function/AppApi.ashx";
     static constexpr const char* kFunc = "SetUserHeadImg";
 

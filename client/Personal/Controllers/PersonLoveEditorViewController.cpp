@@ -1,10 +1,10 @@
 #include "client/Personal/Controllers/PersonLoveEditorViewController.h"
 
+#include "client/App/Basics/ReplyText.h"
 #include "client/App/Basics/SignInKeys.h"
 #include "client/App/HTTPRequest/PersonalHttpRequest.h"
 #include "client/App/ScreenFrames.h"
 #include "client/App/WeakAction.h"
-#include "client/Personal/Model/ProfileText.h"
 #include "client/Personal/View/InterestGrid.h"
 #include "client/Personal/View/PersonalBar.h"
 #include "platform/core/Log.h"
@@ -23,7 +23,7 @@ void PersonLoveEditorViewController::viewDidLoad() {
 void PersonLoveEditorViewController::viewWillAppear(bool animated) {
     if (auto nav = navigationController()) nav->setNavigationBarHidden(true);
     ScreenFrames::hideTabBar(*this);
-    m_userID = profileText(SignInKeys::accessToken());
+    m_userID = scalarText(SignInKeys::accessToken());
     connect();
 }
 
@@ -56,7 +56,7 @@ void PersonLoveEditorViewController::connect() {
 void PersonLoveEditorViewController::convenient() {
     m_selectedArray.clear();
     for (const auto& record : m_tabelArray)
-        if (record["ProStatus"].text() == "1") m_selectedArray.push_back(profileText(record["ProID"]));
+        if (record["ProStatus"].text() == "1") m_selectedArray.push_back(scalarText(record["ProID"]));
 }
 
 void PersonLoveEditorViewController::createTableView() {
@@ -82,7 +82,7 @@ void PersonLoveEditorViewController::createLovePro() {
         item->setBackgroundColor(ui::Color::white());
         auto name = std::make_shared<ui::Label>(
             ui::Rect(15, 5, item->frame().width() - ui::scaleHeight(40), ui::scaleHeight(30)));
-        name->setText(profileText(m_tabelArray[i]["ProName"]));
+        name->setText(scalarText(m_tabelArray[i]["ProName"]));
         item->addSubview(name);
         const double side = ui::scaleHeight(15);
         auto toggle = std::make_shared<ui::Button>(ui::Rect(

@@ -1,11 +1,11 @@
 #include "client/Personal/Controllers/PersonLoveViewController.h"
 
+#include "client/App/Basics/ReplyText.h"
 #include "client/App/Basics/SignInKeys.h"
 #include "client/App/HTTPRequest/PersonalHttpRequest.h"
 #include "client/App/ScreenFrames.h"
 #include "client/App/WeakAction.h"
 #include "client/Personal/Controllers/PersonLoveEditorViewController.h"
-#include "client/Personal/Model/ProfileText.h"
 #include "client/Personal/View/InterestGrid.h"
 #include "client/Personal/View/PersonalBar.h"
 #include "platform/core/Log.h"
@@ -21,7 +21,7 @@ void PersonLoveViewController::viewDidLoad() {
 void PersonLoveViewController::viewWillAppear(bool animated) {
     if (auto nav = navigationController()) nav->setNavigationBarHidden(true);
     ScreenFrames::hideTabBar(*this);
-    m_userID = profileText(SignInKeys::accessToken());
+    m_userID = scalarText(SignInKeys::accessToken());
     connect();
 }
 
@@ -79,7 +79,7 @@ void PersonLoveViewController::createLovePro() {
         item->addSubview(sign);
         auto name = std::make_shared<ui::Label>(
             ui::Rect(sign->frame().maxX(), 0, item->frame().width() - 40, ui::scaleHeight(30)));
-        name->setText(profileText(m_tabelArray[i]["ProName"]));
+        name->setText(scalarText(m_tabelArray[i]["ProName"]));
         name->setFont(ui::Font::system(14));
         item->addSubview(name);
         m_grid->addSubview(item);

@@ -1,15 +1,16 @@
 #include "client/Personal/Controllers/PersonMainController.h"
 
+#include "client/App/Basics/ReplyText.h"
 #include "client/App/Basics/SignInKeys.h"
 #include "client/App/FoundViewController.h"
 #include "client/App/HTTPRequest/PersonalHttpRequest.h"
 #include "client/App/WeakAction.h"
 #include "client/Personal/Controllers/ModifyPicViewController.h"
+#include "client/Personal/Controllers/PersonContactViewController.h"
 #include "client/Personal/Controllers/PersonLoveViewController.h"
 #include "client/Personal/Controllers/PersonMainDetailsViewController.h"
 #include "client/Personal/Controllers/PersonPasswordChangeViewController.h"
 #include "client/Personal/Model/AvatarPicture.h"
-#include "client/Personal/Model/ProfileText.h"
 #include "client/Personal/View/PersonalBar.h"
 #include "client/Personal/View/PersonFirtViewCell.h"
 #include "client/Personal/View/PersonSecondViewCell.h"
@@ -39,7 +40,7 @@ void PersonMainController::viewDidLoad() {
 void PersonMainController::viewWillAppear(bool animated) {
     if (auto nav = navigationController()) nav->setNavigationBarHidden(true);
     PersonalBar::hideTabBar(*this);
-    m_userID = profileText(SignInKeys::accessToken());
+    m_userID = scalarText(SignInKeys::accessToken());
     connect();
 }
 
@@ -69,14 +70,14 @@ void PersonMainController::connect() {
 void PersonMainController::fillProfile(const core::Value& reply) {
     const core::Value& data = reply["ResultData"];
     m_fristArray.clear();
-    m_proCount = profileText(data["ProCount"]);
-    m_age = profileText(data["S_Age"]);
-    m_head = profileText(data["S_Head"]);
+    m_proCount = scalarText(data["ProCount"]);
+    m_age = scalarText(data["S_Age"]);
+    m_head = scalarText(data["S_Head"]);
     m_secondArray = data["ProList"].isArray() ? data["ProList"] : core::Value(core::Value::Array{});
-    m_intro = profileText(data["S_Intro"]);
-    m_realName = profileText(data["S_RealName"]);
-    m_nickName = profileText(data["S_NickName"]);
-    m_sex = profileText(data["S_Sex"]);
+    m_intro = scalarText(data["S_Intro"]);
+    m_realName = scalarText(data["S_RealName"]);
+    m_nickName = scalarText(data["S_NickName"]);
+    m_sex = scalarText(data["S_Sex"]);
     SignInKeys::setName(core::Value(m_realName));
     SignInKeys::setHeadImg(core::Value(m_head));
     m_fristArray.push_back(m_nickName);
@@ -211,7 +212,7 @@ std::shared_ptr<ui::TableViewCell> PersonMainController::cellForRowAtIndexPath(u
             const auto& chip = cell->customView(i);
             chip->setHidden(i >= shown);
             chip->imgLabel()->setText(i < shown ? "#" : "");
-            chip->labName()->setText(i < shown ? profileText(m_secondArray[i]["ProName"]) : std::string());
+            chip->labName()->setText(i < shown ? scalarText(m_secondArray[i]["ProName"]) : std::string());
         }
         return cell;
     }
@@ -236,6 +237,10 @@ void PersonMainController::didSelectRowAtIndexPath(ui::TableView&, const ui::Ind
         auto interests = std::make_shared<PersonLoveViewController>();
         interests->setLabName("感兴趣的领域");
         openScreen(interests);
+    } else if (path.row == 1) {
+        auto contacts = std::make_shared<PersonContactViewController>();
+        contacts->setLabName("联系方式");
+        openScreen(contacts);
     } else if (path.row == 2) {
         openScreen(std::make_shared<PersonPasswordChangeViewController>());
     }

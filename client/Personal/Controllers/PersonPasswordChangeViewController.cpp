@@ -1,10 +1,10 @@
 #include "client/Personal/Controllers/PersonPasswordChangeViewController.h"
 
+#include "client/App/Basics/ReplyText.h"
 #include "client/App/Basics/SignInKeys.h"
 #include "client/App/HTTPRequest/PersonalHttpRequest.h"
 #include "client/App/ScreenFrames.h"
 #include "client/App/WeakAction.h"
-#include "client/Personal/Model/ProfileText.h"
 #include "client/Personal/View/PersonalBar.h"
 #include "platform/core/Log.h"
 #include "platform/ui/AlertView.h"
@@ -33,7 +33,7 @@ void PersonPasswordChangeViewController::viewDidLoad() {
 void PersonPasswordChangeViewController::viewWillAppear(bool animated) {
     if (auto nav = navigationController()) nav->setNavigationBarHidden(true);
     ScreenFrames::hideTabBar(*this);
-    m_userID = profileText(SignInKeys::accessToken());
+    m_userID = scalarText(SignInKeys::accessToken());
     buildForm();
 }
 

@@ -129,7 +129,8 @@ TEST_F(PasswordTest, TheButtonWaitsForAllThreeFieldsAndTheChecksRunInOrder) {
     settle();
     EXPECT_EQ(requestCount(kSetPassword), 0);
     // Length counts characters: six Chinese characters or six blanks pass.
-    for (const std::string& fresh : std::vector<std::string>{"密码密码密码", "      ", std::string(20, 'x')}) {
+    for (const std::string& fresh :
+         std::vector<std::string>{"密码密码密码", "      ", std::string(20, 'x')}) {
         ui::AlertCenter::shared().reset();
         injectFault(kSetPassword, server::Fault::bareText(R"({"ResultState":"-1"})"));
         fill(*screen, "123456", fresh, fresh);
