@@ -1,0 +1,41 @@
+# Contact data: the QQ number changes; the mobile number changes only with the code the server sent
+# to it, a wrong code giving "请检查验证码是否正确".
+# veltaro-args: --sms-code 246810
+tap @160,507
+tap 我的
+press my_course.png
+tap 手机号/用户名
+type zhangsan
+tap 密码
+type 123456
+tap 登录
+wait 1
+press set.png
+wait 1
+tap 联系方式
+expect 123456789
+tap QQ
+tap 更换QQ
+expect 更换QQ
+tap @200,94
+type 88886666
+tap 更  改
+expect 88886666
+tap 手机号
+tap 更换手机号
+tap @150,94
+type 123456
+tap @150,134
+type 13911112222
+tap 获取验证码
+wait 2
+expect 重新获取
+tap @150,174
+type 111111
+tap 更  改
+expect 请检查验证码是否正确
+alert 确定
+erase
+type 246810
+tap 更  改
+expect 13911112222
