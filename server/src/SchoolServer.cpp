@@ -1,6 +1,7 @@
 #include "SchoolServer.h"
 
 #include "ParamTextParser.h"
+#include "PaymentNotice.h"
 #include "SeedScripts.h"
 #include "WebSite.h"
 
@@ -219,6 +220,11 @@ void SchoolServer::setLastVersion(const nlohmann::json& version) {
     });
 }
 
+void SchoolServer::setMerchantPublicKey(std::string pem) {
+    std::lock_guard lock(m_dbMutex);
+    m_merchantKey = std::move(pem);
+}
+
 std::optional<std::string> SchoolServer::lastVerificationCode(const std::string& phone) {
     std::optional<std::string> code;
     withDatabase([&](Database& db) { code = SmsOutbox::lastCode(db, phone); });
@@ -255,6 +261,21 @@ void SchoolServer::handle(const httplib::Request& request, httplib::Response& re
         m_log.add(std::move(entry));
         std::lock_guard lock(m_dbMutex);
         m_video.answer(path, request, response, *m_db, siteUrl);
+        return;
+    }
+
+    if (request.method == "POST" && entry.path.empty()) {
+        PaymentNotice::Outcome outcome;
+        {
+            std::lock_guard lock(m_dbMutex);
+            outcome = PaymentNotice::receive(request.body, m_merchantKey, *m_db, now());
+        }
+        if (!outcome.accepted) {
+            entry.refusal = "payment notice refused: " + outcome.reason;
+            std::fprintf(stderr, "veltaro-server: %s\n", entry.refusal.substr(0, 200).c_str());
+        }
+        m_log.add(std::move(entry));
+        response.set_content(outcome.accepted ? "success" : "fail", kTextPlain);
         return;
     }
 

@@ -104,6 +104,10 @@ public:
     }
     void clearVideoKnobs() { m_video.clearKnobs(); }
 
+    // The merchant's public key (PEM) that payment notices posted to the site's root must verify with;
+    // without one every notice is refused.
+    void setMerchantPublicKey(std::string pem);
+
     // Runs `work` on the database while no request is being answered.
     void withDatabase(const std::function<void(Database&)>& work);
     // Methods added before start() are served like the built-in ones.
@@ -125,6 +129,7 @@ private:
     FaultInjector m_faults;
     SmsOutbox m_sms;
     VideoService m_video;
+    std::string m_merchantKey; // guarded by m_dbMutex
     std::atomic<double> m_now{-1};
     std::function<double()> m_clock;
 

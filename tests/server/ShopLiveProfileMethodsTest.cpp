@@ -1,5 +1,8 @@
 #include "ServerTestFixture.h"
 
+#include "client/Order/Model/OrderSigner.h"
+#include "client/Order/Model/PaymentOrder.h"
+
 #include <algorithm>
 
 namespace {
@@ -69,8 +72,33 @@ TEST_F(StateTest, CartOrderConfirmAndPay) {
         return false;
     };
     EXPECT_FALSE(isPaid());
-    shop("SetOrderOKByOrderNum", {"OrderNum"}, {std::string(confirmed[0]["OrderNum"])});
+    const std::string orderNum = confirmed[0]["OrderNum"];
+    const auto setPaid = [&] {
+        return shop("SetOrderOKByOrderNum", {"OrderNum"}, {orderNum})["ResultState"];
+    };
+    EXPECT_EQ(setPaid(), "0") << "the client's word alone pays nothing";
+    EXPECT_FALSE(isPaid());
+
+    // The provider's notice: the signed order text, believed only with the merchant's key and the
+    // order's own amount.
+    const auto merchant = *MerchantKeyPair::generate();
+    const auto stranger = *MerchantKeyPair::generate();
+    school().setMerchantPublicKey(merchant.publicPem);
+    const auto notice = [&](const std::string& fee, const std::string& key) {
+        PaymentOrder payment{.outTradeNo = orderNum, .subject = "书 \"两本\" & 邮费", .totalFee = fee};
+        AppConfig::Merchant config = AppConfig::merchant();
+        const std::string text = payment.text(config);
+        const std::string body = PaymentOrder::signedText(text, OrderSigner::sign(text, key).value_or(""));
+        auto reply = m_client->Post("/", body, "text/plain");
+        return reply ? reply->body : std::string();
+    };
+    const std::string fee = confirmed[0]["OrderRealMoney"];
+    EXPECT_EQ(notice(fee, stranger.privateKey), "fail");
+    EXPECT_EQ(notice(fee == "1.00" ? "2.00" : "1.00", merchant.privateKey), "fail");
+    EXPECT_FALSE(isPaid());
+    EXPECT_EQ(notice(fee, merchant.privateKey), "success");
     EXPECT_TRUE(isPaid());
+    EXPECT_EQ(setPaid(), "1");
 }
 
 // Buy now: "book.count" from the book screens, a bare class type id from the course detail.
@@ -133,8 +161,8 @@ TEST_F(StateTest, SeededCartHoldsCoursesAndBooks) {
     EXPECT_EQ(courses, (std::vector<std::string>{"1600.00", "128.50"}));
     EXPECT_EQ(books, (std::vector<std::string>{"55.00", "67.60", "30"}));
     const std::string course = content[0]["ShopingCartClass"][1]["ShopingCartID"];
-    EXPECT_EQ(shop("SubmitOrders", {"StudentID", "ShopingCartID", "SystemName"}, {"10001", course, "来自iOS"})
-                  ["ResultState"],
+    EXPECT_EQ(shop("SubmitOrders", {"StudentID", "ShopingCartID", "SystemName"},
+                   {"10001", course, "来自iOS"})["ResultState"],
               "-1")
         << "a course is not ordered from the cart";
 }
@@ -241,7 +269,8 @@ protected:
 TEST_F(BookMallTest, MallDataAndCovers) {
     const auto types = json(post("BookService.asmx/GetBookType", {}))["ResultData"];
     ASSERT_GE(types.size(), 9u);
-    EXPECT_TRUE(std::any_of(types.begin(), types.end(), [](const auto& t) { return t["ProBookCount"] == "0"; }));
+    EXPECT_TRUE(
+        std::any_of(types.begin(), types.end(), [](const auto& t) { return t["ProBookCount"] == "0"; }));
     EXPECT_EQ(types[0]["ProBookCount"], "12");
 
     EXPECT_EQ(books("GetHotBookByPage", {"Page"}, {"1"})["PageCount"], "3");
@@ -259,7 +288,8 @@ TEST_F(BookMallTest, MallDataAndCovers) {
     EXPECT_GE(books("GetBookDetails", {"BookID"}, {"20013"})["BookRecommend"].size(), 3u);
     EXPECT_EQ(books("GetBookDetails", {"BookID"}, {"20017"})["BookCataLog"], "");
 
-    const std::string cover = json(post("BookService.asmx/GetBookIndex", {}))["ResultData"]["BookNewList"][0]["NBookPic"];
+    const std::string cover =
+        json(post("BookService.asmx/GetBookIndex", {}))["ResultData"]["BookNewList"][0]["NBookPic"];
     const auto picture = m_client->Get(cover.substr(cover.find("/images/")).c_str());
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->status, 200);

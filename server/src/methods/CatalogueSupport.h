@@ -36,6 +36,10 @@ long long pageCount(long long total, long long pageSize);
 // The moment the server first served its lives: their begin times are kept relative to it.
 double liveOrigin(const RequestContext& context);
 
+// What the order of that number costs in all ("68.00"), as the order's replies show it; nothing for
+// an unknown order.
+std::optional<std::string> orderRealMoney(Database& db, const std::string& orderNum);
+
 // A moment in China time (UTC+8, the school's time), in the strftime `format`.
 std::string chinaTime(double secondsSince1970, const char* format);
 

@@ -378,18 +378,18 @@ Reply setOrderAddress(const RequestContext& context) {
     return Reply::ofJson(envelope("1", "设置成功"));
 }
 
-// Marks an order paid by its number, once the payment went through; paying twice changes nothing.
+// The client's word that an order is paid: only the provider's verified notice pays an order, so this
+// answers "1" for an order paid so, else "0" and the order stays as it is.
 Reply setOrderOKByOrderNum(const RequestContext& context) {
-    bool found = false;
-    context.db.transaction([&] {
-        auto pay = context.db.prepare("UPDATE shop_order SET OrderPayStatus = 'paid', paid_at = ? WHERE "
-                                      "OrderNum = ? AND OrderPayStatus = 'wait'");
-        pay.bind(1, context.now).bind(2, context.param("OrderNum")).run();
-        auto known = context.db.prepare("SELECT 1 FROM shop_order WHERE OrderNum = ?");
-        known.bind(1, context.param("OrderNum"));
-        found = known.step();
-    });
-    return Reply::ofJson(found ? envelope("1", "支付成功") : envelope("0", "订单不存在"));
+    auto order = context.db.prepare("SELECT OrderPayStatus FROM shop_order WHERE OrderNum = ?");
+    order.bind(1, context.param("OrderNum"));
+    if (!order.step()) return Reply::ofJson(envelope("0", "订单不存在"));
+    if (order.text(0) != "paid") {
+        std::fprintf(stderr, "veltaro-server: order %s not paid by the provider\n",
+                     context.param("OrderNum").substr(0, 64).c_str());
+        return Reply::ofJson(envelope("0", "订单未支付"));
+    }
+    return Reply::ofJson(envelope("1", "支付成功"));
 }
 
 // ---------------------------------------------------------------- delivery addresses
@@ -502,6 +502,14 @@ Reply setShoppingAddressDefault(const RequestContext& context) {
 }
 
 } // namespace
+
+std::optional<std::string> catalogue::orderRealMoney(Database& db, const std::string& orderNum) {
+    auto order = db.prepare("SELECT OrderID FROM shop_order WHERE OrderNum = ?");
+    order.bind(1, orderNum);
+    if (!order.step()) return std::nullopt;
+    const OrderTotals totals = orderTotals(db, order.integer(0));
+    return catalogue::money(totals.goods + totals.freight);
+}
 
 void registerClassServiceShop(MethodRegistry& registry) {
     const std::string service = "ClassService.asmx/";
