@@ -32,6 +32,7 @@ public:
     virtual void drawRect(ui::DrawingContext& context);
     // Draws into a fresh recording when the view is marked, and answers what it drew last.
     const ui::DrawingContext& display();
+    const ui::DrawingContext* drawnContent() override { return &display(); }
 
 protected:
     void addArcBackColor(ui::DrawingContext& context) const;

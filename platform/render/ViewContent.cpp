@@ -2,6 +2,7 @@
 
 #include "platform/render/Painter.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/DrawingContext.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MovieView.h"
@@ -440,7 +441,31 @@ void drawCellAbove(Painter& p, ui::TableViewCell& cell) {
 
 } // namespace
 
+// Replays what a view drew into its drawing context: filled paths of arcs, and texts.
+static void drawRecorded(Painter& p, const ui::DrawingContext& drawn) {
+    cairo_t* cr = p.context();
+    for (const auto& command : drawn.commands()) {
+        if (command.kind == ui::DrawingContext::Kind::DrawText) {
+            p.textLine(command.text, command.rect, {command.font, command.color, ui::TextAlignment::Center});
+            continue;
+        }
+        cairo_new_path(cr);
+        if (command.path.startsAtPoint) cairo_move_to(cr, command.path.start.x, command.path.start.y);
+        for (const auto& arc : command.path.arcs) {
+            // Angles grow clockwise on a screen whose y points down; "clockwise" runs the other way.
+            if (arc.clockwise)
+                cairo_arc_negative(cr, arc.center.x, arc.center.y, arc.radius, arc.startAngle, arc.endAngle);
+            else
+                cairo_arc(cr, arc.center.x, arc.center.y, arc.radius, arc.startAngle, arc.endAngle);
+        }
+        cairo_close_path(cr);
+        p.setColor(command.color);
+        cairo_fill(cr);
+    }
+}
+
 void ViewContent::draw(Painter& p, ui::View& view) {
+    if (const ui::DrawingContext* drawn = view.drawnContent()) return drawRecorded(p, *drawn);
     if (auto* tab = dynamic_cast<ui::TabBarButton*>(&view)) return drawTabBarButton(p, *tab);
     if (auto* button = dynamic_cast<ui::Button*>(&view)) return drawButton(p, *button);
     if (auto* field = dynamic_cast<ui::TextField*>(&view)) return drawTextField(p, *field);

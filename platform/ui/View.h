@@ -9,6 +9,8 @@
 
 namespace ui {
 
+class DrawingContext;
+
 class ViewController;
 class TapGestureRecognizer;
 class Window;
@@ -117,6 +119,9 @@ public:
 
     // The text a person reads on this view (a label's text, a button's title); empty for most views.
     virtual std::string visibleText() const { return {}; }
+    // What a view that draws itself (its own drawRect) has drawn, for the renderer to replay above its
+    // background; nothing for views the platform draws.
+    virtual const DrawingContext* drawnContent() { return nullptr; }
     // Whether a tap on this view does something by itself (controls, cells).
     virtual bool isTappable() const { return false; }
     // A tap as the person's finger makes it, for views that take taps. Returns whether it was taken.

@@ -9,6 +9,7 @@
 #include "platform/render/RemotePictures.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/DrawingContext.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
@@ -48,6 +49,33 @@ TEST_F(RenderFixture, ViewsPaintBackgroundsAlphaCornersAndBorders) {
     EXPECT_TRUE(near(at(b, 70, 70), {0, 0, 255}));
     EXPECT_TRUE(near(at(b, 1, 80), {0, 128, 0}));
     EXPECT_TRUE(isWhite(at(b, 20, 80))) << "the border lies inside the edge only";
+}
+
+// A view that draws itself, as a progress pie does: its drawing is recorded, then replayed.
+class HalfDisc : public ui::View {
+public:
+    HalfDisc(ui::Rect frame, bool clockwise) : ui::View(frame) {
+        const ui::Point centre{frame.size.width / 2, frame.size.height / 2};
+        m_drawn.moveToPoint(centre);
+        m_drawn.addArc(centre, frame.size.width / 2, 0, 3.14159265358979, clockwise);
+        m_drawn.fillPath(Color::red());
+    }
+    const ui::DrawingContext* drawnContent() override { return &m_drawn; }
+
+private:
+    ui::DrawingContext m_drawn;
+};
+
+TEST_F(RenderFixture, WhatAViewDrewItselfIsReplayedWithTheArcsTurningAsOnScreen) {
+    auto root = canvas(100, 50);
+    root->addSubview(std::make_shared<HalfDisc>(ui::Rect{0, 0, 50, 50}, false));
+    root->addSubview(std::make_shared<HalfDisc>(ui::Rect{50, 0, 50, 50}, true));
+    auto b = draw(*root);
+    // Growing angles run clockwise on a screen whose y points down: from three o'clock through six.
+    EXPECT_TRUE(near(at(b, 25, 40), {255, 0, 0}));
+    EXPECT_TRUE(isWhite(at(b, 25, 10)));
+    EXPECT_TRUE(near(at(b, 75, 10), {255, 0, 0}));
+    EXPECT_TRUE(isWhite(at(b, 75, 40)));
 }
 
 TEST_F(RenderFixture, ClippingHidingAndScrollOffsetsDecideWhatIsDrawn) {
