@@ -89,15 +89,15 @@ std::string percentEncode(std::string_view text) {
 // The first and last byte of "bytes=A-B" or "bytes=A-" within a file of `size` bytes.
 std::optional<std::pair<std::int64_t, std::int64_t>> parseRange(const std::string& range, std::int64_t size) {
     if (range.rfind("bytes=", 0) != 0) return std::nullopt;
-    const std::string spec = range.substr(6);
-    const auto dash = spec.find('-');
-    if (dash == std::string::npos || dash == 0 || spec.find(',') != std::string::npos) return std::nullopt;
+    const std::string rangeText = range.substr(6);
+    const auto dash = rangeText.find('-');
+    if (dash == std::string::npos || dash == 0 || rangeText.find(',') != std::string::npos) return std::nullopt;
     char* end = nullptr;
-    const long long first = std::strtoll(spec.c_str(), &end, 10);
-    if (end != spec.c_str() + dash || first < 0 || first >= size) return std::nullopt;
+    const long long first = std::strtoll(rangeText.c_str(), &end, 10);
+    if (end != rangeText.c_str() + dash || first < 0 || first >= size) return std::nullopt;
     long long last = size - 1;
-    if (dash + 1 < spec.size()) {
-        last = std::strtoll(spec.c_str() + dash + 1, &end, 10);
+    if (dash + 1 < rangeText.size()) {
+        last = std::strtoll(rangeText.c_str() + dash + 1, &end, 10);
         if (*end != '\0' || last < first) return std::nullopt;
         last = std::min<long long>(last, size - 1);
     }

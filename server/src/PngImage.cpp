@@ -121,7 +121,7 @@ double textHeight(cairo_t* cr, const std::string& words, double width, const Tex
     return h;
 }
 
-void drawBanner(cairo_t* cr, double w, double h, const Palette& p, const PictureSpec& spec) {
+void drawBanner(cairo_t* cr, double w, double h, const Palette& p, const PictureSpec& picture) {
     gradientFill(cr, w, h, p, true);
     const Rgb white = rgb(255, 255, 255);
     circle(cr, w * 0.86, h * 0.18, h * 0.55, white, 0.10);
@@ -137,12 +137,12 @@ void drawBanner(cairo_t* cr, double w, double h, const Palette& p, const Picture
     TextStyle title{unit * 2.1, true, white};
     title.lines = 2;
     const double titleWidth = w * 0.72;
-    const double titleHeight = textHeight(cr, spec.title, titleWidth, title);
+    const double titleHeight = textHeight(cr, picture.title, titleWidth, title);
     double y = h * 0.48 - titleHeight / 2;
-    text(cr, spec.title, unit * 1.8, y, titleWidth, title);
+    text(cr, picture.title, unit * 1.8, y, titleWidth, title);
     y += titleHeight + unit * 0.6;
-    if (!spec.detail.empty())
-        text(cr, spec.detail, unit * 1.8, y, titleWidth, {unit * 1.0, false, white, 0.9, 2});
+    if (!picture.detail.empty())
+        text(cr, picture.detail, unit * 1.8, y, titleWidth, {unit * 1.0, false, white, 0.9, 2});
     // A way on, bottom left.
     const double bw = unit * 7, bh = unit * 2.2;
     roundedRect(cr, unit * 1.8, h - unit * 2 - bh, bw, bh, bh / 2);
@@ -153,7 +153,7 @@ void drawBanner(cairo_t* cr, double w, double h, const Palette& p, const Picture
     text(cr, "立即了解 ›", unit * 1.8, h - unit * 2 - bh + (bh - unit * 1.35) / 2, bw, go);
 }
 
-void drawTile(cairo_t* cr, double w, double h, const Palette& p, const PictureSpec& spec) {
+void drawTile(cairo_t* cr, double w, double h, const Palette& p, const PictureSpec& picture) {
     gradientFill(cr, w, h, p, true);
     const Rgb white = rgb(255, 255, 255);
     circle(cr, w * 0.92, h * 0.12, h * 0.45, white, 0.10);
@@ -161,16 +161,16 @@ void drawTile(cairo_t* cr, double w, double h, const Palette& p, const PictureSp
     const double unit = h / 10;
     const double margin = unit * 0.9;
     double y = margin;
-    if (!spec.detail.empty())
-        y += text(cr, spec.detail, margin, y, w - 2 * margin, {unit * 0.75, false, white, 0.9});
+    if (!picture.detail.empty())
+        y += text(cr, picture.detail, margin, y, w - 2 * margin, {unit * 0.75, false, white, 0.9});
     TextStyle title{unit * 1.25, true, white};
     title.lines = 3;
-    const double titleHeight = textHeight(cr, spec.title, w - 2 * margin, title);
+    const double titleHeight = textHeight(cr, picture.title, w - 2 * margin, title);
     // Above the middle: screens lay a band with the name over the lower part of some pictures.
-    text(cr, spec.title, margin, std::max(y + unit * 0.5, h * 0.42 - titleHeight / 2), w - 2 * margin, title);
+    text(cr, picture.title, margin, std::max(y + unit * 0.5, h * 0.42 - titleHeight / 2), w - 2 * margin, title);
 }
 
-void drawCover(cairo_t* cr, double w, double h, const Palette& p, const PictureSpec& spec) {
+void drawCover(cairo_t* cr, double w, double h, const Palette& p, const PictureSpec& picture) {
     setColor(cr, p.deep);
     cairo_paint(cr);
     const Rgb white = rgb(255, 255, 255);
@@ -186,18 +186,18 @@ void drawCover(cairo_t* cr, double w, double h, const Palette& p, const PictureS
     const double width = w - left - margin;
     TextStyle title{w * 0.095, true, white};
     title.lines = 4;
-    const double titleHeight = textHeight(cr, spec.title, width, title);
-    text(cr, spec.title, left, h * 0.35 - titleHeight / 2, width, title);
+    const double titleHeight = textHeight(cr, picture.title, width, title);
+    text(cr, picture.title, left, h * 0.35 - titleHeight / 2, width, title);
     cairo_rectangle(cr, left, h * 0.68, w * 0.18, std::max(1.0, h * 0.008));
     setColor(cr, white, 0.8);
     cairo_fill(cr);
     TextStyle author{w * 0.062, false, white, 0.92};
     author.lines = 2;
-    text(cr, spec.detail, left, h * 0.72, width, author);
+    text(cr, picture.detail, left, h * 0.72, width, author);
     text(cr, "Veltaro网校 推荐", left, h * 0.9, width, {w * 0.05, false, white, 0.7});
 }
 
-void drawPortrait(cairo_t* cr, double w, double h, const Palette& p, const PictureSpec& spec) {
+void drawPortrait(cairo_t* cr, double w, double h, const Palette& p, const PictureSpec& picture) {
     const double r = std::min(w, h) / 2;
     cairo_arc(cr, w / 2, h / 2, r, 0, 2 * M_PI);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
@@ -206,7 +206,7 @@ void drawPortrait(cairo_t* cr, double w, double h, const Palette& p, const Pictu
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
-    const std::string initials = initialsOf(spec.title);
+    const std::string initials = initialsOf(picture.title);
     TextStyle style{r * 0.9, true, rgb(255, 255, 255)};
     style.alignment = PANGO_ALIGN_CENTER;
     const double th = textHeight(cr, initials, w, style);
@@ -218,26 +218,26 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
     return CAIRO_STATUS_SUCCESS;
 }
 
-std::string draw(const PictureSpec& spec) {
-    if (spec.width <= 0 || spec.height <= 0 || spec.width > kLargestSide || spec.height > kLargestSide)
+std::string draw(const PictureSpec& picture) {
+    if (picture.width <= 0 || picture.height <= 0 || picture.width > kLargestSide || picture.height > kLargestSide)
         return {};
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, spec.width, spec.height);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, picture.width, picture.height);
     cairo_t* cr = cairo_create(surface);
     const auto& all = palettes();
-    const Palette& palette = all[hashOf(spec.seed) % all.size()];
-    const double w = spec.width, h = spec.height;
-    switch (spec.style) {
+    const Palette& palette = all[hashOf(picture.seed) % all.size()];
+    const double w = picture.width, h = picture.height;
+    switch (picture.style) {
     case PictureStyle::Banner:
-        drawBanner(cr, w, h, palette, spec);
+        drawBanner(cr, w, h, palette, picture);
         break;
     case PictureStyle::Tile:
-        drawTile(cr, w, h, palette, spec);
+        drawTile(cr, w, h, palette, picture);
         break;
     case PictureStyle::Cover:
-        drawCover(cr, w, h, palette, spec);
+        drawCover(cr, w, h, palette, picture);
         break;
     case PictureStyle::Portrait:
-        drawPortrait(cr, w, h, palette, spec);
+        drawPortrait(cr, w, h, palette, picture);
         break;
     }
     cairo_destroy(cr);
@@ -273,16 +273,16 @@ std::string initialsOf(const std::string& name) {
     return initials.empty() ? "?" : initials;
 }
 
-std::string drawnPng(const PictureSpec& spec) {
+std::string drawnPng(const PictureSpec& picture) {
     using Key = std::tuple<int, int, int, std::string, std::string, std::string>;
     constexpr std::size_t kMostKept = 256;
     static std::mutex mutex;
     static std::map<Key, std::string> kept;
-    const Key key{static_cast<int>(spec.style), spec.width, spec.height, spec.title, spec.detail, spec.seed};
+    const Key key{static_cast<int>(picture.style), picture.width, picture.height, picture.title, picture.detail, picture.seed};
     // One picture at a time: pango's font set-up is shared, and a picture is drawn once anyway.
     std::lock_guard lock(mutex);
     if (auto found = kept.find(key); found != kept.end()) return found->second;
-    std::string png = draw(spec);
+    std::string png = draw(picture);
     if (kept.size() < kMostKept && !png.empty()) kept.emplace(key, png);
     return png;
 }
