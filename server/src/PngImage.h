@@ -24,7 +24,7 @@ struct PictureSpec {
 
 // A PNG of the picture (empty for a size that is not positive or too large). Drawn pictures are
 // kept, up to a bound, so a page that asks for the same pictures again gets them at once.
-std::string drawnPng(const PictureSpec& spec);
+std::string drawnPng(const PictureSpec& picture);
 
 // The initials a portrait shows: a Chinese name's surname (its first character), else the first
 // letters of up to two words, upper case; "?" when there is nothing to take them from.

@@ -42,8 +42,8 @@ firstRow(Database& db, const std::vector<const char*>& queries, const std::strin
     return std::nullopt;
 }
 
-SiteReply png(const PictureSpec& spec) {
-    return SiteReply{200, "image/png", drawnPng(spec)};
+SiteReply png(const PictureSpec& picture) {
+    return SiteReply{200, "image/png", drawnPng(picture)};
 }
 
 std::optional<SiteReply> bannerPicture(const std::string& path, const std::string& name, Database& db) {
