@@ -4,7 +4,7 @@
 
 #include "client/App/HTTPRequest/ShoppingHTTPRequest.h"
 #include "client/App/WeakAction.h"
-#include "client/Order/ResumeOrderViewController.h"
+#include "client/Order/Controllers/ResumeOrderViewController.h"
 #include "client/ShopMall/Controllers/ShopMallMainViewController.h"
 #include "client/ShopMall/Model/ShopFormat.h"
 #include "client/ShopMall/Model/ShopSignIn.h"

@@ -1,7 +1,7 @@
 #include "client/ShopMall/Model/ShopPurchase.h"
 
 #include "client/App/HTTPRequest/ShoppingHTTPRequest.h"
-#include "client/Order/ResumeOrderViewController.h"
+#include "client/Order/Controllers/ResumeOrderViewController.h"
 #include "client/ShopMall/Model/ShopSignIn.h"
 #include "platform/core/Log.h"
 #include "platform/ui/AlertView.h"

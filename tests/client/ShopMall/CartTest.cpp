@@ -1,6 +1,6 @@
 #include "ShopFixture.h"
 
-#include "client/Order/ResumeOrderViewController.h"
+#include "client/Order/Controllers/ResumeOrderViewController.h"
 #include "client/ShopMall/Controllers/ShopMallMainViewController.h"
 #include "client/ShopMall/View/NilView.h"
 

@@ -1,7 +1,7 @@
 #include "ShopFixture.h"
 
 #include "client/App/PersonViewController.h"
-#include "client/Order/ResumeOrderViewController.h"
+#include "client/Order/Controllers/ResumeOrderViewController.h"
 #include "client/ShopMall/Controllers/ShopMallDetailViewController.h"
 #include "client/ShopMall/Model/ShopSignIn.h"
 #include "platform/ui/Button.h"
