@@ -3,6 +3,7 @@
 #include "platform/net/FormEncoding.h"
 
 #include <mutex>
+#include <vector>
 
 namespace net {
 
@@ -32,6 +33,44 @@ TransportError transportError(CURLcode code) {
     }
 }
 
+// Easy handles whose transfer ended, kept for the next ones. Never destroyed: a transfer may end while
+// other statics are torn down at exit, and handing its handle back must still work then.
+class HandlePool {
+public:
+    static HandlePool& shared() {
+        static auto* pool = new HandlePool;
+        return *pool;
+    }
+
+    CURL* take() {
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_idle.empty()) {
+                CURL* handle = m_idle.back();
+                m_idle.pop_back();
+                return handle;
+            }
+        }
+        return curl_easy_init();
+    }
+
+    void giveBack(CURL* handle) {
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_idle.size() < kKept) {
+                m_idle.push_back(handle);
+                return;
+            }
+        }
+        curl_easy_cleanup(handle);
+    }
+
+private:
+    static constexpr std::size_t kKept = 8;
+    std::mutex m_mutex;
+    std::vector<CURL*> m_idle;
+};
+
 } // namespace
 
 void CurlTransfer::initialiseLibrary() {
@@ -41,7 +80,8 @@ void CurlTransfer::initialiseLibrary() {
 
 CurlTransfer::CurlTransfer(const HttpRequest& request) {
     initialiseLibrary();
-    m_handle = curl_easy_init();
+    m_handle = HandlePool::shared().take();
+    if (!m_handle) return;
     m_url = request.url;
     if (request.method == HttpRequest::Method::Get && !request.form.empty()) {
         m_url += m_url.find('?') == std::string::npos ? '?' : '&';
@@ -88,7 +128,12 @@ CurlTransfer::CurlTransfer(const HttpRequest& request) {
 }
 
 CurlTransfer::~CurlTransfer() {
-    if (m_handle) curl_easy_cleanup(m_handle);
+    if (m_handle) {
+        // Every option of this transfer goes (its buffers, headers and form are freed below) before
+        // another takes the handle; what it learned of hosts and connections stays.
+        curl_easy_reset(m_handle);
+        HandlePool::shared().giveBack(m_handle);
+    }
     if (m_headers) curl_slist_free_all(m_headers);
     if (m_mime) curl_mime_free(m_mime);
 }

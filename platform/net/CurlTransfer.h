@@ -10,7 +10,9 @@
 namespace net {
 
 // One libcurl easy handle set up for one request, with the buffers it writes into. Used by
-// HttpClient and by fetchSync alike, so both send the same bytes.
+// HttpClient and by fetchSync alike, so both send the same bytes. Handles are reused: one whose
+// transfer ended goes back to a small pool, and the next transfer resets and takes it instead of
+// making a new one.
 class CurlTransfer {
 public:
     explicit CurlTransfer(const HttpRequest& request);

@@ -1,5 +1,6 @@
 #include "platform/net/HttpClient.h"
 #include "platform/core/RunLoop.h"
+#include "platform/net/CurlTransfer.h"
 #include "platform/net/FetchSync.h"
 #include "tests/support/LocalHttpServer.h"
 
@@ -119,6 +120,37 @@ TEST_F(HttpClientTest, ReusesTheConnectionForTheNextRequest) {
     std::string second = roundTrip(request).body;
     EXPECT_FALSE(first.empty());
     EXPECT_EQ(first, second);
+}
+
+TEST_F(HttpClientTest, AHandleTakenAgainCarriesNothingOfItsLastRequest) {
+    net::HttpRequest post;
+    post.method = net::HttpRequest::Method::Post;
+    post.url = url("echo");
+    post.form = {{"a", "1"}};
+    EXPECT_EQ(roundTrip(post).body, "[\"ok\"]");
+    // Still a GET with its own query, not the last request's POST body.
+    net::HttpRequest get;
+    get.url = url("missing?q=x");
+    EXPECT_EQ(roundTrip(get).body, "no such page: x");
+
+    net::HttpRequest small;
+    small.url = url("big?n=1001");
+    small.maxReplyBytes = 1000;
+    EXPECT_EQ(roundTrip(small).error, net::TransportError::TooLarge);
+    // The next request has the default limit again.
+    net::HttpRequest large;
+    large.url = url("big?n=5000");
+    EXPECT_EQ(roundTrip(large).body.size(), 5000u);
+
+    // The handle of an ended transfer is the next transfer's.
+    CURL* first = nullptr;
+    {
+        net::CurlTransfer transfer(get);
+        first = transfer.handle();
+    }
+    net::CurlTransfer again(get);
+    EXPECT_EQ(again.handle(), first);
+    EXPECT_EQ(again.finish(curl_easy_perform(again.handle())).body, "no such page: x");
 }
 
 TEST_F(HttpClientTest, ReportsTimeOutAndRefusedConnection) {
