@@ -7,6 +7,7 @@
 #include "client/App/WeakAction.h"
 #include "client/Personal/Controllers/ModifyPicViewController.h"
 #include "client/Personal/Controllers/PersonContactViewController.h"
+#include "client/Personal/Controllers/PersonIDInfoViewController.h"
 #include "client/Personal/Controllers/PersonLoveViewController.h"
 #include "client/Personal/Controllers/PersonMainDetailsViewController.h"
 #include "client/Personal/Controllers/PersonPasswordChangeViewController.h"
@@ -237,6 +238,8 @@ void PersonMainController::didSelectRowAtIndexPath(ui::TableView&, const ui::Ind
         auto interests = std::make_shared<PersonLoveViewController>();
         interests->setLabName("感兴趣的领域");
         openScreen(interests);
+    } else if (path.row == 0) {
+        openScreen(std::make_shared<PersonIDInfoViewController>());
     } else if (path.row == 1) {
         auto contacts = std::make_shared<PersonContactViewController>();
         contacts->setLabName("联系方式");
