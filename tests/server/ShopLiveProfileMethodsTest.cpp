@@ -120,6 +120,32 @@ TEST_F(StateTest, BuyNowMakesNewOrders) {
         EXPECT_EQ(buy(none), "-1") << none << ": no copies, no order";
 }
 
+// An order without an address of its own shows the student's default address, else his first; one
+// set on the order wins, until it is deleted.
+TEST_F(StateTest, AnOrderWithoutAddressShowsTheDefaultOne) {
+    const std::string orderId = shop("SubmitBuy", {"StudentID", "ProductID", "SystemName"},
+                                     {kStudent, "20005.1", "来自iOS"})["ResultState"];
+    const auto shownName = [&] {
+        const auto info = order(orderId)[0]["OrderAddressInfo"];
+        return info.contains("OrderAccName") ? std::string(info["OrderAccName"]) : std::string();
+    };
+    EXPECT_EQ(shownName(), "");
+    addAddress("王芳", "0");
+    EXPECT_EQ(shownName(), "王芳") << "the first address of all";
+    addAddress("王芳家", "1");
+    EXPECT_EQ(shownName(), "王芳家") << "the default wins over the first";
+    std::string first;
+    for (const auto& row : addresses())
+        if (row["SetName"] == "王芳") first = row["AddressID"];
+    EXPECT_EQ(shop("SetOrderAddress", {"StudentID", "AddressID", "OrderID"},
+                   {kStudent, first, orderId})["ResultState"],
+              "1");
+    EXPECT_EQ(shownName(), "王芳") << "the order's own address";
+    shop("DeleteShoppingAddress", {"StudentID", "AddressID"}, {kStudent, first});
+    EXPECT_EQ(shownName(), "王芳家");
+    EXPECT_EQ(order(orderId)[0]["OrderAddressInfo"]["OrderAddressID"], addresses()[0]["AddressID"]);
+}
+
 // Adding asks for at least one copy; an order from the cart takes the student's own books only.
 TEST_F(StateTest, CartRefusesNoCopiesAndOrdersOnlyOwnBooks) {
     const auto add = [&](const std::string& count) {

@@ -4,7 +4,7 @@
 
 #include "client/App/HTTPRequest/ShopMallHTTPRequest.h"
 #include "client/App/WeakAction.h"
-#include "client/Order/ShoppingCartViewController.h"
+#include "client/Order/Controllers/ShoppingCartViewController.h"
 #include "client/ShopMall/Controllers/ShopMallDetailViewController.h"
 #include "client/ShopMall/Controllers/ShopMallListViewController.h"
 #include "client/ShopMall/Controllers/ShoppingController.h"

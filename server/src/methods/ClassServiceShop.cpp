@@ -264,9 +264,14 @@ Reply getSingleShoppingOrder(const RequestContext& context) {
     const long long user = parseId(context.param("StudentID")).value_or(-1);
     const auto order = studentOrder(context, user, context.param("OrderID"));
     if (!order) return Reply::ofJson(Json::array());
+    // An order without an address of the student's (none set yet, or the one set since deleted) shows
+    // his default address, else his first: the review then offers the address he has just added.
     auto head = context.db.prepare(
         "SELECT o.OrderNum, a.AddressID, a.SetName, a.SetTel, a.SetAddress, a.SetMail FROM shop_order o "
-        "LEFT JOIN delivery_address a ON a.AddressID = o.address_id WHERE o.OrderID = ?");
+        "LEFT JOIN delivery_address a ON a.AddressID = COALESCE("
+        "(SELECT AddressID FROM delivery_address WHERE AddressID = o.address_id AND S_ID = o.S_ID), "
+        "(SELECT AddressID FROM delivery_address WHERE S_ID = o.S_ID "
+        "ORDER BY SetDefault = '1' DESC, AddressID LIMIT 1)) WHERE o.OrderID = ?");
     head.bind(1, *order);
     head.step();
     auto products = Json::array();

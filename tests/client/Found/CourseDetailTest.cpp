@@ -6,7 +6,7 @@
 #include "client/Found/Controllers/FoundWebViewController.h"
 #include "client/Found/View/DetailRecomFirstTableViewCell.h"
 #include "client/Order/Controllers/ResumeOrderViewController.h"
-#include "client/Order/ShoppingCartViewController.h"
+#include "client/Order/Controllers/ShoppingCartViewController.h"
 #include "client/ShopMall/Controllers/ShoppingController.h"
 #include "platform/ui/RootScreen.h"
 

@@ -2,7 +2,7 @@
 
 #include "client/App/PersonViewController.h"
 #include "client/Order/Controllers/ResumeOrderViewController.h"
-#include "client/Order/ShoppingCartViewController.h"
+#include "client/Order/Controllers/ShoppingCartViewController.h"
 #include "client/ShopMall/Controllers/ShopMallDetailViewController.h"
 #include "client/ShopMall/Controllers/ShopMallListViewController.h"
 #include "client/ShopMall/Controllers/ShopMallMainViewController.h"
