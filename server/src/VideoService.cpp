@@ -123,7 +123,7 @@ void VideoService::answer(const std::string& path, const httplib::Request& reque
     static const std::regex kMedia(R"(video/media/([0-9A-Za-z]{1,64})/([0-9]{1,3})\.pcm)");
     std::smatch match;
     std::string videoId;
-    if (path == "video/playinfo")
+    if (path == "video/playinfo" || path == "video/download")
         videoId = request.get_param_value("videoid");
     else if (std::regex_match(path, match, kMedia))
         videoId = match[1];
@@ -136,6 +136,10 @@ void VideoService::answer(const std::string& path, const httplib::Request& reque
         answerPlayInfo(request, response, db, siteUrl);
         return;
     }
+    if (path == "video/download") {
+        answerDownload(request, response, db);
+        return;
+    }
     if (!match.empty()) {
         answerMedia(videoId, std::stoi(match[2]), response, db, request.has_header("Range"));
         return;
@@ -144,22 +148,48 @@ void VideoService::answer(const std::string& path, const httplib::Request& reque
     response.set_content("404 没有找到该视频", kTextPlain);
 }
 
+std::optional<std::pair<int, const char*>> VideoService::checkSignature(const httplib::Request& request,
+                                                                        Database& db) {
+    const std::string userId = request.get_param_value("userid");
+    auto account = db.prepare("SELECT ApiKey FROM video_account WHERE UserId = ?");
+    account.bind(1, userId);
+    if (!account.step()) return std::pair{-1, "账户不存在"};
+    const std::string expected =
+        core::md5Hex("userid=" + userId + "&videoid=" + request.get_param_value("videoid") +
+                     "&time=" + request.get_param_value("time") + "&key=" + account.text(0));
+    if (request.get_param_value("hash") != expected) return std::pair{-2, "签名错误"};
+    return std::nullopt;
+}
+
+void VideoService::answerDownload(const httplib::Request& request, httplib::Response& response,
+                                  Database& db) {
+    if (const auto refusal = checkSignature(request, db)) {
+        response.status = 403;
+        response.set_content(refusal->second, kTextPlain);
+        return;
+    }
+    const std::string videoId = request.get_param_value("videoid");
+    const auto video = findVideo(db, videoId);
+    if (!video || video->qualities.empty()) {
+        response.status = 404;
+        response.set_content("404 没有找到该视频", kTextPlain);
+        return;
+    }
+    const bool hasDefault = std::find(video->qualities.begin(), video->qualities.end(),
+                                      video->defaultQuality) != video->qualities.end();
+    answerMedia(videoId, hasDefault ? video->defaultQuality : video->qualities.front(), response, db,
+                request.has_header("Range"));
+}
+
 void VideoService::answerPlayInfo(const httplib::Request& request, httplib::Response& response, Database& db,
                                   const std::string& siteUrl) {
     using Json = nlohmann::ordered_json;
-    const std::string userId = request.get_param_value("userid");
     const std::string videoId = request.get_param_value("videoid");
-    const std::string time = request.get_param_value("time");
     auto refuse = [&](int status, const char* info) {
         response.set_content(Json{{"status", status}, {"statusinfo", info}}.dump(), kTextPlain);
     };
 
-    auto account = db.prepare("SELECT ApiKey FROM video_account WHERE UserId = ?");
-    account.bind(1, userId);
-    if (!account.step()) return refuse(-1, "账户不存在");
-    const std::string expected = core::md5Hex("userid=" + userId + "&videoid=" + videoId + "&time=" + time +
-                                              "&key=" + account.text(0));
-    if (request.get_param_value("hash") != expected) return refuse(-2, "签名错误");
+    if (const auto refusal = checkSignature(request, db)) return refuse(refusal->first, refusal->second);
     const auto video = findVideo(db, videoId);
     if (!video) return refuse(-3, "视频不存在");
     if (const auto status = knobs(videoId).status) return refuse(*status, "视频暂时无法播放");

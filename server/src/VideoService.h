@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace httplib {
 struct Request;
@@ -20,6 +21,7 @@ namespace server {
 //
 //   GET video/playinfo?userid=U&videoid=V&time=T&hash=H   H = MD5 of "userid=U&videoid=V&time=T&key=K"
 //   GET video/media/VID/QUALITY.pcm
+//   GET video/download?userid=U&videoid=V&time=T&hash=H   the default quality's file, signed as above
 //
 // Each video has knobs for tests and the shell: a byte rate, a connection dropped after some bytes,
 // ranges answered with the whole file, a play-information status, and refusing everything.
@@ -53,6 +55,10 @@ public:
 private:
     void answerPlayInfo(const httplib::Request& request, httplib::Response& response, Database& db,
                         const std::string& siteUrl);
+    // Nothing when the request's hash is the account's signature, else the refusal's status and text.
+    static std::optional<std::pair<int, const char*>> checkSignature(const httplib::Request& request,
+                                                                     Database& db);
+    void answerDownload(const httplib::Request& request, httplib::Response& response, Database& db);
     void answerMedia(const std::string& videoId, int quality, httplib::Response& response, Database& db,
                      bool hasRange);
     std::string digest(const std::string& videoId, int quality, long long length);

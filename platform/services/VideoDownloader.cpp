@@ -1,0 +1,202 @@
+#include "platform/services/VideoDownloader.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/ParamText.h"
+#include "platform/core/RunLoop.h"
+#include "platform/net/FileDownload.h"
+#include "platform/net/FormEncoding.h"
+#include "platform/services/HostedVideoPlayer.h"
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdint>
+
+namespace services {
+
+namespace {
+
+// Without a time-out of its own a download fails after this long without a byte.
+constexpr double kDefaultTimeout = 60;
+
+// A file to write must be named: a path that ends in a separator, "." or ".." names a folder.
+bool namesAFile(const std::string& path) {
+    const auto slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return !name.empty() && name != "." && name != "..";
+}
+
+// The size of the regular file at path; 0 when there is none.
+std::int64_t sizeOnDisk(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    return static_cast<std::int64_t>(info.st_size);
+}
+
+} // namespace
+
+struct VideoDownloader::State : std::enable_shared_from_this<State> {
+    std::string userId;
+    std::string videoId;
+    std::string apiKey;
+    std::string filePath;
+    double timeout = kDefaultTimeout;
+    ProgressBlock progressBlock;
+    FailBlock failBlock;
+    FinishBlock finishBlock;
+
+    std::string url; // what the last start fetched; resume asks it again
+    std::unique_ptr<net::FileDownload> transfer;
+    std::int64_t remoteSize = 0;
+    std::int64_t onDisk = 0;
+    // Callbacks posted before the latest pause (or a new start) carry an older generation and are dropped.
+    std::uint64_t generation = 0;
+    bool progressPosted = false;
+
+    void stop() {
+        ++generation;
+        progressPosted = false;
+        transfer.reset(); // closes the file
+    }
+
+    // Runs fn on the main loop later, unless a pause or a new start comes first.
+    void post(std::function<void(State&)> fn) {
+        core::RunLoop::main().post([weak = weak_from_this(), generation = generation, fn = std::move(fn)] {
+            auto self = weak.lock();
+            if (!self || self->generation != generation) return;
+            fn(*self);
+        });
+    }
+
+    void fail(const std::string& error) {
+        core::log("video downloader: " + videoId + ": " + error);
+        post([error](State& self) {
+            if (auto block = self.failBlock) block(error);
+        });
+    }
+
+    void begin(std::int64_t offset) {
+        stop();
+        if (!namesAFile(filePath)) return fail("no file to download to (\"" + filePath + "\")");
+        if (url.empty()) return fail("nothing to download: no address");
+        net::FileDownload::Request request;
+        request.url = url;
+        request.filePath = filePath;
+        request.offset = offset;
+        request.stallTimeout = timeout > 0 ? timeout : kDefaultTimeout;
+        auto download = std::make_unique<net::FileDownload>(request);
+        // Handlers run inside the loop's pass: they only note and post.
+        download->setAnswerHandler([this](const net::FileDownload::Answer& answer, std::string& refusal) {
+            if (answer.total >= 0 && remoteSize > 0 && answer.total != remoteSize) {
+                refusal = "the file changed on the server: " + std::to_string(answer.total) + " bytes, not " +
+                          std::to_string(remoteSize);
+                return false;
+            }
+            if (answer.total >= 0) remoteSize = answer.total;
+            if (answer.restarted)
+                core::log("video downloader: " + videoId + ": the server sent the whole file again");
+            return true;
+        });
+        download->setBytesHandler([this](std::int64_t bytes) {
+            onDisk = bytes;
+            if (progressPosted) return;
+            progressPosted = true;
+            post([](State& self) {
+                self.progressPosted = false;
+                if (auto block = self.progressBlock) block(self.onDisk);
+            });
+        });
+        download->setDoneHandler([this](const net::FileDownload::Outcome& outcome) {
+            onDisk = outcome.onDisk;
+            if (!outcome.ok) return fail(outcome.error);
+            // A file whose size was never told is whole when its answer ended cleanly.
+            if (outcome.total < 0 && remoteSize == 0) remoteSize = outcome.onDisk;
+            if (outcome.onDisk != remoteSize)
+                return fail("the file ended at " + std::to_string(outcome.onDisk) + " of " +
+                            std::to_string(remoteSize) + " bytes");
+            post([](State& self) {
+                self.transfer.reset();
+                if (auto block = self.finishBlock) block();
+            });
+        });
+        std::string error;
+        if (!download->start(error)) return fail(error);
+        onDisk = download->onDisk();
+        transfer = std::move(download);
+    }
+};
+
+VideoDownloader::VideoDownloader(std::string userId, std::string videoId, std::string apiKey,
+                                 std::string filePath)
+    : m_state(std::make_shared<State>()) {
+    m_state->userId = std::move(userId);
+    m_state->videoId = std::move(videoId);
+    m_state->apiKey = std::move(apiKey);
+    m_state->filePath = std::move(filePath);
+}
+
+VideoDownloader::~VideoDownloader() {
+    m_state->stop();
+}
+
+std::string VideoDownloader::downloadAddress(const std::string& userId, const std::string& videoId,
+                                             const std::string& apiKey) {
+    const std::string time = std::to_string(static_cast<long long>(std::floor(core::RunLoop::main().now())));
+    const std::string hash =
+        core::md5Hex("userid=" + userId + "&videoid=" + videoId + "&time=" + time + "&key=" + apiKey);
+    return HostedVideoPlayer::serviceAddress() + "download?" +
+           net::formBody({{"userid", userId}, {"videoid", videoId}, {"time", time}, {"hash", hash}});
+}
+
+void VideoDownloader::setTimeoutSeconds(double seconds) {
+    m_state->timeout = seconds;
+}
+
+void VideoDownloader::setProgressBlock(ProgressBlock block) {
+    m_state->progressBlock = std::move(block);
+}
+
+void VideoDownloader::setFailBlock(FailBlock block) {
+    m_state->failBlock = std::move(block);
+}
+
+void VideoDownloader::setFinishBlock(FinishBlock block) {
+    m_state->finishBlock = std::move(block);
+}
+
+void VideoDownloader::start() {
+    m_state->url = downloadAddress(m_state->userId, m_state->videoId, m_state->apiKey);
+    m_state->remoteSize = 0;
+    m_state->begin(0);
+}
+
+void VideoDownloader::start(const std::string& url) {
+    m_state->url = url;
+    m_state->remoteSize = 0;
+    m_state->begin(0);
+}
+
+void VideoDownloader::pause() {
+    m_state->stop();
+}
+
+void VideoDownloader::resume() {
+    if (m_state->transfer && m_state->transfer->running()) return;
+    // Never started: there is nothing to append to.
+    if (m_state->url.empty()) return start();
+    m_state->begin(sizeOnDisk(m_state->filePath));
+}
+
+std::int64_t VideoDownloader::remoteFileSize() const {
+    return m_state->remoteSize;
+}
+
+const std::string& VideoDownloader::filePath() const {
+    return m_state->filePath;
+}
+
+const std::string& VideoDownloader::videoId() const {
+    return m_state->videoId;
+}
+
+} // namespace services
