@@ -1,5 +1,6 @@
 #include "shell/CommandParser.h"
 
+#include "platform/core/CivilDate.h"
 #include "platform/core/TextUtil.h"
 
 #include <algorithm>
@@ -297,6 +298,18 @@ ArgumentParser optionalWord(std::string bad) {
         auto all = words(text);
         if (all.size() > 1) return bad;
         if (!all.empty()) out.name = all[0];
+        return std::nullopt;
+    };
+}
+
+ArgumentParser rowOrDate(std::string bad) {
+    return [bad](const std::string& text, Arguments& out) -> Error {
+        if (auto row = parseCount(text)) {
+            out.number = row;
+            return std::nullopt;
+        }
+        if (!core::CivilDate::parse(text)) return bad;
+        out.name = text;
         return std::nullopt;
     };
 }

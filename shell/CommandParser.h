@@ -90,6 +90,8 @@ ArgumentParser call();
 ArgumentParser faultOnPath(std::vector<std::string> kinds);
 // "[WORD]": name the word, empty when not given.
 ArgumentParser optionalWord(std::string bad);
+// "ROW" (number, from 0) or a day "yyyy-MM-dd" that exists (name).
+ArgumentParser rowOrDate(std::string bad);
 
 } // namespace arguments
 

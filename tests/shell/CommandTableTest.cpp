@@ -81,6 +81,11 @@ TEST(CommandTable, EveryCommandReadsItsGoodFormsAndExplainsItsBadOnes) {
         {"server clear", ""},
         {"server clear A.asmx/B", ""},
         {"server clear A B", "server clear takes one method path at most"},
+        {"wheel 0", ""},
+        {"wheel 1998-03-15", ""},
+        {"wheel -1", "wheel needs a row (0, 1, …) or a day yyyy-MM-dd"},
+        {"wheel 1998-02-30", "wheel needs a row (0, 1, …) or a day yyyy-MM-dd"},
+        {"wheel", "wheel needs a row (0, 1, …) or a day yyyy-MM-dd"},
     };
     for (const auto& c : cases) {
         Arguments arguments;
