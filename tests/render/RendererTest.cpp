@@ -9,6 +9,7 @@
 #include "platform/render/RemotePictures.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/CircularProgressView.h"
 #include "platform/ui/DrawingContext.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -76,6 +77,34 @@ TEST_F(RenderFixture, WhatAViewDrewItselfIsReplayedWithTheArcsTurningAsOnScreen)
     EXPECT_TRUE(isWhite(at(b, 25, 10)));
     EXPECT_TRUE(near(at(b, 75, 10), {255, 0, 0}));
     EXPECT_TRUE(isWhite(at(b, 75, 40)));
+}
+
+TEST_F(RenderFixture, TheCircularProgressDrawsItsCircleAndAClockwiseArcFromTwelveAroundItsCentralView) {
+    auto root = canvas(100, 100);
+    auto ring = std::make_shared<ui::CircularProgressView>(ui::Rect{0, 0, 100, 100});
+    ring->setTintColor(ui::Color::rgb(63, 204, 211));
+    ring->setCircleBorderWidth(4);
+    ring->setLineWidth(10);
+    auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, 40, 20});
+    label->setBackgroundColor(ui::Color::black());
+    ring->setCentralView(label);
+    ring->setProgress(0.25f);
+    root->addSubview(ring);
+    auto b = draw(*root);
+    const Rgb tint{63, 204, 211};
+    EXPECT_TRUE(near(at(b, 50, 1), tint)) << "the circle";
+    EXPECT_TRUE(near(at(b, 1, 50), tint));
+    EXPECT_TRUE(near(at(b, 65, 14), tint)) << "the arc from twelve towards three";
+    EXPECT_TRUE(near(at(b, 89, 45), tint));
+    EXPECT_TRUE(isWhite(at(b, 30, 10))) << "no arc before twelve";
+    EXPECT_TRUE(isWhite(at(b, 50, 89))) << "nor past three";
+    EXPECT_TRUE(near(at(b, 50, 50), {0, 0, 0})) << "the central view sits in the middle";
+    EXPECT_TRUE(near(at(b, 31, 41), {0, 0, 0}));
+
+    ring->setProgress(1);
+    b = draw(*root);
+    EXPECT_TRUE(near(at(b, 50, 89), tint));
+    EXPECT_TRUE(near(at(b, 11, 50), tint));
 }
 
 TEST_F(RenderFixture, ClippingHidingAndScrollOffsetsDecideWhatIsDrawn) {
