@@ -1,0 +1,171 @@
+#include "AddressFixture.h"
+
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/Keyboard.h"
+
+namespace {
+
+class AddressFormTest : public AddressTest {
+protected:
+    std::shared_ptr<OrderInputAdressViewController>
+    openForm(const std::function<void(OrderInputAdressViewController&)>& configure = {}) {
+        show(std::make_shared<ui::ViewController>());
+        auto form = std::make_shared<OrderInputAdressViewController>();
+        if (configure) configure(*form);
+        return push(form);
+    }
+    static void fill(OrderInputAdressViewController& form, const std::vector<std::string>& texts) {
+        form.inputName()->setText(texts[0]);
+        form.inputTel()->setText(texts[1]);
+        form.inputAddress()->setText(texts[2]);
+        form.inputPostCode()->setText(texts[3]);
+        form.inputEmail()->setText(texts[4]);
+    }
+    // What one save shows: the alert's title and message, "" when none.
+    std::string saveShows(OrderInputAdressViewController& form) {
+        ui::AlertCenter::shared().reset();
+        form.mangerAdress();
+        settle();
+        const std::string shown = alertText();
+        ui::AlertCenter::shared().reset();
+        return shown;
+    }
+};
+
+// The checks run in their order and the first refusal stops the save; only the empty text is empty.
+TEST_F(AddressFormTest, ChecksRunInOrderAndStopAtTheFirst) {
+    auto form = openForm();
+    EXPECT_EQ(form->titleBar().title->text(), "新增收货地址");
+    EXPECT_EQ(form->manger()->currentTitle(), "添加");
+    const std::vector<std::string> good = {"王芳", "13812345678", "杭州市西湖区\n文三路90号", "310012",
+                                           "wf@example.com"};
+    struct Case {
+        int field;
+        std::string text;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {0, "", "/请输入姓名"},
+        {1, "", "/请输入手机号"},
+        {1, "17012345678", "温馨提示/请输入正确的手机号码"},
+        {1, " 13812345678", "温馨提示/请输入正确的手机号码"},
+        {2, "", "/请输入地址"},
+        {3, "", "/请输入邮编"},
+        {3, "012345", "温馨提示/请输入正确的邮编"},
+        {4, "", "/请输入邮箱"},
+        {4, "wf@example", "温馨提示/请输入正确的邮箱"},
+    };
+    for (const auto& [field, text, shown] : cases) {
+        auto texts = good;
+        texts[static_cast<std::size_t>(field)] = text;
+        fill(*form, texts);
+        EXPECT_EQ(saveShows(*form), shown) << field << ": " << text;
+    }
+    // Everything wrong at once: only the first.
+    fill(*form, {"", "1", "", "0", "x"});
+    EXPECT_EQ(saveShows(*form), "/请输入姓名");
+    EXPECT_EQ(requestCount(kAdd), 0);
+
+    auto texts = good;
+    texts[0] = "   ";
+    fill(*form, texts);
+    EXPECT_EQ(saveShows(*form), "");
+    const auto saves = requestsTo(kAdd);
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0].paramKeys, (std::vector<std::string>{"StudentID", "SetName", "SetTel", "SetMail",
+                                                            "SetAddress", "SetPostcode", "SetDefault"}));
+    EXPECT_EQ(saves[0].paramValues, (std::vector<std::string>{"10001", "   ", "13812345678", "wf@example.com",
+                                                              "杭州市西湖区\n文三路90号", "310012", "0"}));
+    EXPECT_NE(top(), form) << "accepted: back to the opener";
+}
+
+// A stored address fills the form with its entities resolved, is saved through the edit with its own
+// default flag, and a refusal keeps the form as typed.
+TEST_F(AddressFormTest, EditSendsTheStoredDefaultAndStaysWhenRefused) {
+    auto form = openForm([](OrderInputAdressViewController& f) {
+        f.setIsAddressed(true);
+        f.setAddressID("40001");
+        f.setNametext("张&amp;三");
+        f.setTeltext("13800138000");
+        f.setAddresstext("北京市<br>海淀区&nbsp;27号");
+        f.setCodetext("100080");
+        f.setEmailtext("zhangsan@example.com");
+        f.setAddressDefault("1");
+    });
+    EXPECT_EQ(form->titleBar().title->text(), "新增收货地址");
+    EXPECT_EQ(form->manger()->currentTitle(), "保存");
+    EXPECT_EQ(form->inputName()->text(), "张&三");
+    EXPECT_EQ(form->inputAddress()->text(), "北京市\n海淀区 27号");
+
+    answerNext(kEdit, R"({"ResultState":"0","ResultStr":"地址不存在"})");
+    EXPECT_EQ(saveShows(*form), "");
+    EXPECT_EQ(top(), form);
+    EXPECT_EQ(form->inputAddress()->text(), "北京市\n海淀区 27号");
+    injectFault(kEdit, server::Fault::of(server::Fault::Kind::Http500));
+    saveShows(*form);
+    EXPECT_EQ(top(), form);
+
+    saveShows(*form);
+    const auto edits = requestsTo(kEdit);
+    ASSERT_EQ(edits.size(), 3u);
+    EXPECT_EQ(edits[2].paramKeys,
+              (std::vector<std::string>{"StudentID", "AddressID", "SetName", "SetTel", "SetMail",
+                                        "SetAddress", "SetDefault", "SetPostcode"}));
+    EXPECT_EQ(edits[2].paramValues,
+              (std::vector<std::string>{"10001", "40001", "张&三", "13800138000", "zhangsan@example.com",
+                                        "北京市\n海淀区 27号", "1", "100080"}));
+    EXPECT_NE(top(), form);
+}
+
+// A single-line input the keyboard would cover lifts the form by what it lacks, computed with the
+// keyboard height announced last (none before the first announcement); the end of editing puts the
+// form back. The address text takes no part.
+TEST_F(AddressFormTest, KeyboardLiftsLowInputs) {
+    auto form = openForm();
+    auto& screen = *form->view();
+    const auto lift = [&](ui::TextInput& input) {
+        input.becomeFirstResponder();
+        settle();
+        const double y = screen.frame().y();
+        input.resignFirstResponder();
+        settle();
+        EXPECT_EQ(screen.frame().y(), 0);
+        return y;
+    };
+    EXPECT_EQ(form->kbHeight(), 0);
+    EXPECT_EQ(lift(*form->inputEmail()), 0) << "no keyboard height known yet";
+    EXPECT_EQ(form->kbHeight(), ui::Keyboard::kHeight);
+    const auto expected = [&](const ui::View& input) {
+        const double shift =
+            std::trunc(input.frame().y() + 32 - (screen.frame().height() - ui::Keyboard::kHeight));
+        return shift >= 1 ? -shift : 0.0;
+    };
+    EXPECT_LT(expected(*form->inputEmail()), -1);
+    EXPECT_EQ(lift(*form->inputEmail()), expected(*form->inputEmail()));
+    EXPECT_EQ(lift(*form->inputPostCode()), expected(*form->inputPostCode()));
+    EXPECT_EQ(lift(*form->inputName()), 0);
+    EXPECT_EQ(lift(*form->inputAddress()), 0);
+
+    // The return key and a tap beside the inputs end the editing.
+    form->inputEmail()->becomeFirstResponder();
+    form->inputEmail()->pressReturn();
+    EXPECT_FALSE(form->inputEmail()->isFirstResponder());
+    form->inputTel()->becomeFirstResponder();
+    form->touchesBegan({{5, 500}});
+    EXPECT_FALSE(form->inputTel()->isFirstResponder());
+}
+
+// The form stops watching the keyboard when it goes.
+TEST_F(AddressFormTest, ObserversGoWithTheForm) {
+    auto& center = core::NotificationCenter::defaultCenter();
+    const auto before = center.observerCount(ui::Keyboard::kWillShow);
+    std::weak_ptr<OrderInputAdressViewController> weak = openForm();
+    EXPECT_EQ(center.observerCount(ui::Keyboard::kWillShow), before + 1);
+    m_nav->popViewController(false);
+    settle();
+    EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(center.observerCount(ui::Keyboard::kWillShow), before);
+    EXPECT_EQ(center.observerCount(ui::Keyboard::kWillHide), 0u);
+}
+
+} // namespace
