@@ -550,6 +550,14 @@ const std::vector<Road>& roads() {
          {"tap 我要报班", "wait 1", "expect 提交订单"},
          {},
          "提交订单"},
+        // The orders: the order list from the mall's menu.
+        {"order_list",
+         "ClassService.asmx/GetAllShoppingOrder",
+         join(kSignedIn, {"tap 发现", "tap 书籍", "wait 1", "press class_detail_moreList"}),
+         {"tap 我的订单", "wait 1"},
+         {"back", "press class_detail_moreList", "tap 我的订单", "wait 1", "expect 已付款"},
+         {},
+         "已付款"},
 
         // The live classes: the live home's lists and a booking (a booking made under an odd reply
         // reads "已预约" after the reload), a product line's pages and its switcher (a list of odd

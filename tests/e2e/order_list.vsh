@@ -1,0 +1,28 @@
+# The order list from the mall's menu: the unpaid books with "去付款", the paid course with "进入班级",
+# which opens the course; the course's back arrow leaves the order list too, back on the mall.
+# expect-output: served ClassService\.asmx/GetAllShoppingOrder StudentID=10001 
+# expect-output: > back\n> screen\nShopMallMainViewController\n
+tap @160,507
+tap 我的
+tap 点此登录
+tap 手机号/用户名
+type zhangsan
+tap 密码
+type 123456
+tap 登录
+wait 1
+tap 发现
+tap 书籍
+expect 新书推荐
+press class_detail_moreList
+tap 我的订单
+expect 我的订单
+expect 未付款
+expect 去付款
+expect 已付款
+served ClassService.asmx/GetAllShoppingOrder
+tap 进入班级
+expect 课程详情
+expect 证券从业全科通关班
+back
+screen
