@@ -6,14 +6,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 void usage() {
-    std::fprintf(stderr, "usage: veltaro-server [--port N] [--db FILE] [--host ADDRESS]\n"
-                         "  --port N        port to listen on (default 18080; 0 picks a free one)\n"
-                         "  --db FILE       keep the school's data in FILE (default: in memory)\n"
-                         "  --host ADDRESS  address to bind (default 127.0.0.1, loopback only)\n");
+    std::fprintf(stderr,
+                 "usage: veltaro-server [--port N] [--db FILE] [--host ADDRESS] [--video VID KNOB]...\n"
+                 "  --port N          port to listen on (default 18080; 0 picks a free one)\n"
+                 "  --db FILE         keep the school's data in FILE (default: in memory)\n"
+                 "  --host ADDRESS    address to bind (default 127.0.0.1, loopback only)\n"
+                 "  --video VID KNOB  a knob of the video service for one video from the start:\n"
+                 "                    rate=N, drop=N, ignore-range, status=N or down\n");
 }
 
 } // namespace
@@ -21,6 +26,7 @@ void usage() {
 int main(int argc, char** argv) {
     server::SchoolServer::Options options;
     options.port = 18080;
+    std::vector<std::pair<std::string, std::string>> videoKnobs;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -36,6 +42,9 @@ int main(int argc, char** argv) {
             options.dbPath = argv[++i];
         } else if (arg == "--host" && hasValue) {
             options.host = argv[++i];
+        } else if (arg == "--video" && i + 2 < argc) {
+            videoKnobs.emplace_back(argv[i + 1], argv[i + 2]);
+            i += 2;
         } else if (arg == "--help" || arg == "-h") {
             usage();
             return 0;
@@ -53,6 +62,14 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     server::SchoolServer school(options);
+    for (const auto& [videoId, knob] : videoKnobs) {
+        std::string error;
+        if (!school.setVideoKnob(videoId, knob, &error)) {
+            std::fprintf(stderr, "veltaro-server: --video %s %s: %s\n", videoId.c_str(), knob.c_str(),
+                         error.c_str());
+            return 2;
+        }
+    }
     if (!school.start()) {
         std::fprintf(stderr, "veltaro-server: %s\n", school.lastError().c_str());
         return 1;
