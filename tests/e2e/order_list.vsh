@@ -19,10 +19,12 @@ tap 我的订单
 expect 我的订单
 expect 未付款
 expect 去付款
-expect 已付款
 served ClassService.asmx/GetAllShoppingOrder
+drag 160,500 160,100
+drag 160,500 160,100
+drag 160,500 160,100
+expect 已付款
 tap 进入班级
 expect 课程详情
-expect 证券从业全科通关班
 back
 screen

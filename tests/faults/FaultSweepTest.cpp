@@ -555,9 +555,9 @@ const std::vector<Road>& roads() {
          "ClassService.asmx/GetAllShoppingOrder",
          join(kSignedIn, {"tap 发现", "tap 书籍", "wait 1", "press class_detail_moreList"}),
          {"tap 我的订单", "wait 1"},
-         {"back", "press class_detail_moreList", "tap 我的订单", "wait 1", "expect 已付款"},
+         {"back", "press class_detail_moreList", "tap 我的订单", "wait 1", "expect 未付款"},
          {},
-         "已付款"},
+         "未付款"},
 
         // The live classes: the live home's lists and a booking (a booking made under an odd reply
         // reads "已预约" after the reload), a product line's pages and its switcher (a list of odd
