@@ -4,6 +4,7 @@
 #include "client/Personal/Controllers/PersonMainController.h"
 #include "client/Personal/Controllers/PersonMainDetailsViewController.h"
 #include "client/Personal/View/PersonSecondViewCell.h"
+#include "client/ShopMall/Controllers/ShoppingController.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
@@ -128,7 +129,8 @@ protected:
         SignInKeys::setPro(core::Value("14"));
         SignInKeys::setName(core::Value("张三"));
         m_discovery = ui::NavigationController::make(std::make_shared<FoundViewController>());
-        m_discovery->pushViewController(std::make_shared<ui::ViewController>(), false);
+        // The student's cart left open in the discovery tab.
+        m_discovery->pushViewController(std::make_shared<ShoppingController>(), false);
         m_mine = ui::NavigationController::make(std::make_shared<ui::ViewController>());
         m_tabs = std::make_shared<ui::TabBarController>();
         m_tabs->setViewControllers({m_discovery, m_mine});
@@ -158,8 +160,14 @@ TEST_F(SignOutTest, CancelChangesNothing) {
 
 TEST_F(SignOutTest, ConfirmForgetsTheStudentAndReturnsBothTabsToTheirRoots) {
     tap(m_hub, "退出登录");
+    clearRequestLog();
     ui::AlertCenter::shared().answer(1);
     settle();
+    m_tabs->setSelectedIndex(0);
+    settle();
+    for (const auto& request : requestLog())
+        for (const auto& value : request.paramValues)
+            EXPECT_NE(value, kStudent) << request.path;
     EXPECT_EQ(SignInKeys::login().text(), "NO");
     EXPECT_TRUE(SignInKeys::pro().isMissing());
     EXPECT_TRUE(SignInKeys::accessToken().isMissing());
