@@ -153,4 +153,13 @@ TEST_F(ReferenceScreensTest, BookMallHomeLooksAsItsReference) {
     matches("book_mall");
 }
 
+// The personal centre's hub: the round avatar, the sex and age badge, nickname and introduction, the
+// interest chips and the red sign-out button at the bottom.
+TEST_F(ReferenceScreensTest, PersonalHubLooksAsItsReference) {
+    run("tap @160,507\ntap 我的\npress my_course.png\ntap 手机号/用户名\ntype zhangsan\ntap 密码\ntype "
+        "123456\n"
+        "tap 登录\nwait 1\npress set.png\nwait 1\nexpect 小张同学\n");
+    matches("personal_hub");
+}
+
 } // namespace
