@@ -127,7 +127,12 @@ void drawButton(Painter& p, ui::Button& button) {
         if (lines == 1)
             p.textLine(title, r.width() > 0 ? r : content, {font, color, alignment});
         else
-            p.textBlock(title, content, {font, color, ui::TextAlignment::Center}, lines, false);
+            p.textBlock(title, content,
+                        {font, color,
+                         alignment == ui::TextAlignment::Left || alignment == ui::TextAlignment::Right
+                             ? alignment
+                             : ui::TextAlignment::Center},
+                        lines, false);
     }
 }
 

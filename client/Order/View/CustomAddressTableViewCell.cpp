@@ -41,6 +41,7 @@ CustomAddressTableViewCell::CustomAddressTableViewCell()
     m_phone->setTextColor(ui::Color::rgb(45, 45, 45, 0.6));
     m_address->setFont(ui::Font::system(14));
     m_address->titleLabel().setNumberOfLines(0);
+    m_address->titleLabel().setTextAlignment(ui::TextAlignment::Left);
     m_address->setContentHorizontalAlignment(ui::Button::HorizontalAlignment::Left);
     m_address->setTitleColor(ui::Color::rgb(25, 25, 25));
     m_email->setFont(ui::Font::system(14));
