@@ -266,6 +266,9 @@ bool FileDownload::start(std::string& error) {
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+    // A download is long and rare: its connection is not kept for another, so nothing holds the server
+    // once it ends.
+    curl_easy_setopt(handle, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS,
                      static_cast<long>(std::max(1.0, m_request.stallTimeout * 1000)));
     // The file's bytes as sent: a compressed answer would make the sizes lie.

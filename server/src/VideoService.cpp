@@ -51,6 +51,17 @@ std::optional<Video> findVideo(Database& db, const std::string& videoId) {
     return video;
 }
 
+// An error answer. Its text is sent whole even when the request asked for a byte range: sent with a
+// length, the HTTP library would cut it to the range asked (or refuse the range) as if it were the file.
+void answerError(httplib::Response& response, int status, const std::string& text) {
+    response.status = status;
+    response.set_chunked_content_provider(kTextPlain, [text](std::size_t, httplib::DataSink& sink) {
+        sink.write(text.data(), text.size());
+        sink.done();
+        return true;
+    });
+}
+
 std::optional<long long> parseCount(const std::string& text) {
     if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos)
         return std::nullopt;
@@ -128,8 +139,7 @@ void VideoService::answer(const std::string& path, const httplib::Request& reque
     else if (std::regex_match(path, match, kMedia))
         videoId = match[1];
     if (!videoId.empty() && knobs(videoId).down) {
-        response.status = 503;
-        response.set_content("视频服务维护中", kTextPlain);
+        answerError(response, 503, "视频服务维护中");
         return;
     }
     if (path == "video/playinfo") {
@@ -144,8 +154,7 @@ void VideoService::answer(const std::string& path, const httplib::Request& reque
         answerMedia(videoId, std::stoi(match[2]), response, db, request.has_header("Range"));
         return;
     }
-    response.status = 404;
-    response.set_content("404 没有找到该视频", kTextPlain);
+    answerError(response, 404, "404 没有找到该视频");
 }
 
 std::optional<std::pair<int, const char*>> VideoService::checkSignature(const httplib::Request& request,
@@ -164,15 +173,13 @@ std::optional<std::pair<int, const char*>> VideoService::checkSignature(const ht
 void VideoService::answerDownload(const httplib::Request& request, httplib::Response& response,
                                   Database& db) {
     if (const auto refusal = checkSignature(request, db)) {
-        response.status = 403;
-        response.set_content(refusal->second, kTextPlain);
+        answerError(response, 403, refusal->second);
         return;
     }
     const std::string videoId = request.get_param_value("videoid");
     const auto video = findVideo(db, videoId);
     if (!video || video->qualities.empty()) {
-        response.status = 404;
-        response.set_content("404 没有找到该视频", kTextPlain);
+        answerError(response, 404, "404 没有找到该视频");
         return;
     }
     const bool hasDefault = std::find(video->qualities.begin(), video->qualities.end(),
@@ -218,8 +225,7 @@ void VideoService::answerMedia(const std::string& videoId, int quality, httplib:
     const auto video = findVideo(db, videoId);
     if (!video ||
         std::find(video->qualities.begin(), video->qualities.end(), quality) == video->qualities.end()) {
-        response.status = 404;
-        response.set_content("404 没有找到该视频", kTextPlain);
+        answerError(response, 404, "404 没有找到该视频");
         return;
     }
     core::MediaHeader header;
@@ -231,8 +237,7 @@ void VideoService::answerMedia(const std::string& videoId, int quality, httplib:
     header.digest = digest(videoId, quality, header.length);
     const auto headerText = header.encode();
     if (!headerText) {
-        response.status = 500;
-        response.set_content("视频信息有误", kTextPlain);
+        answerError(response, 500, "视频信息有误");
         return;
     }
     const auto total = static_cast<std::size_t>(core::MediaHeader::kHeaderSize + header.length);

@@ -4,10 +4,17 @@
 #include "platform/core/RunLoop.h"
 #include "platform/core/Sandbox.h"
 #include "platform/services/HostedVideoPlayer.h"
+#include "tests/support/LocalHttpServer.h"
 #include "tests/support/VeltaroTest.h"
+
+#include <httplib.h>
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +40,11 @@ protected:
     void SetUp() override {
         VeltaroTest::SetUp();
         services::HostedVideoPlayer::setServiceAddress(server().baseUrl() + "video/");
+        httplib::Client client("127.0.0.1", server().port());
+        const auto reply = client.Get(std::string("/video/media/") + kVideo + "/10.pcm");
+        ASSERT_TRUE(reply);
+        ASSERT_EQ(reply->status, 200);
+        m_served = reply->body;
     }
 
     std::string pathOf(const std::string& name) const { return core::Sandbox::documents() + "/" + name; }
@@ -50,6 +62,44 @@ protected:
     static bool runUntilEnded(const Events& events, double seconds = 20) {
         return core::RunLoop::main().runUntil([&] { return events.ended(); }, seconds);
     }
+    // Runs the loop until the downloader told of at least this many bytes.
+    static bool runUntilBytes(const Events& events, std::int64_t bytes) {
+        return core::RunLoop::main().runUntil(
+            [&] { return events.ended() || (!events.progress.empty() && events.progress.back() >= bytes); });
+    }
+    // Runs the loop in real time for a while, whatever happens.
+    static void runFor(double seconds) {
+        core::RunLoop::main().runUntil([] { return false; }, seconds);
+    }
+
+    // The default quality's file as the video service gives it without knobs.
+    const std::string& servedFile() const { return m_served; }
+    // Whether the file holds exactly the first bytes of the served file (all of them by default).
+    bool holdsServed(const std::string& path, std::size_t bytes = std::string::npos) const {
+        const auto file = core::readWholeFile(path);
+        return file && *file == m_served.substr(0, bytes);
+    }
+    static std::int64_t sizeOf(const std::string& path) {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(path, error);
+        return error ? -1 : static_cast<std::int64_t>(size);
+    }
+    // How many descriptors of this process have the file open.
+    static int openCount(const std::string& path) {
+        int count = 0;
+        DIR* folder = ::opendir("/proc/self/fd");
+        while (dirent* entry = folder ? ::readdir(folder) : nullptr) {
+            char target[4096];
+            const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+            const ssize_t length = ::readlink(link.c_str(), target, sizeof target - 1);
+            if (length > 0 && std::string(target, static_cast<std::size_t>(length)) == path) ++count;
+        }
+        if (folder) ::closedir(folder);
+        return count;
+    }
+
+private:
+    std::string m_served;
 };
 
 TEST_F(VideoDownloaderTest, DownloadsTheDefaultQualityToTheLastByte) {
@@ -70,6 +120,205 @@ TEST_F(VideoDownloaderTest, DownloadsTheDefaultQualityToTheLastByte) {
     const auto downloads = requestsTo("video/download");
     ASSERT_EQ(downloads.size(), 1u);
     EXPECT_TRUE(downloads[0].range.empty());
+}
+
+TEST_F(VideoDownloaderTest, PauseStopsAtOnceAndResumeAsksTheRestByRangeAndAppends) {
+    ASSERT_TRUE(server().setVideoKnob(kVideo, "rate=100000"));
+    Events events;
+    const std::string path = pathOf("paused.pcm");
+    auto loader = downloader(events, path);
+    loader->start();
+    ASSERT_TRUE(runUntilBytes(events, 20000));
+    ASSERT_FALSE(events.ended());
+    loader->pause();
+    EXPECT_EQ(openCount(path), 0) << "the file is closed when pause returns";
+    const std::int64_t kept = sizeOf(path);
+    const std::size_t told = events.progress.size();
+    ASSERT_GT(kept, 0);
+    ASSERT_LT(kept, kVideoBytes);
+    runFor(0.3);
+    EXPECT_EQ(sizeOf(path), kept) << "no byte after pause";
+    EXPECT_EQ(events.progress.size(), told) << "no callback after pause";
+    EXPECT_FALSE(events.ended());
+    EXPECT_EQ(loader->remoteFileSize(), kVideoBytes);
+
+    ASSERT_TRUE(server().setVideoKnob(kVideo, "up"));
+    clearRequestLog();
+    loader->resume();
+    ASSERT_TRUE(runUntilEnded(events));
+    ASSERT_TRUE(events.failures.empty()) << events.failures.front();
+    EXPECT_EQ(events.progress.back(), kVideoBytes);
+    const auto asked = requestsTo("video/download");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].range, "bytes=" + std::to_string(kept) + "-");
+    EXPECT_TRUE(holdsServed(path)) << "the rest was appended to the kept bytes";
+}
+
+TEST_F(VideoDownloaderTest, AWholeFileAnswerToARangeStartsTheFileOver) {
+    ASSERT_TRUE(server().setVideoKnob(kVideo, "rate=100000"));
+    Events events;
+    const std::string path = pathOf("whole.pcm");
+    auto loader = downloader(events, path);
+    loader->start();
+    ASSERT_TRUE(runUntilBytes(events, 20000));
+    loader->pause();
+    ASSERT_TRUE(server().setVideoKnob(kVideo, "up"));
+    ASSERT_TRUE(server().setVideoKnob(kVideo, "ignore-range"));
+    loader->resume();
+    ASSERT_TRUE(runUntilEnded(events));
+    ASSERT_TRUE(events.failures.empty()) << events.failures.front();
+    EXPECT_TRUE(holdsServed(path)) << "not the answer appended to the kept bytes";
+}
+
+TEST_F(VideoDownloaderTest, FailuresKeepThePartialFile) {
+    struct Case {
+        const char* knob;
+        bool resumed; // the failure meets a resume, not the first start
+        const char* error;
+    };
+    for (const Case& c : {Case{"drop=50000", false, "connection ended"}, Case{"down", true, "HTTP 503"},
+                          Case{"drop=30000", true, "connection ended"}}) {
+        SCOPED_TRACE(c.knob);
+        server().clearVideoKnobs();
+        Events events;
+        const std::string path = pathOf(std::string("failed-") + c.knob + ".pcm");
+        auto loader = downloader(events, path);
+        std::int64_t kept = 0;
+        if (c.resumed) {
+            ASSERT_TRUE(server().setVideoKnob(kVideo, "rate=100000"));
+            loader->start();
+            ASSERT_TRUE(runUntilBytes(events, 20000));
+            loader->pause();
+            kept = sizeOf(path);
+            server().clearVideoKnobs();
+        }
+        ASSERT_TRUE(server().setVideoKnob(kVideo, c.knob));
+        c.resumed ? loader->resume() : loader->start();
+        ASSERT_TRUE(runUntilEnded(events));
+        EXPECT_EQ(events.finished, 0);
+        ASSERT_EQ(events.failures.size(), 1u);
+        EXPECT_NE(events.failures[0].find(c.error), std::string::npos) << "[" << events.failures[0] << "]";
+        const std::int64_t dropped = c.knob == std::string("down") ? 0 : std::stoll(c.knob + 5);
+        EXPECT_EQ(sizeOf(path), kept + dropped) << "every byte that came is kept";
+        EXPECT_EQ(core::readWholeFile(path),
+                  servedFile().substr(0, static_cast<std::size_t>(kept + dropped)));
+    }
+}
+
+TEST_F(VideoDownloaderTest, AResumeAnsweredWithAnotherFileOrPlaceFailsAndLeavesTheKeptBytes) {
+    // The file is 1000 bytes; the first answer breaks off after 400 of them, the resume gets one of the
+    // scripted answers below.
+    struct Case {
+        const char* contentRange; // of a 206 answer
+        const char* error;
+    };
+    const Case* current = nullptr;
+    support::LocalHttpServer scripted;
+    scripted.server().Get("/file", [&](const httplib::Request& request, httplib::Response& response) {
+        if (!request.has_header("Range")) {
+            response.set_content_provider(1000, "application/octet-stream",
+                                          [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                              if (offset >= 400) return false;
+                                              const std::string bytes(400, 'a');
+                                              return sink.write(bytes.data(), bytes.size());
+                                          });
+            return;
+        }
+        response.status = 206;
+        if (*current->contentRange) response.set_header("Content-Range", current->contentRange);
+        // Sent in chunks, so that the library leaves the scripted answer as it is.
+        response.set_chunked_content_provider("application/octet-stream",
+                                              [](std::size_t, httplib::DataSink& sink) {
+                                                  const std::string bytes(600, 'b');
+                                                  sink.write(bytes.data(), bytes.size());
+                                                  sink.done();
+                                                  return true;
+                                              });
+    });
+    scripted.start();
+    for (const Case& c : {Case{"bytes 400-1199/1200", "the file changed on the server"},
+                          Case{"bytes 0-599/1000", "asked from 400"},
+                          Case{"", "without a usable Content-Range"}, Case{"bytes 400-999/*", nullptr}}) {
+        SCOPED_TRACE(c.contentRange);
+        current = &c;
+        Events events;
+        const std::string path = pathOf("scripted.pcm");
+        auto loader = downloader(events, path);
+        loader->start(scripted.baseUrl() + "file");
+        ASSERT_TRUE(runUntilEnded(events));
+        ASSERT_EQ(events.failures.size(), 1u);
+        ASSERT_EQ(sizeOf(path), 400);
+        events = {};
+        loader->resume();
+        ASSERT_TRUE(runUntilEnded(events));
+        if (!c.error) {
+            EXPECT_EQ(events.finished, 1) << "a range of an untold total ends at the size known before";
+            EXPECT_EQ(core::readWholeFile(path), std::string(400, 'a') + std::string(600, 'b'));
+            continue;
+        }
+        ASSERT_EQ(events.failures.size(), 1u);
+        EXPECT_NE(events.failures[0].find(c.error), std::string::npos) << events.failures[0];
+        EXPECT_EQ(core::readWholeFile(path), std::string(400, 'a')) << "the kept bytes are untouched";
+    }
+}
+
+TEST_F(VideoDownloaderTest, NoByteWithinTheTimeOutFails) {
+    ASSERT_TRUE(server().setVideoKnob(kVideo, "rate=1"));
+    Events events;
+    const std::string path = pathOf("slow.pcm");
+    auto loader = downloader(events, path);
+    loader->setTimeoutSeconds(0.3);
+    loader->start();
+    ASSERT_TRUE(runUntilEnded(events, 5));
+    ASSERT_EQ(events.failures.size(), 1u);
+    EXPECT_NE(events.failures[0].find("no byte came for 0.3 s"), std::string::npos) << events.failures[0];
+    EXPECT_TRUE(core::fileExists(path));
+}
+
+TEST_F(VideoDownloaderTest, AFullDiskFailsTheDownload) {
+    Events events;
+    auto loader = downloader(events, "/dev/full");
+    loader->start();
+    ASSERT_TRUE(runUntilEnded(events));
+    ASSERT_EQ(events.failures.size(), 1u);
+    EXPECT_NE(events.failures[0].find("No space left on device"), std::string::npos) << events.failures[0];
+}
+
+TEST_F(VideoDownloaderTest, ASecondDownloadOfAFileBeingWrittenFailsAndLeavesTheFirstAlone) {
+    ASSERT_TRUE(server().setVideoKnob(kVideo, "rate=1000000"));
+    Events first;
+    Events second;
+    const std::string path = pathOf("shared.pcm");
+    auto writer = downloader(first, path);
+    writer->start();
+    ASSERT_TRUE(runUntilBytes(first, 10000));
+    auto intruder = downloader(second, path);
+    intruder->start();
+    ASSERT_TRUE(runUntilEnded(second));
+    ASSERT_EQ(second.failures.size(), 1u);
+    EXPECT_NE(second.failures[0].find("being written by another download"), std::string::npos)
+        << second.failures[0];
+    ASSERT_TRUE(server().setVideoKnob(kVideo, "up"));
+    ASSERT_TRUE(runUntilEnded(first));
+    ASSERT_TRUE(first.failures.empty()) << first.failures.front();
+    EXPECT_TRUE(holdsServed(path));
+}
+
+TEST_F(VideoDownloaderTest, WritesNowhereButItsOwnPath) {
+    const std::string elsewhere = pathOf("elsewhere.txt");
+    ASSERT_TRUE(core::writeFileAtomically(elsewhere, "keep me"));
+    const std::string link = pathOf("link.pcm");
+    ASSERT_EQ(::symlink(elsewhere.c_str(), link.c_str()), 0);
+    for (const std::string& path : {link, core::Sandbox::documents() + "/", pathOf(".."), std::string()}) {
+        SCOPED_TRACE(path);
+        Events events;
+        auto loader = downloader(events, path);
+        loader->start();
+        ASSERT_TRUE(runUntilEnded(events));
+        EXPECT_EQ(events.failures.size(), 1u);
+    }
+    EXPECT_EQ(core::readWholeFile(elsewhere), "keep me");
+    EXPECT_EQ(requestsTo("video/download").size(), 0u) << "nothing was asked for";
 }
 
 } // namespace
