@@ -1,5 +1,5 @@
-# Contact data: the QQ number changes; the mobile number changes only with the code the server sent
-# to it, a wrong code giving "请检查验证码是否正确".
+# Contact data: the QQ number changes; a number another student has is refused a code; the mobile
+# number changes only with the code the server sent to it, a wrong code giving "请检查验证码是否正确".
 # veltaro-args: --sms-code 246810
 tap @160,507
 tap 我的
@@ -26,6 +26,14 @@ tap 更换手机号
 tap @150,94
 type 123456
 tap @150,134
+type 13912345678
+tap 获取验证码
+expect 该手机已被注册
+alert 确定
+wait 1
+expect 获取验证码
+tap @150,134
+erase
 type 13911112222
 tap 获取验证码
 wait 2
