@@ -80,7 +80,9 @@ PaymentNotice::Outcome PaymentNotice::receive(const std::string& body, const std
     if (!orderNum) return {false, "no out_trade_no"};
     const auto money = catalogue::orderRealMoney(db, *orderNum);
     if (!money) return {false, "unknown order " + *orderNum};
-    if (pairValue(signedText, "total_fee") != *money) return {false, "total_fee is not " + *money};
+    const auto fee = pairValue(signedText, "total_fee");
+    const auto feeCents = fee ? catalogue::cents(*fee) : std::nullopt;
+    if (!feeCents || feeCents != catalogue::cents(*money)) return {false, "total_fee is not " + *money};
     db.transaction([&] {
         auto pay =
             db.prepare("UPDATE shop_order SET OrderPayStatus = 'paid', paid_at = ? WHERE OrderNum = ? AND "

@@ -101,6 +101,32 @@ TEST_F(StateTest, CartOrderConfirmAndPay) {
     EXPECT_EQ(setPaid(), "1");
 }
 
+// Amounts are kept to the cent: the fee of a notice is compared by its value, not its spelling, and
+// a fee a cent off is refused.
+TEST_F(StateTest, ANoticePaysTheOrdersAmountToTheCent) {
+    const auto merchant = *MerchantKeyPair::generate();
+    school().setMerchantPublicKey(merchant.publicPem);
+    const auto notice = [&](const std::string& orderNum, const std::string& fee) {
+        PaymentOrder payment{.outTradeNo = orderNum, .subject = "课程", .totalFee = fee};
+        const std::string text = payment.text(AppConfig::merchant());
+        auto reply = m_client->Post(
+            "/", PaymentOrder::signedText(text, *OrderSigner::sign(text, merchant.privateKey)), "text/plain");
+        return reply ? reply->body : std::string();
+    };
+    EXPECT_EQ(notice("VT202406031105450004", "1234567.88"), "fail");
+    EXPECT_EQ(notice("VT202406031105450004", "1234567.89"), "success");
+    EXPECT_EQ(notice("VT202406021420080003", "12.50"), "success") << "the order's amount is \"12.5\"";
+
+    // Three copies at 33.80 and the freight of a small parcel.
+    const std::string orderId = shop("SubmitBuy", {"StudentID", "ProductID", "SystemName"},
+                                     {kStudent, "20003.3", "来自iOS"})["ResultState"];
+    const auto made = order(orderId);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0]["OrderProducts"][0]["ProductMoney"], "101.40");
+    EXPECT_EQ(made[0]["OrderFreight"], "0.00");
+    EXPECT_EQ(made[0]["OrderRealMoney"], "101.40");
+}
+
 // Buy now: "book.count" from the book screens, a bare class type id from the course detail.
 TEST_F(StateTest, BuyNowMakesNewOrders) {
     const auto buy = [&](const std::string& product) {

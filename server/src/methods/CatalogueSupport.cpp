@@ -1,7 +1,9 @@
 #include "methods/CatalogueSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 namespace server::catalogue {
@@ -33,9 +35,31 @@ std::string chinaTime(double secondsSince1970, const char* format) {
     return std::string(text, length);
 }
 
-std::string money(double amount) {
+std::optional<long long> cents(std::string_view amount) {
+    while (!amount.empty() && amount.front() == ' ')
+        amount.remove_prefix(1);
+    while (!amount.empty() && amount.back() == ' ')
+        amount.remove_suffix(1);
+    const std::size_t point = amount.find('.');
+    const std::string_view whole = amount.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? "" : amount.substr(point + 1);
+    const auto digits = [](std::string_view text) {
+        return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (whole.empty() && fraction.empty()) return std::nullopt;
+    if (!digits(whole) || !digits(fraction) || fraction.size() > 2 || whole.size() > 15) return std::nullopt;
+    long long value = 0;
+    for (char c : whole)
+        value = value * 10 + (c - '0');
+    value *= 100;
+    if (!fraction.empty()) value += (fraction[0] - '0') * 10 + (fraction.size() > 1 ? fraction[1] - '0' : 0);
+    return value;
+}
+
+std::string money(long long cents) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.2f", amount);
+    std::snprintf(text, sizeof text, "%s%lld.%02lld", cents < 0 ? "-" : "", std::llabs(cents) / 100,
+                  std::llabs(cents) % 100);
     return text;
 }
 

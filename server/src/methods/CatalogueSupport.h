@@ -43,8 +43,11 @@ std::optional<std::string> orderRealMoney(Database& db, const std::string& order
 // A moment in China time (UTC+8, the school's time), in the strftime `format`.
 std::string chinaTime(double secondsSince1970, const char* format);
 
-// An amount of money with two decimals ("68.00").
-std::string money(double amount);
+// Money is kept in whole cents, never in binary fractions. The cents of a decimal text ("12.5",
+// "1234567.89", blanks around it allowed); nothing when it is no plain amount of at most two decimals.
+std::optional<long long> cents(std::string_view amount);
+// An amount in cents as text with two decimals ("68.00").
+std::string money(long long cents);
 // A share as a percentage with two decimals ("62.50%"); 0.00% for nothing out of nothing.
 std::string percent(long long part, long long whole);
 

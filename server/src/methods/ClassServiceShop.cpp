@@ -14,9 +14,9 @@ namespace {
 using catalogue::envelope;
 using catalogue::Json;
 
-// Books below this amount travel at the student's cost.
-constexpr double kFreeDeliveryFrom = 99.0;
-constexpr double kFreight = 10.0;
+// Books below this amount (in cents) travel at the student's cost.
+constexpr long long kFreeDeliveryFrom = 9900;
+constexpr long long kFreight = 1000;
 
 struct Product {
     std::string type; // "class" or "book"
@@ -51,12 +51,17 @@ std::vector<long long> idList(const std::string& text) {
     return ids;
 }
 
+// What count pieces at a listed price cost, to the cent.
+std::string lineMoney(const std::string& price, long long count) {
+    return catalogue::money(catalogue::cents(price).value_or(0) * count);
+}
+
 // ---------------------------------------------------------------- the cart
 
 // What one cart entry costs: a single copy at its price as the school lists it ("30", "128.50"),
 // several copies as their sum with two decimals.
 std::string entryMoney(const Statement& row, int price, long long count) {
-    return count == 1 ? row.text(price) : catalogue::money(row.real(price) * static_cast<double>(count));
+    return count == 1 ? row.text(price) : lineMoney(row.text(price), count);
 }
 
 Reply getShoppingCartArr(const RequestContext& context) {
@@ -148,6 +153,30 @@ Reply deleteShoppingCart(const RequestContext& context) {
 
 // ---------------------------------------------------------------- orders
 
+// What an order's products cost, and the freight of its books, in cents.
+struct OrderTotals {
+    long long goods = 0;
+    long long freight = 0;
+};
+
+OrderTotals orderTotals(Database& db, long long order) {
+    auto item = db.prepare("SELECT product_type, ProductPrice, ProductNum FROM order_item WHERE OrderID = ?");
+    item.bind(1, order);
+    OrderTotals totals;
+    long long books = 0;
+    bool delivered = false;
+    while (item.step()) {
+        const long long line = catalogue::cents(item.text(1)).value_or(0) * item.integer(2);
+        totals.goods += line;
+        if (item.text(0) == "book") {
+            books += line;
+            delivered = true;
+        }
+    }
+    totals.freight = delivered && books < kFreeDeliveryFrom ? kFreight : 0;
+    return totals;
+}
+
 // Creates an unpaid order of the products (with their counts) and answers its id.
 long long createOrder(const RequestContext& context, long long user,
                       const std::vector<std::pair<Product, long long>>& items) {
@@ -172,6 +201,15 @@ long long createOrder(const RequestContext& context, long long user,
             .bind(5, product.name);
         item.bind(6, product.image).bind(7, product.price).bind(8, count).bind(9, ++position).run();
     }
+    // The amounts are the order's own from now on, whatever the prices do later.
+    const OrderTotals totals = orderTotals(context.db, id);
+    auto amounts = context.db.prepare(
+        "UPDATE shop_order SET OrderMoney = ?, OrderFreight = ?, OrderRealMoney = ? WHERE OrderID = ?");
+    amounts.bind(1, catalogue::money(totals.goods))
+        .bind(2, catalogue::money(totals.freight))
+        .bind(3, catalogue::money(totals.goods + totals.freight))
+        .bind(4, id)
+        .run();
     return id;
 }
 
@@ -228,22 +266,6 @@ Reply submitBuy(const RequestContext& context) {
     return Reply::ofJson(envelope(std::to_string(orderId), "下单成功"));
 }
 
-struct OrderTotals {
-    double goods = 0;
-    double freight = 0;
-};
-
-OrderTotals orderTotals(Database& db, long long order) {
-    auto row = db.prepare(
-        "SELECT COALESCE(SUM(CAST(ProductPrice AS REAL) * ProductNum), 0), "
-        "COALESCE(SUM(CASE WHEN product_type = 'book' THEN CAST(ProductPrice AS REAL) * ProductNum END), 0), "
-        "COUNT(CASE WHEN product_type = 'book' THEN 1 END) FROM order_item WHERE OrderID = ?");
-    row.bind(1, order);
-    row.step();
-    const bool delivered = row.integer(2) > 0;
-    return {row.real(0), delivered && row.real(1) < kFreeDeliveryFrom ? kFreight : 0.0};
-}
-
 std::optional<long long> studentOrder(const RequestContext& context, long long user,
                                       const std::string& idText) {
     const auto id = parseId(idText);
@@ -267,7 +289,8 @@ Reply getSingleShoppingOrder(const RequestContext& context) {
     // An order without an address of the student's (none set yet, or the one set since deleted) shows
     // his default address, else his first: the review then offers the address he has just added.
     auto head = context.db.prepare(
-        "SELECT o.OrderNum, a.AddressID, a.SetName, a.SetTel, a.SetAddress, a.SetMail FROM shop_order o "
+        "SELECT o.OrderNum, a.AddressID, a.SetName, a.SetTel, a.SetAddress, a.SetMail, o.OrderMoney, "
+        "o.OrderFreight, o.OrderRealMoney FROM shop_order o "
         "LEFT JOIN delivery_address a ON a.AddressID = COALESCE("
         "(SELECT AddressID FROM delivery_address WHERE AddressID = o.address_id AND S_ID = o.S_ID), "
         "(SELECT AddressID FROM delivery_address WHERE S_ID = o.S_ID "
@@ -280,12 +303,11 @@ Reply getSingleShoppingOrder(const RequestContext& context) {
                            "WHERE OrderID = ? ORDER BY position");
     item.bind(1, *order);
     while (item.step())
-        products.push_back(
-            {{"ProductCode", item.text(0)},
-             {"ProductName", item.text(1)},
-             {"ProductPrice", item.text(2)},
-             {"ProductNum", item.text(3)},
-             {"ProductMoney", catalogue::money(item.real(2) * static_cast<double>(item.integer(3)))}});
+        products.push_back({{"ProductCode", item.text(0)},
+                            {"ProductName", item.text(1)},
+                            {"ProductPrice", item.text(2)},
+                            {"ProductNum", item.text(3)},
+                            {"ProductMoney", lineMoney(item.text(2), item.integer(3))}});
     Json address = Json::object();
     if (!head.isNull(1)) {
         address["OrderAddressID"] = head.text(1);
@@ -294,14 +316,13 @@ Reply getSingleShoppingOrder(const RequestContext& context) {
         address["OrderAccAddress"] = head.text(4);
         address["OrderAccEmail"] = head.text(5);
     }
-    const OrderTotals totals = orderTotals(context.db, *order);
     Json entry;
     entry["OrderID"] = std::to_string(*order);
     entry["OrderNum"] = head.text(0);
     entry["OrderProducts"] = std::move(products);
-    entry["OrderMoney"] = catalogue::money(totals.goods);
-    entry["OrderFreight"] = catalogue::money(totals.freight);
-    entry["OrderRealMoney"] = catalogue::money(totals.goods + totals.freight);
+    entry["OrderMoney"] = head.text(6);
+    entry["OrderFreight"] = head.text(7);
+    entry["OrderRealMoney"] = head.text(8);
     entry["OrderAddressInfo"] = std::move(address);
     return Reply::ofJson(Json::array({entry}));
 }
@@ -309,7 +330,8 @@ Reply getSingleShoppingOrder(const RequestContext& context) {
 Reply getAllShoppingOrder(const RequestContext& context) {
     auto rows = Json::array();
     const long long user = parseId(context.param("StudentID")).value_or(-1);
-    auto order = context.db.prepare("SELECT OrderID, OrderNum, OrderDate, OrderPayStatus FROM shop_order "
+    auto order = context.db.prepare("SELECT OrderID, OrderNum, OrderDate, OrderPayStatus, OrderRealMoney "
+                                    "FROM shop_order "
                                     "WHERE S_ID = ? ORDER BY OrderDate DESC, OrderID DESC");
     order.bind(1, user);
     auto item =
@@ -320,18 +342,16 @@ Reply getAllShoppingOrder(const RequestContext& context) {
         item.reset();
         item.bind(1, order.integer(0));
         while (item.step())
-            products.push_back(
-                {{"ProductName", item.text(0)},
-                 {"ProductImg", siteAddress(context, item.text(1))},
-                 {"ProductMoney", catalogue::money(item.real(2) * static_cast<double>(item.integer(3)))},
-                 {"ProductCode", item.text(4)},
-                 {"ProductID", item.text(5)}});
-        const OrderTotals totals = orderTotals(context.db, order.integer(0));
+            products.push_back({{"ProductName", item.text(0)},
+                                {"ProductImg", siteAddress(context, item.text(1))},
+                                {"ProductMoney", lineMoney(item.text(2), item.integer(3))},
+                                {"ProductCode", item.text(4)},
+                                {"ProductID", item.text(5)}});
         Json entry;
         entry["OrderID"] = order.text(0);
         entry["OrderNum"] = order.text(1);
         entry["OrderDate"] = catalogue::chinaTime(order.real(2), "%Y-%m-%d %H:%M:%S");
-        entry["OrderMoney"] = catalogue::money(totals.goods + totals.freight);
+        entry["OrderMoney"] = order.text(4);
         entry["OrderPayStatus"] = order.text(3);
         entry["OrderProducts"] = std::move(products);
         rows.push_back(std::move(entry));
@@ -356,17 +376,16 @@ Reply confirmOrder(const RequestContext& context) {
     auto row = context.db.prepare(
         "SELECT o.OrderNum, (SELECT ProductName FROM order_item i WHERE i.OrderID = o.OrderID "
         "ORDER BY position LIMIT 1), (SELECT COUNT(*) FROM order_item i "
-        "WHERE i.OrderID = o.OrderID) FROM shop_order o WHERE o.OrderID = ?");
+        "WHERE i.OrderID = o.OrderID), o.OrderRealMoney FROM shop_order o WHERE o.OrderID = ?");
     row.bind(1, *order);
     row.step();
     std::string description = row.text(1);
     if (row.integer(2) > 1) description += "等" + row.text(2) + "件商品";
-    const OrderTotals totals = orderTotals(context.db, *order);
     Json entry;
     entry["OrderID"] = std::to_string(*order);
     entry["OrderNum"] = row.text(0);
     entry["OrderDescription"] = description;
-    entry["OrderRealMoney"] = catalogue::money(totals.goods + totals.freight);
+    entry["OrderRealMoney"] = row.text(3);
     return Reply::ofJson(Json::array({entry}));
 }
 
@@ -509,11 +528,10 @@ Reply setShoppingAddressDefault(const RequestContext& context) {
 } // namespace
 
 std::optional<std::string> catalogue::orderRealMoney(Database& db, const std::string& orderNum) {
-    auto order = db.prepare("SELECT OrderID FROM shop_order WHERE OrderNum = ?");
+    auto order = db.prepare("SELECT OrderRealMoney FROM shop_order WHERE OrderNum = ?");
     order.bind(1, orderNum);
     if (!order.step()) return std::nullopt;
-    const OrderTotals totals = orderTotals(db, order.integer(0));
-    return catalogue::money(totals.goods + totals.freight);
+    return order.text(0);
 }
 
 void registerClassServiceShop(MethodRegistry& registry) {
