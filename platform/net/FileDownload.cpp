@@ -3,6 +3,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/core/RunLoopSource.h"
 #include "platform/core/TextUtil.h"
+#include "platform/net/ContentRange.h"
 #include "platform/net/CurlTransfer.h"
 
 #include <curl/curl.h>
@@ -19,7 +20,6 @@
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <vector>
 
 namespace net {
@@ -34,47 +34,6 @@ std::string secondsText(double seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", seconds);
     return text;
-}
-
-// "bytes FIRST-LAST/TOTAL" (TOTAL may be "*"), or "bytes */TOTAL" of an unsatisfiable range.
-struct ContentRange {
-    std::int64_t first = -1;
-    std::int64_t total = -1;
-};
-
-std::optional<std::int64_t> parseNumber(std::string_view text) {
-    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string_view::npos)
-        return std::nullopt;
-    std::int64_t value = 0;
-    for (char c : text)
-        value = value * 10 + (c - '0');
-    return value;
-}
-
-std::optional<ContentRange> parseContentRange(std::string_view text) {
-    constexpr std::string_view kUnit = "bytes ";
-    if (text.substr(0, kUnit.size()) != kUnit) return std::nullopt;
-    text.remove_prefix(kUnit.size());
-    const auto slash = text.find('/');
-    if (slash == std::string_view::npos) return std::nullopt;
-    ContentRange range;
-    const std::string_view span = text.substr(0, slash);
-    const std::string_view total = text.substr(slash + 1);
-    if (total != "*") {
-        const auto value = parseNumber(total);
-        if (!value) return std::nullopt;
-        range.total = *value;
-    }
-    if (span != "*") {
-        const auto dash = span.find('-');
-        if (dash == std::string_view::npos) return std::nullopt;
-        const auto first = parseNumber(span.substr(0, dash));
-        const auto last = parseNumber(span.substr(dash + 1));
-        if (!first || !last || *last < *first) return std::nullopt;
-        if (range.total >= 0 && *last >= range.total) return std::nullopt;
-        range.first = *first;
-    }
-    return range;
 }
 
 } // namespace
@@ -166,7 +125,8 @@ private:
             if (found != m_running.end()) ended.emplace_back(found->second, message->data.result);
         }
         const double now = wallSeconds();
-        for (auto& [handle, download] : m_running) {
+        for (const auto& entry : m_running) {
+            FileDownload* download = entry.second;
             auto& transfer = *download->m_transfer;
             if (now - transfer.lastByte < download->m_request.stallTimeout) continue;
             if (std::any_of(ended.begin(), ended.end(), [&](const auto& e) { return e.first == download; }))
