@@ -2,7 +2,7 @@
 // the same number of bytes from the video service directly. Each side is one curl process timed to its
 // exit; the two take turns, round after round. Prints both medians with their spread and their ratio.
 #include "platform/services/PlaybackProxy.h"
-#include "server/src/SchoolServer.h"
+#include "server/SchoolServer.h"
 
 #include <httplib.h>
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "server/src/Fault.h"
-#include "server/src/RequestLog.h"
+#include "server/SchoolServer.h"
 
 #include <functional>
 #include <memory>

@@ -1,4 +1,12 @@
-#include "SchoolServer.h"
+#include "server/SchoolServer.h"
+
+#include "Database.h"
+#include "FaultInjector.h"
+#include "MethodRegistry.h"
+#include "methods/NewsFeed.h"
+#include "RequestLog.h"
+#include "SmsOutbox.h"
+#include "VideoService.h"
 
 #include "ParamTextParser.h"
 #include "PaymentNotice.h"
@@ -7,8 +15,13 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <type_traits>
 
 namespace server {
 
@@ -51,10 +64,31 @@ std::optional<std::string> formField(const FormFields& form, const std::string& 
 
 } // namespace
 
+struct SchoolServer::State {
+    explicit State(Options given) : options(std::move(given)) {}
+
+    Options options;
+    std::string lastError;
+    std::unique_ptr<Database> db;
+    std::mutex dbMutex;
+    MethodRegistry registry;
+    RequestLog log;
+    FaultInjector faults;
+    SmsOutbox sms;
+    VideoService video;
+    std::string merchantKey; // guarded by dbMutex
+    std::atomic<double> now{-1};
+    std::function<double()> clock;
+
+    std::unique_ptr<httplib::Server> http;
+    std::thread thread;
+    int port = 0;
+};
+
 SchoolServer::SchoolServer() : SchoolServer(Options()) {}
 
-SchoolServer::SchoolServer(Options options) : m_options(std::move(options)) {
-    registerAllMethods(m_registry);
+SchoolServer::SchoolServer(Options options) : m_state(std::make_unique<State>(std::move(options))) {
+    registerAllMethods(m_state->registry);
     openDatabase();
 }
 
@@ -64,24 +98,24 @@ SchoolServer::~SchoolServer() {
 
 void SchoolServer::openDatabase() {
     try {
-        m_db = std::make_unique<Database>(m_options.dbPath);
+        m_state->db = std::make_unique<Database>(m_state->options.dbPath);
         seed();
     } catch (const std::exception& error) {
-        m_lastError = error.what();
-        m_db.reset();
+        m_state->lastError = error.what();
+        m_state->db.reset();
     }
 }
 
 void SchoolServer::seed() {
-    m_db->execScript(
+    m_state->db->execScript(
         "CREATE TABLE IF NOT EXISTS seed_script (name TEXT PRIMARY KEY, applied_at REAL NOT NULL)");
     for (const auto& script : seedScripts()) {
-        auto applied = m_db->prepare("SELECT 1 FROM seed_script WHERE name = ?");
+        auto applied = m_state->db->prepare("SELECT 1 FROM seed_script WHERE name = ?");
         applied.bind(1, script.name);
         if (applied.step()) continue;
-        m_db->transaction([&] {
-            m_db->execScript(script.sql);
-            m_db->prepare("INSERT INTO seed_script (name, applied_at) VALUES (?, ?)")
+        m_state->db->transaction([&] {
+            m_state->db->execScript(script.sql);
+            m_state->db->prepare("INSERT INTO seed_script (name, applied_at) VALUES (?, ?)")
                 .bind(1, script.name)
                 .bind(2, now())
                 .run();
@@ -90,20 +124,20 @@ void SchoolServer::seed() {
 }
 
 bool SchoolServer::start() {
-    if (!m_db) return false;
-    if (m_http) return true;
-    m_http = std::make_unique<httplib::Server>();
+    if (!m_state->db) return false;
+    if (m_state->http) return true;
+    m_state->http = std::make_unique<httplib::Server>();
     auto handler = [this](const httplib::Request& request, httplib::Response& response) {
         handle(request, response);
     };
-    m_http->Get(".*", handler);
-    m_http->Post(".*", handler);
-    m_http->set_keep_alive_timeout(1);
+    m_state->http->Get(".*", handler);
+    m_state->http->Post(".*", handler);
+    m_state->http->set_keep_alive_timeout(1);
     // A client keeps its connection as long as it likes, as the school's servers let it.
-    m_http->set_keep_alive_max_count(1000000);
-    m_http->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
-    m_http->set_payload_max_length(kMaxRequestBytes);
-    m_http->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+    m_state->http->set_keep_alive_max_count(1000000);
+    m_state->http->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    m_state->http->set_payload_max_length(kMaxRequestBytes);
+    m_state->http->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
         const bool handled = t_handled;
         t_handled = false;
         if (handled || response.status < 400) return;
@@ -113,66 +147,123 @@ bool SchoolServer::start() {
         entry.refusal = "refused by the HTTP layer with status " + std::to_string(response.status);
         std::fprintf(stderr, "veltaro-server: %s: %s\n", entry.refusal.c_str(),
                      entry.path.substr(0, 200).c_str());
-        m_log.add(std::move(entry));
+        m_state->log.add(std::move(entry));
     });
     // Small replies go out at once instead of waiting for the client's delayed acknowledgement.
-    m_http->set_tcp_nodelay(true);
+    m_state->http->set_tcp_nodelay(true);
 
     int port = -1;
-    if (m_options.port == 0)
-        port = m_http->bind_to_any_port(m_options.host);
-    else if (m_http->bind_to_port(m_options.host, m_options.port))
-        port = m_options.port;
+    if (m_state->options.port == 0)
+        port = m_state->http->bind_to_any_port(m_state->options.host);
+    else if (m_state->http->bind_to_port(m_state->options.host, m_state->options.port))
+        port = m_state->options.port;
     if (port <= 0) {
-        m_lastError = "cannot listen on " + m_options.host + ":" + std::to_string(m_options.port);
-        m_http.reset();
+        m_state->lastError =
+            "cannot listen on " + m_state->options.host + ":" + std::to_string(m_state->options.port);
+        m_state->http.reset();
         return false;
     }
-    m_port = port;
-    m_faults.reopen();
-    m_video.reopen();
-    m_thread = std::thread([server = m_http.get()] { server->listen_after_bind(); });
+    m_state->port = port;
+    m_state->faults.reopen();
+    m_state->video.reopen();
+    m_state->thread = std::thread([server = m_state->http.get()] { server->listen_after_bind(); });
     // stop() only reaches a server that has begun listening, so wait for that (briefly).
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!m_http->is_running() && std::chrono::steady_clock::now() < deadline)
+    while (!m_state->http->is_running() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return m_http->is_running();
+    return m_state->http->is_running();
 }
 
 void SchoolServer::stop() {
-    m_faults.shutdown();
-    m_video.shutdown();
-    if (!m_http) return;
-    m_http->stop();
-    if (m_thread.joinable()) m_thread.join();
-    m_http.reset();
+    m_state->faults.shutdown();
+    m_state->video.shutdown();
+    if (!m_state->http) return;
+    m_state->http->stop();
+    if (m_state->thread.joinable()) m_state->thread.join();
+    m_state->http.reset();
+}
+
+int SchoolServer::port() const {
+    return m_state->port;
+}
+
+const std::string& SchoolServer::lastError() const {
+    return m_state->lastError;
+}
+
+void SchoolServer::setClock(std::function<double()> now) {
+    m_state->clock = std::move(now);
+}
+
+std::vector<LoggedRequest> SchoolServer::requestLog() const {
+    return m_state->log.entries();
+}
+
+void SchoolServer::clearRequestLog() {
+    m_state->log.clear();
+}
+
+void SchoolServer::setFault(const std::string& path, Fault fault) {
+    m_state->faults.set(path, std::move(fault));
+}
+
+void SchoolServer::clearFault(const std::string& path) {
+    m_state->faults.clear(path);
+}
+
+void SchoolServer::clearFaults() {
+    m_state->faults.clearAll();
+}
+
+void SchoolServer::releaseDelayed() {
+    m_state->faults.releaseDelayed();
+}
+
+int SchoolServer::delayedCount() const {
+    return m_state->faults.waitingCount();
+}
+
+void SchoolServer::setVerificationCode(std::optional<std::string> code) {
+    m_state->sms.setFixedCode(std::move(code));
+}
+
+bool SchoolServer::setVideoKnob(const std::string& videoId, const std::string& knob, std::string* error) {
+    return m_state->video.setKnob(videoId, knob, error);
+}
+
+void SchoolServer::clearVideoKnobs() {
+    m_state->video.clearKnobs();
+}
+
+MethodRegistry& SchoolServer::registry() {
+    return m_state->registry;
 }
 
 bool SchoolServer::isRunning() const {
-    return m_http && m_http->is_running();
+    return m_state->http && m_state->http->is_running();
 }
 
 std::string SchoolServer::baseUrl() const {
-    const std::string host = m_options.host == "0.0.0.0" ? "127.0.0.1" : m_options.host;
-    return "http://" + host + ":" + std::to_string(m_port) + "/";
+    const std::string host = m_state->options.host == "0.0.0.0" ? "127.0.0.1" : m_state->options.host;
+    return "http://" + host + ":" + std::to_string(m_state->port) + "/";
 }
 
 void SchoolServer::setNow(double secondsSince1970) {
-    m_now = secondsSince1970;
+    m_state->now = secondsSince1970;
 }
 
 double SchoolServer::now() const {
-    const double set = m_now;
+    const double set = m_state->now;
     if (set >= 0) return set;
-    if (m_clock) return m_clock();
+    if (m_state->clock) return m_state->clock();
     using namespace std::chrono;
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
 void SchoolServer::withDatabase(const std::function<void(Database&)>& work) {
-    if (!m_db) return;
-    std::lock_guard lock(m_dbMutex);
-    work(*m_db);
+    if (!m_state->db) return;
+    std::lock_guard lock(m_state->dbMutex);
+    work(*m_state->db);
 }
 
 void SchoolServer::setPublicLogin(const PublicLogin& login) {
@@ -220,9 +311,33 @@ void SchoolServer::setLastVersion(const nlohmann::json& version) {
     });
 }
 
+void SchoolServer::setNewsFeedBody(std::optional<std::string> body) {
+    withDatabase([&](Database& db) { server::setNewsFeedBody(db, body); });
+}
+
+void SchoolServer::runSql(const std::string& sql, const std::vector<SqlValue>& values) {
+    if (!m_state->db) throw std::runtime_error("no database: " + m_state->lastError);
+    withDatabase([&](Database& db) {
+        Statement statement = db.prepare(sql);
+        int index = 0;
+        for (const SqlValue& value : values) {
+            ++index;
+            std::visit(
+                [&](const auto& bound) {
+                    if constexpr (std::is_same_v<std::decay_t<decltype(bound)>, std::nullptr_t>)
+                        statement.bindNull(index);
+                    else
+                        statement.bind(index, bound);
+                },
+                value);
+        }
+        statement.run();
+    });
+}
+
 void SchoolServer::setMerchantPublicKey(std::string pem) {
-    std::lock_guard lock(m_dbMutex);
-    m_merchantKey = std::move(pem);
+    std::lock_guard lock(m_state->dbMutex);
+    m_state->merchantKey = std::move(pem);
 }
 
 std::optional<std::string> SchoolServer::lastVerificationCode(const std::string& phone) {
@@ -258,48 +373,48 @@ void SchoolServer::handle(const httplib::Request& request, httplib::Response& re
     entry.range = request.get_header_value("Range");
     if (VideoService::handles(entry.path)) {
         const std::string path = entry.path;
-        m_log.add(std::move(entry));
-        std::lock_guard lock(m_dbMutex);
-        m_video.answer(path, request, response, *m_db, siteUrl);
+        m_state->log.add(std::move(entry));
+        std::lock_guard lock(m_state->dbMutex);
+        m_state->video.answer(path, request, response, *m_state->db, siteUrl);
         return;
     }
 
     if (request.method == "POST" && entry.path.empty()) {
         PaymentNotice::Outcome outcome;
         {
-            std::lock_guard lock(m_dbMutex);
-            outcome = PaymentNotice::receive(request.body, m_merchantKey, *m_db, now());
+            std::lock_guard lock(m_state->dbMutex);
+            outcome = PaymentNotice::receive(request.body, m_state->merchantKey, *m_state->db, now());
         }
         if (!outcome.accepted) {
             entry.refusal = "payment notice refused: " + outcome.reason;
             std::fprintf(stderr, "veltaro-server: %s\n", entry.refusal.substr(0, 200).c_str());
         }
-        m_log.add(std::move(entry));
+        m_state->log.add(std::move(entry));
         response.set_content(outcome.accepted ? "success" : "fail", kTextPlain);
         return;
     }
 
-    if (const Method* method = m_registry.find(entry.path)) {
+    if (const Method* method = m_state->registry.find(entry.path)) {
         answerService(*method, entry, siteUrl, response);
         return;
     }
 
     std::optional<SiteReply> page;
     try {
-        std::lock_guard lock(m_dbMutex);
-        page = WebSite::answer(entry.path, *m_db);
+        std::lock_guard lock(m_state->dbMutex);
+        page = WebSite::answer(entry.path, *m_state->db);
     } catch (const std::exception& error) {
         entry.refusal = std::string("site failure: ") + error.what();
     }
     if (!page) {
         if (entry.refusal.empty()) entry.refusal = "no such page or method";
         std::fprintf(stderr, "veltaro-server: 404 %s\n", entry.path.substr(0, 200).c_str());
-        m_log.add(std::move(entry));
+        m_state->log.add(std::move(entry));
         response.status = 404;
         response.set_content("404 没有找到该页面", kTextPlain);
         return;
     }
-    m_log.add(std::move(entry));
+    m_state->log.add(std::move(entry));
     response.status = page->status;
     response.set_content(page->body, page->contentType.c_str());
 }
@@ -337,19 +452,19 @@ void SchoolServer::answerService(const Method& method, LoggedRequest& entry, con
     }
     if (refusalStatus != 0) {
         std::fprintf(stderr, "veltaro-server: refused %s: %s\n", entry.path.c_str(), entry.refusal.c_str());
-        m_log.add(entry);
+        m_state->log.add(entry);
         response.status = refusalStatus;
         response.set_content(refusalStatus == 403 ? "签名错误" : "参数错误", kTextPlain);
         return;
     }
-    m_log.add(entry);
+    m_state->log.add(entry);
 
-    const std::optional<Fault> fault = m_faults.take(entry.path);
+    const std::optional<Fault> fault = m_state->faults.take(entry.path);
     const Fault::Kind kind = fault ? fault->kind : Fault::Kind::Delay;
     if (fault) {
         switch (kind) {
         case Fault::Kind::Delay:
-            m_faults.wait(fault->seconds);
+            m_state->faults.wait(fault->seconds);
             break;
         case Fault::Kind::EmptyBody:
             response.set_content("", kTextPlain);
@@ -381,8 +496,8 @@ void SchoolServer::answerService(const Method& method, LoggedRequest& entry, con
 
     Reply reply;
     try {
-        std::lock_guard lock(m_dbMutex);
-        RequestContext context{entry.form, entry.files, params, *m_db, m_sms, now(), siteUrl};
+        std::lock_guard lock(m_state->dbMutex);
+        RequestContext context{entry.form, entry.files, params, *m_state->db, m_state->sms, now(), siteUrl};
         reply = method.handler(context);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "veltaro-server: %s failed: %s\n", entry.path.c_str(), error.what());

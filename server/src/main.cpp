@@ -1,5 +1,5 @@
 // veltaro-server: the school stand-in server as a process of its own.
-#include "SchoolServer.h"
+#include "server/SchoolServer.h"
 
 #include <csignal>
 #include <cstdio>

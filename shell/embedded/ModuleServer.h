@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/src/SchoolServer.h"
+#include "server/SchoolServer.h"
 #include "shell/EmbeddedServer.h"
 
 namespace shell {

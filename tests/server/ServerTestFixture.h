@@ -1,6 +1,10 @@
 #pragma once
 
-#include "server/src/SchoolServer.h"
+#include "server/SchoolServer.h"
+// The server's own tests also reach into its workings: the database, the method table, the log.
+#include "server/src/Database.h"
+#include "server/src/MethodRegistry.h"
+#include "server/src/RequestLog.h"
 
 #include "platform/core/ParamText.h"
 

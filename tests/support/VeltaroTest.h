@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Clock.h"
-#include "server/src/SchoolServer.h"
+#include "server/SchoolServer.h"
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "platform/net/HttpClient.h"
-#include "server/src/SchoolServer.h"
+#include "server/SchoolServer.h"
 
 #include <gtest/gtest.h>
 

@@ -28,7 +28,7 @@
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/ViewQuery.h"
 #include "platform/ui/Window.h"
-#include "server/src/SchoolServer.h"
+#include "server/SchoolServer.h"
 #include "tests/support/LocalHttpServer.h"
 
 #include <gtest/gtest.h>

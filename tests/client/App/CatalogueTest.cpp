@@ -13,7 +13,7 @@
 #include "platform/core/ParamText.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/ProgressHud.h"
-#include "server/src/SchoolServer.h"
+#include "server/SchoolServer.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include "client/Found/View/ThirdViewCell.h"
 #include "client/QuestionBank/Review/DayExamViewController.h"
 #include "client/QuestionBank/Review/MonthExamViewController.h"
-#include "server/src/methods/CatalogueSupport.h"
 
+#include <cmath>
 #include <set>
 
 namespace {
@@ -49,16 +49,11 @@ protected:
         return std::dynamic_pointer_cast<Cell>(table.cellForRowAtIndexPath({section, row}));
     }
     void setBanners(long long category, int count) {
-        server().withDatabase([&](server::Database& db) {
-            db.prepare("DELETE FROM banner WHERE scope = ?").bind(1, category).run();
-            for (int i = 0; i < count; ++i)
-                db.prepare("INSERT INTO banner (scope, BannerImg, BannerUrl, position) VALUES (?, ?, ?, ?)")
-                    .bind(1, category)
-                    .bind(2, "images/banner/t" + std::to_string(i) + ".png")
-                    .bind(3, "activity/cpa2024.html")
-                    .bind(4, static_cast<long long>(i))
-                    .run();
-        });
+        server().runSql("DELETE FROM banner WHERE scope = ?", {category});
+        for (long long i = 0; i < count; ++i)
+            server().runSql(
+                "INSERT INTO banner (scope, BannerImg, BannerUrl, position) VALUES (?, ?, ?, ?)",
+                {category, "images/banner/t" + std::to_string(i) + ".png", "activity/cpa2024.html", i});
     }
 };
 
@@ -271,17 +266,12 @@ TEST_F(CategoryPageTest, RowsOpenTheirScreens) {
 }
 
 TEST_F(CategoryPageTest, EachOpenClassRowShowsAndOpensItsOwnPair) {
-    server().withDatabase([](server::Database& db) {
-        for (long long id : {6091LL, 6092LL})
-            db.prepare(
-                  "INSERT INTO catalogue_course (C_ID, CT_ID, C_Name, ClassPic, Teachers, NClass_PingjiaVal, "
-                  "NClass_StudyPeople, ProFileName, is_public, position) "
-                  "VALUES (?, 40, ?, 'images/course/6007.png', '刘畅', '4.8', '100', 'CFA', 1, ?)")
-                .bind(1, id)
-                .bind(2, "CFA公开课" + std::to_string(id))
-                .bind(3, id)
-                .run();
-    });
+    for (long long id : {6091LL, 6092LL})
+        server().runSql(
+            "INSERT INTO catalogue_course (C_ID, CT_ID, C_Name, ClassPic, Teachers, NClass_PingjiaVal, "
+            "NClass_StudyPeople, ProFileName, is_public, position) "
+            "VALUES (?, 40, ?, 'images/course/6007.png', '刘畅', '4.8', '100', 'CFA', 1, ?)",
+            {id, "CFA公开课" + std::to_string(id), id});
     auto page = open("CFA", "40");
     ASSERT_EQ(page->tableView()->numberOfRowsInSection(1), 2);
     struct Row {
@@ -321,22 +311,17 @@ TEST_F(CategoryPageTest, NewsAgesFollowTheClockAndAReusedRowKeepsNoOldAge) {
         {800 * day, "%Y-%m-%d %H:%M:%S", "2年前"},
     };
     const double now = clock().now();
-    server().withDatabase([&](server::Database& db) {
-        auto add = [&](long long id, const std::string& time) {
-            db.prepare("INSERT INTO news (InfoContentPKID, category, InfoContentTitle, InfoContentSummary, "
-                       "InfoContentTime, InfoContentImgUrl, InfoContentContent, InfoContentUrl) "
-                       "VALUES (?, 52, ?, '摘要', ?, '', '<p>正文</p>', '')")
-                .bind(1, id)
-                .bind(2, "资讯" + std::to_string(id))
-                .bind(3, time)
-                .run();
-        };
-        for (std::size_t i = 0; i < items.size(); ++i)
-            add(static_cast<long long>(910000 + i),
-                server::catalogue::chinaTime(now - items[i].age, items[i].format));
-        // Sorted last, so that its row comes from the table's reuse pool.
-        add(919999, "");
-    });
+    // The time is written as the school writes it, in China's time (UTC+8), in the item's format.
+    const std::string insert =
+        "INSERT INTO news (InfoContentPKID, category, InfoContentTitle, InfoContentSummary, "
+        "InfoContentTime, InfoContentImgUrl, InfoContentContent, InfoContentUrl) "
+        "VALUES (?1, 52, '资讯' || ?1, '摘要', ";
+    for (std::size_t i = 0; i < items.size(); ++i)
+        server().runSql(insert + "strftime(?2, ?3, 'unixepoch', '+8 hours'), '', '<p>正文</p>', '')",
+                        {static_cast<long long>(910000 + i), items[i].format,
+                         static_cast<long long>(std::floor(now - items[i].age))});
+    // Sorted last, so that its row comes from the table's reuse pool.
+    server().runSql(insert + "'', '', '<p>正文</p>', '')", {919999LL});
     auto page = open("税务师", "52");
     ASSERT_EQ(page->tableView()->numberOfRowsInSection(2), static_cast<int>(items.size() + 1));
     std::set<ThirdViewCell*> seen;

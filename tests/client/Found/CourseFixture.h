@@ -2,7 +2,7 @@
 
 #include "DiscoveryFixture.h"
 
-#include "server/src/Fault.h"
+#include "server/SchoolServer.h"
 
 #include <algorithm>
 #include <string>

@@ -8,7 +8,6 @@
 #include "client/ShopMall/Controllers/ShopMallMainViewController.h"
 #include "platform/net/FetchSync.h"
 #include "platform/ui/Application.h"
-#include "server/src/methods/NewsFeed.h"
 
 namespace {
 
@@ -20,9 +19,7 @@ protected:
     }
     std::shared_ptr<FoundViewController> openHub() { return show(std::make_shared<FoundViewController>()); }
     void keepHomeBanners(int count) {
-        server().withDatabase([count](server::Database& db) {
-            db.prepare("DELETE FROM banner WHERE scope = 0 AND position > ?").bind(1, count).run();
-        });
+        server().runSql("DELETE FROM banner WHERE scope = 0 AND position > ?", {count});
     }
 };
 
@@ -83,7 +80,7 @@ TEST_F(HubTest, TheServerWritesTheFeedInXml) {
 }
 
 TEST_F(HubTest, ABrokenFeedLeavesTheListEmptyAndTheHeaderShown) {
-    server().withDatabase([](server::Database& db) { server::setNewsFeedBody(db, "<NewDataSet><Table1>"); });
+    server().setNewsFeedBody("<NewDataSet><Table1>");
     auto hub = openHub();
     ASSERT_TRUE(hub->tableView());
     EXPECT_TRUE(hub->breakfastMenu().empty());
@@ -94,13 +91,10 @@ TEST_F(HubTest, ABrokenFeedLeavesTheListEmptyAndTheHeaderShown) {
 // The feed is data: a document type or an entity that points elsewhere is not fetched.
 TEST_F(HubTest, TheFeedIsReadWithoutFetchingWhatItPointsTo) {
     const std::string site = server().baseUrl();
-    server().withDatabase([&](server::Database& db) {
-        server::setNewsFeedBody(db,
-                                "<?xml version=\"1.0\"?>\n<!DOCTYPE NewDataSet SYSTEM \"" + site +
-                                    "feed.dtd\" [<!ENTITY remote SYSTEM \"" + site +
-                                    "feed.txt\">]>\n<NewDataSet><Table1><InfoContentPKID>1</InfoContentPKID>"
-                                    "<InfoContentTitle>&remote;</InfoContentTitle></Table1></NewDataSet>");
-    });
+    server().setNewsFeedBody("<?xml version=\"1.0\"?>\n<!DOCTYPE NewDataSet SYSTEM \"" + site +
+                             "feed.dtd\" [<!ENTITY remote SYSTEM \"" + site +
+                             "feed.txt\">]>\n<NewDataSet><Table1><InfoContentPKID>1</InfoContentPKID>"
+                             "<InfoContentTitle>&remote;</InfoContentTitle></Table1></NewDataSet>");
     auto hub = openHub();
     ASSERT_TRUE(hub->tableView());
     EXPECT_EQ(requestCount("feed.dtd"), 0);

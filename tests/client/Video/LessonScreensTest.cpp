@@ -8,7 +8,7 @@
 #include "client/Video/MyClassViewController.h"
 #include "client/Video/SectionTableViewCell.h"
 #include "client/Video/SectionViewController.h"
-#include "server/src/Fault.h"
+#include "server/SchoolServer.h"
 
 namespace {
 

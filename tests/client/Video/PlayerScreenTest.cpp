@@ -4,7 +4,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/services/SystemVolume.h"
 #include "platform/ui/TableViewCell.h"
-#include "server/src/Fault.h"
+#include "server/SchoolServer.h"
 
 namespace {
 

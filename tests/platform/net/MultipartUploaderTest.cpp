@@ -1,6 +1,8 @@
 #include "platform/net/MultipartUploader.h"
 #include "platform/core/RunLoop.h"
 #include "tests/support/VeltaroTest.h"
+// The test adds a method of its own to the server's table.
+#include "server/src/MethodRegistry.h"
 
 namespace {
 
