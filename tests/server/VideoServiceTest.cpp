@@ -20,6 +20,16 @@ protected:
                               "&time=" + time + "&hash=" + hash)
                                  .c_str());
     }
+    // The download form of a video, signed with key.
+    httplib::Result download(const std::string& videoId, const std::string& range = "",
+                             const std::string& key = kKey) {
+        const std::string time = "1767225600";
+        const std::string hash = core::md5Hex("userid=" + std::string(kUser) + "&videoid=" + videoId +
+                                              "&time=" + time + "&key=" + key);
+        return media("video/download?userid=" + std::string(kUser) + "&videoid=" + videoId + "&time=" + time +
+                         "&hash=" + hash,
+                     range);
+    }
     httplib::Result media(const std::string& path, const std::string& range = "") {
         httplib::Headers headers;
         if (!range.empty()) headers.emplace("Range", range);
@@ -116,6 +126,43 @@ TEST_F(VideoServiceTest, KnobsDropAndRefuseUntilUp) {
     ASSERT_TRUE(school().setVideoKnob(kVideo, "up"));
     EXPECT_EQ(json(playInfo(kVideo))["status"], 0);
     EXPECT_EQ(media(path, "bytes=0-9")->status, 206);
+}
+
+TEST_F(VideoServiceTest, TheDownloadFormGivesTheDefaultQualityByRangesToSignedRequestsOnly) {
+    const auto whole = media("video/media/" + std::string(kVideo) + "/20.pcm");
+    ASSERT_TRUE(whole);
+    const auto form = download(kVideo);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->status, 200);
+    EXPECT_TRUE(form->body == whole->body) << "the default quality, 清晰";
+    const auto rest = download(kVideo, "bytes=1000-");
+    ASSERT_TRUE(rest);
+    EXPECT_EQ(rest->status, 206);
+    EXPECT_EQ(rest->get_header_value("Content-Range"), "bytes 1000-" +
+                                                           std::to_string(whole->body.size() - 1) + "/" +
+                                                           std::to_string(whole->body.size()));
+    EXPECT_TRUE(rest->body == whole->body.substr(1000));
+    // Each range asked is in the log.
+    const auto logged = school().requestLog();
+    ASSERT_FALSE(logged.empty());
+    EXPECT_EQ(logged.back().path, "video/download");
+    EXPECT_EQ(logged.back().range, "bytes=1000-");
+
+    // Refusals are sent whole, a range asked or not.
+    struct Case {
+        std::string videoId, key, knob;
+        int status;
+    } cases[] = {{kVideo, "wrong key", "", 403}, {"NOSUCHVIDEO", kKey, "", 404}, {kVideo, kKey, "down", 503}};
+    for (const auto& c : cases) {
+        if (!c.knob.empty()) {
+            ASSERT_TRUE(school().setVideoKnob(c.videoId, c.knob));
+        }
+        const auto refused = download(c.videoId, "bytes=5-", c.key);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->status, c.status) << c.videoId;
+        EXPECT_FALSE(refused->has_header("Content-Range"));
+        EXPECT_GT(refused->body.size(), 5u) << refused->body;
+    }
 }
 
 } // namespace
