@@ -49,7 +49,8 @@ size_t discard(char*, size_t size, size_t count, void*) {
 class CurlSide {
 public:
     CurlSide() : m_curl(curl_easy_init()), m_url(baseUrl() + kPath) {
-        m_headers = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded; charset=utf-8");
+        m_headers =
+            curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded; charset=utf-8");
         m_headers = curl_slist_append(m_headers, "Expect:");
         curl_easy_setopt(m_curl, CURLOPT_URL, m_url.c_str());
         curl_easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
@@ -82,7 +83,8 @@ double batchMicroseconds(const std::function<bool()>& roundTrip, int requests) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < requests; ++i)
         if (!roundTrip()) return -1;
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / requests;
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
+           requests;
 }
 
 std::string spread(std::vector<double> values) {

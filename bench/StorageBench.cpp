@@ -65,9 +65,9 @@ void userDefaultsRead(benchmark::State& state) {
     }
 }
 
-DWDownloadItems downloadList() {
+DWDownloadItems downloadList(int first = 0) {
     auto items = std::make_shared<DWDownloadItems::ItemArray>();
-    for (int i = 0; i < kItems; ++i) {
+    for (int i = first; i < first + kItems; ++i) {
         auto item = std::make_shared<DWDownloadItem>();
         item->setVideoId("C7F3A1B2D4E5" + std::to_string(100000 + i));
         item->setTitleStr("第" + std::to_string(i + 1) + "讲 会计要素与会计等式");
@@ -101,10 +101,38 @@ void downloadListRead(benchmark::State& state) {
     }
 }
 
+// Both lists as the application stores them when it resigns and reads them when it becomes active:
+// 10,000 records waiting or paused and 10,000 finished ones.
+void bothListsWrite(benchmark::State& state) {
+    home();
+    DWDownloadItems downloading = downloadList();
+    DWDownloadItems finished = downloadList(kItems);
+    for (auto& item : *finished.items())
+        item->setVideoDownloadStatus(kVideoDownloadFinished);
+    for (auto _ : state)
+        if (!downloading.writeToPlistFile(DWDownloadItems::kDownloadingFileName) ||
+            !finished.writeToPlistFile(DWDownloadItems::kFinishedFileName))
+            state.SkipWithError("the lists were not written");
+}
+
+void bothListsRead(benchmark::State& state) {
+    home();
+    downloadList().writeToPlistFile(DWDownloadItems::kDownloadingFileName);
+    downloadList(kItems).writeToPlistFile(DWDownloadItems::kFinishedFileName);
+    for (auto _ : state) {
+        DWDownloadItems downloading(DWDownloadItems::kDownloadingFileName);
+        DWDownloadItems finished(DWDownloadItems::kFinishedFileName);
+        if (downloading.items()->size() != kItems || finished.items()->size() != kItems)
+            state.SkipWithError("the lists did not read back whole");
+    }
+}
+
 } // namespace
 
 BENCHMARK(userDefaultsWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(userDefaultsRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(downloadListWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(downloadListRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(bothListsWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(bothListsRead)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -18,8 +18,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 #include <vector>
 
 namespace net {
@@ -28,6 +30,19 @@ namespace {
 
 double wallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The paths this process is writing. The lock on the open file keeps other processes off it, but not a
+// download of this process that finds another file at the same path (the first one's file deleted
+// meanwhile): the path itself is taken too.
+std::set<std::string>& pathsBeingWritten() {
+    static std::set<std::string> paths;
+    return paths;
+}
+
+std::string pathKey(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::absolute(path, ignored).lexically_normal().string();
 }
 
 std::string secondsText(double seconds) {
@@ -169,6 +184,10 @@ FileDownload::~FileDownload() {
 bool FileDownload::start(std::string& error) {
     stop();
     const std::string& path = m_request.filePath;
+    if (pathsBeingWritten().count(pathKey(path))) {
+        error = path + " is being written by another download";
+        return false;
+    }
     // O_NOFOLLOW: a link put where the file goes must not lead the bytes elsewhere.
     m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (m_fd < 0) {
@@ -181,6 +200,8 @@ bool FileDownload::start(std::string& error) {
         closeFile();
         return false;
     }
+    pathsBeingWritten().insert(pathKey(path));
+    m_pathTaken = true;
     struct stat info {};
     if (::fstat(m_fd, &info) != 0) {
         error = "cannot look at " + path + ": " + std::strerror(errno);
@@ -374,8 +395,11 @@ void FileDownload::stop() {
 }
 
 void FileDownload::closeFile() {
-    if (m_fd >= 0) ::close(m_fd); // also lets go of the lock
+    if (m_fd < 0) return;
+    ::close(m_fd); // also lets go of the lock
     m_fd = -1;
+    if (m_pathTaken) pathsBeingWritten().erase(pathKey(m_request.filePath));
+    m_pathTaken = false;
 }
 
 } // namespace net

@@ -92,6 +92,7 @@ private:
     DoneHandler m_doneHandler;
     std::unique_ptr<Transfer> m_transfer;
     int m_fd = -1;
+    bool m_pathTaken = false;
     bool m_running = false;
     std::int64_t m_onDisk = 0;
 };

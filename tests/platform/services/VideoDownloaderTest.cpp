@@ -298,10 +298,17 @@ TEST_F(VideoDownloaderTest, ASecondDownloadOfAFileBeingWrittenFailsAndLeavesTheF
     ASSERT_EQ(second.failures.size(), 1u);
     EXPECT_NE(second.failures[0].find("being written by another download"), std::string::npos)
         << second.failures[0];
-    ASSERT_TRUE(server().setVideoKnob(kVideo, "up"));
+    EXPECT_GE(sizeOf(path), first.progress.back()) << "the first download's bytes were not cut";
+    // Nor when the file was deleted under the first one and another stands at its path.
+    ASSERT_TRUE(core::removeFile(path));
+    second = {};
+    intruder->start();
+    ASSERT_TRUE(runUntilEnded(second));
+    ASSERT_EQ(second.failures.size(), 1u);
+    EXPECT_FALSE(core::fileExists(path)) << "the second download created no file";
     ASSERT_TRUE(runUntilEnded(first));
     ASSERT_TRUE(first.failures.empty()) << first.failures.front();
-    EXPECT_TRUE(holdsServed(path));
+    EXPECT_EQ(first.progress.back(), kVideoBytes);
 }
 
 TEST_F(VideoDownloaderTest, WritesNowhereButItsOwnPath) {
