@@ -6,7 +6,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/services/HostedVideoPlayer.h"
 #include "platform/services/VideoDownloader.h"
-#include "server/src/SchoolServer.h"
+#include "server/SchoolServer.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
