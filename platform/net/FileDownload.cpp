@@ -94,9 +94,11 @@ struct FileDownload::Transfer {
 // the loop and waited in when the loop has nothing else to do.
 class DownloadDriver : private core::RunLoopSource {
 public:
+    // Never destroyed: downloads held by other long-lived objects may still stop during the process's
+    // exit, after the statics made before them are gone.
     static DownloadDriver& shared() {
-        static DownloadDriver driver;
-        return driver;
+        static DownloadDriver* driver = new DownloadDriver;
+        return *driver;
     }
 
     bool add(FileDownload* download) {
@@ -121,13 +123,6 @@ private:
         m_multi = curl_multi_init();
         core::RunLoop::main().addSource(this);
     }
-    ~DownloadDriver() override {
-        core::RunLoop::main().removeSource(this);
-        for (auto& [handle, download] : m_running)
-            curl_multi_remove_handle(m_multi, handle);
-        if (m_multi) curl_multi_cleanup(m_multi);
-    }
-
     bool perform() override {
         if (m_running.empty()) return false;
         int stillRunning = 0;
@@ -371,6 +366,11 @@ void FileDownload::finish(int curlResult) {
         }
     }
     outcome.total = transfer.answer.total;
+    // A complete file is on the disk itself before anyone is told, so that a record naming it as
+    // finished never outlives its bytes.
+    struct stat info {};
+    if (outcome.error.empty() && ::fstat(m_fd, &info) == 0 && S_ISREG(info.st_mode) && ::fdatasync(m_fd) != 0)
+        outcome.error = "cannot flush " + m_request.filePath + ": " + std::strerror(errno);
     outcome.ok = outcome.error.empty();
     DownloadDriver::shared().remove(this);
     m_transfer.reset();
