@@ -50,6 +50,8 @@ cleanup() {
   done
 }
 trap cleanup EXIT
+# Killed itself (a test's time-out), the driver still ends what it started.
+trap 'exit 143' TERM INT HUP
 
 fail() {
   echo "scenario failed: $*" >&2
@@ -97,7 +99,7 @@ later_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
 "$veltaro_server" --port 0 "${server_args[@]}" >"$work/server.out" 2>"$work/server.err" &
 server_pid=$!
 url=
-deadline=$(awk -v t="$(now)" 'BEGIN { print t + 15 }')
+deadline=$(awk -v t="$(now)" 'BEGIN { printf "%.3f", t + 15 }')
 while [ -z "$url" ]; do
   url=$(sed -n 's/^veltaro-server listening on \(http[^ ]*\)$/\1/p' "$work/server.out")
   [ -n "$url" ] && break
@@ -117,7 +119,7 @@ killed=
 while kill -0 "$client_pid" 2>/dev/null; do
   if [ -n "$kill_line" ] && grep -qF -- "$kill_line" "$work/first.out"; then
     killed="after the line \"$kill_line\""
-  elif later_than "$(now)" "$(awk -v s="$started" -v l="$limit" 'BEGIN { print s + l }')"; then
+  elif later_than "$(now)" "$(awk -v s="$started" -v l="$limit" 'BEGIN { printf "%.3f", s + l }')"; then
     killed="after $limit s"
   fi
   if [ -n "$killed" ]; then
@@ -151,7 +153,7 @@ client_pid=$!
 started=$(now)
 timed_out=
 while kill -0 "$client_pid" 2>/dev/null; do
-  if later_than "$(now)" "$(awk -v s="$started" 'BEGIN { print s + 240 }')"; then
+  if later_than "$(now)" "$(awk -v s="$started" 'BEGIN { printf "%.3f", s + 240 }')"; then
     kill -KILL "$client_pid" 2>/dev/null
     timed_out=1
     break
