@@ -24,7 +24,7 @@ namespace {
 using Movie = services::MoviePlayer;
 
 const ui::Color kChosenRow = ui::Color::rgb(198, 84, 24);
-const ui::Color kMenuFill = ui::Color(0, 0, 0, 0.3);
+const ui::Color kMenuFill = ui::Color{0, 0, 0, 0.3};
 
 // "%s():%d " and the rest: the log lines of the player.
 void logAt(const char* function, int line, const std::string& text) {
@@ -46,7 +46,7 @@ std::shared_ptr<ui::Label> whiteLabel(ui::Rect frame, double fontSize, std::stri
 
 std::shared_ptr<ui::View> blackBar(ui::Rect frame) {
     auto bar = std::make_shared<ui::View>(frame);
-    bar->setBackgroundColor(ui::Color(0, 0, 0, 0.2));
+    bar->setBackgroundColor(ui::Color{0, 0, 0, 0.2});
     return bar;
 }
 
@@ -204,7 +204,7 @@ void DWCustomPlayerViewController::viewDidLoad() {
     if (auto app = AppDelegate::current(); app && app->drmServer())
         m_player->setProxyPort(static_cast<std::uint16_t>(app->drmServer()->listenPort()));
     doForceScreenRotate();
-    m_landscapeView->setBackgroundColor(ui::Color(0, 0, 0, 0.8));
+    m_landscapeView->setBackgroundColor(ui::Color{0, 0, 0, 0.8});
     loadPlayer();
     m_overlayView = std::make_shared<ui::View>(m_videoBackgroundView->frame());
     m_overlayView->setBackgroundColor(ui::Color::clear());

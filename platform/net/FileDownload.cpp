@@ -139,7 +139,8 @@ private:
             FileDownload* download = entry.second;
             auto& transfer = *download->m_transfer;
             if (now - transfer.lastByte < download->m_request.stallTimeout) continue;
-            if (std::any_of(ended.begin(), ended.end(), [&](const auto& e) { return e.first == download; }))
+            if (std::any_of(ended.begin(), ended.end(),
+                            [&running = download](const auto& e) { return e.first == running; }))
                 continue;
             transfer.stalled = true;
             ended.emplace_back(download, CURLE_OPERATION_TIMEDOUT);
