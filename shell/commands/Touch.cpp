@@ -89,6 +89,25 @@ bool tap(Shell& shell, const Arguments& arguments) {
     return ui::query::tap(view) || shell.fail("\"" + arguments.name + "\" took no tap");
 }
 
+// The controls laid on a view that takes no taps, in reading order: each lies within the view's
+// frame and is what a finger at its centre reaches (nothing else covers it). A picture that shows a
+// button drawn on it, with a bare control over the drawing, is pressed through that control.
+std::vector<ui::ViewPtr> controlsLaidOn(const std::shared_ptr<ui::Window>& win,
+                                        const std::vector<ui::ViewPtr>& visible, const ui::View& view) {
+    std::vector<ui::ViewPtr> controls;
+    const ui::Rect area = view.frameInWindow();
+    for (const auto& control : visible) {
+        if (!control->isTappable() || control.get() == &view) continue;
+        const ui::Rect frame = control->frameInWindow();
+        if (frame.minX() < area.minX() || frame.minY() < area.minY() || frame.maxX() > area.maxX() ||
+            frame.maxY() > area.maxY())
+            continue;
+        auto hit = win->hitTest(win->convertPointFromView(frame.center(), nullptr));
+        if (hit && (hit == control || hit->isDescendantOf(*control))) controls.push_back(control);
+    }
+    return controls;
+}
+
 bool press(Shell& shell, const Arguments& arguments) {
     if (ui::AlertCenter::shared().top()) return shell.fail(kAlertIsUp);
     auto win = shell.window();
@@ -96,14 +115,23 @@ bool press(Shell& shell, const Arguments& arguments) {
     // A title inside a button, or a picture on a tile, is one control: count what the taps reach.
     std::vector<ui::ViewPtr> receivers;
     std::vector<ui::ViewPtr> untappable;
-    for (const auto& view : ui::query::visibleViews(win)) {
-        if (!isCalled(*view, arguments.name)) continue;
-        auto receiver = tapReceiver(view);
-        if (!receiver)
-            untappable.push_back(view);
-        else if (std::find(receivers.begin(), receivers.end(), receiver) == receivers.end())
+    const auto visible = ui::query::visibleViews(win);
+    auto addReceiver = [&](const ui::ViewPtr& receiver) {
+        if (std::find(receivers.begin(), receivers.end(), receiver) == receivers.end())
             receivers.push_back(receiver);
+    };
+    for (const auto& view : visible) {
+        if (!isCalled(*view, arguments.name)) continue;
+        if (auto receiver = tapReceiver(view))
+            addReceiver(receiver);
+        else
+            untappable.push_back(view);
     }
+    // Only when nothing holding the name takes taps: the controls laid on what bears it.
+    if (receivers.empty())
+        for (const auto& view : untappable)
+            for (const auto& control : controlsLaidOn(win, visible, *view))
+                addReceiver(control);
     const auto index = static_cast<std::size_t>(*arguments.number);
     if (receivers.size() >= index)
         return receivers[index - 1]->tap() || shell.fail("\"" + arguments.name + "\" took no tap");
@@ -194,7 +222,8 @@ const CommandRegistration kTap{{
 const CommandRegistration kPress{{
     .name = "press",
     .usage = "press [N] NAME",
-    .help = "tap the N-th (default 1st) visible control whose title, text or image name is NAME",
+    .help = "tap the N-th (default 1st) visible control whose title, text or image name is NAME (a "
+            "picture that takes no taps: the control laid on it)",
     .parse = arguments::press(),
     .run = press,
 }};

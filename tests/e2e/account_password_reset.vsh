@@ -1,8 +1,7 @@
 # A forgotten password is reset with the code sent to the account's phone; "确定" of the success
 # alert returns to the sign-in screen, where the new password signs in.
 # veltaro-args: --sms-code 864200
-# The welcome screen's enter button has neither title nor picture: only its place names it.
-tap @160,507
+press intro1@2x.png
 tap 我的
 tap 点此登录
 wait 1

@@ -3,8 +3,7 @@
 # expect-output: access_token=10003\n> defaults uuid\nuuid=\(null\)
 # expect-output: uuid=10003
 social qq uid=QQ-E2E-0001 name=小芳
-# The welcome screen's enter button has neither title nor picture: only its place names it.
-tap @160,507
+press intro1@2x.png
 tap 我的
 tap 点此登录
 wait 1

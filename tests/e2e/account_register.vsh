@@ -3,8 +3,7 @@
 # veltaro-args: --sms-code 135790
 # expect-output: > screen\nPersonViewController
 # expect-output: name=孙七
-# The welcome screen's enter button has neither title nor picture: only its place names it.
-tap @160,507
+press intro1@2x.png
 tap 我的
 tap 点此登录
 wait 1

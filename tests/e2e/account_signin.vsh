@@ -3,8 +3,7 @@
 # shows the signed-in header with the name.
 # expect-output: login=YES
 # expect-output: access_token=10001
-# The welcome screen's enter button has neither title nor picture: only its place names it.
-tap @160,507
+press intro1@2x.png
 tap 我的
 expect 点此登录
 press my_course.png

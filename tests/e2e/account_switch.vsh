@@ -2,8 +2,7 @@
 # Signing out forgets the student id but keeps the last sign-in for that comparison.
 # expect-output: access_token=\(null\)\n> defaults uuid\nuuid=10001
 # expect-output: uuid=10002
-# The welcome screen's enter button has neither title nor picture: only its place names it.
-tap @160,507
+press intro1@2x.png
 tap 我的
 tap 点此登录
 wait 1

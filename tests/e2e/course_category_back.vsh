@@ -2,8 +2,7 @@
 # the category page, the second screen of the stack.
 # expect-output: > back\n> screen\nTypeViewController
 drag 300,300 20,300
-# The welcome screen's enter button has neither title nor picture: only its place names it.
-tap @160,507
+press intro2@2x.png
 expect 发现
 tap #1
 expect 最新公开课

@@ -12,8 +12,7 @@
 # expect-output: served ClassService.asmx/SubmitBuy StudentID=10001 ProductID=61203 SystemName=来自iOS \(signed\)\n> screen\nResumeOrderViewController
 # expect-output: > back\n> screen\nClassRecomViewController
 drag 300,300 20,300
-# The welcome screen's enter button has neither title nor picture: only its place names it.
-tap @160,507
+press intro2@2x.png
 expect 发现
 tap 课程
 tap CFA

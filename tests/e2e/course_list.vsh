@@ -7,8 +7,7 @@
 # expect-output: > back\n> screen\nFoundViewController
 # expect-output: tab "发现" \(selected\)
 drag 300,300 20,300
-# The welcome screen's enter button has neither title nor picture: only its place names it.
-tap @160,507
+press intro2@2x.png
 expect 发现
 tap 课程
 expect 全部

@@ -5,8 +5,7 @@
 # expect-output: > tap #1\n> screen\nTypeViewController
 # expect-output: > served NewsWebService\.asmx/GetNews\nserved NewsWebService\.asmx/GetNews ClassType=40 ComId=0 Page=1 Top=10\nserved NewsWebService\.asmx/GetNews ClassType=40 ComId=0 Page=1 Top=20\nserved NewsWebService\.asmx/GetNews ClassType=40 ComId=0 Page=1 Top=20\n>
 drag 300,300 20,300
-# The welcome screen's enter button has neither title nor picture: only its place names it.
-tap @160,507
+press intro2@2x.png
 expect 发现
 tap #1
 screen

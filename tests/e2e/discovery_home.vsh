@@ -13,8 +13,7 @@
 # expect-output: > link 暑期课程表\n> screen\nFoundWebViewController
 # expect-output: > back\n> screen\nFoundDetailViewController
 drag 300,300 20,300
-# The welcome screen's enter button has neither title nor picture: only its place names it.
-tap @160,507
+press intro2@2x.png
 expect 发现
 screen
 wait 5

@@ -7,8 +7,7 @@
 # expect-output: \n              View \(0,286\.667 320x200\)\n                Button \(10,12\.5 80x25\) #50 "CMA P1"\n
 # expect-output: #64 "预算编制"\n                Button \(10,187\.5 80x25\) #65 "战略管理"\n                ImageView \(259,-10 [^)]*\)
 drag 300,300 20,300
-# The welcome screen's enter button has neither title nor picture: only its place names it.
-tap @160,507
+press intro2@2x.png
 tap 我的
 tap 点此登录
 wait 1

@@ -6,8 +6,7 @@ screen
 defaults login
 defaults access_token
 drag 300,300 20,300
-# The welcome screen's enter button has neither title nor picture: only its place names it.
-tap @160,507
+press intro2@2x.png
 expect 发现
 expect 我的
 screen

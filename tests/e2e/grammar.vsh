@@ -4,7 +4,7 @@
 # expect-output: nothing=\(null\)
 # expect-output: > call VTHTTPManager GetStateshowHud\nOK\n
 # expect-output: FAIL
-tap @160,507
+press intro1@2x.png
 tap   发现  
 tap #224
 expect 你还没有登录

@@ -6,8 +6,7 @@
 # expect-file: Documents/downloadFinishItems.plist
 # expect-no-file: Library/responseObject.txt
 # expect-no-file: Library/error.txt
-# The welcome screen's enter button has neither title nor picture: only its place names it.
-tap @160,507
+press intro1@2x.png
 resign
 activate
 expect 发现

@@ -5,8 +5,7 @@
 # expect-output: > wait 2\n> screen\nLiveDetailViewController\n(  [^\n]*\n)*  button "已预约"\n(  [^\n]*\n)*> share ok
 # expect-output: > tap CFA二级权益估值专题\n> screen\nLiveDetailViewController\n[^>]*text "CFA二级权益估值专题"[^>]*button "立即预约"
 drag 300,300 20,300
-# The welcome screen's enter button has neither title nor picture: only its place names it.
-tap @160,507
+press intro2@2x.png
 tap 直播
 tap 立即预约
 tap 手机号/用户名

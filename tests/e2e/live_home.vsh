@@ -8,8 +8,7 @@
 # expect-output: > served LiveService\.asmx/GetLiveIndex\nserved[^\n]*\nserved[^\n]*\nserved[^\n]*\nserved[^\n]*\nserved[^\n]*\n> waitfor 直播中 70\n> expect 参加直播\n> served LiveService\.asmx/GetLiveIndex\nserved[^\n]*\nserved[^\n]*\nserved[^\n]*\nserved[^\n]*\nserved[^\n]*\n$
 # expect-output: > served LiveService\.asmx/SetLiveBook\nserved LiveService\.asmx/SetLiveBook StudentID=10001 LiveID=8031 \(signed\)\nserved LiveService\.asmx/SetLiveBook StudentID=10001 LiveID=8031 \(signed\)\n>
 drag 300,300 20,300
-# The welcome screen's enter button has neither title nor picture: only its place names it.
-tap @160,507
+press intro2@2x.png
 tap 直播
 expect 全部直播
 served LiveService.asmx/GetLiveIndex

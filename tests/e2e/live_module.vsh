@@ -6,8 +6,7 @@
 # expect-output: 已经是全部直播[^>]*> alert 确定\n> served LiveService\.asmx/GetLiveListByPage\nserved[^\n]*\nserved[^\n]*\nserved[^\n]*\nserved[^\n]*\n>
 # expect-output: > screen\nWebViewController\n[^>]*text "会计从业"
 drag 300,300 20,300
-# The welcome screen's enter button has neither title nor picture: only its place names it.
-tap @160,507
+press intro2@2x.png
 tap 直播
 tap #6090
 expect CFA一级数量方法答疑直播

@@ -1,8 +1,7 @@
 # Losing the network shows the no-network alert and asks for the switch again, whose reply rebuilds
 # the root (back on the welcome pages of this first run); cellular shows its own warning.
 # expect-output: alert OK\n> screen\nWelcomeViewController
-# The welcome screen's enter button has neither title nor picture: only its place names it.
-tap @160,507
+press intro1@2x.png
 expect 发现
 net none
 expect 当前没有网络连接哦!

@@ -2,7 +2,7 @@
 # which opens the course; the course's back arrow leaves the order list too, back on the mall.
 # expect-output: served ClassService\.asmx/GetAllShoppingOrder StudentID=10001 
 # expect-output: > back\n> screen\nShopMallMainViewController\n
-tap @160,507
+press intro1@2x.png
 tap 我的
 tap 点此登录
 tap 手机号/用户名

@@ -3,7 +3,7 @@
 # expect-output: served Function/AppApi.ashx StudentID=10001 func=SetUserHeadImg \(signed\)
 # expect-output: NewImageFilePath=[^\n]*Documents/image.png
 # expect-file: Documents/image.png
-tap @160,507
+press intro1@2x.png
 tap 我的
 press my_course.png
 tap 手机号/用户名
@@ -15,6 +15,7 @@ wait 1
 press set.png
 wait 1
 shot personal-avatar-photo.png
+# The avatar button shows the fetched picture and nothing named: only its place names it.
 tap @160,120
 expect 设置头像
 tap 拍一张照片

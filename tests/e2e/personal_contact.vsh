@@ -1,7 +1,7 @@
 # Contact data: the QQ number changes; a number another student has is refused a code; the mobile
 # number changes only with the code the server sent to it, a wrong code giving "请检查验证码是否正确".
 # veltaro-args: --sms-code 246810
-tap @160,507
+press intro1@2x.png
 tap 我的
 press my_course.png
 tap 手机号/用户名
@@ -17,14 +17,17 @@ expect 123456789
 tap QQ
 tap 更换QQ
 expect 更换QQ
+# The new QQ number's field has no placeholder and its label takes no taps: only its place names it.
 tap @200,94
 type 88886666
 tap 更  改
 expect 88886666
 tap 手机号
 tap 更换手机号
+# The password field has no placeholder and its label takes no taps: only its place names it.
 tap @150,94
 type 123456
+# The new number's field has no placeholder and its label takes no taps: only its place names it.
 tap @150,134
 type 13912345678
 tap 获取验证码
@@ -32,12 +35,14 @@ expect 该手机已被注册
 alert 确定
 wait 1
 expect 获取验证码
+# The new number's field has no placeholder and its label takes no taps: only its place names it.
 tap @150,134
 erase
 type 13911112222
 tap 获取验证码
 wait 2
 expect 重新获取
+# The code's field has no placeholder and its label takes no taps: only its place names it.
 tap @150,174
 type 111111
 tap 更  改

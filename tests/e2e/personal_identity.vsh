@@ -5,7 +5,7 @@
 # expect-output: NewBirthday=1999-12-05
 # expect-output: NewPapersNumber=11010819980315002X
 # expect-output: NewPapersType=1
-tap @160,507
+press intro1@2x.png
 tap 我的
 press my_course.png
 tap 手机号/用户名
@@ -42,6 +42,7 @@ wheel 0
 tap 确定
 tap 证件号码
 expect 更换证件号码
+# The certificate number's field has no placeholder and its label takes no taps: only its place names it.
 tap @200,94
 type 1101081998031500
 tap 更  改

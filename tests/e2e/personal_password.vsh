@@ -2,7 +2,7 @@
 # and the mine tab is then signed out.
 # expect-output: login=NO
 # expect-output: access_token=10001
-tap @160,507
+press intro1@2x.png
 tap 我的
 press my_course.png
 tap 手机号/用户名
@@ -15,6 +15,7 @@ press set.png
 wait 1
 tap 密码设置
 expect 显示密码
+# The current password's field has no placeholder and its label takes no taps: only its place names it.
 tap @200,94
 type wrong1
 tap 密码由6-20位英文字母、数字或者符号组合
@@ -24,6 +25,7 @@ type newpass1
 tap 完  成
 expect 密码修改失败,请检查原密码是否正确
 alert 确定
+# The current password's field has no placeholder and its label takes no taps: only its place names it.
 tap @200,94
 erase
 type 123456

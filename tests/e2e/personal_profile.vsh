@@ -2,7 +2,7 @@
 # age. A new nickname shows on the hub when the editor returns; two interests chosen anew reach the
 # server comma-joined.
 # expect-output: NewProIDs[^\n]*40,34
-tap @160,507
+press intro1@2x.png
 tap 我的
 press my_course.png
 tap 手机号/用户名

@@ -6,7 +6,7 @@
 # expect-output: > screen\nFoundViewController\n
 # expect-output: > screen\nPersonViewController\n
 # expect-output: > served ClassService\.asmx/AddToShoppingCart\nserved ClassService\.asmx/AddToShoppingCart: nothing\n
-tap @160,507
+press intro1@2x.png
 tap 我的
 press my_course.png
 tap 手机号/用户名

@@ -1,7 +1,6 @@
 # A past paper opened from the more-functions menu resumes at its last answered question with its
 # saved answers shown, and its countdown runs.
-# The welcome screen's enter button has neither title nor picture: only its place names it.
-tap @160,507
+press intro1@2x.png
 tap 我的
 press my_course.png
 tap 手机号/用户名

@@ -9,8 +9,7 @@
 # expect-output: "QuestionPKID":"500004"[^}]*"QuesUserAnswer":"B、"
 # expect-output: "QuestionPKID":"500005"[^}]*"QuesUserAnswer":""
 # expect-output: "TestTime":"00:0[0-9]"
-# The welcome screen's enter button has neither title nor picture: only its place names it.
-tap @160,507
+press intro1@2x.png
 tap 我的
 press my_course.png
 tap 手机号/用户名

@@ -2,8 +2,7 @@
 # analyses of the favourites, a six-option question among them.
 # expect-output: served AppQuestionBank.asmx/GetWrongQuestionTest [^\n]*100001
 # expect-output: > screen\nJieXiFavorites\n
-# The welcome screen's enter button has neither title nor picture: only its place names it.
-tap @160,507
+press intro1@2x.png
 tap 我的
 press my_course.png
 tap 手机号/用户名

@@ -9,8 +9,7 @@
 # expect-output: > screen\nJieXiViewController\n(  button [^\n]*\n)+  text "1"\n  text "答对"\n  text "道"\n  text "共1道"\n
 # expect-output: > back\n> screen\nDayExamViewController\n(  [^\n]*\n)*  text "每日一题（6月3日）"\n  text "参与: 371"\n  text "平均正确率: 60.11%"\n  text "\(02\)"\n
 # expect-output: served AppQuestionBank.asmx/SetTestPaperNew UserId=10001 TestPPKID=700019\n
-# The welcome screen's enter button has neither title nor picture: only its place names it.
-tap @160,507
+press intro1@2x.png
 tap 我的
 press my_course.png
 tap 手机号/用户名

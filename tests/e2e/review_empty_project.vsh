@@ -1,6 +1,5 @@
 # A project without daily or monthly papers: both lists say so in an alert and stay usable.
-# The welcome screen's enter button has neither title nor picture: only its place names it.
-tap @160,507
+press intro1@2x.png
 tap 我的
 press my_course.png
 tap 手机号/用户名

@@ -2,8 +2,7 @@
 # the top, and the next pull asks for page 2 again.
 # expect-output: served AppQuestionBank.asmx/GetUserTestHistoryByPage UserID=10001 Pro=1401 Page=1\nserved AppQuestionBank.asmx/GetUserTestHistoryByPage UserID=10001 Pro=1401 Page=2\nserved AppQuestionBank.asmx/GetUserTestHistoryByPage UserID=10001 Pro=1401 Page=3\nserved AppQuestionBank.asmx/GetUserTestHistoryByPage UserID=10001 Pro=1401 Page=1\nserved AppQuestionBank.asmx/GetUserTestHistoryByPage UserID=10001 Pro=1401 Page=2\n($|> )
 # expect-output: > alert 确定\n> screen\nPracticeHistoryViewController\n(  [^\n]*\n)*  text "练习历史"\n  text "每日一题（6月5日）"\n
-# The welcome screen's enter button has neither title nor picture: only its place names it.
-tap @160,507
+press intro1@2x.png
 tap 我的
 press my_course.png
 tap 手机号/用户名

@@ -4,8 +4,7 @@
 # once the server has started the new attempt: at question 1 of 10, none of the former answers kept.
 # expect-output: > screen\nTextPaperViewController\n(  [^\n]*\n)*  text "1:59:59"\n(  [^\n]*\n)*  text "2023年9月证券从业《金融市场基础知识》真题"\n  text "1"\n  text "/ 10"\n
 # expect-output: > served AppQuestionBank.asmx/SetTestPaperNew\nserved AppQuestionBank.asmx/SetTestPaperNew UserId=10001 TestPPKID=700001\n($|> )
-# The welcome screen's enter button has neither title nor picture: only its place names it.
-tap @160,507
+press intro1@2x.png
 tap 我的
 tap 点此登录
 wait 1

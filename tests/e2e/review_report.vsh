@@ -6,8 +6,7 @@
 # expect-output: > screen\nAllJieXi\n(  button [^\n]*\n)+  text "第一章 金融市场体系"\n  text "3"\n  text "/ 5"\n  text "金融市场最基本的功能是（　　）。"\n
 # expect-output: served AppQuestionBank.asmx/SetUserQuesCollect UserId=10001 QuestPKID=500003
 # expect-output: > served AppQuestionBank.asmx/GetTestPaperUserAnswerInfo\nserved AppQuestionBank.asmx/GetTestPaperUserAnswerInfo [^\n]*\n> 
-# The welcome screen's enter button has neither title nor picture: only its place names it.
-tap @160,507
+press intro1@2x.png
 tap 我的
 press my_course.png
 tap 手机号/用户名

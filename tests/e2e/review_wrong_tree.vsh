@@ -1,8 +1,7 @@
 # The wrong-question tree opens level by level down to the knowledge points; a row's button opens
 # the analyses of its questions, and circle 3 of the answer sheet brings back page 3.
 # expect-output: > screen\nJieXiFourError\n(  button [^\n]*\n)+  text "专项练习 \(金融市场基础知识（上）\)"\n  text "3"\n  text "/ 4"\n  text "国际货币基金组织的主要职责是（　　）。"\n
-# The welcome screen's enter button has neither title nor picture: only its place names it.
-tap @160,507
+press intro1@2x.png
 tap 我的
 press my_course.png
 tap 手机号/用户名

@@ -5,9 +5,9 @@
 # expect-output: > tap @5,300\nnote: nothing at 5,300 takes taps\n
 # expect-output: > erase 2\n> screen\nPersonViewController\n(  [^\n]*\n)*  field "abcd" \(editing\)\n
 # expect-output: > erase\n> screen\nPersonViewController\n(  [^\n]*\n)*  field "" placeholder "手机号/用户名" \(editing\)\n
+# A tap on bare space: the point itself is what this line tries.
 tap @5,300
-# The welcome screen's enter button has neither title nor picture: only its place names it.
-tap @160,507
+press intro1@2x.png
 tap 我的
 tap 点此登录
 tap 手机号/用户名

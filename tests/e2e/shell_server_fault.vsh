@@ -4,8 +4,7 @@
 # expect-output: > tap 登录\n> wait 1\n> tap 登录\n> wait 1\n> expect 忘记密码\n
 # expect-output: > served StudentWebService\.asmx/CheckLoginTwo\nserved StudentWebService\.asmx/CheckLoginTwo SName=zhangsan SPassword=123456 \(signed\)\nserved StudentWebService\.asmx/CheckLoginTwo SName=zhangsan SPassword=123456 \(signed\)\n>
 # expect-output: login=YES
-# The welcome screen's enter button has neither title nor picture: only its place names it.
-tap @160,507
+press intro1@2x.png
 tap 我的
 tap 点此登录
 tap 手机号/用户名

@@ -5,8 +5,7 @@
 # expect-output: > waitfor 直播中 3\nTypeViewController\n(  [^\n]*\n)*error: "直播中" did not show within 3 s\n
 # expect-status: 1
 drag 300,300 20,300
-# The welcome screen's enter button has neither title nor picture: only its place names it.
-tap @160,507
+press intro2@2x.png
 tap #1
 expect CFA一级道德与职业标准
 waitfor 30

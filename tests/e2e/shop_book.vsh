@@ -7,7 +7,7 @@
 # expect-output:   text "4"\n
 # expect-output: > tap 加入购物车\n> screen\nShopMallDetailViewController\n
 # expect-output:   text "5"\n
-tap @160,507
+press intro1@2x.png
 tap 我的
 tap 点此登录
 tap 手机号/用户名

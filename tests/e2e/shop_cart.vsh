@@ -4,7 +4,7 @@
 # expect-output: served ClassService\.asmx/DeleteShoppingCart StudentID=10001 ShopingCartID=30002,30006 
 # expect-output: served ClassService\.asmx/SubmitOrders StudentID=10001 ShopingCartID=30003 SystemName=来自iOS 
 # expect-output: > screen\nResumeOrderViewController\n
-tap @160,507
+press intro1@2x.png
 tap 我的
 tap 点此登录
 tap 手机号/用户名

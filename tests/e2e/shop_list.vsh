@@ -3,7 +3,7 @@
 # expect-output: > press 加入购物车\n> screen\nPersonViewController\n
 # expect-output: served ClassService\.asmx/AddToShoppingCart StudentID=10001 ProductID=20002 ProductNum=1 ProductType=C 
 # expect-output: served BookService\.asmx/GetBookListByPage ProID=1 Page=3 
-tap @160,507
+press intro1@2x.png
 tap 书籍
 expect 新书推荐
 drag 160,500 160,100

@@ -2,7 +2,7 @@
 # only when expanded; the hot sellers page up to the third page and then say so.
 # expect-output: > screen\nShopMallMainViewController\n  button \(0,0 64x64\)\n  button \[class_detail_moreList\]\n
 # expect-output: served BookService\.asmx/GetHotBookByPage Page=3 
-tap @160,507
+press intro1@2x.png
 tap 我的
 tap 点此登录
 tap 手机号/用户名

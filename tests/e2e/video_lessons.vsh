@@ -1,7 +1,7 @@
 # The classes a student bought with their progress, a class's courses under its pie, a course's
 # chapters and lessons, and a lesson whose video is not out yet.
 # expect-output: > screen\nMyClassViewController\n(  [^\n]*\n)*  text "18%"\n(  [^\n]*\n)*  button "继续学习"\n(  [^\n]*\n)*  button "开始学习"
-tap @160,507
+press intro1@2x.png
 tap 我的
 tap 点此登录
 tap 手机号/用户名

@@ -3,7 +3,7 @@
 # quality resumes at the same second, and the subtitles show the cue of that moment. With the video
 # service down the player says "加载失败"; back up, its play button plays.
 # veltaro-args: --proxy-port 0
-tap @160,507
+press intro1@2x.png
 tap 我的
 tap 点此登录
 tap 手机号/用户名

@@ -1,7 +1,7 @@
 # The first run of restart_after_kill.scenario: signs in, resigns and becomes active again (the user
 # defaults reach their file), then opens the last lesson, whose slow media keeps the run busy until the
 # scenario kills it.
-tap @160,507
+press intro1@2x.png
 tap 我的
 tap 点此登录
 tap 手机号/用户名
