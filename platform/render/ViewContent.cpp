@@ -317,15 +317,25 @@ void drawSegmentedControl(Painter& p, ui::SegmentedControl& control) {
     for (int i = 0; i < count; ++i) {
         ui::Rect r(box.x() + w * i, box.y(), w, box.height());
         bool selected = i == control.selectedSegmentIndex();
-        if (selected) {
-            p.save();
-            p.clip(box, 4);
-            p.fill(r, tint);
-            p.restore();
-        }
         if (i > 0) p.line({r.x(), box.y()}, {r.x(), box.maxY()}, tint, 1);
-        p.textLine(control.titleForSegment(i), r,
-                   {ui::Font::system(13), selected ? ui::Color::white() : tint, ui::TextAlignment::Center});
+        const Painter::TextStyle style{ui::Font::system(13), tint, ui::TextAlignment::Center};
+        if (!selected) {
+            p.textLine(control.titleForSegment(i), r, style);
+            continue;
+        }
+        // The selected segment is filled with the tint and its title cut out of the fill, so what lies
+        // beneath shows through it (a white control on a coloured bar keeps a readable title).
+        cairo_t* cr = p.context();
+        cairo_push_group(cr);
+        p.save();
+        p.clip(box, 4);
+        p.fill(r, tint);
+        p.restore();
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        p.textLine(control.titleForSegment(i), r, style);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cairo_pop_group_to_source(cr);
+        cairo_paint(cr);
     }
     p.strokeInside(box, tint, 1, 4);
 }

@@ -1,5 +1,7 @@
 #include "platform/ui/SegmentedControl.h"
 
+#include <algorithm>
+
 namespace ui {
 
 std::string SegmentedControl::titleForSegment(int index) const {
@@ -33,6 +35,19 @@ bool SegmentedControl::tapSegment(int index) {
     m_selected = index;
     sendActionsForControlEvents(ControlEvent::ValueChanged);
     return true;
+}
+
+bool SegmentedControl::tapAt(Point point) {
+    const double width = bounds().width();
+    if (numberOfSegments() == 0 || width <= 0) return false;
+    const int index = static_cast<int>(point.x / (width / numberOfSegments()));
+    return tapSegment(std::clamp(index, 0, numberOfSegments() - 1));
+}
+
+int SegmentedControl::segmentTitled(const std::string& title) const {
+    for (int i = 0; i < numberOfSegments(); ++i)
+        if (m_titles[static_cast<std::size_t>(i)] == title) return i;
+    return kNoSegment;
 }
 
 std::string SegmentedControl::visibleText() const {

@@ -28,6 +28,10 @@ public:
 
     // A tap on a segment (sends value-changed when the selection changes).
     bool tapSegment(int index);
+    // A tap at a point of the control chooses the segment under it (the segments share the width).
+    bool tapAt(Point point) override;
+    // The segment titled title, or kNoSegment.
+    int segmentTitled(const std::string& title) const;
     std::string visibleText() const override;
 
 private:

@@ -86,7 +86,7 @@ std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(cons
 void TableView::reloadData() {
     m_geometryValid = false;
     m_cells.select(std::nullopt);
-    m_deleteShown.reset();
+    hideDeleteButton();
     m_cells.recycleAll();
     for (auto& [s, v] : m_headers)
         v->removeFromSuperview();
@@ -256,6 +256,7 @@ void TableView::layoutSubviews() {
         setNeedsLayout();
         return;
     }
+    placeDeleteButton();
 
     auto placeSupplement = [&](std::map<int, std::shared_ptr<View>>& views, int s, Rect rect, bool header) {
         bool show = rect.height() > 0 && rect.intersects(visible);
@@ -394,7 +395,7 @@ bool TableView::tapRow(const IndexPath& ip) {
     auto keep = shared_from_this();
     if (m_deleteShown) {
         // A tap while a delete button shows only hides it.
-        m_deleteShown.reset();
+        hideDeleteButton();
         return true;
     }
     if (!m_allowsSelection) return false;
@@ -414,23 +415,58 @@ bool TableView::swipeToDelete(const IndexPath& ip) {
     if (!ds || !ds->canEditRowAtIndexPath(*this, ip)) return false;
     auto d = delegate();
     if (d && d->editingStyleForRowAtIndexPath(*this, ip) != CellEditingStyle::Delete) return false;
+    hideDeleteButton();
     m_deleteShown = ip;
+    layoutIfNeeded();
+    placeDeleteButton();
     return true;
 }
 
 std::string TableView::deleteButtonTitle() {
     if (!m_deleteShown) return {};
     auto d = delegate();
-    return d ? d->titleForDeleteConfirmationButton(*this, *m_deleteShown) : "删除";
+    return d ? d->titleForDeleteConfirmationButton(*this, *m_deleteShown) : "Delete";
 }
 
 bool TableView::tapDeleteButton() {
     if (!m_deleteShown) return false;
     auto keep = shared_from_this();
     IndexPath ip = *m_deleteShown;
-    m_deleteShown.reset();
+    hideDeleteButton();
     if (auto ds = dataSource()) ds->commitEditingStyle(*this, CellEditingStyle::Delete, ip);
     return true;
+}
+
+void TableView::placeDeleteButton() {
+    if (!m_deleteShown) return;
+    // A row scrolled out of sight takes its button along; it shows again with the row.
+    auto cell = m_cells.cellAt(*m_deleteShown);
+    if (!cell) {
+        if (m_deleteButton) m_deleteButton->removeFromSuperview();
+        return;
+    }
+    if (!m_deleteButton) {
+        m_deleteButton = std::make_shared<Button>();
+        m_deleteButton->setBackgroundColor(Color::rgb(255, 59, 48));
+        m_deleteButton->setTitleColor(Color::white());
+        m_deleteButton->setFont(Font::system(17));
+        std::weak_ptr<View> weak = weak_from_this();
+        m_deleteButton->addTarget(
+            this,
+            [weak](Control&) {
+                if (auto table = std::static_pointer_cast<TableView>(weak.lock())) table->tapDeleteButton();
+            },
+            ControlEvent::TouchUpInside);
+    }
+    m_deleteButton->setTitle(deleteButtonTitle());
+    const Size size = cell->bounds().size;
+    m_deleteButton->setFrame({size.width - kDeleteButtonWidth, 0, kDeleteButtonWidth, size.height});
+    if (m_deleteButton->superview() != cell) cell->addSubview(m_deleteButton);
+}
+
+void TableView::hideDeleteButton() {
+    m_deleteShown.reset();
+    if (m_deleteButton) m_deleteButton->removeFromSuperview();
 }
 
 } // namespace ui

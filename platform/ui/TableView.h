@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Button.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/ReusableCells.h"
 #include "platform/ui/ScrollView.h"
@@ -45,7 +46,7 @@ public:
     virtual CellEditingStyle editingStyleForRowAtIndexPath(TableView&, const IndexPath&) {
         return CellEditingStyle::Delete;
     }
-    virtual std::string titleForDeleteConfirmationButton(TableView&, const IndexPath&) { return "删除"; }
+    virtual std::string titleForDeleteConfirmationButton(TableView&, const IndexPath&) { return "Delete"; }
 };
 
 // A list of rows in sections. Cells are asked for only for rows that lie in the visible bounds, when
@@ -133,12 +134,16 @@ public:
     std::optional<IndexPath> indexPathForSelectedRow() const { return m_cells.selected(); }
     bool tapRow(const IndexPath& indexPath);
 
-    // Swipe-to-delete: a swipe reveals the delete button (when the row can be edited and its editing
-    // style is delete); a tap on it commits the deletion through the data source.
+    // Swipe-to-delete: a swipe reveals the delete button at the row's right edge (when the row can be
+    // edited and its editing style is delete); a tap on it commits the deletion through the data
+    // source. A tap on a row, a reload or another swipe hides it.
+    static constexpr double kDeleteButtonWidth = 74;
     bool swipeToDelete(const IndexPath& indexPath);
     std::optional<IndexPath> rowShowingDeleteButton() const { return m_deleteShown; }
     std::string deleteButtonTitle();
     bool tapDeleteButton();
+    // The button while it shows, else nothing.
+    std::shared_ptr<Button> deleteButton() const { return m_deleteShown ? m_deleteButton : nullptr; }
 
     void layoutSubviews() override;
 
@@ -162,6 +167,9 @@ private:
     // The rows that meet a rectangle of the content, in order.
     std::vector<IndexPath> rowsIn(const Rect& rect) const;
     bool validIndexPath(const IndexPath& indexPath);
+    // Puts the delete button on the cell of the row that shows it, or takes it away.
+    void placeDeleteButton();
+    void hideDeleteButton();
 
     TableViewStyle m_style;
     std::weak_ptr<TableViewDataSource> m_dataSource;
@@ -189,6 +197,7 @@ private:
     // Counts the geometry's computations: a layout pass notices one made under it.
     unsigned long m_geometryPass = 0;
     std::optional<IndexPath> m_deleteShown;
+    std::shared_ptr<Button> m_deleteButton;
 };
 
 using TableViewPtr = std::shared_ptr<TableView>;

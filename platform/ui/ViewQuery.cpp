@@ -4,6 +4,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -149,6 +150,18 @@ bool dragAt(const std::shared_ptr<Window>& window, Point from, Point to) {
     window->layoutIfNeeded();
     auto hit = window->hitTest(window->convertPointFromView(from, nullptr));
     bool horizontal = std::abs(to.x - from.x) >= std::abs(to.y - from.y);
+    // A finger moving left across a row of a list that does not scroll sideways swipes it: the row
+    // reveals its delete button, when it can be deleted.
+    if (horizontal && to.x < from.x) {
+        for (auto v = hit; v; v = v->superview()) {
+            auto cell = std::dynamic_pointer_cast<TableViewCell>(v);
+            if (!cell) continue;
+            auto table = std::dynamic_pointer_cast<TableView>(cell->superview());
+            const auto row = table ? table->indexPathForCell(*cell) : std::nullopt;
+            if (row && !table->canScrollHorizontally() && table->swipeToDelete(*row)) return true;
+            break;
+        }
+    }
     std::shared_ptr<ScrollView> fallback;
     for (auto v = hit; v; v = v->superview()) {
         auto scroll = std::dynamic_pointer_cast<ScrollView>(v);

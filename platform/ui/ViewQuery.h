@@ -38,7 +38,8 @@ std::vector<std::string> visibleTexts(const ViewPtr& root);
 bool tap(const ViewPtr& view);
 // A tap at a point of the window through hit testing.
 bool tapAt(const std::shared_ptr<Window>& window, Point point);
-// A drag between two points of the window, on the scroll view under the first point.
+// A drag between two points of the window, on the scroll view under the first point; leftwards across
+// a deletable row of a list, a swipe that reveals the row's delete button.
 bool dragAt(const std::shared_ptr<Window>& window, Point from, Point to);
 
 std::string trim(const std::string& text);

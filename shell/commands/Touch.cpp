@@ -6,6 +6,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshControl.h"
+#include "platform/ui/SegmentedControl.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/ViewQuery.h"
 #include "platform/ui/WebLinks.h"
@@ -83,6 +84,13 @@ bool tap(Shell& shell, const Arguments& arguments) {
         return true;
     }
     auto view = ui::query::findTappableByText(win, arguments.name);
+    // A segment's title is its control's title: the tap chooses that segment.
+    if (!view)
+        for (const auto& shown : ui::query::visibleViews(win))
+            if (auto control = std::dynamic_pointer_cast<ui::SegmentedControl>(shown);
+                control && control->isEnabled() && control->segmentTitled(arguments.name) >= 0)
+                return control->tapSegment(control->segmentTitled(arguments.name)) ||
+                       shell.fail("\"" + arguments.name + "\" took no tap");
     // A text on a row or inside a button that takes no touches of its own: the row or button gets it.
     if (!view) view = ui::query::findByText(win, arguments.name);
     if (!view) return shell.notFound("no visible control titled \"" + arguments.name + "\"");
@@ -214,7 +222,8 @@ bool link(Shell& shell, const Arguments& arguments) {
 const CommandRegistration kTap{{
     .name = "tap",
     .usage = "tap TEXT | #N | @X,Y",
-    .help = "tap a control by its text, a view by tag, or a point (a point where nothing takes taps "
+    .help = "tap a control by its text (a segment by its title), a view by tag, or a point (a point where "
+            "nothing takes taps "
             "is a tap on bare space)",
     .parse = arguments::tapTarget(),
     .run = tap,
@@ -230,7 +239,7 @@ const CommandRegistration kPress{{
 const CommandRegistration kDrag{{
     .name = "drag",
     .usage = "drag X1,Y1 X2,Y2",
-    .help = "drag between two points",
+    .help = "drag between two points (leftwards across a list's row: reveals its Delete button)",
     .parse = arguments::twoPoints("drag needs X1,Y1 X2,Y2"),
     .run = drag,
 }};

@@ -105,7 +105,7 @@ TEST_F(TableViewTest, TapsSelectRowsAndSwipeToDeleteCommitsThroughTheDataSource)
     EXPECT_EQ(rows->selected.back(), (IndexPath{0, 1}));
 
     ASSERT_TRUE(table->swipeToDelete({0, 3}));
-    EXPECT_EQ(table->deleteButtonTitle(), "删除");
+    EXPECT_EQ(table->deleteButtonTitle(), "Delete");
     ASSERT_TRUE(table->tapDeleteButton());
     EXPECT_EQ(rows->deleted, (std::vector<IndexPath>{{0, 3}}));
     EXPECT_EQ(table->numberOfRowsInSection(0), 99);
