@@ -343,43 +343,24 @@ void AppDelegate::didBecomeActive(ui::Application&) {
     else if (AppConfig::playbackProxyPort() == 0)
         AppConfig::setPlaybackProxyPort(m_drmServer->listenPort());
 
-    m_downloadingItems = std::make_shared<DWDownloadItems>(DWDownloadItems::kDownloadingFileName);
-    m_downloadFinishItems = std::make_shared<DWDownloadItems>(DWDownloadItems::kFinishedFileName);
+    // One truth for the lists: the lists held (the offline screen works on the same objects) are put in
+    // order where they are, records with a running transfer untouched; the files are read only when no
+    // list is held (the first activation, after an account switch).
+    if (!m_downloadingItems)
+        m_downloadingItems = std::make_shared<DWDownloadItems>(DWDownloadItems::kDownloadingFileName);
+    if (!m_downloadFinishItems)
+        m_downloadFinishItems = std::make_shared<DWDownloadItems>(DWDownloadItems::kFinishedFileName);
+    m_downloadingItems->normaliseOnActivation();
+}
 
-    // An interrupted queue resumes where a person expects it: the first item keeps or swaps its
-    // waiting and paused states, every later item waits.
-    DWDownloadItems& list = *m_downloadingItems;
-    list.setIsBusy(true);
-    const auto& items = *list.items();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        DWDownloadItem& item = *items[i];
-        if (i > 0) {
-            item.setVideoDownloadStatus(1);
-            list.setIsBusy(false);
-            continue;
-        }
-        switch (item.videoDownloadStatus()) {
-        case 1:
-            item.setVideoDownloadStatus(4);
-            list.setIsBusy(false);
-            break;
-        case 3:
-            list.setIsBusy(false);
-            break;
-        case 4:
-            item.setVideoDownloadStatus(1);
-            list.setIsBusy(false);
-            break;
-        default:
-            break;
-        }
-    }
+void AppDelegate::writeDownloadLists() {
+    if (m_downloadingItems) m_downloadingItems->writeToPlistFile(DWDownloadItems::kDownloadingFileName);
+    if (m_downloadFinishItems) m_downloadFinishItems->writeToPlistFile(DWDownloadItems::kFinishedFileName);
 }
 
 void AppDelegate::saveRunState() {
     if (m_drmServer) m_drmServer->stop();
-    if (m_downloadingItems) m_downloadingItems->writeToPlistFile(DWDownloadItems::kDownloadingFileName);
-    if (m_downloadFinishItems) m_downloadFinishItems->writeToPlistFile(DWDownloadItems::kFinishedFileName);
+    writeDownloadLists();
     core::UserDefaults::standard().synchronize();
 }
 

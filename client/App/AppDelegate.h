@@ -87,6 +87,9 @@ public:
     void setDownloadFinishItems(std::shared_ptr<DWDownloadItems> items) {
         m_downloadFinishItems = std::move(items);
     }
+    // Writes both lists held to their files at once: after an addition, a finish and a deletion, so that
+    // a process that is killed loses neither finished nor queued lessons.
+    void writeDownloadLists();
 
 private:
     // Stops the proxy and writes the download lists and the user defaults (resigning and closing).

@@ -1,8 +1,11 @@
 #include "client/Video/DWDownloadItem.h"
 
 #include "platform/core/FileUtil.h"
+#include "platform/core/Log.h"
 #include "platform/core/Sandbox.h"
 #include "platform/ui/Image.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -33,15 +36,42 @@ std::optional<std::string> textOf(const core::Value& value) {
 
 } // namespace
 
-DWDownloadItem::DWDownloadItem(const core::Value& item) : DWDownloadItem(item, core::FileSizes()) {}
+DWDownloadItem::DWDownloadItem(const core::Value& item)
+    : DWDownloadItem(item, core::FileSizes(), core::Sandbox::documents()) {}
 
-DWDownloadItem::DWDownloadItem(const core::Value& item, const core::FileSizes& sizes)
+DWDownloadItem::DWDownloadItem(const core::Value& item, const core::FileSizes& sizes,
+                               const std::string& documents)
     : m_titleStr(textOf(item["titleStr"])), m_sectionStr(textOf(item["sectionStr"])),
       m_definition(textOf(item["definition"])), m_videoId(textOf(item["videoId"])),
-      m_videoPath(textOf(item["videoPath"])), m_videoFileSize(item["videoFileSize"].integerValue()),
-      m_videoDownloadedSize(m_videoPath ? sizes.of(*m_videoPath) : 0),
+      m_videoFileSize(item["videoFileSize"].integerValue()),
       m_videoDownloadProgress(static_cast<float>(item["videoDownloadProgress"].doubleValue())),
-      m_videoDownloadStatus(item["videoDownloadStatus"].integerValue()) {}
+      m_videoDownloadStatus(item["videoDownloadStatus"].integerValue()) {
+    if (auto stored = textOf(item["videoPath"])) {
+        m_videoPath = resolvedVideoPath(*stored, documents);
+        if (m_videoPath != stored)
+            core::log("下载记录的文件不在 Documents 中，按文件名取 " + m_videoPath.value_or("(null)") + ": " +
+                      *stored);
+    }
+    m_videoDownloadedSize = m_videoPath ? sizes.of(*m_videoPath) : 0;
+}
+
+bool DWDownloadItem::isInDocuments(const std::string& path, const std::string& documents) {
+    // Most paths are written as Documents, a slash and a plain name: no need to normalise those.
+    if (path.size() > documents.size() + 1 && path.compare(0, documents.size(), documents) == 0 &&
+        path[documents.size()] == '/') {
+        const std::string_view name = std::string_view(path).substr(documents.size() + 1);
+        if (name.find('/') == std::string_view::npos) return core::isSafeFileName(name);
+    }
+    const std::filesystem::path file = std::filesystem::path(path).lexically_normal();
+    return file.is_absolute() && file.parent_path() == std::filesystem::path(documents).lexically_normal() &&
+           core::isSafeFileName(file.filename().string());
+}
+
+std::optional<std::string> DWDownloadItem::resolvedVideoPath(const std::string& stored,
+                                                             const std::string& documents) {
+    if (isInDocuments(stored, documents)) return stored;
+    return core::safeJoin(documents, std::filesystem::path(stored).lexically_normal().filename().string());
+}
 
 core::Value DWDownloadItem::getItemDictionary() const {
     // Built as a list of members: the keys are distinct, and a list of thousands of records is turned

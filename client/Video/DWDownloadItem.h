@@ -35,9 +35,20 @@ public:
     DWDownloadItem() = default;
     // From the dictionary form. Texts missing from it stay absent, numbers missing are 0. The downloaded
     // size is not taken from the dictionary but from the file at videoPath as it is now (0 without one).
+    // A videoPath that lies outside the current Documents (a home that moved, or a hand-edited list) is
+    // taken as the file of that name in Documents: nothing outside it is ever measured, played or
+    // deleted for a record.
     explicit DWDownloadItem(const core::Value& item);
-    // The same, asking sizes for the size of the file: a list reads many records at once.
-    DWDownloadItem(const core::Value& item, const core::FileSizes& sizes);
+    // The same, asking sizes for the size of the file and given the Documents folder: a list reads many
+    // records at once.
+    DWDownloadItem(const core::Value& item, const core::FileSizes& sizes, const std::string& documents);
+
+    // Whether path names a file directly in the Documents folder given (the only place of video files).
+    static bool isInDocuments(const std::string& path, const std::string& documents);
+    // The path a stored videoPath stands for in the given Documents: the path itself when it lies there,
+    // else the file of the same name there; nothing when it has no usable file name.
+    static std::optional<std::string> resolvedVideoPath(const std::string& stored,
+                                                        const std::string& documents);
 
     // The dictionary form: the texts that are set, then progress, file size, downloaded size and status.
     core::Value getItemDictionary() const;

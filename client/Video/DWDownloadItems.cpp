@@ -5,21 +5,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/Sandbox.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <utility>
-
-namespace {
-
-// Only files directly in Documents are ours to delete: a path from a stored list must not reach
-// anything else.
-bool isInDocuments(const std::string& path) {
-    std::filesystem::path file = std::filesystem::path(path).lexically_normal();
-    std::filesystem::path documents = std::filesystem::path(core::Sandbox::documents()).lexically_normal();
-    return file.is_absolute() && file.parent_path() == documents &&
-           core::isSafeFileName(file.filename().string());
-}
-
-} // namespace
 
 DWDownloadItems::DWDownloadItems(const std::string& fileName) {
     std::string description;
@@ -27,13 +15,14 @@ DWDownloadItems::DWDownloadItems(const std::string& fileName) {
     // The file holds the list last record first; walking it backwards restores the list order.
     const core::Value::Array& dictionaries = stored.items();
     m_items->reserve(dictionaries.size());
-    const core::FileSizes sizes(core::Sandbox::documents());
+    const std::string documents = core::Sandbox::documents();
+    const core::FileSizes sizes(documents);
     for (auto dictionary = dictionaries.rbegin(); dictionary != dictionaries.rend(); ++dictionary) {
         if (!dictionary->isObject()) {
             core::log("下载列表中的条目不是字典，已跳过: " + dictionary->text());
             continue;
         }
-        m_items->push_back(std::make_shared<DWDownloadItem>(*dictionary, sizes));
+        m_items->push_back(std::make_shared<DWDownloadItem>(*dictionary, sizes, documents));
     }
     // The description of a long list runs to megabytes: it is moved into the line, never copied.
     std::vector<std::string> args = {"initWithPath", std::to_string(__LINE__),
@@ -93,19 +82,61 @@ bool DWDownloadItems::writeToPlistFile(const std::string& fileName) const {
     return written;
 }
 
-void DWDownloadItems::removeObjectAtIndex(std::size_t index) {
+void DWDownloadItems::removeObjectAtIndex(std::size_t index, const DWDownloadItems* other) {
     if (index >= m_items->size()) {
         core::log("removeObjectAtIndex: 下标越界 " + std::to_string(index));
         return;
     }
-    const auto& item = (*m_items)[index];
-    if (item && item->videoPath()) {
-        if (isInDocuments(*item->videoPath()))
-            core::removeFile(*item->videoPath());
-        else
-            core::log("不删除 Documents 以外的文件: " + *item->videoPath());
-    }
+    const auto item = (*m_items)[index];
     m_items->erase(m_items->begin() + static_cast<std::ptrdiff_t>(index));
+    if (!item || !item->videoPath()) return;
+    const std::string& path = *item->videoPath();
+    if (!DWDownloadItem::isInDocuments(path, core::Sandbox::documents()) || !path.ends_with(".pcm"))
+        core::log("只删除 Documents 中的视频文件，保留: " + path);
+    else if (namesFile(path) || (other && other->namesFile(path, item.get())))
+        core::log("另一条下载记录仍用此文件，保留: " + path);
+    else
+        core::removeFile(path);
+}
+
+bool DWDownloadItems::namesFile(const std::string& path, const DWDownloadItem* except) const {
+    const auto same = std::filesystem::path(path).lexically_normal();
+    return std::any_of(m_items->begin(), m_items->end(), [&](const auto& item) {
+        return item && item.get() != except && item->videoPath() &&
+               (*item->videoPath() == path ||
+                std::filesystem::path(*item->videoPath()).lexically_normal() == same);
+    });
+}
+
+std::optional<std::size_t> DWDownloadItems::indexOf(const DWDownloadItem& item) const {
+    for (std::size_t i = 0; i < m_items->size(); ++i)
+        if ((*m_items)[i].get() == &item) return i;
+    return std::nullopt;
+}
+
+void DWDownloadItems::normaliseOnActivation() {
+    bool running = false;
+    bool busy = false;
+    for (std::size_t i = 0; i < m_items->size(); ++i) {
+        DWDownloadItem& item = *(*m_items)[i];
+        const VideoDownloadStatus status = item.videoDownloadStatus();
+        if (item.downloader() && (status == kVideoDownloadStarting || status == kVideoDownloadDownloading)) {
+            running = true;
+            continue;
+        }
+        if (i > 0) {
+            item.setVideoDownloadStatus(kVideoDownloadWaiting);
+            continue;
+        }
+        if (status == kVideoDownloadWaiting)
+            item.setVideoDownloadStatus(kVideoDownloadPaused);
+        else if (status == kVideoDownloadPaused)
+            item.setVideoDownloadStatus(kVideoDownloadWaiting);
+        // A failed record alone holds the queue until it is restarted or deleted. One left starting by
+        // an interrupted run has no transfer and holds nothing.
+        busy = m_items->size() == 1 && (status < kVideoDownloadWaiting || status > kVideoDownloadPaused);
+    }
+    m_isBusy = running || busy;
 }
 
 void DWDownloadItems::setItems(std::shared_ptr<ItemArray> items) {

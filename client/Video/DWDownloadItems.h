@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,19 @@ public:
     // failure the file keeps its former content.
     bool writeToPlistFile(const std::string& fileName) const;
 
-    // Deletes the record's video file (when it lies in Documents; a failure is ignored), then the record.
-    void removeObjectAtIndex(std::size_t index);
+    // Deletes the record's video file, then the record. The file goes only when it is a ".pcm" directly
+    // in Documents that no other record of this list, nor of other, names (a failure is ignored).
+    void removeObjectAtIndex(std::size_t index, const DWDownloadItems* other = nullptr);
+    // Whether a record other than except names the file at path.
+    bool namesFile(const std::string& path, const DWDownloadItem* except = nullptr) const;
+    // The record's position in the list, or nothing when the list does not hold it.
+    std::optional<std::size_t> indexOf(const DWDownloadItem& item) const;
+
+    // The states a person finds after the application comes back: the first record swaps waiting and
+    // paused and keeps downloading, every later record waits, and the busy flag stays set only while a
+    // transfer runs or a single failed record heads the list. A record whose transfer runs (it holds a
+    // downloader and is starting or downloading) is left as it is.
+    void normaliseOnActivation();
 
     // The records in list order. The array is shared: whoever hands an array over with setItems keeps
     // working on the same array as the list.

@@ -35,6 +35,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -87,8 +88,10 @@ protected:
         AppConfig::setSiteBaseAddress(baseUrl);
     }
 
-    // Launches a new run over the home (the previous run ends first, as a relaunch).
-    std::shared_ptr<AppDelegate> launch(bool settleAfter = true) {
+    // Launches a new run over the home (the previous run ends first, as a relaunch; then between the
+    // runs whatever plants files in the home).
+    std::shared_ptr<AppDelegate> launch(bool settleAfter = true,
+                                        const std::function<void()>& betweenRuns = {}) {
         if (ui::Application::shared().delegate()) {
             ui::Application::shared().resignActive();
             core::RunLoop::main().settle();
@@ -96,6 +99,7 @@ protected:
             ui::Application::shared().setExitHook([this](int status) { m_exitStatus = status; });
             core::UserDefaults::standard().reload();
         }
+        if (betweenRuns) betweenRuns();
         auto delegate = std::make_shared<AppDelegate>();
         ui::Application::shared().setDelegate(delegate);
         ui::Application::shared().launch();
@@ -226,7 +230,8 @@ TEST_F(AppDelegateTest, ATemporaryFileLeftByAKilledWriteIsGoneAfterTheNextStart)
     // What a kill between writing and renaming the download list leaves.
     const std::string left = core::Sandbox::documents() + "/downloadFinishItems.plist.tmp.Ab12Cd";
     ASSERT_TRUE(core::writeFileAtomically(left, "half a list"));
-    std::filesystem::last_write_time(left, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5));
+    std::filesystem::last_write_time(left,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5));
 
     launch();
 
@@ -362,16 +367,14 @@ TEST_F(AppDelegateTest, ActivationResetsTheStatesOfTheUnfinishedList) {
         {{3, 4, 6}, {3, 1, 1}, false},
         {{4, 1, 6}, {1, 1, 1}, false},
         {{1}, {4}, false},
-        {{2}, {2}, true},
+        // Left starting by a killed run: no transfer holds the queue.
+        {{2}, {2}, false},
         {{6}, {6}, true},
         {{5, 2}, {5, 1}, false},
-        {{}, {}, true},
+        {{}, {}, false},
     };
-    auto app = launch();
     for (const auto& c : cases) {
-        ui::Application::shared().resignActive();
-        writeList(DWDownloadItems::kDownloadingFileName, c.stored);
-        ui::Application::shared().becomeActive();
+        auto app = launch(true, [&] { writeList(DWDownloadItems::kDownloadingFileName, c.stored); });
         const auto& items = *app->downloadingItems()->items();
         std::vector<VideoDownloadStatus> states;
         for (const auto& item : items)
@@ -379,6 +382,40 @@ TEST_F(AppDelegateTest, ActivationResetsTheStatesOfTheUnfinishedList) {
         EXPECT_EQ(states, c.expected);
         EXPECT_EQ(app->downloadingItems()->isBusy(), c.busy);
     }
+}
+
+TEST_F(AppDelegateTest, ActivationKeepsTheListsItHoldsAndReadsFilesOnlyWhenItHoldsNone) {
+    writeList(DWDownloadItems::kDownloadingFileName, {4, 1});
+    auto app = launch();
+    const auto downloading = app->downloadingItems();
+    const auto finished = app->downloadFinishItems();
+    auto added = std::make_shared<DWDownloadItem>();
+    added->setVideoId("NEW");
+    added->setVideoDownloadStatus(kVideoDownloadWaiting);
+    downloading->items()->push_back(added);
+
+    // Files changed behind its back are not read while it holds its lists: what a screen holds, the
+    // application holds, and the next activation only puts the states in order.
+    ui::Application::shared().resignActive();
+    writeList(DWDownloadItems::kDownloadingFileName, {6});
+    ui::Application::shared().becomeActive();
+    EXPECT_EQ(app->downloadingItems(), downloading);
+    EXPECT_EQ(app->downloadFinishItems(), finished);
+    ASSERT_EQ(downloading->items()->size(), 3u);
+    EXPECT_EQ((*downloading->items())[0]->videoDownloadStatus(), kVideoDownloadPaused)
+        << "1 and 4 swap again";
+    EXPECT_EQ(added->videoDownloadStatus(), kVideoDownloadWaiting);
+
+    // After an account switch it holds none: the next activation reads the files.
+    ui::Application::shared().resignActive();
+    app->setDownloadingItems(nullptr);
+    app->setDownloadFinishItems(nullptr);
+    writeList(DWDownloadItems::kDownloadingFileName, {6});
+    ui::Application::shared().becomeActive();
+    ASSERT_TRUE(app->downloadingItems() && app->downloadFinishItems());
+    EXPECT_NE(app->downloadingItems(), downloading);
+    ASSERT_EQ(app->downloadingItems()->items()->size(), 1u);
+    EXPECT_EQ((*app->downloadingItems()->items())[0]->videoId().value_or(""), "V0");
 }
 
 TEST_F(AppDelegateTest, ResigningWritesTheListsStopsTheProxyAndRemovesTheAnalysisCaches) {

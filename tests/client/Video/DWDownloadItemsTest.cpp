@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 using core::Value;
 
@@ -78,33 +79,52 @@ TEST_F(DWDownloadItemsTest, DownloadedSizeComesFromTheFileOnDisk) {
     core::removeFile(video);
     EXPECT_EQ(DWDownloadItem(dictionary).videoDownloadedSize(), 0);
 
-    // A list read back asks the disk for every record, wherever its file lies.
+    // A list read back asks the disk for every record's file, in this home's Documents only: a path
+    // elsewhere (a home that moved, a hand-edited list) stands for the file of its name in Documents,
+    // and nothing outside is ever measured.
     struct Case {
-        std::string path;
+        std::string stored;
+        std::string file; // created with size bytes before the list is read
         std::int64_t size;
+        std::optional<std::string> resolved;
+        std::int64_t measured;
     };
     std::filesystem::create_directories(documentsFile("folder"));
     const Case cases[] = {
-        {documentsFile("B.pcm"), 3000},
-        {documentsFile("folder/C.pcm"), 4000},
-        {m_home.path() + "/Library/D.pcm", 5000},
-        {documentsFile("missing.pcm"), -1},
-        {documentsFile("folder"), -1},
-        {"relative.pcm", -1},
+        {documentsFile("B.pcm"), documentsFile("B.pcm"), 3000, documentsFile("B.pcm"), 3000},
+        {documentsFile("folder/C.pcm"), documentsFile("folder/C.pcm"), 4000, documentsFile("C.pcm"), 0},
+        {m_home.path() + "/Library/D.pcm", m_home.path() + "/Library/D.pcm", 5000, documentsFile("D.pcm"), 0},
+        {"/old/home/Documents/E.pcm", documentsFile("E.pcm"), 6000, documentsFile("E.pcm"), 6000},
+        {documentsFile("../Library/F.pcm"), m_home.path() + "/Library/F.pcm", 7000, documentsFile("F.pcm"),
+         0},
+        {"/etc/passwd", "", 0, documentsFile("passwd"), 0},
+        {documentsFile("missing.pcm"), "", 0, documentsFile("missing.pcm"), 0},
+        {documentsFile("folder"), "", 0, documentsFile("folder"), 0},
+        {"relative.pcm", "", 0, documentsFile("relative.pcm"), 0},
+        {"/", "", 0, std::nullopt, 0},
     };
     DWDownloadItems list;
     for (const Case& c : cases) {
-        if (c.size > 0) core::writeFileAtomically(c.path, std::string(static_cast<std::size_t>(c.size), 'v'));
+        if (c.size > 0) core::writeFileAtomically(c.file, std::string(static_cast<std::size_t>(c.size), 'v'));
         auto item = record("X", kVideoDownloadPaused);
-        item->setVideoPath(c.path);
+        item->setVideoPath(c.stored);
         list.items()->push_back(item);
     }
     list.writeToPlistFile(DWDownloadItems::kDownloadingFileName);
     DWDownloadItems read(DWDownloadItems::kDownloadingFileName);
     ASSERT_EQ(read.items()->size(), std::size(cases));
-    for (std::size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ((*read.items())[i]->videoDownloadedSize(), std::max<std::int64_t>(cases[i].size, 0))
-            << cases[i].path;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ((*read.items())[i]->videoPath(), cases[i].resolved) << cases[i].stored;
+        EXPECT_EQ((*read.items())[i]->videoDownloadedSize(), cases[i].measured) << cases[i].stored;
+    }
+    // The form stored stays absolute.
+    read.writeToPlistFile(DWDownloadItems::kDownloadingFileName);
+    auto stored = core::KeyedArchive::unarchiveFile(documentsFile("downloadingItems.plist"));
+    ASSERT_TRUE(stored);
+    for (const auto& dictionary : stored->items())
+        if (dictionary.contains("videoPath")) {
+            EXPECT_EQ(dictionary["videoPath"].string().front(), '/');
+        }
 
     DWDownloadItem empty{Value::object()};
     EXPECT_FALSE(empty.videoId());

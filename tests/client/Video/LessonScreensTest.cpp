@@ -214,11 +214,14 @@ TEST_F(LessonListTest, TheIconAreaQueuesEachEntryAndAFailedReloadKeepsTheRows) {
     settle();
     // A lesson of two recordings runs the steps for each.
     ASSERT_EQ(m_nav->viewControllers().size(), 3u);
-    auto offline = topAs<DWOfflineViewController>();
-    ASSERT_TRUE(offline);
-    EXPECT_EQ(offline->bigTitleStr(), "证券全程班-金融市场基础知识");
-    EXPECT_EQ(offline->videoId(), "8F3A1C2B7D6E4F5098A1B2C3D4E5F605");
-    EXPECT_EQ(offline->titleStr(), "第三节 资本市场习题精讲");
+    ASSERT_TRUE(topAs<DWOfflineViewController>());
+    // The screen on top queued its entry as it loaded.
+    const auto& queued = *m_app->downloadingItems()->items();
+    ASSERT_EQ(queued.size(), 1u);
+    const auto& last = *queued.back();
+    EXPECT_EQ(last.sectionStr().value_or(""), "证券全程班-金融市场基础知识");
+    EXPECT_EQ(last.videoId().value_or(""), "8F3A1C2B7D6E4F5098A1B2C3D4E5F605");
+    EXPECT_EQ(last.titleStr().value_or(""), "第三节 资本市场习题精讲");
     m_nav->popToRootViewController(false);
 
     injectFault("ClassService.asmx/GetMyCourseAndLesson", server::Fault::of(server::Fault::Kind::Http500));
