@@ -4,7 +4,7 @@
 // refused form.
 #include "fuzz/FuzzSupport.h"
 
-#include "server/src/SchoolServer.h"
+#include "server/SchoolServer.h"
 
 #include <httplib.h>
 
