@@ -209,6 +209,9 @@ void Painter::image(const ui::Image& image, ui::Rect rect, std::optional<ui::Col
     if (rect.isEmpty()) return;
     if (!image.hasPixels()) {
         if (auto picture = pictureOf(image)) return this->image(*picture, rect, tint);
+        // A picture from the network that never came leaves the place empty, as the platform does: the
+        // view's own background shows. Only the application's own pictures have a stand-in.
+        if (RemotePictures::isRemote(image.name())) return;
         PlaceholderImage::draw(*this, image.name(), rect, tint);
         return;
     }

@@ -80,6 +80,46 @@ void drawLabel(Painter& p, ui::Label& label) {
     p.restore();
 }
 
+// Where the image and the title of a button go. Each has its own box, the content inset by its edge
+// insets, and is placed in it as if the other stood beside it, the pair aligned as the button says
+// (centred by default); the image shrinks to fit its box, and the title takes no more of its box
+// than the image leaves, so a box too narrow for both holds the image and a shortened title.
+struct ButtonParts {
+    ui::Rect image;
+    ui::Rect title;
+};
+
+ButtonParts placeButtonParts(const ui::Button& button, ui::Rect content, ui::Size image, double titleWidth) {
+    const ui::Rect imageBox = inset(content, button.imageEdgeInsets());
+    const ui::Rect titleBox = inset(content, button.titleEdgeInsets());
+    if (image.width > imageBox.width() || image.height > imageBox.height()) {
+        const double s =
+            std::max(0.0, std::min(imageBox.width() / image.width, imageBox.height() / image.height));
+        image = {image.width * s, image.height * s};
+    }
+    // The left edge of the pair in a box, and the title's share of it.
+    auto start = [&](ui::Rect box, double& share) {
+        share = std::min(titleWidth, std::max(0.0, box.width() - image.width));
+        const double total = image.width + share;
+        switch (button.contentHorizontalAlignment()) {
+        case ui::Button::HorizontalAlignment::Left:
+            return box.x();
+        case ui::Button::HorizontalAlignment::Right:
+            return box.maxX() - total;
+        case ui::Button::HorizontalAlignment::Center:
+            break;
+        }
+        return box.midX() - total / 2;
+    };
+    double unused = 0, share = 0;
+    ButtonParts parts;
+    parts.image = {start(imageBox, unused), imageBox.midY() - image.height / 2, image.width, image.height};
+    // The title keeps the content's height, centred where its box is.
+    const double titleX = start(titleBox, share) + image.width;
+    parts.title = {titleX, titleBox.midY() - content.height() / 2, share, content.height()};
+    return parts;
+}
+
 void drawButton(Painter& p, ui::Button& button) {
     ui::Rect box = localBounds(button);
     if (auto background = button.currentBackgroundImage()) p.image(*background, box);
@@ -96,27 +136,15 @@ void drawButton(Painter& p, ui::Button& button) {
             double side = title.empty() ? std::min(content.width(), content.height())
                                         : std::min(content.height(), font.lineHeight() + 4);
             imageSize = {side, side};
-        } else if (imageSize.width > content.width() || imageSize.height > content.height()) {
-            // A picture larger than the button shrinks to fit it, keeping its proportions.
-            double s = std::min(content.width() / imageSize.width, content.height() / imageSize.height);
-            imageSize = {imageSize.width * std::max(0.0, s), imageSize.height * std::max(0.0, s)};
         }
     }
-    double titleWidth = title.empty() ? 0 : std::ceil(p.measure(title, font));
-    titleWidth = std::min(titleWidth, std::max(0.0, content.width() - imageSize.width));
-    double total = imageSize.width + titleWidth;
-    double x = content.midX() - total / 2;
-    if (image) {
-        const auto& e = button.imageEdgeInsets();
-        ui::Rect r(x + (e.left - e.right) / 2, content.midY() - imageSize.height / 2 + (e.top - e.bottom) / 2,
-                   imageSize.width, imageSize.height);
-        p.image(*image, r);
-    }
+    const double titleWidth = title.empty() ? 0 : std::ceil(p.measure(title, font));
+    const ButtonParts parts = placeButtonParts(button, content, imageSize, titleWidth);
+    if (image) p.image(*image, parts.image);
     if (!title.empty()) {
         const auto& e = button.titleEdgeInsets();
         ui::TextAlignment alignment = button.titleLabel().textAlignment();
-        ui::Rect r(x + imageSize.width + (e.left - e.right) / 2, content.y() + (e.top - e.bottom) / 2,
-                   titleWidth, content.height());
+        ui::Rect r = parts.title;
         if (!image && alignment != ui::TextAlignment::Center && alignment != ui::TextAlignment::Natural)
             r = {content.x() + e.left, content.y() + (e.top - e.bottom) / 2,
                  content.width() - e.left - e.right, content.height()};
@@ -124,15 +152,17 @@ void drawButton(Painter& p, ui::Button& button) {
         if (!button.isEnabled() && button.buttonType() == ui::Button::Type::System)
             color = color.withAlpha(color.a * 0.35);
         int lines = button.titleLabel().numberOfLines();
-        if (lines == 1)
-            p.textLine(title, r.width() > 0 ? r : content, {font, color, alignment});
-        else
+        if (lines == 1) {
+            // A box the image leaves no room in shows no title.
+            if (r.width() > 0) p.textLine(title, r, {font, color, alignment});
+        } else {
             p.textBlock(title, content,
                         {font, color,
                          alignment == ui::TextAlignment::Left || alignment == ui::TextAlignment::Right
                              ? alignment
                              : ui::TextAlignment::Center},
                         lines, false);
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/render/RemotePictures.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CircularProgressView.h"
 #include "platform/ui/DrawingContext.h"
 #include "platform/ui/ImageView.h"
@@ -168,6 +169,38 @@ TEST_F(RenderFixture, LabelTextStaysInsideItsFrame) {
     }
 }
 
+// A button's image and title each sit in their own box (the content less their edge insets), as the
+// pair would: an image box too narrow for the pair keeps the image whole inside it and leaves the title
+// out of the count; a left-aligned button starts at its left edge.
+TEST_F(RenderFixture, AButtonPlacesItsImageAndTitleInTheirInsetBoxes) {
+    std::vector<std::uint8_t> pixels(30 * 30 * 4, 0);
+    for (std::size_t i = 0; i < pixels.size(); i += 4)
+        pixels[i] = pixels[i + 3] = 255;
+    const ImagePtr icon = Image::fromPixels(30, 30, pixels);
+    auto root = canvas(320, 120);
+    auto line = std::make_shared<Button>(Rect(0, 0, 320, 60));
+    line->setImage(icon);
+    line->setTitle("CFA (8)");
+    line->setTitleColor(Color::black());
+    line->setImageEdgeInsets({10, 10, 10, 270});
+    line->setTitleEdgeInsets({0, -10, 0, 160});
+    root->addSubview(line);
+    auto back = std::make_shared<Button>(Rect(0, 60, 320, 60));
+    back->setTitle("返回");
+    back->setTitleColor(Color::black());
+    back->setContentHorizontalAlignment(Button::HorizontalAlignment::Left);
+    root->addSubview(back);
+    auto b = draw(*root);
+    EXPECT_TRUE(near(at(b, 12, 30), {255, 0, 0}));
+    EXPECT_TRUE(near(at(b, 38, 16), {255, 0, 0}));
+    EXPECT_EQ(inkInside(b, {0, 0, 10, 60}), 0);
+    // The title follows the image in its own box, which ends 160 points short of the right edge.
+    EXPECT_EQ(inkInside(b, {40, 0, 280, 60}), inkInside(b, {40, 0, 120, 60}));
+    EXPECT_GT(inkInside(b, {40, 0, 120, 60}), 0);
+    EXPECT_GT(inkInside(b, {0, 60, 20, 60}), 0);
+    EXPECT_EQ(inkInside(b, {60, 60, 260, 60}), 0);
+}
+
 TEST_F(RenderFixture, FieldsShowDotsForSecureTextAndTheirPlaceholderWhenEmpty) {
     auto field = [](const std::string& text, bool secure, const std::string& placeholder) {
         auto root = canvas(200, 40);
@@ -209,7 +242,7 @@ TEST_F(RenderFixture, DecodedPicturesAreDrawnIntoTheirViews) {
     EXPECT_TRUE(near(at(b, 125, 5), {255, 0, 0}, 8));
 }
 
-TEST_F(RenderFixture, PicturesFromTheNetworkAreFetchedDecodedAndDrawnOthersArePlaceholders) {
+TEST_F(RenderFixture, PicturesFromTheNetworkAreFetchedDecodedAndDrawnFailuresLeaveTheirPlaceEmpty) {
     render::Bitmap green(4, 4);
     for (int i = 0; i < 16; ++i)
         green.data()[i] = 0xff00c000;
@@ -237,10 +270,9 @@ TEST_F(RenderFixture, PicturesFromTheNetworkAreFetchedDecodedAndDrawnOthersArePl
     draw(*root);
     EXPECT_TRUE(near(at(b, 25, 25), {0, 192, 0}));
     EXPECT_EQ(fetches, 1) << "a picture is fetched once";
-    auto fill = render::PlaceholderImage::fillColor(names[1]);
-    EXPECT_TRUE(
-        near(at(b, 62, 45), {int(fill.r * 255 + .5), int(fill.g * 255 + .5), int(fill.b * 255 + .5)}));
-    fill = render::PlaceholderImage::fillColor("no_such_picture.png");
+    // A picture that could not be had draws nothing; a missing picture of our own, its stand-in.
+    EXPECT_EQ(inkInside(b, {60, 0, 50, 50}), 0);
+    auto fill = render::PlaceholderImage::fillColor("no_such_picture.png");
     EXPECT_TRUE(
         near(at(b, 122, 45), {int(fill.r * 255 + .5), int(fill.g * 255 + .5), int(fill.b * 255 + .5)}));
     render::RemotePictures::clear();
