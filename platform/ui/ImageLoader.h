@@ -2,6 +2,7 @@
 
 #include "platform/ui/Image.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,9 @@ public:
 
     // The picture of a reply body, or nothing when the body is not a picture (PNG, JPEG, GIF).
     static ImagePtr imageFromData(const std::string& url, std::string_view data);
+    // The size in pixels that a picture's header gives (PNG, JPEG, GIF), read without decoding it;
+    // nothing for other data or a header cut short.
+    static std::optional<Size> pictureSize(std::string_view data);
     // A blocking fetch (bounded by the default time-out), for the few screens that load a picture
     // while they build; nothing when it cannot be loaded.
     static ImagePtr imageFromURLSynchronously(const std::string& url);

@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
 #include <mutex>
+#include <set>
 
 namespace ui {
 
@@ -58,6 +60,11 @@ litehtml::context& pageContext() {
     static std::once_flag once;
     std::call_once(once, [] { context.load_master_stylesheet(kPageDefaults); });
     return context;
+}
+
+std::map<std::string, Size>& pictureSizes() {
+    static std::map<std::string, Size> sizes;
+    return sizes;
 }
 
 Color colorOf(const litehtml::web_color& c) {
@@ -157,7 +164,9 @@ public:
 
     void get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t*,
                         litehtml::size& size) override {
-        Size known = Image::named(resolve(src))->size();
+        const std::string url = resolve(src);
+        auto fetched = pictureSizes().find(url);
+        Size known = fetched != pictureSizes().end() ? fetched->second : Image::named(url)->size();
         size.width = static_cast<int>(std::lround(known.width));
         size.height = static_cast<int>(std::lround(known.height));
     }
@@ -461,6 +470,34 @@ std::optional<std::string> WebPage::linkAt(Point point) const {
     m_engine->document->on_lbutton_down(x, y, x, y, redraw);
     m_engine->document->on_lbutton_up(x, y, x, y, redraw);
     return container.clicked;
+}
+
+std::vector<std::string> WebPage::pictures() const {
+    std::vector<std::string> out;
+    std::set<std::string> seen;
+    visit(m_engine->document->root(), [&](const litehtml::element::ptr& e) {
+        if (isTextLeaf(e)) return false;
+        const char* tag = e->get_tagName();
+        const char* src = e->get_attr("src");
+        if (tag && std::string(tag) == "img" && src && *src) {
+            std::string url = m_engine->container.resolve(src);
+            if (seen.insert(url).second) out.push_back(std::move(url));
+        }
+        return true;
+    });
+    return out;
+}
+
+void WebPage::setPictureSize(const std::string& url, Size size) {
+    pictureSizes()[url] = size;
+}
+
+bool WebPage::knowsPicture(const std::string& url) {
+    return pictureSizes().count(url) != 0;
+}
+
+void WebPage::forgetPictures() {
+    pictureSizes().clear();
 }
 
 void WebPage::draw(PageCanvas& canvas, Point origin, Rect clip) const {

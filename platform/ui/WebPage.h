@@ -60,6 +60,15 @@ public:
     std::optional<std::string> linkAt(Point point) const;
     // Draws the page with its origin at origin; only what lies in clip (canvas coordinates) is drawn.
     void draw(PageCanvas& canvas, Point origin, Rect clip) const;
+    // The absolute addresses of the page's pictures (its <img> elements), each once.
+    std::vector<std::string> pictures() const;
+
+    // The sizes of pictures that have come, in pixels (a page's unit), shared by every page laid out
+    // after. A picture whose size is not known lays out at 0 x 0, as on the platform before it
+    // arrives; one that could not be had is recorded as 0 x 0.
+    static void setPictureSize(const std::string& url, Size size);
+    static bool knowsPicture(const std::string& url);
+    static void forgetPictures();
 
 private:
     WebPage();

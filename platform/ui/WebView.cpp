@@ -1,6 +1,7 @@
 #include "platform/ui/WebView.h"
 
 #include "platform/core/RunLoop.h"
+#include "platform/ui/ImageLoader.h"
 
 #include <algorithm>
 #include <cctype>
@@ -115,9 +116,34 @@ void WebView::startLoad(const std::string& url, WebNavigationType type) {
 void WebView::finishLoad(unsigned load) {
     if (m_load != load) return;
     auto keep = shared_from_this();
+    if (fetchPictures(load)) return;
     m_loading = false;
     if (m_scrollView) m_scrollView->setContentSize({bounds().width(), pageHeight()});
     if (auto d = delegate()) d->webViewDidFinishLoad(*this);
+}
+
+// The platform ends a load once the page's pictures have come too, so the page is laid out with their
+// sizes before anyone reads its height; a picture that cannot be had ends the wait as well.
+bool WebView::fetchPictures(unsigned load) {
+    const WebPage* laid = pageLoader() ? page() : nullptr;
+    if (!laid) return false;
+    std::vector<std::string> missing;
+    for (auto& url : laid->pictures())
+        if (isFetchable(url) && !WebPage::knowsPicture(url)) missing.push_back(std::move(url));
+    if (missing.empty()) return false;
+    auto waiting = std::make_shared<std::size_t>(missing.size());
+    std::weak_ptr<View> weak = weak_from_this();
+    for (const auto& url : missing)
+        pageLoader()(url, [weak, load, url, waiting](LoadedPage picture) {
+            const auto size = picture.ok ? ImageLoader::pictureSize(picture.text) : std::nullopt;
+            WebPage::setPictureSize(url, size.value_or(Size{}));
+            if (--*waiting > 0) return;
+            auto self = std::static_pointer_cast<WebView>(weak.lock());
+            if (!self || self->m_load != load) return;
+            self->m_page.reset();
+            self->finishLoad(load);
+        });
+    return true;
 }
 
 void WebView::loadRequest(const std::string& url) {

@@ -29,7 +29,8 @@ public:
 // A web page stand-in. It records what it was asked to load (a URL, or an HTML text with its base
 // address). A load the delegate allows starts and finishes on later loop passes. Without a page
 // loader it fetches nothing; with one (setPageLoader, see WebViewLoader) an http(s) address is
-// fetched for real, its text is kept as the page, and a load that gets no page fails.
+// fetched for real, its text is kept as the page, and a load that gets no page fails. With a loader,
+// a load also waits for the page's pictures, which then lay out at their own sizes.
 // The page is laid out by the HTML engine at the view's width (WebPage); what a person reads, its links
 // and the answers to scripts come from that layout. Scripts are answered by a small evaluator: a
 // page-height script (one that reads scrollHeight, offsetHeight or clientHeight of the body) gets the
@@ -119,6 +120,7 @@ protected:
 private:
     void startLoad(const std::string& url, WebNavigationType type);
     void finishLoad(unsigned load);
+    bool fetchPictures(unsigned load);
 
     std::weak_ptr<WebViewDelegate> m_delegate;
     std::string m_url;

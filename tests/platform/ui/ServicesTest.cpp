@@ -5,6 +5,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Debounce.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/ViewQuery.h"
@@ -285,6 +286,70 @@ TEST_F(AlertTest, WebViewAnswersAnElementsHeightById) {
         std::to_string(one));
     EXPECT_LT(one, std::stoi(web->stringByEvaluatingJavaScriptFromString("document.body.offsetHeight")));
     EXPECT_EQ(heightOf("短的一行", "missing"), "");
+}
+
+// The size a picture's header gives, read without decoding: PNG, GIF and JPEG (its frame header after
+// other segments); anything else, or a header cut short, gives none.
+TEST_F(AlertTest, APicturesSizeComesFromItsHeader) {
+    const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x01\x2c\0\0\0\x28", 24);
+    const std::string gif = std::string("GIF89a\x2c\x01\x28\0", 10);
+    const std::string jpeg = std::string("\xff\xd8\xff\xe0\0\x04"
+                                         "ab\xff\xff\xc2\0\x0b\x08\0\x28\x01\x2c\x03",
+                                         19);
+    const std::pair<std::string, std::optional<Size>> cases[] = {
+        {png, Size{300, 40}},
+        {gif, Size{300, 40}},
+        {jpeg, Size{300, 40}},
+        {png.substr(0, 20), std::nullopt},
+        {jpeg.substr(0, 14), std::nullopt},
+        {std::string("\xff\xd8\xff\xe0\0\x01", 6), std::nullopt},
+        {std::string("\xff\xd8\xff\xda\0\x04", 6), std::nullopt},
+        {"<html>gone</html>", std::nullopt},
+        {std::string("GIF87a\0\0\x28\0", 10), std::nullopt},
+    };
+    for (const auto& [data, size] : cases) {
+        const auto read = ImageLoader::pictureSize(data);
+        ASSERT_EQ(read.has_value(), size.has_value()) << data.size();
+        if (size) {
+            EXPECT_EQ(*read, *size);
+        }
+    }
+}
+
+// A picture without a size in the page takes its own once it has come: the load ends only then, and
+// the page's heights count it. One that cannot be had lays out as nothing, and the load still ends.
+TEST_F(AlertTest, APagesPicturesComeBeforeItsLoadEnds) {
+    WebPage::forgetPictures();
+    std::vector<std::string> fetched;
+    WebView::setPageLoader([&](const std::string& url, std::function<void(WebView::LoadedPage)> done) {
+        fetched.push_back(url);
+        core::RunLoop::main().post([url, done] {
+            WebView::LoadedPage page;
+            page.ok = url.ends_with("a.png");
+            page.text = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x64\0\0\0\x32", 24);
+            done(page);
+        });
+    });
+    auto heightOf = [&](const std::string& picture) {
+        auto web = std::make_shared<WebView>(Rect(0, 0, 320, 100));
+        auto watcher = std::make_shared<PageWatcher>();
+        web->setDelegate(watcher);
+        web->loadHTMLString("<div id='d'><p>文字</p><p><img style='display:block' src='" + picture +
+                                "'></p></div>",
+                            "http://site/live/1.html");
+        settle();
+        EXPECT_EQ(watcher->calls.back(), "finished");
+        return std::stoi(
+            web->stringByEvaluatingJavaScriptFromString("document.getElementById('d').offsetHeight"));
+    };
+    const int without = heightOf("gone.png");
+    const int with = heightOf("a.png");
+    EXPECT_EQ(with - without, 50);
+    EXPECT_EQ(fetched, (std::vector<std::string>{"http://site/live/gone.png", "http://site/live/a.png"}));
+    EXPECT_EQ(heightOf("a.png"), with);
+    EXPECT_EQ(fetched.size(), 2u) << "a picture's size is fetched once";
+    WebView::setPageLoader({});
+    WebPage::forgetPictures();
 }
 
 // A page's links: where each anchor's text ends (its close, else the next anchor), addresses made
