@@ -57,8 +57,8 @@ public:
     void textBlock(const std::string& text, ui::Rect rect, const TextStyle& style, int lines, bool fromTop);
 
     // An image in the rectangle: its pixels when it has any, else the picture fetched from its address
-    // or the resources' picture of its name, else a placeholder; a tint draws it as a template in that
-    // colour.
+    // or the resources' picture of its name, else nothing for an address and a placeholder for a name;
+    // a tint draws it as a template in that colour.
     void image(const ui::Image& image, ui::Rect rect, std::optional<ui::Color> tint = std::nullopt);
     // The size in points an image is drawn at by content modes: its own, else that of the picture
     // it is drawn from; 0 x 0 when there is none.

@@ -9,7 +9,7 @@ namespace render {
 // Pictures from the network are images named after their address: the view layer keeps no bytes
 // (the headless application never decodes). When the renderer first draws such an image it fetches
 // the address once more, decodes it and keeps the result for the rest of the run; an address that
-// cannot be fetched or decoded is remembered as such and drawn as a placeholder.
+// cannot be fetched or decoded is remembered as such and draws nothing.
 class RemotePictures {
 public:
     static constexpr double kTimeout = 5;
