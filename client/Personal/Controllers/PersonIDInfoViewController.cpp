@@ -93,6 +93,7 @@ void PersonIDInfoViewController::loadProfile() {
     auto self = sharedSelf(*this);
     const Reply degrees = [self](const net::RequestOperation&, const core::Value& reply) {
         self->m_degreeArray = listOf(reply);
+        self->matchTypeToShown();
         self->createTable();
     };
     const Reply statuses = [self, degrees](const net::RequestOperation&, const core::Value& reply) {
@@ -119,6 +120,20 @@ void PersonIDInfoViewController::loadProfile() {
                                                                                   kIgnoreFailure);
         },
         kIgnoreFailure);
+}
+
+// A type confirmed on the wheel but never saved with a number gives way to the type a load shows, so
+// that a number typed next goes out with the type its row names.
+void PersonIDInfoViewController::matchTypeToShown() {
+    if (!m_myIdentifyTypeID) return;
+    std::optional<std::string> shownID;
+    for (std::size_t i = 0; i < m_IDTypeArray.size(); ++i) {
+        const core::Value& entry = m_IDTypeArray[i];
+        const bool shown = scalarText(entry["PapersTypeName"]) == m_myIdentifyType;
+        if (shown && scalarText(entry["PapersTypeID"]) == *m_myIdentifyTypeID) return;
+        if (shown && !shownID) shownID = scalarText(entry["PapersTypeID"]);
+    }
+    m_myIdentifyTypeID = shownID;
 }
 
 void PersonIDInfoViewController::createTable() {

@@ -99,6 +99,7 @@ private:
     std::string& shownFor(IdInfoPickerKind kind);
 
     void loadProfile();
+    void matchTypeToShown();
     void createTable();
     void openListWheel(IdInfoPickerKind kind);
     void placeWheel(IdInfoPickerKind kind, const std::shared_ptr<ui::View>& wheel);

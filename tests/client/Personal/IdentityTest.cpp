@@ -162,6 +162,9 @@ TEST_F(IdentityTest, TheTypeWheelDecidesTheNumbersRuleAndCancelPutsEverythingBac
         m_stack->popViewController(false);
         settle();
     }
+    // Back without a number saved, the row shows the server's type again, and so does the id.
+    EXPECT_EQ(screen->shownValue(0, 2), "身份证");
+    EXPECT_EQ(screen->myIdentifyTypeID(), "1");
 }
 
 TEST_F(IdentityTest, TheBirthdayWheelStartsOnTodayForAnEmptyBirthdayAndShowsTheTurnedDay) {
