@@ -3,6 +3,7 @@
 # expect-output: served Function/AppApi.ashx StudentID=10001 func=SetUserHeadImg \(signed\)
 # expect-output: NewImageFilePath=[^\n]*Documents/image.png
 # expect-file: Documents/image.png
+# expect-output: headImg=http://127\.0\.0\.1:[0-9]+/images/avatar/upload/1\.jpg
 press intro1@2x.png
 tap 我的
 press my_course.png
@@ -26,3 +27,4 @@ defaults NewImageFilePath
 tap 完成
 expect 退出登录
 served Function/AppApi.ashx
+defaults headImg
