@@ -3,6 +3,8 @@
 #include "client/App/AppConfig.h"
 #include "client/App/AppDelegate.h"
 #include "client/App/HTTPRequest/MHBaseManager.h"
+#include "client/Order/Model/OrderSigner.h"
+#include "platform/core/FileUtil.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Sandbox.h"
@@ -60,6 +62,26 @@ bool AppHost::prepare(std::string& error) {
     ui::Screen::setSize({m_options.screenWidth, m_options.screenHeight});
     AppConfig::setPlaybackProxyPort(m_options.proxyPort);
 
+    // Payments are signed with the key given, else with a throwaway one; the in-process server
+    // believes only notices signed with the throwaway key. The key is never printed.
+    const auto throwaway = MerchantKeyPair::generate();
+    if (!throwaway) {
+        error = "cannot make a merchant key";
+        return false;
+    }
+    std::string merchantKey = throwaway->privateKey;
+    if (m_options.merchantKey) {
+        const auto pem = core::readWholeFile(*m_options.merchantKey);
+        const auto key = pem ? merchantKeyFromPem(*pem) : std::nullopt;
+        if (!key) {
+            error = "--merchant-key: " + *m_options.merchantKey +
+                    (pem ? " is no PKCS #8 private key file (BEGIN PRIVATE KEY)" : " cannot be read");
+            return false;
+        }
+        merchantKey = *key;
+    }
+    AppConfig::setMerchantPrivateKey(merchantKey);
+
     if (m_options.baseUrl) {
         MHBaseManager::setServiceBaseAddress(*m_options.baseUrl);
     } else {
@@ -69,6 +91,7 @@ bool AppHost::prepare(std::string& error) {
         settings.switchStatus = m_options.switchStatus;
         settings.lastVersion = m_options.lastVersion;
         settings.smsCode = m_options.smsCode;
+        settings.merchantPublicKey = throwaway->publicPem;
         // A script runs in virtual time; the server keeps the same time, so `wait` moves both.
         if (core::RunLoop::main().clock().isManual())
             settings.now = [] { return core::RunLoop::main().now(); };

@@ -18,6 +18,8 @@ struct EmbeddedServerSettings {
     std::optional<std::string> switchStatus;
     std::optional<std::string> lastVersion;
     std::optional<std::string> smsCode;
+    // The merchant's public key (PEM) that payment notices must verify with.
+    std::string merchantPublicKey;
     // Where the server reads "now" (from its own threads); the system clock when empty.
     std::function<double()> now;
 };

@@ -37,10 +37,9 @@ ParsedOptions parseShellOptions(const std::vector<std::string>& args) {
             options.window = true;
             continue;
         }
-        static const char* const kWithValue[] = {"--base-url",      "--site-url",     "--home",
-                                                 "--screen",        "--script",       "--proxy-port",
-                                                 "--switch-status", "--last-version", "--sms-code",
-                                                 "--shots"};
+        static const char* const kWithValue[] = {
+            "--base-url",      "--site-url",     "--home",     "--screen", "--script",      "--proxy-port",
+            "--switch-status", "--last-version", "--sms-code", "--shots",  "--merchant-key"};
         bool known = false;
         for (const char* name : kWithValue)
             known = known || arg == name;
@@ -69,6 +68,8 @@ ParsedOptions parseShellOptions(const std::vector<std::string>& args) {
             options.shots = value;
         } else if (arg == "--sms-code") {
             options.smsCode = value;
+        } else if (arg == "--merchant-key") {
+            options.merchantKey = value;
         } else if (arg == "--screen") {
             if (!parseScreen(value, options.screenWidth, options.screenHeight)) {
                 parsed.error = "--screen takes WIDTHxHEIGHT, e.g. 320x568";
@@ -97,12 +98,14 @@ ParsedOptions parseShellOptions(const std::vector<std::string>& args) {
 std::string shellUsage() {
     return "usage: veltaro [--base-url URL] [--site-url URL] [--home DIR] [--screen WxH] [--script FILE]\n"
            "               [--proxy-port N] [--switch-status S] [--last-version V] [--sms-code C]\n"
-           "               [--shots DIR] [--window]\n"
+           "               [--shots DIR] [--window] [--merchant-key FILE]\n"
            "  Without --base-url the school stand-in server runs in-process on loopback, its database in "
            "the\n"
            "  home. Without --home a fresh temporary home is used, so the run is a first launch.\n"
            "  --shots DIR writes a numbered PNG of the screen after every script command that changed it;\n"
            "  --window shows the application in a window that takes clicks, drags and typing.\n"
+           "  --merchant-key FILE signs payments with that private key (PKCS #8 PEM); else with a throwaway\n"
+           "  key, whose public half the in-process server verifies payment notices with.\n"
            "  VELTARO_LOG=1 in the environment writes the application's log to standard error.\n";
 }
 

@@ -26,6 +26,10 @@ struct ShellOptions {
     std::optional<std::string> lastVersion;
     // The code every verification message of the in-process server carries, so a script can type it.
     std::optional<std::string> smsCode;
+    // The merchant's private key for signing payments: a PKCS #8 PEM file. Without it the shell makes a
+    // throwaway key. The in-process server always verifies notices with a throwaway key's public half,
+    // so a key of one's own there leaves paid orders unpaid, as a server holding another key would.
+    std::optional<std::string> merchantKey;
     // A numbered picture of the screen after every command of a script that changed it.
     std::optional<std::string> shots;
     // A real window instead of the terminal: clicks, drags and keys drive the application.

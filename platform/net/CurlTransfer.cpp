@@ -113,9 +113,11 @@ CurlTransfer::CurlTransfer(const HttpRequest& request) {
         m_headers = curl_slist_append(m_headers, "Expect:");
         curl_easy_setopt(m_handle, CURLOPT_MIMEPOST, m_mime);
     } else if (request.method == HttpRequest::Method::Post) {
-        m_postBody = formBody(request.form);
-        m_headers =
-            curl_slist_append(m_headers, "Content-Type: application/x-www-form-urlencoded; charset=utf-8");
+        const bool raw = !request.contentType.empty();
+        m_postBody = raw ? request.body : formBody(request.form);
+        m_headers = curl_slist_append(m_headers,
+                                      raw ? ("Content-Type: " + request.contentType).c_str()
+                                          : "Content-Type: application/x-www-form-urlencoded; charset=utf-8");
         // No "100-continue" round trip before larger bodies.
         m_headers = curl_slist_append(m_headers, "Expect:");
         curl_easy_setopt(m_handle, CURLOPT_POST, 1L);

@@ -15,7 +15,7 @@ struct FormPart {
     std::string name;
     std::string value;
     std::string fileName;
-    std::string contentType;
+    std::string contentType = {};
 
     bool isFile() const { return !fileName.empty(); }
 };
@@ -37,6 +37,9 @@ struct HttpRequest {
     std::vector<FormPart> parts;
     double timeout = kDefaultTimeout;
     std::size_t maxReplyBytes = kDefaultMaxReplyBytes;
+    // A POST with a content type sends this body as it is instead of the form.
+    std::string body = {};
+    std::string contentType = {};
 };
 
 } // namespace net

@@ -2,6 +2,9 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
+#include "platform/net/FetchSync.h"
+
+#include <thread>
 
 namespace services {
 
@@ -65,11 +68,49 @@ void PaymentClient::pay(const std::string& order, const std::string& scheme, Res
         core::log("payment: an earlier payment still waiting is dropped");
         m_waiting->done = true;
     }
-    auto waiting = std::make_shared<Waiting>(Waiting{.handler = std::move(handler)});
+    auto waiting = std::make_shared<Waiting>(Waiting{.handler = std::move(handler), .order = order});
     m_waiting = waiting;
     auto result = m_resultHook(order);
     if (!result) return; // held until a result URL comes back
-    core::RunLoop::main().post([waiting, result = std::move(*result)] { waiting->end(result); });
+    complete(waiting, std::move(*result));
+}
+
+std::string PaymentClient::orderValue(const std::string& order, const std::string& key) {
+    const std::string opening = key + "=\"";
+    std::size_t at = order.starts_with(opening) ? 0 : order.find("&" + opening);
+    if (at == std::string::npos) return {};
+    at += (order[at] == '&' ? 1 : 0) + opening.size();
+    const std::size_t end = order.find('"', at);
+    return end == std::string::npos ? std::string() : order.substr(at, end - at);
+}
+
+void PaymentClient::complete(const std::shared_ptr<Waiting>& waiting, core::Value result) {
+    auto& loop = core::RunLoop::main();
+    if (result["resultStatus"].text() != kSuccess) {
+        loop.post([waiting, result = std::move(result)] { waiting->end(result); });
+        return;
+    }
+    const std::string address = orderValue(waiting->order, "notify_url");
+    // The notice is in flight until its outcome is on the loop: settling waits for it.
+    loop.beginActivity();
+    std::thread([waiting, result = std::move(result), address] {
+        net::HttpResponse answer;
+        if (address.empty())
+            answer.errorText = "the order names no notify_url";
+        else
+            answer = net::postSync(address, waiting->order, "text/plain; charset=utf-8", kNoticeTimeout);
+        auto& main = core::RunLoop::main();
+        main.post([waiting, result, answer, address] {
+            if (address.empty() || !answer.answered() || answer.status != 200 || answer.body != "success")
+                core::log("payment: the notice to " + address + " was not taken (" +
+                          (answer.answered() ? std::to_string(answer.status) + " " + answer.body.substr(0, 40)
+                                             : answer.errorText) +
+                          ")");
+            waiting->end(result);
+        });
+        main.endActivity();
+        main.wake();
+    }).detach();
 }
 
 void PaymentClient::Waiting::end(const core::Value& result) {
@@ -115,7 +156,12 @@ void PaymentClient::process(UrlKind kind, const std::string& url, const ResultCa
     m_handedUrls.push_back({kind, url});
     if (kind == UrlKind::PaymentResult && isPaymentWaiting()) {
         auto waiting = std::move(m_waiting);
-        waiting->end(resultOfUrl(url));
+        auto result = resultOfUrl(url);
+        if (result["resultStatus"].text() == kSuccess) {
+            complete(waiting, std::move(result));
+            return;
+        }
+        waiting->end(result);
         return;
     }
     if (standby) standby(resultOfUrl(url));

@@ -14,6 +14,10 @@ namespace services {
 // dictionary (`resultStatus` and the rest). The result URL that the payment application hands back is
 // read into such a dictionary (the URL's query pairs, unescaped) and reaches the handler of the
 // payment still waiting for it, else the caller's standby callback.
+//
+// Before it reports a success ("9000") it does what the payment provider does for a paid order: it
+// posts the order text to the order's `notify_url`, off the main loop, and waits for the answer; a
+// notice that fails is logged, and the success is reported all the same.
 class PaymentClient {
 public:
     using ResultCallback = std::function<void(const core::Value& result)>;
@@ -59,8 +63,18 @@ public:
     // The query pairs of a URL as an object of texts; an empty object when it has none.
     static core::Value resultOfUrl(const std::string& url);
 
+    // The result code of a completed payment.
+    static constexpr const char* kSuccess = "9000";
+    // How long the provider waits for the merchant's answer to its notice.
+    static constexpr double kNoticeTimeout = 15;
+    // The value of `key="value"` in an order text; empty when it has none.
+    static std::string orderValue(const std::string& order, const std::string& key);
+
 private:
+    struct Waiting;
     void process(UrlKind kind, const std::string& url, const ResultCallback& standby);
+    // Ends the payment with result later on the main loop, after the provider's notice for a success.
+    static void complete(const std::shared_ptr<Waiting>& waiting, core::Value result);
 
     std::vector<HandedUrl> m_handedUrls;
     std::vector<Payment> m_payments;
@@ -69,6 +83,7 @@ private:
     // first, the delivery or a result URL, ends it.
     struct Waiting {
         ResultCallback handler;
+        std::string order;
         bool done = false;
         void end(const core::Value& result);
     };

@@ -1,19 +1,42 @@
-// Payment, refused until the payment application has a stand-in that a script can answer for.
+// The payment application's stand-in: what it answers the next payment, or that it keeps it waiting
+// until a result URL comes back (`openurl`).
+#include "platform/services/PaymentClient.h"
 #include "shell/CommandTable.h"
 #include "shell/Shell.h"
+
+#include <memory>
 
 namespace shell {
 
 namespace {
 
-bool pay(Shell& shell, const Arguments&) {
-    return shell.fail("pay: not yet (the payment application has no stand-in to answer for it yet)");
+using services::PaymentClient;
+
+// The next payment ends as `once` says; the ones after it complete, as the client does by default.
+PaymentClient::ResultHook nextPayment(PaymentClient::ResultHook once) {
+    auto used = std::make_shared<bool>(false);
+    return [once = std::move(once), used](const std::string& order) {
+        if (*used) return PaymentClient::resultCode(PaymentClient::kSuccess)(order);
+        *used = true;
+        return once(order);
+    };
+}
+
+bool pay(Shell& shell, const Arguments& arguments) {
+    const std::string& code = arguments.name;
+    if (code.empty() || code.find_first_of(" \t") != std::string::npos)
+        return shell.fail("pay takes one result code (9000 paid, 6001 cancelled, ...) or hold");
+    PaymentClient::shared().setResultHook(
+        nextPayment(code == "hold" ? PaymentClient::holdResult() : PaymentClient::resultCode(code)));
+    return true;
 }
 
 const CommandRegistration kPay{{
     .name = "pay",
-    .usage = "pay CODE",
-    .help = "(not yet) script the payment application's next answer",
+    .usage = "pay CODE | hold",
+    .help = "script the payment application's answer to the next payment: its result code (9000 paid), or "
+            "hold to keep it waiting until `openurl` hands a result back",
+    .parse = arguments::text("pay needs a result code or hold"),
     .run = pay,
 }};
 

@@ -2,6 +2,7 @@
 // call.
 #include "client/App/HTTPRequest/RequestManagerRegistry.h"
 #include "platform/core/RunLoop.h"
+#include "platform/services/PaymentClient.h"
 #include "shell/AppHost.h"
 #include "shell/CommandTable.h"
 #include "shell/EmbeddedServer.h"
@@ -47,7 +48,8 @@ EmbeddedServer* embeddedServer(Shell& shell) {
 }
 
 bool served(Shell& shell, const Arguments& arguments) {
-    const std::string& path = arguments.name;
+    // "/" is the site's root, where the payment provider's notices arrive.
+    const std::string path = arguments.name == "/" ? std::string() : arguments.name;
     const EmbeddedServer* stand = embeddedServer(shell);
     if (!stand) return false;
     auto& out = shell.out();
@@ -55,7 +57,14 @@ bool served(Shell& shell, const Arguments& arguments) {
     for (const auto& request : stand->requestLog()) {
         if (request.path != path) continue;
         ++count;
-        std::string line = "served " + path;
+        std::string line = "served " + arguments.name;
+        if (path.empty() && request.httpMethod == "POST") {
+            out << line << " payment notice out_trade_no="
+                << services::PaymentClient::orderValue(request.body, "out_trade_no")
+                << " total_fee=" << services::PaymentClient::orderValue(request.body, "total_fee") << " ("
+                << (request.refusal.empty() ? "verified" : request.refusal) << ")\n";
+            continue;
+        }
         if (!request.paramKeys.empty()) {
             for (std::size_t i = 0; i < request.paramKeys.size(); ++i)
                 line += " " + request.paramKeys[i] + "=" +
@@ -71,7 +80,7 @@ bool served(Shell& shell, const Arguments& arguments) {
             out << "  GET /" << request.path << "?" << request.query << "\n";
         if (!request.range.empty()) out << "  Range: " << request.range << "\n";
     }
-    if (count == 0) out << "served " << path << ": nothing\n";
+    if (count == 0) out << "served " << arguments.name << ": nothing\n";
     return true;
 }
 
@@ -139,7 +148,8 @@ bool call(Shell& shell, const Arguments& arguments) {
 const CommandRegistration kServed{{
     .name = "served",
     .usage = "served PATH",
-    .help = "print what the stand-in server was sent on PATH (fields, a GET's query, a Range header)",
+    .help = "print what the stand-in server was sent on PATH (fields, a GET's query, a Range header; / the "
+            "payment notices)",
     .parse = arguments::text("served needs a method path"),
     .run = served,
 }};

@@ -18,6 +18,7 @@ bool ModuleServer::start(const EmbeddedServerSettings& settings, std::string& er
     }
     if (settings.lastVersion) m_server.setLastVersion(*settings.lastVersion);
     if (settings.smsCode) m_server.setVerificationCode(*settings.smsCode);
+    m_server.setMerchantPublicKey(settings.merchantPublicKey);
     return true;
 }
 

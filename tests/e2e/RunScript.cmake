@@ -6,6 +6,8 @@
 #   # expect-file: PATH          after the run the home holds PATH
 #   # expect-no-file: PATH       after the run the home does not hold PATH
 #   # home-file: PATH            the home holds an empty file at PATH before the run
+#   # merchant-key: NAME          a throwaway merchant key made as NAME beside the home (openssl
+#                                 genpkey, PKCS #8) signs the payments (--merchant-key)
 file(REMOVE_RECURSE ${WORK})
 set(home ${WORK}/home)
 file(MAKE_DIRECTORY ${home})
@@ -29,6 +31,14 @@ foreach(line IN LISTS lines)
         list(APPEND files "${CMAKE_MATCH_1}")
     elseif(line MATCHES "^# expect-no-file: (.*)$")
         list(APPEND absent "${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^# merchant-key: (.*)$")
+        set(key ${WORK}/${CMAKE_MATCH_1})
+        execute_process(COMMAND openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:1024 -out ${key}
+                        RESULT_VARIABLE made OUTPUT_QUIET ERROR_QUIET)
+        if(NOT made EQUAL 0)
+            message(FATAL_ERROR "cannot make the merchant key ${key} (openssl genpkey)")
+        endif()
+        list(APPEND args --merchant-key ${key})
     elseif(line MATCHES "^# home-file: (.*)$")
         get_filename_component(folder ${home}/${CMAKE_MATCH_1} DIRECTORY)
         file(MAKE_DIRECTORY ${folder})

@@ -558,6 +558,31 @@ const std::vector<Road>& roads() {
          {"back", "press class_detail_moreList", "tap 我的订单", "wait 1", "expect 未付款"},
          {},
          "未付款"},
+        // The review of a book bought at once, the confirmation of an unpaid order, and the paid
+        // notice after a payment (tried again seconds apart; the list opens after the last try).
+        {"order_review",
+         "ClassService.asmx/GetSingleShoppingOrder",
+         join(kSignedIn, {"tap 发现", "tap 书籍", "wait 1",
+                          "press 证券从业资格考试教材：证券市场基本法律法规", "wait 1"}),
+         {"tap 一键购买", "wait 1"},
+         {"back", "tap 一键购买", "wait 1", "expect 订单编号:VT"},
+         {},
+         "订单编号:VT"},
+        {"order_confirm",
+         "ClassService.asmx/ConfirmOrder",
+         join(kSignedIn, {"tap 发现", "tap 书籍", "wait 1", "press class_detail_moreList", "tap 我的订单",
+                          "wait 1", "tap 去付款", "wait 1"}),
+         {"tap 确认支付", "wait 1"},
+         {"tap 确认支付", "wait 1", "expect 支付宝"},
+         {},
+         "支付宝"},
+        {"order_paid",
+         "ClassService.asmx/SetOrderOKByOrderNum",
+         join(kSignedIn, {"tap 发现", "tap 书籍", "wait 1", "press class_detail_moreList", "tap 我的订单",
+                          "wait 1", "tap 去付款", "wait 1", "tap 确认支付", "wait 1"}),
+         {"tap 支付宝", "wait 1"},
+         {"wait 10", "expect 我的订单"},
+         {}},
 
         // The personal centre: the hub's profile, the interests, the contact list, the identity data's
         // chain of four requests and a status saved from its wheel, the password change.

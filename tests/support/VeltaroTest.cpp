@@ -6,6 +6,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/core/Sandbox.h"
 #include "platform/net/HttpClient.h"
+#include "platform/services/PaymentClient.h"
 #include "platform/ui/ProgressHud.h"
 
 #include <stdlib.h>
@@ -54,6 +55,7 @@ void VeltaroTest::TearDown() {
     loop.reset();
     m_server.reset();
     AppConfig::reset();
+    services::PaymentClient::shared().reset();
     ui::ProgressHud::shared().reset();
     std::error_code ignored;
     if (!m_home.empty()) std::filesystem::remove_all(m_home, ignored);

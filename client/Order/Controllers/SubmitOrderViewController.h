@@ -1,19 +1,51 @@
 #pragma once
 
-#include "client/App/BarScreen.h"
+#include "client/Order/Controllers/OrderDetailScreen.h"
+#include "platform/core/Value.h"
 
+#include <memory>
 #include <string>
 
-// The confirmation of an order and its payment: "确认支付" confirms the order with its address on the
-// server, the pay sheet offers the payment, and a paid order leads to the order list.
-class SubmitOrderViewController : public BarScreen {
+// "确认订单": the confirmation of an order and its payment. "确认支付" confirms the order with its
+// delivery address on the server and opens the pay sheet over the whole application; "支付宝" signs the
+// order text and pays it through the payment client; a paid order is reported to the server and the
+// order list opens. A payment that does not go through says so and leaves the screen as it was.
+class SubmitOrderViewController : public OrderDetailScreen {
 public:
-    SubmitOrderViewController() : BarScreen("确认订单") {}
+    // The pay sheet's views, found again by these tags on the view they cover.
+    static constexpr int kPayCoverTag = 8201;
+    static constexpr int kPayPanelTag = 8202;
+    // The callback scheme the payment client returns to.
+    static constexpr const char* kAppScheme = "alisdkdemo";
+    // A paid notice that fails is sent again this many times, this many seconds apart.
+    static constexpr int kNoticeRetries = 2;
+    static constexpr double kNoticeRetryDelay = 3;
+
+    SubmitOrderViewController() : OrderDetailScreen("确认订单") {}
     std::string className() const override { return "SubmitOrderViewController"; }
 
-    const std::string& orderID() const { return m_orderID; }
-    void setOrderID(std::string id) { m_orderID = std::move(id); }
+    // The confirmed order: the first row of the confirmation reply.
+    const core::Value& orderDic() const { return m_orderDic; }
+
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    // Actions.
+    void confirmPayment();
+    void cancelPayment();
+    void closePaySheet();
+    void payWithAlipay();
+
+protected:
+    HeaderShape headerShape() const override;
+    void buildButtons(ui::View& panel) override;
+    void fillAddressBox(ui::View& content) override;
 
 private:
-    std::string m_orderID;
+    void openPaySheet();
+    void paymentEnded(const core::Value& result);
+    void sendPaidNotice(int attempt);
+    void openOrderList();
+
+    core::Value m_orderDic = core::Value::object();
 };

@@ -1,0 +1,206 @@
+#include "client/Order/Controllers/SubmitOrderViewController.h"
+
+#include "client/App/AppConfig.h"
+#include "client/App/Basics/ReplyText.h"
+#include "client/App/HTTPRequest/HMHTTPManager.h"
+#include "client/App/WeakAction.h"
+#include "client/Order/Controllers/ShoppingCartViewController.h"
+#include "client/Order/Model/OrderSigner.h"
+#include "client/Order/Model/PaymentOrder.h"
+#include "client/ShopMall/Controllers/ShopScreens.h"
+#include "platform/core/Log.h"
+#include "platform/core/RunLoop.h"
+#include "platform/services/PaymentClient.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+// The view the pay sheet lies on: the key window's root screen's view, over every screen.
+std::shared_ptr<ui::View> coveredView(ui::ViewController& screen) {
+    auto window = ui::Application::shared().keyWindow();
+    if (!window) window = screen.hostWindow();
+    if (!window || !window->rootViewController()) return screen.view();
+    return window->rootViewController()->view();
+}
+
+std::shared_ptr<ui::Button> roundButton(ui::Rect frame, const char* title) {
+    auto button = std::make_shared<ui::Button>(frame);
+    button->setTitle(title);
+    button->setFont(ui::Font::system(15));
+    button->setCornerRadius(15);
+    button->setClipsToBounds(true);
+    return button;
+}
+
+void paymentFailed() {
+    ui::AlertView::make("温馨提示", "支付失败", nullptr, "确定")->show();
+}
+
+} // namespace
+
+OrderDetailScreen::HeaderShape SubmitOrderViewController::headerShape() const {
+    const double box = ui::Screen::height() / 5 - 20;
+    return {.numberStrip = 20, .boxTop = 40, .boxHeight = box, .contentTop = 0, .headerHeight = box + 40};
+}
+
+void SubmitOrderViewController::buildButtons(ui::View& panel) {
+    const double width = (ui::Screen::width() - 40) / 2 - 40;
+    const double top = panel.frame().size.height - 45;
+    auto confirm = roundButton({40, top, width, 30}, "确认支付");
+    confirm->setBackgroundImage(ui::Image::named("resume_resumeOrder"));
+    onTap(*confirm, this, weakAction(*this, &SubmitOrderViewController::confirmPayment));
+    panel.addSubview(confirm);
+    auto cancel = roundButton({ui::Screen::width() - 40 - width, top, width, 30}, "取消支付");
+    cancel->setTitleColor(ui::Color::black());
+    cancel->setBorderWidth(0.5);
+    cancel->setBorderColor(ui::Color::black());
+    onTap(*cancel, this, weakAction(*this, &SubmitOrderViewController::cancelPayment));
+    panel.addSubview(cancel);
+}
+
+void SubmitOrderViewController::viewWillAppear(bool animated) {
+    OrderDetailScreen::viewWillAppear(animated);
+    ShopScreens::hideTabBar(*this);
+    requestDetail(false);
+}
+
+void SubmitOrderViewController::viewWillDisappear(bool animated) {
+    OrderDetailScreen::viewWillDisappear(animated);
+    ShopScreens::showTabBar(*this);
+}
+
+void SubmitOrderViewController::fillAddressBox(ui::View& content) {
+    setAddressID(scalarText(orderAddress()["OrderAddressID"]));
+    showAddressPairs(content);
+}
+
+void SubmitOrderViewController::cancelPayment() {
+    goBack();
+}
+
+// Confirming.
+
+void SubmitOrderViewController::confirmPayment() {
+    if (addressID().empty()) {
+        ui::AlertView::make("温馨提示", "订单没有添加地址，请重新下单~", nullptr, "确定")->show();
+        return;
+    }
+    auto self = sharedSelf(*this);
+    HMHTTPManager::sharedInstance()->resumeOrderShowHud(
+        true, fieldText(userID()), orderID(), addressID(),
+        [self](const net::RequestOperation&, const core::Value& reply) {
+            core::log("ConfirmOrder: " + reply.toJson());
+            self->m_orderDic = reply[0];
+            // Only an order with its number and an amount can be paid: anything else would charge an
+            // order that is not there, or nothing.
+            if (!PaymentOrder::fromConfirmation(self->m_orderDic)) {
+                paymentFailed();
+                return;
+            }
+            self->openPaySheet();
+        },
+        [](const net::RequestOperation&, const net::Error& error) {
+            core::log("ConfirmOrder: " + error.description);
+        });
+}
+
+// The pay sheet.
+
+void SubmitOrderViewController::openPaySheet() {
+    auto covered = coveredView(*this);
+    if (!covered) return;
+    closePaySheet();
+    const double width = ui::Screen::width();
+    const double height = ui::Screen::height();
+    auto cover = std::make_shared<ui::Button>(ui::Rect(0, 0, width, height));
+    cover->setTag(kPayCoverTag);
+    onTap(*cover, this, weakAction(*this, &SubmitOrderViewController::closePaySheet));
+    covered->addSubview(cover);
+
+    auto panel = std::make_shared<ui::View>(ui::Rect(25, height / 2 - 69, width - 50, 93));
+    panel->setTag(kPayPanelTag);
+    auto backdrop = std::make_shared<ui::View>(panel->bounds());
+    backdrop->setBackgroundColor(ui::Color::rgb(128, 128, 128));
+    backdrop->setAlpha(0.6);
+    backdrop->setCornerRadius(10);
+    panel->addSubview(backdrop);
+    auto alipay = std::make_shared<ui::Button>(ui::Rect(30, 22.5, width - 50 - 60, 48));
+    alipay->setBackgroundImage(ui::Image::named("resume_resumeOrder"));
+    alipay->setTitle("支付宝");
+    alipay->setCornerRadius(5);
+    alipay->setClipsToBounds(true);
+    onTap(*alipay, this, weakAction(*this, &SubmitOrderViewController::payWithAlipay));
+    panel->addSubview(alipay);
+    covered->addSubview(panel);
+}
+
+void SubmitOrderViewController::closePaySheet() {
+    auto covered = coveredView(*this);
+    if (!covered) return;
+    for (int tag : {kPayCoverTag, kPayPanelTag})
+        while (auto view = covered->viewWithTag(tag))
+            view->removeFromSuperview();
+}
+
+// Paying.
+
+void SubmitOrderViewController::payWithAlipay() {
+    closePaySheet();
+    const AppConfig::Merchant merchant = AppConfig::merchant();
+    if (merchant.partner.empty() || merchant.seller.empty() || merchant.privateKey.empty()) {
+        ui::AlertView::make("提示", "缺少partner或者seller或者私钥。", nullptr, "确定")->show();
+        return;
+    }
+    const auto order = PaymentOrder::fromConfirmation(m_orderDic);
+    if (!order) {
+        paymentFailed();
+        return;
+    }
+    const std::string text = order->text(merchant);
+    core::log("orderSpec = " + text);
+    const auto signature = OrderSigner::sign(text, merchant.privateKey);
+    if (!signature) return;
+    // The application's window stays shown throughout: whatever the result, the student sees the
+    // alert or the order list.
+    auto self = sharedSelf(*this);
+    services::PaymentClient::shared().pay(PaymentOrder::signedText(text, *signature), kAppScheme,
+                                          [self](const core::Value& result) { self->paymentEnded(result); });
+}
+
+void SubmitOrderViewController::paymentEnded(const core::Value& result) {
+    if (result["resultStatus"].text() != "9000") {
+        paymentFailed();
+        return;
+    }
+    core::log("reslut = " + result.toJson());
+    sendPaidNotice(0);
+}
+
+void SubmitOrderViewController::sendPaidNotice(int attempt) {
+    auto self = sharedSelf(*this);
+    HMHTTPManager::sharedInstance()->successToPayShowHud(
+        true, fieldText(m_orderDic["OrderNum"]),
+        [self](const net::RequestOperation&, const core::Value&) { self->openOrderList(); },
+        [self, attempt](const net::RequestOperation&, const net::Error& error) {
+            core::log("SetOrderOKByOrderNum: " + error.description);
+            // Paid is paid: the notice is tried again, and after the last try the order list shows
+            // what the server holds rather than leaving the student on the confirmation.
+            if (attempt >= kNoticeRetries) {
+                self->openOrderList();
+                return;
+            }
+            core::RunLoop::main().performAfter(kNoticeRetryDelay, self.get(), "sendPaidNotice",
+                                               core::Value(attempt + 1),
+                                               [self, attempt] { self->sendPaidNotice(attempt + 1); });
+        });
+}
+
+void SubmitOrderViewController::openOrderList() {
+    if (auto navigation = navigationController())
+        navigation->pushViewController(std::make_shared<ShoppingCartViewController>(), true);
+}
