@@ -162,4 +162,18 @@ TEST_F(ReferenceScreensTest, PersonalHubLooksAsItsReference) {
     matches("personal_hub");
 }
 
+// A book bought at once under review, with the student's default address, and its confirmation with
+// the pay sheet over the whole screen.
+TEST_F(ReferenceScreensTest, OrderReviewAndPaySheetLookAsTheirReferences) {
+    // The order's number holds the moment it was made.
+    server().setNow(clock().now());
+    run("tap @160,507\ntap 我的\ntap 点此登录\ntap 手机号/用户名\ntype zhangsan\ntap 密码\ntype 123456\n"
+        "tap 登录\nwait 1\ntap 发现\ntap 书籍\nexpect 新书推荐\npress "
+        "证券从业资格考试教材：证券市场基本法律法规\n"
+        "tap 一键购买\nexpect 资料接收地址\n");
+    matches("order_review");
+    run("tap 下一步\ntap 确认支付\nexpect 支付宝\n");
+    matches("order_pay_sheet");
+}
+
 } // namespace
