@@ -1,5 +1,8 @@
 #include "AddressFixture.h"
 
+#include "client/Order/Controllers/ResumeOrderViewController.h"
+#include "client/Order/Controllers/SubmitOrderViewController.h"
+
 namespace {
 
 // Opening asks for the list twice; the rows show the server's texts, the default's label and the
@@ -133,6 +136,34 @@ TEST_F(AddressTest, PickSetsTheOrdersAddressAndReturns) {
     ASSERT_EQ(picks.size(), 2u);
     EXPECT_EQ(param(picks[1], "AddressID"), "40002");
     EXPECT_EQ(param(picks[1], "OrderID"), "50002");
+}
+
+// Back on an earlier review after another order's screen has loaded, an address picked goes to the
+// review's own order, and the review shows it.
+TEST_F(AddressTest, APickFromAnEarlierReviewGoesToItsOrder) {
+    show(std::make_shared<ui::ViewController>());
+    auto review = std::make_shared<ResumeOrderViewController>();
+    review->setOrderID("50002");
+    push(review);
+    EXPECT_EQ(SignInKeys::productOrderID().text(), "50002");
+    auto other = std::make_shared<SubmitOrderViewController>();
+    other->setOrderID("50003");
+    push(other);
+    EXPECT_EQ(SignInKeys::productOrderID().text(), "50003");
+    m_nav->popViewController(false);
+    settle();
+
+    review->changeAddress();
+    settle();
+    auto list = topAs<OrderAdressViewController>();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->orderAddressID(), "40001") << "the default the order shows";
+    ASSERT_TRUE(cell(*list, 1));
+    tapView(cell(*list, 1)->backButton());
+    EXPECT_EQ(top(), review);
+    EXPECT_EQ(sent(kSetOrder, "OrderID"), std::vector<std::string>{"50002"});
+    EXPECT_EQ(review->addressID(), "40002");
+    EXPECT_TRUE(shows("上海市浦东新区世纪大道100号"));
 }
 
 // A list of the wrong shape changes nothing; the screen stays usable.
