@@ -3,6 +3,7 @@
 // from start() to its finish callback; curl is timed to its exit, its process start included. The two
 // take turns, round after round, against a stand-in server in this process. Prints both medians with
 // their spread and their ratio.
+#include "bench/CurlTiming.h"
 #include "platform/core/RunLoop.h"
 #include "platform/services/HostedVideoPlayer.h"
 #include "platform/services/VideoDownloader.h"
@@ -29,19 +30,6 @@ double milliseconds(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-double curlMilliseconds(const std::string& url, const std::string& file) {
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::execlp("curl", "curl", "-s", "-f", "-o", file.c_str(), url.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return milliseconds(start);
-}
-
 double downloaderMilliseconds(const std::string& file) {
     std::filesystem::remove(file);
     services::VideoDownloader downloader(kUser, kVideo, kKey, file);
@@ -57,14 +45,6 @@ double downloaderMilliseconds(const std::string& file) {
     core::RunLoop::main().runUntil([&] { return finished || failed; }, 120);
     if (!finished) return -1;
     return milliseconds(start);
-}
-
-std::string spread(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    char text[96];
-    std::snprintf(text, sizeof text, "%8.1f ms (%.1f to %.1f)", values[values.size() / 2], values.front(),
-                  values.back());
-    return text;
 }
 
 } // namespace
@@ -88,7 +68,7 @@ int main(int argc, char** argv) {
         const double d = downloaderMilliseconds(ours);
         // The address as the downloader asks it, signed for this moment.
         const double c =
-            curlMilliseconds(services::VideoDownloader::downloadAddress(kUser, kVideo, kKey), theirs);
+            bench::curlMilliseconds(services::VideoDownloader::downloadAddress(kUser, kVideo, kKey), theirs);
         if (d < 0 || c < 0) {
             std::fprintf(stderr, "a transfer failed\n");
             return 1;
@@ -105,8 +85,8 @@ int main(int argc, char** argv) {
     std::sort(downloaderTimes.begin(), downloaderTimes.end());
     std::sort(curlTimes.begin(), curlTimes.end());
     std::printf("lesson of %ju bytes, %d rounds\n", static_cast<std::uintmax_t>(bytes), rounds);
-    std::printf("downloader, in process  %s\n", spread(downloaderTimes).c_str());
-    std::printf("curl process            %s\n", spread(curlTimes).c_str());
+    std::printf("downloader, in process  %s\n", bench::spread(downloaderTimes).c_str());
+    std::printf("curl process            %s\n", bench::spread(curlTimes).c_str());
     std::printf("ratio downloader / curl %.2f x\n",
                 downloaderTimes[downloaderTimes.size() / 2] / curlTimes[curlTimes.size() / 2]);
     school.stop();

@@ -1,6 +1,7 @@
 // The playback proxy serving a large downloaded lesson, unsealing it on the way, beside curl reading
 // the same number of bytes from the video service directly. Each side is one curl process timed to its
 // exit; the two take turns, round after round. Prints both medians with their spread and their ratio.
+#include "bench/CurlTiming.h"
 #include "platform/services/PlaybackProxy.h"
 #include "server/SchoolServer.h"
 
@@ -20,27 +21,6 @@ namespace {
 
 // The longest lesson at the best quality.
 constexpr const char* kVideo = "C9D8E7F6A5B4C3D2E1F0A9B8C7D6E503";
-
-double curlMilliseconds(const std::string& url) {
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::execlp("curl", "curl", "-s", "-f", "-o", "/dev/null", url.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-std::string spread(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    char text[96];
-    std::snprintf(text, sizeof text, "%8.1f ms (%.1f to %.1f)", values[values.size() / 2], values.front(),
-                  values.back());
-    return text;
-}
 
 } // namespace
 
@@ -77,8 +57,8 @@ int main(int argc, char** argv) {
 
     std::vector<double> proxyTimes, directTimes;
     for (int round = 0; round < rounds; ++round) {
-        const double p = curlMilliseconds(throughProxy);
-        const double d = curlMilliseconds(media);
+        const double p = bench::curlMilliseconds(throughProxy);
+        const double d = bench::curlMilliseconds(media);
         if (p < 0 || d < 0) {
             std::fprintf(stderr, "a transfer failed\n");
             return 1;
@@ -89,8 +69,8 @@ int main(int argc, char** argv) {
     std::sort(proxyTimes.begin(), proxyTimes.end());
     std::sort(directTimes.begin(), directTimes.end());
     std::printf("lesson of %zu bytes, %d rounds\n", sealed->body.size(), rounds);
-    std::printf("proxy, .pcm unsealed  %s\n", spread(proxyTimes).c_str());
-    std::printf("video service direct  %s\n", spread(directTimes).c_str());
+    std::printf("proxy, .pcm unsealed  %s\n", bench::spread(proxyTimes).c_str());
+    std::printf("video service direct  %s\n", bench::spread(directTimes).c_str());
     std::printf("ratio proxy / direct  %.2f x\n",
                 proxyTimes[proxyTimes.size() / 2] / directTimes[directTimes.size() / 2]);
     proxy.stop();

@@ -1,6 +1,7 @@
 #include "platform/services/VideoDownloader.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/MediaContainer.h"
 #include "platform/core/ParamText.h"
 #include "platform/core/RunLoop.h"
 #include "platform/net/FileDownload.h"
@@ -11,6 +12,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <optional>
 
 namespace services {
 
@@ -24,6 +27,25 @@ bool namesAFile(const std::string& path) {
     const auto slash = path.rfind('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     return !name.empty() && name != "." && name != "..";
+}
+
+// Why the downloaded file is not the media of the video, or nothing when it is: a header that reads,
+// a length that accounts for every byte and, when the video id is known, the same video.
+std::optional<std::string> mediaFault(const std::string& path, std::int64_t size,
+                                      const std::string& videoId) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return "the downloaded file is gone from " + path;
+    std::string head(core::MediaHeader::kHeaderSize, '\0');
+    file.read(head.data(), static_cast<std::streamsize>(head.size()));
+    const auto header = file.gcount() == static_cast<std::streamsize>(head.size())
+                            ? core::MediaHeader::decode(head)
+                            : std::nullopt;
+    if (!header) return "the answer is no video file";
+    if (static_cast<std::int64_t>(core::MediaHeader::kHeaderSize) + header->length != size)
+        return "the video file holds " + std::to_string(size) + " bytes, its header tells of " +
+               std::to_string(core::MediaHeader::kHeaderSize + header->length);
+    if (!videoId.empty() && header->videoId != videoId) return "the file is the video " + header->videoId;
+    return std::nullopt;
 }
 
 // The size of the regular file at path; 0 when there is none.
@@ -45,7 +67,8 @@ struct VideoDownloader::State : std::enable_shared_from_this<State> {
     FailBlock failBlock;
     FinishBlock finishBlock;
 
-    std::string url; // what the last start fetched; resume asks it again
+    std::string url;        // what the last start fetched; resume asks it again
+    bool byVideoId = false; // the url is the video id's download form
     std::unique_ptr<net::FileDownload> transfer;
     std::int64_t remoteSize = 0;
     std::int64_t onDisk = 0;
@@ -114,6 +137,10 @@ struct VideoDownloader::State : std::enable_shared_from_this<State> {
             if (outcome.onDisk != remoteSize)
                 return fail("the file ended at " + std::to_string(outcome.onDisk) + " of " +
                             std::to_string(remoteSize) + " bytes");
+            // A whole answer is not yet the video: an error page or an empty body sent as a success
+            // must not pass for a downloaded lesson.
+            if (const auto fault = mediaFault(filePath, outcome.onDisk, byVideoId ? videoId : std::string()))
+                return fail(*fault);
             post([](State& self) {
                 self.transfer.reset();
                 if (auto block = self.finishBlock) block();
@@ -166,12 +193,14 @@ void VideoDownloader::setFinishBlock(FinishBlock block) {
 
 void VideoDownloader::start() {
     m_state->url = downloadAddress(m_state->userId, m_state->videoId, m_state->apiKey);
+    m_state->byVideoId = true;
     m_state->remoteSize = 0;
     m_state->begin(0);
 }
 
 void VideoDownloader::start(const std::string& url) {
     m_state->url = url;
+    m_state->byVideoId = false;
     m_state->remoteSize = 0;
     m_state->begin(0);
 }

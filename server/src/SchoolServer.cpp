@@ -62,6 +62,42 @@ std::optional<std::string> formField(const FormFields& form, const std::string& 
     return std::nullopt;
 }
 
+// Plays the fault of a request that replaces or holds its answer: a delay waits (false: the answer follows);
+// the others answer in place of the method (true). Faults that bend the method's own answer give false.
+bool playFault(const Fault& fault, FaultInjector& faults, httplib::Response& response) {
+    switch (fault.kind) {
+    case Fault::Kind::Delay:
+        faults.wait(fault.seconds);
+        return false;
+    case Fault::Kind::EmptyBody:
+        response.set_content("", kTextPlain);
+        return true;
+    case Fault::Kind::OneSpace:
+        response.set_content(" ", kTextPlain);
+        return true;
+    case Fault::Kind::BareText:
+        response.set_content(fault.text, kTextPlain);
+        return true;
+    case Fault::Kind::NonJson:
+        response.set_content("<html><body>服务器维护中</body></html>", kTextPlain);
+        return true;
+    case Fault::Kind::Http500:
+        response.status = 500;
+        response.set_content("服务器内部错误", kTextPlain);
+        return true;
+    case Fault::Kind::DropConnection:
+        // The headers promise a body that never comes: the client sees the connection close.
+        response.set_content_provider(64, "text/plain",
+                                      [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+        return true;
+    case Fault::Kind::WrongContentType:
+    case Fault::Kind::NullFields:
+    case Fault::Kind::ObjectForArray:
+        return false;
+    }
+    return false;
+}
+
 } // namespace
 
 struct SchoolServer::State {
@@ -374,6 +410,23 @@ void SchoolServer::handle(const httplib::Request& request, httplib::Response& re
     if (VideoService::handles(entry.path)) {
         const std::string path = entry.path;
         m_state->log.add(std::move(entry));
+        // The video service meets the faults that stand in for its answer, as the methods do.
+        if (const auto fault = m_state->faults.take(path);
+            fault && playFault(*fault, m_state->faults, response)) {
+            // Sent with a length, the answer would be cut to a range asked (or the range refused) by the
+            // HTTP library as if it were the file; sent in chunks, it arrives as the fault made it.
+            if (request.has_header("Range") && !response.content_provider_) {
+                const std::string type = response.get_header_value("Content-Type");
+                response.headers.erase("Content-Type");
+                response.set_chunked_content_provider(
+                    type, [body = std::move(response.body)](std::size_t, httplib::DataSink& sink) {
+                        if (!body.empty()) sink.write(body.data(), body.size());
+                        sink.done();
+                        return true;
+                    });
+            }
+            return;
+        }
         std::lock_guard lock(m_state->dbMutex);
         m_state->video.answer(path, request, response, *m_state->db, siteUrl);
         return;
@@ -461,38 +514,7 @@ void SchoolServer::answerService(const Method& method, LoggedRequest& entry, con
 
     const std::optional<Fault> fault = m_state->faults.take(entry.path);
     const Fault::Kind kind = fault ? fault->kind : Fault::Kind::Delay;
-    if (fault) {
-        switch (kind) {
-        case Fault::Kind::Delay:
-            m_state->faults.wait(fault->seconds);
-            break;
-        case Fault::Kind::EmptyBody:
-            response.set_content("", kTextPlain);
-            return;
-        case Fault::Kind::OneSpace:
-            response.set_content(" ", kTextPlain);
-            return;
-        case Fault::Kind::BareText:
-            response.set_content(fault->text, kTextPlain);
-            return;
-        case Fault::Kind::NonJson:
-            response.set_content("<html><body>服务器维护中</body></html>", kTextPlain);
-            return;
-        case Fault::Kind::Http500:
-            response.status = 500;
-            response.set_content("服务器内部错误", kTextPlain);
-            return;
-        case Fault::Kind::DropConnection:
-            // The headers promise a body that never comes: the client sees the connection close.
-            response.set_content_provider(64, "text/plain",
-                                          [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
-            return;
-        case Fault::Kind::WrongContentType:
-        case Fault::Kind::NullFields:
-        case Fault::Kind::ObjectForArray:
-            break;
-        }
-    }
+    if (fault && playFault(*fault, m_state->faults, response)) return;
 
     Reply reply;
     try {

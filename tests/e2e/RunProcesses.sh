@@ -109,64 +109,57 @@ while [ -z "$url" ]; do
 done
 echo "server: $url"
 
-# The first run, watched until it ends or is killed.
-"$veltaro" --script "$first" --home "$home" --base-url "$url" "${first_args[@]}" \
-  >"$work/first.out" 2>"$work/first.err" &
-client_pid=$!
-started=$(now)
+# Runs veltaro on the home with a script and more options, watched until it ends: killed with SIGKILL
+# once a line of its output contains KILL_LINE (when given) or after LIMIT seconds of real time.
+# Prints its output; sets run_status and run_killed (why it was killed, empty when it ended itself).
+#   run_client NAME SCRIPT LIMIT KILL_LINE [OPTION...]
+run_client() {
+  local name=$1 script=$2 limit=$3 line=$4
+  shift 4
+  "$veltaro" --script "$script" --home "$home" --base-url "$url" "$@" >"$work/$name.out" 2>"$work/$name.err" &
+  client_pid=$!
+  local deadline
+  deadline=$(awk -v s="$(now)" -v l="$limit" 'BEGIN { printf "%.3f", s + l }')
+  run_killed=
+  while kill -0 "$client_pid" 2>/dev/null; do
+    if [ -n "$line" ] && grep -qF -- "$line" "$work/$name.out"; then
+      run_killed="after the line \"$line\""
+    elif later_than "$(now)" "$deadline"; then
+      run_killed="after $limit s"
+    fi
+    if [ -n "$run_killed" ]; then
+      kill -KILL "$client_pid" 2>/dev/null
+      break
+    fi
+    sleep 0.02
+  done
+  wait "$client_pid" 2>/dev/null
+  run_status=$?
+  client_pid=
+  echo "---- $name run ($script)"
+  cat "$work/$name.out"
+  [ -s "$work/$name.err" ] && cat "$work/$name.err"
+  [ -z "$run_killed" ] || echo "---- $name run killed with SIGKILL $run_killed"
+}
+
+# The first run, killed as the scenario says.
 limit=${kill_seconds:-120}
-killed=
-while kill -0 "$client_pid" 2>/dev/null; do
-  if [ -n "$kill_line" ] && grep -qF -- "$kill_line" "$work/first.out"; then
-    killed="after the line \"$kill_line\""
-  elif later_than "$(now)" "$(awk -v s="$started" -v l="$limit" 'BEGIN { printf "%.3f", s + l }')"; then
-    killed="after $limit s"
-  fi
-  if [ -n "$killed" ]; then
-    kill -KILL "$client_pid" 2>/dev/null
-    break
-  fi
-  sleep 0.02
-done
-wait "$client_pid" 2>/dev/null
-first_status=$?
-client_pid=
-echo "---- first run ($first)"
-cat "$work/first.out"
-[ -s "$work/first.err" ] && cat "$work/first.err"
-if [ -n "$killed" ]; then
-  echo "---- first run killed with SIGKILL $killed"
+run_client first "$first" "$limit" "$kill_line" "${first_args[@]}"
+if [ -n "$run_killed" ]; then
   [ -n "$kill_line" ] || [ -n "$kill_seconds" ] || fail "the first run did not end within $limit s"
 elif [ -n "$kill_line" ] || [ -n "$kill_seconds" ]; then
-  fail "the first run ended by itself (status $first_status) before it was killed"
-elif [ "$first_status" -ne 0 ]; then
-  fail "the first run ended with status $first_status"
+  fail "the first run ended by itself (status $run_status) before it was killed"
+elif [ "$run_status" -ne 0 ]; then
+  fail "the first run ended with status $run_status"
 fi
 for pattern in "${first_patterns[@]}"; do
   grep -qE -- "$pattern" "$work/first.out" || fail "the first run's output has no line matching: $pattern"
 done
 
 # The second run on the same home.
-"$veltaro" --script "$second" --home "$home" --base-url "$url" "${second_args[@]}" \
-  >"$work/second.out" 2>"$work/second.err" &
-client_pid=$!
-started=$(now)
-timed_out=
-while kill -0 "$client_pid" 2>/dev/null; do
-  if later_than "$(now)" "$(awk -v s="$started" 'BEGIN { printf "%.3f", s + 240 }')"; then
-    kill -KILL "$client_pid" 2>/dev/null
-    timed_out=1
-    break
-  fi
-  sleep 0.05
-done
-wait "$client_pid" 2>/dev/null
-second_status=$?
-client_pid=
-echo "---- second run ($second)"
-cat "$work/second.out"
-[ -s "$work/second.err" ] && cat "$work/second.err"
-[ -z "$timed_out" ] || fail "the second run did not end within 240 s"
+run_client second "$second" 240 "" "${second_args[@]}"
+[ -z "$run_killed" ] || fail "the second run did not end within 240 s"
+second_status=$run_status
 [ "$second_status" -eq "$expected_status" ] ||
   fail "the second run ended with status $second_status, expected $expected_status"
 for pattern in "${patterns[@]}"; do

@@ -206,8 +206,16 @@ TEST_F(VideoDownloaderTest, FailuresKeepThePartialFile) {
 }
 
 TEST_F(VideoDownloaderTest, AResumeAnsweredWithAnotherFileOrPlaceFailsAndLeavesTheKeptBytes) {
-    // The file is 1000 bytes; the first answer breaks off after 400 of them, the resume gets one of the
-    // scripted answers below.
+    // A media file of 1000 bytes; the first answer breaks off after 400 of them, the resume gets one of
+    // the scripted answers below.
+    core::MediaHeader header;
+    header.duration = 1;
+    header.quality = 10;
+    header.digest = std::string(32, '0');
+    header.length = 1000 - core::MediaHeader::kHeaderSize;
+    header.videoId = "SCRIPTED";
+    const std::string file =
+        header.encode().value() + std::string(1000 - core::MediaHeader::kHeaderSize, 'b');
     struct Case {
         const char* contentRange; // of a 206 answer
         const char* error;
@@ -217,10 +225,8 @@ TEST_F(VideoDownloaderTest, AResumeAnsweredWithAnotherFileOrPlaceFailsAndLeavesT
     scripted.server().Get("/file", [&](const httplib::Request& request, httplib::Response& response) {
         if (!request.has_header("Range")) {
             response.set_content_provider(1000, "application/octet-stream",
-                                          [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                                              if (offset >= 400) return false;
-                                              const std::string bytes(400, 'a');
-                                              return sink.write(bytes.data(), bytes.size());
+                                          [&](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                              return offset < 400 && sink.write(file.data(), 400);
                                           });
             return;
         }
@@ -228,9 +234,8 @@ TEST_F(VideoDownloaderTest, AResumeAnsweredWithAnotherFileOrPlaceFailsAndLeavesT
         if (*current->contentRange) response.set_header("Content-Range", current->contentRange);
         // Sent in chunks, so that the library leaves the scripted answer as it is.
         response.set_chunked_content_provider("application/octet-stream",
-                                              [](std::size_t, httplib::DataSink& sink) {
-                                                  const std::string bytes(600, 'b');
-                                                  sink.write(bytes.data(), bytes.size());
+                                              [&](std::size_t, httplib::DataSink& sink) {
+                                                  sink.write(file.data() + 400, 600);
                                                   sink.done();
                                                   return true;
                                               });
@@ -252,13 +257,57 @@ TEST_F(VideoDownloaderTest, AResumeAnsweredWithAnotherFileOrPlaceFailsAndLeavesT
         loader->resume();
         ASSERT_TRUE(runUntilEnded(events));
         if (!c.error) {
-            EXPECT_EQ(events.finished, 1) << "a range of an untold total ends at the size known before";
-            EXPECT_EQ(core::readWholeFile(path), std::string(400, 'a') + std::string(600, 'b'));
+            EXPECT_EQ(events.finished, 1) << "a range of an untold total ends at the size known before: "
+                                          << (events.failures.empty() ? "" : events.failures[0]);
+            EXPECT_TRUE(core::readWholeFile(path) == file);
             continue;
         }
         ASSERT_EQ(events.failures.size(), 1u);
         EXPECT_NE(events.failures[0].find(c.error), std::string::npos) << events.failures[0];
-        EXPECT_EQ(core::readWholeFile(path), std::string(400, 'a')) << "the kept bytes are untouched";
+        EXPECT_TRUE(core::readWholeFile(path) == file.substr(0, 400)) << "the kept bytes are untouched";
+    }
+}
+
+TEST_F(VideoDownloaderTest, AnAnswerThatIsNoVideoIsAFailureNotAFinish) {
+    using server::Fault;
+    struct Case {
+        Fault fault;
+        const char* error;
+    };
+    for (const Case& c : {Case{Fault::of(Fault::Kind::EmptyBody), "no video file"},
+                          Case{Fault::of(Fault::Kind::OneSpace), "no video file"},
+                          Case{Fault::of(Fault::Kind::NonJson), "no video file"},
+                          Case{Fault::of(Fault::Kind::Http500), "HTTP 500"},
+                          Case{Fault::of(Fault::Kind::DropConnection), "connection ended"}}) {
+        Events events;
+        const std::string path = pathOf("faulted.pcm");
+        auto loader = downloader(events, path);
+        injectFault("video/download", c.fault);
+        loader->start();
+        ASSERT_TRUE(runUntilEnded(events));
+        EXPECT_EQ(events.finished, 0) << c.error;
+        ASSERT_EQ(events.failures.size(), 1u) << c.error;
+        EXPECT_NE(events.failures[0].find(c.error), std::string::npos) << events.failures[0];
+        // The same fault meeting a resume leaves the kept bytes, and the next resume finishes.
+        ASSERT_TRUE(server().setVideoKnob(kVideo, "drop=20000"));
+        events = {};
+        loader->start();
+        ASSERT_TRUE(runUntilEnded(events));
+        server().clearVideoKnobs();
+        injectFault("video/download", c.fault);
+        events = {};
+        loader->resume();
+        ASSERT_TRUE(runUntilEnded(events));
+        EXPECT_EQ(events.finished, 0) << c.error;
+        EXPECT_GE(sizeOf(path),
+                  c.fault.kind == Fault::Kind::Http500 || c.fault.kind == Fault::Kind::DropConnection ? 20000
+                                                                                                      : 0);
+        events = {};
+        loader->resume();
+        ASSERT_TRUE(runUntilEnded(events));
+        EXPECT_EQ(events.finished, 1)
+            << c.error << ": " << (events.failures.empty() ? "" : events.failures[0]);
+        EXPECT_TRUE(holdsServed(path)) << c.error;
     }
 }
 
@@ -307,8 +356,9 @@ TEST_F(VideoDownloaderTest, ASecondDownloadOfAFileBeingWrittenFailsAndLeavesTheF
     ASSERT_EQ(second.failures.size(), 1u);
     EXPECT_FALSE(core::fileExists(path)) << "the second download created no file";
     ASSERT_TRUE(runUntilEnded(first));
-    ASSERT_TRUE(first.failures.empty()) << first.failures.front();
     EXPECT_EQ(first.progress.back(), kVideoBytes);
+    ASSERT_EQ(first.failures.size(), 1u) << "a file deleted under its download is no finished download";
+    EXPECT_NE(first.failures[0].find("gone"), std::string::npos) << first.failures[0];
 }
 
 TEST_F(VideoDownloaderTest, WritesNowhereButItsOwnPath) {
