@@ -38,6 +38,8 @@ DWOfflineTableViewCell::DWOfflineTableViewCell(std::string reuseIdentifier, bool
         percentLabel->setFont(ui::Font::named("HelveticaNeue-UltraLight", 10));
         percentLabel->setTextAlignment(ui::TextAlignment::Center);
         percentLabel->setBackgroundColor(ui::Color::clear());
+        // A new cell shows no percentage until its record downloads.
+        percentLabel->setHidden(true);
         progressView->setCentralView(percentLabel);
         contentView()->addSubview(progressView);
     }

@@ -1,0 +1,27 @@
+# The first run of offline_kill.scenario: downloads the first lesson of a course to the end, then
+# starts the third one, slowed down by the server, and is killed as soon as it shows as downloading.
+press intro1@2x.png
+tap 我的
+tap 点此登录
+tap 手机号/用户名
+type zhangsan
+tap 密码
+type 123456
+tap 登录
+wait 1
+press my_course.png
+wait 1
+tap 2024年证券从业资格考试全程班
+wait 1
+tap 金融市场基础知识
+wait 1
+press download_icon@2x.png
+wait 1
+tap 已缓存
+waitfor 0.9M
+back
+wait 1
+press 2 download_icon@2x.png
+waitfor %
+screen
+wait 600
