@@ -55,11 +55,62 @@ td, th { display: table-cell; padding: 1px; }
 img, video { display: inline-block; }
 )";
 
-litehtml::context& pageContext() {
-    static litehtml::context context;
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+// A page without a document type is read in quirks mode, as the platform's browser reads it: the
+// default margins of paragraphs, headings, lists and quotes give way at the top and the bottom of the
+// body and of table cells, also through the first or last children that hold them. As defaults they
+// yield to any margin the page sets itself.
+std::string quirkyMargins() {
+    static constexpr const char* kQuirky[] = {"p",  "h1", "h2", "h3", "h4",        "h5",
+                                              "h6", "ul", "ol", "dl", "blockquote"};
+    std::string css;
+    for (const char* edge : {"first", "last"}) {
+        std::string selectors;
+        for (const char* container : {"body", "td"}) {
+            for (const char* element : kQuirky) {
+                std::string through;
+                for (int depth = 0; depth < 3; ++depth) {
+                    selectors += std::string(selectors.empty() ? "" : ",\n") + container + " > " + through +
+                                 element + ":" + edge + "-child";
+                    through += std::string(":") + edge + "-child > ";
+                }
+            }
+        }
+        css += selectors + " { margin-" + (std::string(edge) == "first" ? "top" : "bottom") + ": 0; }\n";
+    }
+    return css;
+}
+
+litehtml::context& pageContext(bool quirks) {
+    static litehtml::context standards;
+    static litehtml::context quirky;
     static std::once_flag once;
-    std::call_once(once, [] { context.load_master_stylesheet(kPageDefaults); });
-    return context;
+    std::call_once(once, [] {
+        standards.load_master_stylesheet(kPageDefaults);
+        quirky.load_master_stylesheet((std::string(kPageDefaults) + quirkyMargins()).c_str());
+    });
+    return quirks ? quirky : standards;
+}
+
+// Whether a page declares its document type (leading blanks and comments aside).
+bool declaresDocumentType(const std::string& html) {
+    std::size_t at = 0;
+    while (true) {
+        while (at < html.size() && isSpace(html[at]))
+            ++at;
+        if (html.compare(at, 4, "<!--") != 0) break;
+        const std::size_t end = html.find("-->", at + 4);
+        if (end == std::string::npos) return false;
+        at = end + 3;
+    }
+    static const std::string kDoctype = "<!doctype";
+    if (html.size() - at < kDoctype.size()) return false;
+    for (std::size_t i = 0; i < kDoctype.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(html[at + i])) != kDoctype[i]) return false;
+    return true;
 }
 
 std::map<std::string, Size>& pictureSizes() {
@@ -74,10 +125,6 @@ Color colorOf(const litehtml::web_color& c) {
 Rect rectOf(const litehtml::position& p) {
     return {static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.width),
             static_cast<double>(p.height)};
-}
-
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
 struct PageFont {
@@ -360,8 +407,8 @@ std::unique_ptr<WebPage> WebPage::make(const std::string& html, const std::strin
     page->m_engine = std::make_unique<Engine>(baseUrl, page->m_width);
     // The engine reads text up to its first zero byte.
     std::string source = html.substr(0, html.find('\0'));
-    page->m_engine->document =
-        litehtml::document::createFromString(source.c_str(), &page->m_engine->container, &pageContext());
+    page->m_engine->document = litehtml::document::createFromString(
+        source.c_str(), &page->m_engine->container, &pageContext(!declaresDocumentType(source)));
     if (!page->m_engine->document) return nullptr;
     page->m_engine->document->render(static_cast<int>(page->m_width));
     return page;

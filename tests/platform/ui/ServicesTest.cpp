@@ -222,12 +222,28 @@ TEST_F(AlertTest, WebViewRecordsLoadsAndAnswersPageHeightScripts) {
     settle();
     EXPECT_EQ(watcher->calls.back(), "finished");
     // Ten wide characters of 16-point text in the 100 points inside the body's margins take two
-    // lines; the paragraph's 1em margins swallow the body's 8 points, as margins collapse.
+    // lines. A page without a document type is read in quirks mode: the paragraph's default margins
+    // give way at the body's edges, leaving the body's 8 points. With a document type, the 1em
+    // margins swallow the body's 8 points, as margins collapse; a margin the page sets stays.
     const Font font = Font::system(16);
     const double lines = std::round(textSize("一二三四五六七八九十", font, 100).height / font.lineHeight());
     EXPECT_EQ(lines, 2);
+    const int text = static_cast<int>(lines * std::round(font.lineHeight()));
     EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.body.scrollHeight"),
-              std::to_string(static_cast<int>(lines * std::round(font.lineHeight()) + 2 * 16)));
+              std::to_string(text + 2 * 8));
+    const std::pair<std::string, int> margins[] = {
+        {"<!-- a page --> <!DOCTYPE html>" + html, 2 * 16},
+        {"<style>p{margin:20px 0}</style>" + html, 2 * 20},
+        {"<div><div><p>一二三四五六七八九十</p></div></div><p>后</p>",
+         2 * 8 + std::lround(font.lineHeight()) + 16},
+    };
+    for (const auto& [page, around] : margins) {
+        auto other = std::make_shared<WebView>(Rect(10, 0, 116, 10));
+        other->loadHTMLString(page);
+        EXPECT_EQ(other->stringByEvaluatingJavaScriptFromString("document.body.scrollHeight"),
+                  std::to_string(text + around))
+            << page;
+    }
     EXPECT_EQ(
         web->stringByEvaluatingJavaScriptFromString("document.getElementsByTagName('video')[0].pause();"),
         "");
