@@ -154,6 +154,18 @@ const std::vector<Road>& roads() {
          {"tap 继续学习", "wait 1", "expect 画面尺寸"},
          {},
          "画面尺寸"},
+        // A lesson's download from its icon: a broken answer leaves the lesson failed under 缓存中, never
+        // under 已缓存 with its size; its button then downloads it whole.
+        {"lesson_download",
+         "video/download",
+         join(kSignedIn, {"press my_course.png", "wait 1", "tap 2024年证券从业资格考试全程班", "wait 1",
+                          "tap 金融市场基础知识", "wait 1"}),
+         {"press download_icon@2x.png", "wait 1", "tap 已缓存"},
+         {"tap 缓存中", "tap @283,146", "wait 1", "tap 已缓存", "expect 0.9M"},
+         {},
+         "0.9M",
+         false,
+         {Fault::Kind::Delay, Fault::Kind::WrongContentType}},
         {"sign_in",
          "StudentWebService.asmx/CheckLoginTwo",
          join(kToSignIn, {"tap @160,123", "type zhangsan", "tap @160,171", "type 123456"}),
