@@ -95,17 +95,17 @@ void PaymentClient::complete(const std::shared_ptr<Waiting>& waiting, core::Valu
     loop.beginActivity();
     std::thread([waiting, result = std::move(result), address] {
         net::HttpResponse answer;
-        if (address.empty())
-            answer.errorText = "the order names no notify_url";
-        else
+        if (!address.empty())
             answer = net::postSync(address, waiting->order, "text/plain; charset=utf-8", kNoticeTimeout);
         auto& main = core::RunLoop::main();
         main.post([waiting, result, answer, address] {
-            if (address.empty() || !answer.answered() || answer.status != 200 || answer.body != "success")
+            if (address.empty())
+                core::log("payment: the order names no notify_url; nobody was told of the payment");
+            else if (!answer.answered())
+                core::log("payment: the notice to " + address + " failed: " + answer.errorText);
+            else if (answer.status != 200 || answer.body != "success")
                 core::log("payment: the notice to " + address + " was not taken (" +
-                          (answer.answered() ? std::to_string(answer.status) + " " + answer.body.substr(0, 40)
-                                             : answer.errorText) +
-                          ")");
+                          std::to_string(answer.status) + " " + answer.body.substr(0, 40) + ")");
             waiting->end(result);
         });
         main.endActivity();
