@@ -1,5 +1,6 @@
 #include "shell/Outline.h"
 
+#include "platform/core/TextUtil.h"
 #include "platform/ui/AlertCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -51,7 +52,7 @@ std::string outlineLine(const ui::View& view) {
         return "tab " + quoted(tab->title()) + (selected ? " (selected)" : "");
     }
     if (auto button = dynamic_cast<const ui::Button*>(&view)) {
-        std::string title = ui::query::trim(button->currentTitle());
+        std::string title = core::trimShown(button->currentTitle());
         if (!title.empty()) return "button " + quoted(title) + tagText(view);
         if (auto image = button->currentImage(); image && !image->name().empty())
             return "button [" + image->name() + "]" + tagText(view);
@@ -69,7 +70,7 @@ std::string outlineLine(const ui::View& view) {
         if (input->isFirstResponder()) line += " (editing)";
         return line + tagText(view);
     }
-    std::string text = ui::query::trim(view.visibleText());
+    std::string text = core::trimShown(view.visibleText());
     if (!text.empty()) return "text " + quoted(text);
     return {};
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/ViewQuery.h"
 
+#include "platform/core/TextUtil.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
@@ -12,22 +13,6 @@
 #include <cmath>
 
 namespace ui::query {
-
-std::string trim(const std::string& text) {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    std::size_t b = 0;
-    std::size_t e = text.size();
-    while (b < e && blank(text[b]))
-        ++b;
-    while (e > b && blank(text[e - 1]))
-        --e;
-    // Full-width blanks (U+3000) count as blanks too.
-    while (e - b >= 3 && text.compare(b, 3, "\xE3\x80\x80") == 0)
-        b += 3;
-    while (e - b >= 3 && text.compare(e - 3, 3, "\xE3\x80\x80") == 0)
-        e -= 3;
-    return text.substr(b, e - b);
-}
 
 Rect visibleRect(const View& view) {
     std::shared_ptr<View> holder;
@@ -84,16 +69,16 @@ std::vector<ViewPtr> visibleViews(const ViewPtr& root) {
 }
 
 ViewPtr findByText(const ViewPtr& root, const std::string& text) {
-    std::string wanted = trim(text);
+    std::string wanted = core::trimShown(text);
     for (auto& v : visibleViews(root))
-        if (!wanted.empty() && trim(v->visibleText()) == wanted) return v;
+        if (!wanted.empty() && core::trimShown(v->visibleText()) == wanted) return v;
     return nullptr;
 }
 
 ViewPtr findTappableByText(const ViewPtr& root, const std::string& text) {
-    std::string wanted = trim(text);
+    std::string wanted = core::trimShown(text);
     for (auto& v : visibleViews(root))
-        if (v->isTappable() && !wanted.empty() && trim(v->visibleText()) == wanted) return v;
+        if (v->isTappable() && !wanted.empty() && core::trimShown(v->visibleText()) == wanted) return v;
     return nullptr;
 }
 
@@ -114,7 +99,7 @@ std::vector<std::string> visibleTexts(const ViewPtr& root) {
     std::vector<std::string> out;
     for (auto& v : visibleViews(root)) {
         std::string t = v->visibleText();
-        if (!trim(t).empty()) out.push_back(t);
+        if (!core::trimShown(t).empty()) out.push_back(t);
     }
     return out;
 }

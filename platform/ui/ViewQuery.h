@@ -42,7 +42,5 @@ bool tapAt(const std::shared_ptr<Window>& window, Point point);
 // a deletable row of a list, a swipe that reveals the row's delete button.
 bool dragAt(const std::shared_ptr<Window>& window, Point from, Point to);
 
-std::string trim(const std::string& text);
-
 } // namespace query
 } // namespace ui

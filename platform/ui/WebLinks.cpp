@@ -1,5 +1,6 @@
 #include "platform/ui/WebLinks.h"
 
+#include "platform/core/TextUtil.h"
 #include "platform/ui/WebView.h"
 
 #include <cctype>
@@ -7,12 +8,6 @@
 namespace ui {
 
 namespace {
-
-std::string trim(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 void addPhoneNumbers(const std::string& text, std::vector<WebLink>& links) {
     std::size_t i = 0;
@@ -28,7 +23,7 @@ void addPhoneNumbers(const std::string& text, std::vector<WebLink>& links) {
             if (std::isdigit(static_cast<unsigned char>(text[end]))) ++digits;
             ++end;
         }
-        std::string number = trim(text.substr(i, end - i));
+        std::string number = core::trim(text.substr(i, end - i));
         while (!number.empty() && number.back() == '-')
             number.pop_back();
         // A date ("2024-06-28") is not a number to dial: the last group of a telephone number has at
@@ -68,13 +63,13 @@ std::vector<WebLink> linksOfPage(const WebView& view) {
     const WebPage* page = view.page();
     if (!page) return links;
     for (auto& link : page->links())
-        if (!link.url.empty()) links.push_back({trim(link.text), link.url, link.frame});
+        if (!link.url.empty()) links.push_back({core::trim(link.text), link.url, link.frame});
     if (view.dataDetectorTypes() & WebView::kDetectPhoneNumbers) addPhoneNumbers(page->text(), links);
     return links;
 }
 
 bool tapLinkWithText(WebView& view, const std::string& text) {
-    const std::string wanted = trim(text);
+    const std::string wanted = core::trim(text);
     for (const auto& link : linksOfPage(view))
         if (link.text == wanted) {
             view.tapLink(link.url);

@@ -47,7 +47,7 @@ bool isBackArrow(const ui::Button& button) {
 // A view is called `name` when its title or text (trimmed) is exactly that, or the name its image was
 // given is: a button's image or background image, an image view's image.
 bool isCalled(const ui::View& view, const std::string& name) {
-    if (ui::query::trim(view.visibleText()) == name) return true;
+    if (core::trimShown(view.visibleText()) == name) return true;
     if (auto button = dynamic_cast<const ui::Button*>(&view))
         return imageName(button->currentImage()) == name ||
                imageName(button->currentBackgroundImage()) == name;

@@ -36,3 +36,13 @@ TEST(TextUtil, TrimsTheGivenBlanksAtBothEndsOnly) {
     // With a narrower set the other blanks stay, as the script grammar wants.
     EXPECT_EQ(core::trim(" x\r ", " \t"), "x\r");
 }
+
+// A shown text is compared without what a reader cannot see at its ends, full-width spaces
+// included, in any mix; the blanks inside stay.
+TEST(TextUtil, TrimsShownTextOfAsciiAndFullWidthBlanks) {
+    const std::string ideographic = "\xE3\x80\x80";
+    EXPECT_EQ(core::trimShown(" " + ideographic + "\t更  改" + ideographic + " \n"), "更  改");
+    EXPECT_EQ(core::trimShown(ideographic + " " + ideographic), "");
+    EXPECT_EQ(core::trimShown("a" + ideographic + "b"), "a" + ideographic + "b");
+    EXPECT_EQ(core::trimShown(""), "");
+}
