@@ -18,6 +18,14 @@ int linesThatFit(double height, double lineHeight) {
 
 } // namespace
 
+std::shared_ptr<Label> Label::make(Rect frame, std::string text, double fontSize, Color color) {
+    auto label = std::make_shared<Label>(frame);
+    label->setText(std::move(text));
+    label->setFont(Font::system(fontSize));
+    label->setTextColor(color);
+    return label;
+}
+
 Size Label::sizeThatFits(Size size) const {
     double width = size.width > 0 ? size.width : 1e9;
     return TextLayout::make(m_text, m_font, m_numberOfLines == 1 ? 1e9 : width, m_numberOfLines,

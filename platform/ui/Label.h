@@ -13,6 +13,9 @@ class Label : public View {
 public:
     Label() { setUserInteractionEnabled(false); }
     explicit Label(Rect frame) : View(frame) { setUserInteractionEnabled(false); }
+    // A label in frame showing text in the system font of fontSize and the given colour.
+    static std::shared_ptr<Label> make(Rect frame, std::string text, double fontSize = 17,
+                                       Color color = Color::black());
     std::string className() const override { return "Label"; }
 
     const std::string& text() const { return m_text; }

@@ -51,13 +51,6 @@ struct Sizes {
     }
 };
 
-std::shared_ptr<ui::Label> makeLabel(ui::View& parent, const std::string& text = {}) {
-    auto label = std::make_shared<ui::Label>();
-    label->setText(text);
-    parent.addSubview(label);
-    return label;
-}
-
 } // namespace
 
 std::string DetailRecomViewController::datePart(const core::Value& value) {
@@ -177,26 +170,30 @@ void DetailRecomViewController::buildHeaderBase() {
     auto& panel = *m_bigView;
 
     const core::Value& row = row0();
-    m_ClassName = makeLabel(
-        panel, core::replacingOccurrences(core::replacingOccurrences(row["ClassName"].text(), "&nbsp;", " "),
-                                          "&amp;", "&"));
-    m_ClassTypeSalePrice = makeLabel(panel, "￥" + row["ClassTypeSalePrice"].text());
+    auto addLabel = [&panel](std::string text = {}) {
+        auto label = ui::Label::make({}, std::move(text));
+        panel.addSubview(label);
+        return label;
+    };
+    m_ClassName = addLabel(core::replacingOccurrences(
+        core::replacingOccurrences(row["ClassName"].text(), "&nbsp;", " "), "&amp;", "&"));
+    m_ClassTypeSalePrice = addLabel("￥" + row["ClassTypeSalePrice"].text());
     m_ClassTypeSalePrice->setTextColor(kPriceColour);
     m_ClassTypeSalePrice->setTextAlignment(ui::TextAlignment::Right);
-    m_ClassTypeStudyTime = makeLabel(panel, row["ClassTypeStudyTime"].text() + " 课时");
+    m_ClassTypeStudyTime = addLabel(row["ClassTypeStudyTime"].text() + " 课时");
     m_zhan = std::make_shared<ui::View>();
     m_zhan->setBackgroundColor(kStandardGrey);
     panel.addSubview(m_zhan);
     m_ClassTypeTime =
-        makeLabel(panel, datePart(row["ClassTypeStartTime"]) + "至" + datePart(row["ClassTypeEndTime"]));
-    m_HX = makeLabel(panel);
+        addLabel(datePart(row["ClassTypeStartTime"]) + "至" + datePart(row["ClassTypeEndTime"]));
+    m_HX = addLabel();
     m_HX->setBackgroundColor(kStandardGrey);
-    m_ClassTyTName = makeLabel(panel, "课程类型:");
+    m_ClassTyTName = addLabel("课程类型:");
     m_ClassTTName = std::make_shared<ui::Button>();
-    m_ClassTyAName = makeLabel(panel, "授课地区:");
+    m_ClassTyAName = addLabel("授课地区:");
     m_ClassTypeAreaName = std::make_shared<ui::Button>();
     m_ClassTypeAreaChildName = std::make_shared<ui::Button>();
-    m_ClassTyAChdName = makeLabel(panel);
+    m_ClassTyAChdName = addLabel();
     const std::pair<std::shared_ptr<ui::Button>, void (DetailRecomViewController::*)()> choices[] = {
         {m_ClassTTName, &DetailRecomViewController::selectClassTypeVal},
         {m_ClassTypeAreaName, &DetailRecomViewController::selectClassTypeArea},
@@ -219,10 +216,9 @@ void DetailRecomViewController::buildHeaderBase() {
         auto icon = std::make_shared<ui::ImageView>(ui::Rect(15, 10, 20, 20));
         icon->setImage(ui::Image::named(consult ? "class_consult.png" : "class_buyclass.png"));
         button->addSubview(icon);
-        auto label = makeLabel(*button, text);
-        label->setTextColor(ui::Color::white());
+        auto label = ui::Label::make({}, text, 15, ui::Color::white());
         label->setTextAlignment(ui::TextAlignment::Center);
-        label->setFont(ui::Font::system(15));
+        button->addSubview(label);
         onTap(*button, this,
               weakAction(*this, consult ? &DetailRecomViewController::consultAction
                                         : &DetailRecomViewController::gouwuche));
@@ -235,14 +231,14 @@ void DetailRecomViewController::buildHeaderBase() {
     m_rule = std::make_shared<ui::View>();
     m_rule->setBackgroundColor(kLightGrey);
     panel.addSubview(m_rule);
-    m_staff = makeLabel(panel, "师资配备");
+    m_staff = addLabel("师资配备");
     m_staff->setTextAlignment(ui::TextAlignment::Center);
     m_staff->setBackgroundColor(ui::Color::white());
     m_staff->setBorderWidth(1);
     m_staff->setBorderColor(kLightGrey);
     m_staff->setCornerRadius(12);
     m_staff->setClipsToBounds(true);
-    m_slogan = makeLabel(panel, "十五年沉淀全国最强师资团队，打造行业第一通关率!");
+    m_slogan = addLabel("十五年沉淀全国最强师资团队，打造行业第一通关率!");
     m_slogan->setBackgroundColor(kLightGrey);
     m_areaCollapsed = false;
 }

@@ -30,14 +30,6 @@ const ui::Color kAccent = ui::Color::rgb(41, 204, 216);
 const ui::Color kGrey = ui::Color::rgb(85, 85, 85);
 const ui::Color kScoreGreen = ui::Color::rgb(95, 201, 179);
 
-std::shared_ptr<ui::Label> makeLabel(ui::Rect frame, const std::string& text, double size, ui::Color color) {
-    auto label = std::make_shared<ui::Label>(frame);
-    label->setText(text);
-    label->setFont(ui::Font::system(size));
-    label->setTextColor(color);
-    return label;
-}
-
 void logFailure(const net::RequestOperation&, const net::Error& error) {
     core::log(error.description);
 }
@@ -104,7 +96,7 @@ void TKHomePageViewController::initNav() {
         if (auto self = weak.lock()) self->goBack();
     });
 
-    m_lab = makeLabel({sw(100), barY, sw(80), sw(18)}, "", 18, ui::Color::white());
+    m_lab = ui::Label::make({sw(100), barY, sw(80), sw(18)}, "", 18, ui::Color::white());
     m_lab->setTextAlignment(ui::TextAlignment::Center);
     root.addSubview(m_lab);
 
@@ -288,7 +280,7 @@ void TKHomePageViewController::initHeaderView(const core::Value& proId) {
 
     m_ycView = std::make_shared<ui::View>(ui::Rect(0, 0, w, ui::scaleHeight(100)));
     m_ycView->setBackgroundColor(ui::Color::rgb(248, 248, 248));
-    auto hint = makeLabel(s(119, 35.5, 33, 10.5), "预测分:", 17, ui::Color::rgb(170, 170, 170));
+    auto hint = ui::Label::make(s(119, 35.5, 33, 10.5), "预测分:", 17, ui::Color::rgb(170, 170, 170));
     hint->setAdjustsFontSizeToFitWidth(true);
     m_ycView->addSubview(hint);
     for (double x : {159.0, 181.5}) {
@@ -297,9 +289,9 @@ void TKHomePageViewController::initHeaderView(const core::Value& proId) {
         bar->setBackgroundColor(ui::Color::rgb(54, 202, 211));
         m_ycView->addSubview(bar);
     }
-    auto note =
-        makeLabel(s(16, 60, 288, 15), "根据你的做题情况，系统会给出一个预测分数，做题越多，预测越准哦～", 17,
-                  ui::Color::rgb(170, 170, 170));
+    auto note = ui::Label::make(s(16, 60, 288, 15),
+                                "根据你的做题情况，系统会给出一个预测分数，做题越多，预测越准哦～", 17,
+                                ui::Color::rgb(170, 170, 170));
     note->setAdjustsFontSizeToFitWidth(true);
     m_ycView->addSubview(note);
 
@@ -334,9 +326,9 @@ void TKHomePageViewController::fillScoreHeader(const core::Value& reply) {
         const std::string score = shownText(figures.UQPredictionScore());
         const double scoreWidth = ui::textSize(score, ui::Font::system(38), 1e9, 1).width;
         ring->addSubview(
-            makeLabel({sw(50) - scoreWidth / 2, sw(22), sw(50), sw(38.5)}, score, 38, kScoreGreen));
+            ui::Label::make({sw(50) - scoreWidth / 2, sw(22), sw(50), sw(38.5)}, score, 38, kScoreGreen));
         ring->addSubview(
-            makeLabel({sw(36), sw(58), sw(40), sw(15)}, "预测分", 10, ui::Color::rgb(154, 154, 154)));
+            ui::Label::make({sw(36), sw(58), sw(40), sw(15)}, "预测分", 10, ui::Color::rgb(154, 154, 154)));
 
         struct Box {
             const core::Value& value;
@@ -355,10 +347,10 @@ void TKHomePageViewController::fillScoreHeader(const core::Value& reply) {
             auto box = std::make_shared<ui::View>(
                 ui::Rect(w / 3 * i, ui::scaleHeight(128.5), w / 3, ui::scaleHeight(40)));
             box->setBackgroundColor(b.background);
-            box->addSubview(
-                makeLabel(ui::scaleRect(b.valueX, 6, b.valueWidth, 17), shownText(b.value), 14, b.color));
-            box->addSubview(makeLabel(ui::scaleRect(37, 23, b.captionWidth, 17), b.caption, 10,
-                                      ui::Color::rgb(154, 154, 154)));
+            box->addSubview(ui::Label::make(ui::scaleRect(b.valueX, 6, b.valueWidth, 17), shownText(b.value),
+                                            14, b.color));
+            box->addSubview(ui::Label::make(ui::scaleRect(37, 23, b.captionWidth, 17), b.caption, 10,
+                                            ui::Color::rgb(154, 154, 154)));
             m_yuCeFenView->addSubview(box);
         }
     }

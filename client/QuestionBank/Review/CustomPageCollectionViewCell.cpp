@@ -32,14 +32,6 @@ const OptionLook kSingle{"s_circle_border@2x.png", "s_circle_redfill@2x.png", "l
 const OptionLook kMultiple{"s_rectangle_border@2x.png", "l_ rectangle_redfill@3x.png",
                            "l_ rectangle_fill@3x.png", 30, 70};
 
-std::shared_ptr<ui::Label> makeLabel(const std::string& text, ui::Color colour = ui::Color::black()) {
-    auto label = std::make_shared<ui::Label>();
-    label->setText(text);
-    label->setTextColor(colour);
-    label->setFont(ui::Font::system(15));
-    return label;
-}
-
 std::shared_ptr<ui::ImageView> makeRule() {
     auto rule = std::make_shared<ui::ImageView>();
     rule->setBackgroundColor(kRule);
@@ -108,22 +100,22 @@ CustomPageCollectionViewCell::CustomPageCollectionViewCell() {
         views.push_back(option);
     }
     m_line2 = makeRule();
-    m_rightLab = makeLabel("正解:");
-    m_rightLab1 = makeLabel("", ui::Color::rgb(40, 197, 208));
+    m_rightLab = ui::Label::make({}, "正解:", 15);
+    m_rightLab1 = ui::Label::make({}, "", 15, ui::Color::rgb(40, 197, 208));
     m_rightLab1->setTextAlignment(ui::TextAlignment::Left);
-    m_rightLab2 = makeLabel(", 你的答案:");
-    m_rightLab3 = makeLabel("", ui::Color::rgb(236, 109, 129));
+    m_rightLab2 = ui::Label::make({}, ", 你的答案:", 15);
+    m_rightLab3 = ui::Label::make({}, "", 15, ui::Color::rgb(236, 109, 129));
     m_rightLab3->setTextAlignment(ui::TextAlignment::Left);
-    m_rightLab4 = makeLabel("");
-    m_jiexiLab = makeLabel("解析尚未更新", kCaption);
+    m_rightLab4 = ui::Label::make({}, "", 15);
+    m_jiexiLab = ui::Label::make({}, "解析尚未更新", 15, kCaption);
     m_jiexiLab2 = makeWeb();
     m_jiexiLab3 = std::make_shared<ui::Label>();
-    m_biaoqian = makeLabel("知识点:", kCaption);
-    m_biaoqian2 = makeLabel("");
+    m_biaoqian = ui::Label::make({}, "知识点:", 15, kCaption);
+    m_biaoqian2 = ui::Label::make({}, "", 15);
     m_biaoqian2->setNumberOfLines(0);
-    m_laiyuan = makeLabel("标签:", kCaption);
-    m_laiyuan2 = makeLabel("");
-    m_nanDu = makeLabel("难度:", kCaption);
+    m_laiyuan = ui::Label::make({}, "标签:", 15, kCaption);
+    m_laiyuan2 = ui::Label::make({}, "", 15);
+    m_nanDu = ui::Label::make({}, "难度:", 15, kCaption);
     m_nanDuImg = std::make_shared<ui::ImageView>();
     m_nanDuImg->setImage(ui::Image::named("normal@2x.png"));
     for (const auto& view :
