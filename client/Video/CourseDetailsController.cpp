@@ -1,5 +1,6 @@
 #include "client/Video/CourseDetailsController.h"
 
+#include "client/App/Basics/ReplyText.h"
 #include "client/App/HTTPRequest/VTHTTPManager.h"
 #include "client/Video/CollectionViewCell.h"
 #include "client/Video/SectionViewController.h"
@@ -105,7 +106,7 @@ CourseDetailsController::cellForItemAtIndexPath(ui::CollectionView& collection,
     if (!cell) cell = std::make_shared<CollectionViewCell>();
     const auto item = static_cast<std::size_t>(indexPath.item());
     cell->imgView->setImage(ui::Image::named(tilePictures()[item % tilePictures().size()]));
-    if (item < m_courses.size()) cell->titleLabel->setText(VideoTexts::shownText(m_courses[item]->C_Name()));
+    if (item < m_courses.size()) cell->titleLabel->setText(shownText(m_courses[item]->C_Name()));
     return cell;
 }
 
@@ -114,11 +115,11 @@ void CourseDetailsController::didSelectItemAtIndexPath(ui::CollectionView&, cons
     if (item >= m_courses.size()) return;
     const MyClassModel& course = *m_courses[item];
     core::log("点击了第" + std::to_string(item) + "个item");
-    core::log(VideoTexts::shownText(course.C_ID()));
+    core::log(shownText(course.C_ID()));
     auto lessons = std::make_shared<SectionViewController>();
     lessons->setBigStr(m_titlestr);
-    lessons->setTitlestr(VideoTexts::shownText(course.C_Name()));
+    lessons->setTitlestr(shownText(course.C_Name()));
     lessons->setUserId(m_userId);
-    lessons->setMyId(VideoTexts::shownText(course.C_ID()));
+    lessons->setMyId(shownText(course.C_ID()));
     if (auto navigation = navigationController()) navigation->pushViewController(lessons, true);
 }

@@ -3,6 +3,7 @@
 #include "client/App/AppConfig.h"
 #include "client/App/AppDelegate.h"
 #include "client/App/ScreenFrames.h"
+#include "client/App/WeakAction.h"
 #include "client/Video/DWTools.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
@@ -444,13 +445,12 @@ std::shared_ptr<ui::Button> DWCustomPlayerViewController::menuButton(ui::Rect fr
     static const char* kSelectors[] = {
         "beisuButton:", "qualityButtonAction:", "subtitleButtonAction:", "screenSizeButtonAction:"};
     const char* selector = kSelectors[static_cast<int>(menu)];
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     button->addTarget(
         this,
         [this, weak, menu, selector](ui::Control& sender) {
             ui::debounce(this, selector, &sender, [weak, menu] {
-                if (auto self = std::static_pointer_cast<DWCustomPlayerViewController>(weak.lock()))
-                    self->toggleMenu(menu);
+                if (auto self = weak.lock()) self->toggleMenu(menu);
             });
         },
         ui::ControlEvent::TouchUpInside);
@@ -466,9 +466,9 @@ std::shared_ptr<DWTableView> DWCustomPlayerViewController::menuTable(ui::Rect fr
     table->resetDelegate();
     table->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
     table->setScrollEnabled(false);
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     table->setTableViewNumberOfRowsInSection([weak, menu](DWTableView&, int) {
-        auto self = std::static_pointer_cast<DWCustomPlayerViewController>(weak.lock());
+        auto self = weak.lock();
         return self ? static_cast<int>(self->rowsOf(menu).size()) : 0;
     });
     const std::string reuse = identifier;
@@ -484,7 +484,7 @@ std::shared_ptr<DWTableView> DWCustomPlayerViewController::menuTable(ui::Rect fr
                 cell->textLabel().setFont(ui::Font::system(12));
                 cell->textLabel().setBackgroundColor(ui::Color::clear());
             }
-            auto self = std::static_pointer_cast<DWCustomPlayerViewController>(weak.lock());
+            auto self = weak.lock();
             if (!self) return cell;
             const auto rows = self->rowsOf(menu);
             const auto row = static_cast<std::size_t>(indexPath.row);
@@ -497,8 +497,7 @@ std::shared_ptr<DWTableView> DWCustomPlayerViewController::menuTable(ui::Rect fr
         });
     table->setTableViewDidSelectRowAtIndexPath(
         [weak, menu](DWTableView& view, const ui::IndexPath& indexPath) {
-            if (auto self = std::static_pointer_cast<DWCustomPlayerViewController>(weak.lock()))
-                self->chooseRow(menu, view, indexPath.row);
+            if (auto self = weak.lock()) self->chooseRow(menu, view, indexPath.row);
         });
     return table;
 }
@@ -685,15 +684,15 @@ ui::Rect DWCustomPlayerViewController::getScreentSizeWithRefrenceFrame(ui::Rect 
 void DWCustomPlayerViewController::loadPlayUrls() {
     m_player->setVideoId(m_videoId);
     m_player->setTimeoutSeconds(10.0);
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     m_player->setFailBlock([weak](const std::string& error) {
-        auto self = std::static_pointer_cast<DWCustomPlayerViewController>(weak.lock());
+        auto self = weak.lock();
         if (!self) return;
         logAt("loadPlayUrls", __LINE__, "error: " + error);
         self->showStatus(kStatusFailed);
     });
     m_player->setGetPlayUrlsBlock([weak](const core::Value& playInfo) {
-        auto self = std::static_pointer_cast<DWCustomPlayerViewController>(weak.lock());
+        auto self = weak.lock();
         if (!self) return;
         const core::Value& status = playInfo["status"];
         if (status.isNothing() || status.integerValue() != 0) {
@@ -775,10 +774,9 @@ void DWCustomPlayerViewController::playLocalVideo() {
 
 void DWCustomPlayerViewController::debounced(const char* selector, const void* sender,
                                              void (DWCustomPlayerViewController::*step)()) {
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     ui::debounce(this, selector, sender, [weak, step] {
-        if (auto self = std::static_pointer_cast<DWCustomPlayerViewController>(weak.lock()))
-            ((*self).*step)();
+        if (auto self = weak.lock()) ((*self).*step)();
     });
 }
 

@@ -1,5 +1,6 @@
 #include "client/Video/DWDownloadItem.h"
 
+#include "client/App/Basics/ReplyText.h"
 #include "platform/core/FileUtil.h"
 #include "platform/core/Log.h"
 #include "platform/core/Sandbox.h"
@@ -28,12 +29,6 @@ const StatusLook* lookOf(VideoDownloadStatus status) {
     return &kStatusLooks[status - 1];
 }
 
-std::optional<std::string> textOf(const core::Value& value) {
-    if (value.isString()) return value.string();
-    if (value.isNumber()) return value.text();
-    return std::nullopt;
-}
-
 } // namespace
 
 DWDownloadItem::DWDownloadItem(const core::Value& item)
@@ -41,12 +36,12 @@ DWDownloadItem::DWDownloadItem(const core::Value& item)
 
 DWDownloadItem::DWDownloadItem(const core::Value& item, const core::FileSizes& sizes,
                                const std::string& documents)
-    : m_titleStr(textOf(item["titleStr"])), m_sectionStr(textOf(item["sectionStr"])),
-      m_definition(textOf(item["definition"])), m_videoId(textOf(item["videoId"])),
+    : m_titleStr(scalarField(item["titleStr"])), m_sectionStr(scalarField(item["sectionStr"])),
+      m_definition(scalarField(item["definition"])), m_videoId(scalarField(item["videoId"])),
       m_videoFileSize(item["videoFileSize"].integerValue()),
       m_videoDownloadProgress(static_cast<float>(item["videoDownloadProgress"].doubleValue())),
       m_videoDownloadStatus(item["videoDownloadStatus"].integerValue()) {
-    if (auto stored = textOf(item["videoPath"])) {
+    if (auto stored = scalarField(item["videoPath"])) {
         m_videoPath = resolvedVideoPath(*stored, documents);
         if (m_videoPath != stored)
             core::log("下载记录的文件不在 Documents 中，按文件名取 " + m_videoPath.value_or("(null)") + ": " +

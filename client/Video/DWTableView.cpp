@@ -1,12 +1,14 @@
 #include "client/Video/DWTableView.h"
 
+#include "client/App/WeakAction.h"
+
 #include "platform/core/Log.h"
 #include "platform/ui/TableViewCell.h"
 
 void DWTableView::resetDelegate() {
-    auto self = std::static_pointer_cast<DWTableView>(shared_from_this());
-    setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
-    setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
+    auto self = sharedSelf(*this);
+    setDataSource(self);
+    setDelegate(self);
 }
 
 int DWTableView::numberOfSectionsInTableView(ui::TableView&) {

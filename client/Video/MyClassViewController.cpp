@@ -1,6 +1,7 @@
 #include "client/Video/MyClassViewController.h"
 
 #include "client/App/Basics/AboutHTMLString.h"
+#include "client/App/Basics/ReplyText.h"
 #include "client/App/HTTPRequest/VTHTTPManager.h"
 #include "client/App/WeakAction.h"
 #include "client/Video/CourseDetailsController.h"
@@ -62,11 +63,10 @@ MyClassViewController::cellForRowAtIndexPath(ui::TableView& table, const ui::Ind
     cell->setSelectionStyle(ui::CellSelectionStyle::None);
     if (indexPath.row < 0 || static_cast<std::size_t>(indexPath.row) >= m_classList.size()) return cell;
     const MyClassModel& model = *m_classList[static_cast<std::size_t>(indexPath.row)];
-    cell->titlleLab->setText(AboutHTMLString::replaceStringWithStr(VideoTexts::shownText(model.C_Name())));
-    cell->contentLab->setText(
-        "当前进度: " + AboutHTMLString::replaceStringWithStr(VideoTexts::shownText(model.LastLessoin())));
-    ui::ImageLoader::setImageWithURL(*cell->imgView, VideoTexts::shownText(model.ImageUrl()),
-                                     "220X140_02.png");
+    cell->titlleLab->setText(AboutHTMLString::replaceStringWithStr(shownText(model.C_Name())));
+    cell->contentLab->setText("当前进度: " +
+                              AboutHTMLString::replaceStringWithStr(shownText(model.LastLessoin())));
+    ui::ImageLoader::setImageWithURL(*cell->imgView, shownText(model.ImageUrl()), "220X140_02.png");
     cell->digitalLab->setText(model.percentText());
     cell->jinDu->setProgress(model.progressRatio());
     cell->learnBtn->setTitle(model.LastLessoin().isNothing() ? "开始学习" : "继续学习");
@@ -90,9 +90,9 @@ void MyClassViewController::openCourses(const MyClassModel& model) {
     auto courses = std::make_shared<CourseDetailsController>();
     courses->setStr2(VideoTexts::spacedTitle(model.LastLessoin()));
     courses->setUserId(m_userId);
-    courses->setTitlestr(VideoTexts::shownText(model.C_Name()));
-    courses->setRsPercent(VideoTexts::shownText(model.RsPercent()));
-    courses->setMyId(VideoTexts::shownText(model.C_ID()));
+    courses->setTitlestr(shownText(model.C_Name()));
+    courses->setRsPercent(shownText(model.RsPercent()));
+    courses->setMyId(shownText(model.C_ID()));
     courses->setFloatStr(model.percentText());
     if (auto navigation = navigationController()) navigation->pushViewController(courses, true);
 }
@@ -102,9 +102,9 @@ void MyClassViewController::goLearn(ui::Control& sender) {
     if (!button) return;
     const int row = button->tag();
     const bool start = button->currentTitle() == "开始学习";
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     ui::debounce(this, "goLearn:", button, [weak, row, start] {
-        auto self = std::static_pointer_cast<MyClassViewController>(weak.lock());
+        auto self = weak.lock();
         if (!self) return;
         if (start)
             self->getGoLearn(row);
@@ -121,9 +121,9 @@ void MyClassViewController::getGoLearn(int row) {
 void MyClassViewController::getGotooLearn(int row) {
     if (row < 0 || static_cast<std::size_t>(row) >= m_classList.size()) return;
     const auto model = m_classList[static_cast<std::size_t>(row)];
-    m_C_ID = VideoTexts::shownText(model->C_ID());
-    m_LastLessoinID = VideoTexts::shownText(model->LastLessoinID());
-    m_LCourseID = VideoTexts::shownText(model->LCourseID());
+    m_C_ID = shownText(model->C_ID());
+    m_LastLessoinID = shownText(model->LastLessoinID());
+    m_LCourseID = shownText(model->LCourseID());
     auto self = sharedAs<MyClassViewController>();
     VTHTTPManager::sharedInstance()->GetLessionUrlWithClassID(
         m_C_ID, m_LCourseID, m_LastLessoinID, m_userId, false,

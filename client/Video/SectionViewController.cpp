@@ -1,6 +1,7 @@
 #include "client/Video/SectionViewController.h"
 
 #include "client/App/AppDelegate.h"
+#include "client/App/Basics/ReplyText.h"
 #include "client/App/HTTPRequest/VTHTTPManager.h"
 #include "client/App/WeakAction.h"
 #include "client/Video/DWCustomPlayerViewController.h"
@@ -166,7 +167,7 @@ std::shared_ptr<ui::View> SectionViewController::viewForHeaderInSection(ui::Tabl
     auto label = std::make_shared<ui::Label>(ui::Rect(15, 0, table.bounds().size.width - 30, height));
     label->setFont(ui::Font::system(18));
     if (section >= 0 && static_cast<std::size_t>(section) < m_sectionsArray.size())
-        label->setText(VideoTexts::shownText(m_sectionsArray[static_cast<std::size_t>(section)]->C_Name()));
+        label->setText(shownText(m_sectionsArray[static_cast<std::size_t>(section)]->C_Name()));
     header->addSubview(label);
     return header;
 }
@@ -200,10 +201,10 @@ void SectionViewController::didSelectRowAtIndexPath(ui::TableView& table, const 
     // The record the lookup found gives the file, also for a download finished while the list shows.
     if (const auto record = lookUp(*lesson)) return play(*lesson, record->videoPath().value_or(""));
     const std::string chapterId =
-        VideoTexts::shownText(m_sectionsArray[static_cast<std::size_t>(indexPath.section)]->C_ID());
+        shownText(m_sectionsArray[static_cast<std::size_t>(indexPath.section)]->C_ID());
     auto self = sharedAs<SectionViewController>();
     VTHTTPManager::sharedInstance()->GetLessionUrlWithClassID(
-        chapterId, m_myId, VideoTexts::shownText(lesson->L_ID()), m_userId, false,
+        chapterId, m_myId, shownText(lesson->L_ID()), m_userId, false,
         [self, lesson](const net::RequestOperation&, const core::Value& reply) {
             core::log(reply.toJson());
             const auto ids = VideoTexts::videoIdsOf(reply);
@@ -221,10 +222,9 @@ void SectionViewController::xiazaiBtnClick(ui::Control& sender) {
     auto* button = dynamic_cast<RightBtn*>(&sender);
     if (!button) return;
     const ui::IndexPath indexPath = button->indexPath();
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     ui::debounce(this, "xiazaiBtnClick:", button, [weak, indexPath] {
-        if (auto self = std::static_pointer_cast<SectionViewController>(weak.lock()))
-            self->getXiazaiBtnClick(indexPath);
+        if (auto self = weak.lock()) self->getXiazaiBtnClick(indexPath);
     });
 }
 
@@ -233,10 +233,10 @@ void SectionViewController::getXiazaiBtnClick(ui::IndexPath indexPath) {
     if (!lesson) return;
     lookUp(*lesson);
     const auto& chapter = *m_sectionsArray[static_cast<std::size_t>(indexPath.section)];
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    getVidWithC_ID(VideoTexts::shownText(chapter.C_ID()), m_myId, VideoTexts::shownText(lesson->L_ID()),
-                   m_userId, [weak, lesson](const std::string& videoId) {
-                       auto self = std::static_pointer_cast<SectionViewController>(weak.lock());
+    const auto weak = weakSelf(*this);
+    getVidWithC_ID(shownText(chapter.C_ID()), m_myId, shownText(lesson->L_ID()), m_userId,
+                   [weak, lesson](const std::string& videoId) {
+                       auto self = weak.lock();
                        if (!self) return;
                        lesson->setV_id(videoId);
                        if (videoId.empty()) return VideoTexts::showNotUpdatedAlert();

@@ -1,5 +1,6 @@
 #include "client/Video/VideoTexts.h"
 
+#include "client/App/Basics/ReplyText.h"
 #include "platform/core/TextUtil.h"
 #include "platform/ui/AlertView.h"
 
@@ -7,10 +8,6 @@ namespace VideoTexts {
 
 std::string spacedTitle(const core::Value& title) {
     return core::replacingOccurrences(shownText(title), "&nbsp;", " ");
-}
-
-std::string shownText(const core::Value& value) {
-    return value.isNothing() ? std::string() : value.text();
 }
 
 void showNotUpdatedAlert(bool withExclamation) {

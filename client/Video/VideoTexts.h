@@ -10,8 +10,6 @@ namespace VideoTexts {
 
 // A lesson's title as the player and the download records carry it: every "&nbsp;" a space.
 std::string spacedTitle(const core::Value& title);
-// A reply value as shown: a text as it is, anything absent as the empty text (never "(null)").
-std::string shownText(const core::Value& value);
 // The alert of a lesson whose video is not out yet; the bare answers "-1" / "-2" show it without
 // the final exclamation mark.
 void showNotUpdatedAlert(bool withExclamation = true);

@@ -5,8 +5,13 @@ core::OptText fieldText(const core::Value& value) {
     return value.text();
 }
 
+core::OptText scalarField(const core::Value& value) {
+    if (value.isString() || value.isNumber()) return value.text();
+    return std::nullopt;
+}
+
 std::string scalarText(const core::Value& value) {
-    return value.isString() || value.isNumber() ? value.text() : std::string();
+    return scalarField(value).value_or(std::string());
 }
 
 std::string shownText(const core::Value& value) {

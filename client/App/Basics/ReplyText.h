@@ -10,6 +10,9 @@
 // To send back in a request: nothing for a missing field, else its text (a null reads "<null>").
 core::OptText fieldText(const core::Value& value);
 
+// A field that should hold a string or a number, kept as stored: its text, else nothing.
+core::OptText scalarField(const core::Value& value);
+
 // A label's text from a field that should hold a string or a number: anything else shows nothing.
 std::string scalarText(const core::Value& value);
 

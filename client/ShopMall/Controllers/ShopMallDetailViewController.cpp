@@ -98,7 +98,7 @@ void ShopMallDetailViewController::goBack() {
 // Requests.
 
 void ShopMallDetailViewController::getConnect() {
-    auto self = std::static_pointer_cast<ShopMallDetailViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     HMHTTPManager::sharedInstance()->getBookDetailsWithShowHud(
         true, m_bookID,
         [self](const net::RequestOperation&, const core::Value& reply) {
@@ -121,7 +121,7 @@ void ShopMallDetailViewController::getConnect() {
 }
 
 void ShopMallDetailViewController::getBookNum() {
-    auto self = std::static_pointer_cast<ShopMallDetailViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     ShopMallHTTPRequest::sharedInstance()->getBookNumWithUserID(
         m_userID.text(), true,
         [self](const net::RequestOperation&, const core::Value& reply) {
@@ -441,24 +441,22 @@ bool ShopMallDetailViewController::signedInOrAsk() {
 
 void ShopMallDetailViewController::addShopCart() {
     if (!signedInOrAsk() || !m_YZCal) return;
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    ShopPurchase::addToCart(
-        shared_from_this(), m_bookDic["BookID"].text(), m_YZCal->count()->text(), "已经添加到购物车", [weak] {
-            auto self = std::static_pointer_cast<ShopMallDetailViewController>(weak.lock());
-            if (!self || !self->m_payCount) return;
-            const long long shown = core::Value(self->m_payCount->text()).integerValue();
-            self->m_payCount->setText(std::to_string(shown + 1));
-        });
+    const auto weak = weakSelf(*this);
+    ShopPurchase::addToCart(shared_from_this(), m_bookDic["BookID"].text(), m_YZCal->count()->text(),
+                            "已经添加到购物车", [weak] {
+                                auto self = weak.lock();
+                                if (!self || !self->m_payCount) return;
+                                const long long shown = core::Value(self->m_payCount->text()).integerValue();
+                                self->m_payCount->setText(std::to_string(shown + 1));
+                            });
 }
 
 void ShopMallDetailViewController::gotoBuy() {
     if (!signedInOrAsk() || !m_YZCal) return;
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     ShopPurchase::buyNow(shared_from_this(), m_bookDic["BookID"].text(), m_YZCal->count()->text(),
                          [weak](const std::string& orderID) {
-                             if (auto self =
-                                     std::static_pointer_cast<ShopMallDetailViewController>(weak.lock()))
-                                 self->m_orderID = orderID;
+                             if (auto self = weak.lock()) self->m_orderID = orderID;
                          });
 }
 

@@ -106,7 +106,7 @@ void ShopMallListViewController::goBack() {
 
 void ShopMallListViewController::contentBookList() {
     m_page = 1;
-    auto self = std::static_pointer_cast<ShopMallListViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     ShopMallHTTPRequest::sharedInstance()->GetBookListByPageProID(
         m_ProID, "1", true,
         [self](const net::RequestOperation&, const core::Value& reply) {
@@ -144,7 +144,7 @@ void ShopMallListViewController::createTableView() {
 
 void ShopMallListViewController::headerRereshing1() {
     m_page = 1;
-    auto self = std::static_pointer_cast<ShopMallListViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     ShopMallHTTPRequest::sharedInstance()->GetBookListByPageProID(
         m_ProID, "1", true,
         [self](const net::RequestOperation&, const core::Value& reply) {
@@ -165,7 +165,7 @@ void ShopMallListViewController::footerRereshing1() {
         return;
     }
     const long long page = ++m_page;
-    auto self = std::static_pointer_cast<ShopMallListViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     ShopMallHTTPRequest::sharedInstance()->GetBookListByPageProID(
         m_ProID, std::to_string(page), true,
         [self](const net::RequestOperation&, const core::Value& reply) {
@@ -225,11 +225,10 @@ void ShopMallListViewController::buttonListActionrow(long long row, long long nu
     if (row < 0 || static_cast<std::size_t>(row) >= m_tableArray.size()) return;
     m_userID = ShopSignIn::studentID();
     const std::string bookID = m_tableArray[static_cast<std::size_t>(row)]["BookID"].text();
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     if (number == 1) {
         ShopPurchase::buyNow(shared_from_this(), bookID, "1", [weak](const std::string& orderID) {
-            if (auto self = std::static_pointer_cast<ShopMallListViewController>(weak.lock()))
-                self->m_orderID = orderID;
+            if (auto self = weak.lock()) self->m_orderID = orderID;
         });
         return;
     }

@@ -93,7 +93,7 @@ void ShopMallMainViewController::push(std::shared_ptr<ui::ViewController> screen
 // Loading: the new books, then the categories, then the first page of hot sellers.
 
 void ShopMallMainViewController::getcontenctBookIndex() {
-    auto self = std::static_pointer_cast<ShopMallMainViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     ShopMallHTTPRequest::sharedInstance()->GetShopBookIndexShow(
         true,
         [self](const net::RequestOperation&, const core::Value& reply) {
@@ -108,7 +108,7 @@ void ShopMallMainViewController::getcontenctBookIndex() {
 }
 
 void ShopMallMainViewController::getcontenctBookType() {
-    auto self = std::static_pointer_cast<ShopMallMainViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     ShopMallHTTPRequest::sharedInstance()->GetShopBookTypeShow(
         true,
         [self](const net::RequestOperation&, const core::Value& reply) {
@@ -124,7 +124,7 @@ void ShopMallMainViewController::getcontenctBookType() {
 
 void ShopMallMainViewController::getcontenctHotList() {
     m_page = 1;
-    auto self = std::static_pointer_cast<ShopMallMainViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     ShopMallHTTPRequest::sharedInstance()->HotBookPage(
         "1", true,
         [self](const net::RequestOperation&, const core::Value& reply) {
@@ -387,7 +387,7 @@ void ShopMallMainViewController::openDetail(const std::string& bookID) {
 
 void ShopMallMainViewController::headerRereshing1() {
     m_page = 1;
-    auto self = std::static_pointer_cast<ShopMallMainViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     ShopMallHTTPRequest::sharedInstance()->HotBookPage(
         "1", true,
         [self](const net::RequestOperation&, const core::Value& reply) {
@@ -408,7 +408,7 @@ void ShopMallMainViewController::footerRereshing1() {
         return;
     }
     const long long page = ++m_page;
-    auto self = std::static_pointer_cast<ShopMallMainViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     ShopMallHTTPRequest::sharedInstance()->HotBookPage(
         std::to_string(page), true,
         [self](const net::RequestOperation&, const core::Value& reply) {
@@ -447,9 +447,9 @@ void ShopMallMainViewController::createMoreList() {
         button->setBackgroundColor(ui::Color::white());
         button->setBorderWidth(0.5);
         button->setBorderColor(ui::Color::rgb(235, 235, 235));
-        std::weak_ptr<ui::ViewController> weak = weak_from_this();
+        const auto weak = weakSelf(*this);
         onTap(*button, this, [weak](ui::Control& sender) {
-            auto self = std::static_pointer_cast<ShopMallMainViewController>(weak.lock());
+            auto self = weak.lock();
             if (!self) return;
             self->removeListView();
             if (sender.tag() == kMenuCartTag) self->push(std::make_shared<ShoppingController>());
@@ -487,19 +487,18 @@ void ShopMallMainViewController::addTheShopCart(const std::string& bookID) {
     m_productID = bookID;
     m_productNum = "1";
     m_productType = "C";
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    ShopPurchase::addToCart(
-        shared_from_this(), m_productID, m_productNum, "购物车中已存在该书籍，请勿重复添加", [weak] {
-            if (auto self = std::static_pointer_cast<ShopMallMainViewController>(weak.lock()))
-                self->push(std::make_shared<ShoppingController>());
-        });
+    const auto weak = weakSelf(*this);
+    ShopPurchase::addToCart(shared_from_this(), m_productID, m_productNum,
+                            "购物车中已存在该书籍，请勿重复添加", [weak] {
+                                if (auto self = weak.lock())
+                                    self->push(std::make_shared<ShoppingController>());
+                            });
 }
 
 void ShopMallMainViewController::BuyTheShopCart(const std::string& bookID) {
     m_productID = bookID;
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     ShopPurchase::buyNow(shared_from_this(), m_productID, "1", [weak](const std::string& orderID) {
-        if (auto self = std::static_pointer_cast<ShopMallMainViewController>(weak.lock()))
-            self->m_orderID = orderID;
+        if (auto self = weak.lock()) self->m_orderID = orderID;
     });
 }

@@ -90,7 +90,7 @@ void ShoppingController::leftbutton() {
 // Loading.
 
 void ShoppingController::loadCart() {
-    auto self = std::static_pointer_cast<ShoppingController>(shared_from_this());
+    auto self = sharedSelf(*this);
     ShoppingHTTPRequest::sharedInstance()->ShopStudentID(
         m_userID.text(), true,
         [self](const net::RequestOperation&, const core::Value& reply) {
@@ -134,7 +134,7 @@ void ShoppingController::reloadKind(Kind kind) {
     m_tableSectionArray = core::Value::array();
     selection(kind).untickAll();
     reloadTable();
-    auto self = std::static_pointer_cast<ShoppingController>(shared_from_this());
+    auto self = sharedSelf(*this);
     ShoppingHTTPRequest::sharedInstance()->ShopStudentID(
         m_userID.text(), true,
         [self, kind](const net::RequestOperation&, const core::Value& reply) {
@@ -284,7 +284,7 @@ void ShoppingController::alertViewDidDismissWithButtonIndex(ui::AlertView& alert
 void ShoppingController::deleteKind(Kind kind) {
     const std::string ids = selection(kind).joinedIds();
     if (ids.empty()) return;
-    auto self = std::static_pointer_cast<ShoppingController>(shared_from_this());
+    auto self = sharedSelf(*this);
     ShoppingHTTPRequest::sharedInstance()->deleteShopStudentID(
         m_userID.text(), ids, true,
         [self, kind](const net::RequestOperation&, const core::Value& reply) {
@@ -305,7 +305,7 @@ void ShoppingController::tijiaodingdan() {
         return;
     }
     if (!ShopSignIn::isSignedIn()) return;
-    auto self = std::static_pointer_cast<ShoppingController>(shared_from_this());
+    auto self = sharedSelf(*this);
     ShoppingHTTPRequest::sharedInstance()->submitOrderWithStudentID(
         m_userID.text(), ids, "来自iOS", true,
         [self](const net::RequestOperation&, const core::Value& reply) {
