@@ -58,7 +58,7 @@ wait 1
 tap 金融市场基础知识
 wait 1
 tree
-tap @295,45
+press more_icon.png
 tap 我的缓存
 wait 1
 expect 第二节 全球金融体系

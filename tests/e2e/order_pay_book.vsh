@@ -5,7 +5,7 @@
 # expect-output: served ClassService\.asmx/ConfirmOrder StudentID=10001 OrderID=[0-9]+ AddressID=40001 \(signed\)
 # expect-output: served / payment notice out_trade_no=(VT[0-9]+) total_fee=59\.60 \(verified\)
 # expect-output: served ClassService\.asmx/SetOrderOKByOrderNum OrderNum=VT[0-9]+ \(signed\)
-tap @160,507
+press intro1@2x.png
 tap 我的
 tap 点此登录
 tap 手机号/用户名
@@ -28,6 +28,7 @@ expect 确认订单
 expect 张三
 tap 确认支付
 expect 支付宝
+# A tap on the dim cover off the pay sheet cancels the payment: the point, beside the sheet, is the subject.
 tap @20,100
 tap 确认支付
 pay 6001

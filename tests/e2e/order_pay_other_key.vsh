@@ -3,7 +3,7 @@
 # merchant-key: another.pem
 # expect-output: served / payment notice out_trade_no=VT202406021420080003 total_fee=12\.50 \(payment notice refused: signature not verified\)
 # expect-output: served ClassService\.asmx/SetOrderOKByOrderNum OrderNum=VT202406021420080003 \(signed\)
-tap @160,507
+press intro1@2x.png
 tap 我的
 tap 点此登录
 tap 手机号/用户名
