@@ -7,7 +7,7 @@
 # expect-output: served ClassService\.asmx/DeleteShoppingAddress StudentID=10001 AddressID=40004 \(signed\)
 # expect-output: served ClassService\.asmx/SetOrderAddress StudentID=10001 AddressID=40001 OrderID=[0-9]+ \(signed\)
 # expect-output: > screen\nResumeOrderViewController\n(  [^\n]*\n)*  text "北京市海淀区中关村大街27号1203室"\n
-tap @160,507
+press intro1@2x.png
 tap 我的
 tap 点此登录
 tap 手机号/用户名

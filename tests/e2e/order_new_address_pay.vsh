@@ -5,7 +5,7 @@
 # expect-output: served ClassService\.asmx/ConfirmOrder StudentID=10003 OrderID=[0-9]+ AddressID=[0-9]+ \(signed\)
 # expect-output: served / payment notice out_trade_no=VT[0-9]+ total_fee=59\.60 \(verified\)
 # expect-output: served ClassService\.asmx/SetOrderOKByOrderNum OrderNum=VT[0-9]+ \(signed\)
-tap @160,507
+press intro1@2x.png
 tap 我的
 tap 点此登录
 tap 手机号/用户名
