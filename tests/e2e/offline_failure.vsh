@@ -23,6 +23,7 @@ wait 1
 server video 8F3A1C2B7D6E4F5098A1B2C3D4E5F602 rate=5000
 press 2 download_icon@2x.png
 waitfor %
+# The status button of a downloading row lies over its ring and shows no name of its own.
 tap @283,146
 server video 8F3A1C2B7D6E4F5098A1B2C3D4E5F602 up
 # The first lesson's connection drops after 700 kB of its 0.9 MB.

@@ -25,17 +25,22 @@ tap 新增地址
 # keyboard has lifted.
 tap @200,101
 type 王芳
+# The address form's fields have no placeholder and their labels take no taps: only the place names the field.
 tap @200,158
 type 17012345678
+# The address form's fields have no placeholder and their labels take no taps: only the place names the field.
 tap @200,260
 type 杭州市西湖区文三路90号
+# The address form's fields have no placeholder and their labels take no taps: only the place names the field.
 tap @200,425
 type wf@example.com
+# The address form's fields have no placeholder and their labels take no taps: only the place names the field.
 tap @200,279
 type 310012
 tap 添加
 expect 请输入正确的手机号码
 alert 确定
+# The address form's fields have no placeholder and their labels take no taps: only the place names the field.
 tap @200,126
 erase
 type 13700001111

@@ -6,7 +6,7 @@ tap 2024年证券从业资格考试全程班
 wait 1
 tap 金融市场基础知识
 wait 1
-tap @295,45
+press more_icon.png
 tap 我的缓存
 wait 1
 expect 第一节 金融市场概述
