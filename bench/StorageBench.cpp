@@ -1,6 +1,7 @@
 // The stores of the home with 10,000 entries: the user defaults (a binary property list) and a
 // download list (a keyed archive of item dictionaries), each written to disk and read back.
 #include "client/Video/DWDownloadItems.h"
+#include "platform/core/Log.h"
 #include "platform/core/Sandbox.h"
 #include "platform/core/UserDefaults.h"
 
@@ -21,6 +22,8 @@ public:
         std::string pattern = (std::filesystem::temp_directory_path() / "veltaro-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data())) m_root = pattern;
         core::Sandbox::setRoot(m_root);
+        // Nothing here reads the log back.
+        core::setLogKept(false);
     }
     ~BenchHome() {
         std::error_code ignored;

@@ -366,7 +366,9 @@ void AppDelegate::saveRunState() {
 
 void AppDelegate::willResignActive(ui::Application&) {
     saveRunState();
+    // Both lists read back from disk, only to be described in the log.
     for (const char* name : {DWDownloadItems::kDownloadingFileName, DWDownloadItems::kFinishedFileName}) {
+        if (!core::logIsOn()) break;
         DWDownloadItems stored(name);
         core::Value dictionaries = core::Value::array();
         for (const auto& item : *stored.items())

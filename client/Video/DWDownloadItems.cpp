@@ -24,7 +24,9 @@ DWDownloadItems::DWDownloadItems(const std::string& fileName) {
         }
         m_items->push_back(std::make_shared<DWDownloadItem>(*dictionary, sizes, documents));
     }
-    // The description of a long list runs to megabytes: it is moved into the line, never copied.
+    // The description of a long list runs to megabytes: it is built only for a log that is on, and moved
+    // into the line, never copied.
+    if (!core::logIsOn()) return;
     std::vector<std::string> args = {"initWithPath", std::to_string(__LINE__),
                                      core::Sandbox::documentPath(fileName).value_or(fileName),
                                      std::to_string(m_items->size())};
@@ -38,7 +40,7 @@ core::Value DWDownloadItems::readFromPlistFile(const std::string& fileName) {
 }
 
 core::Value DWDownloadItems::readList(const std::string& fileName, std::string& description) {
-    description = core::Value().text();
+    description = core::logIsOn() ? core::Value().text() : std::string();
     auto path = core::Sandbox::documentPath(fileName);
     if (!path) {
         core::log("下载列表文件名无效: " + fileName);
@@ -51,6 +53,7 @@ core::Value DWDownloadItems::readList(const std::string& fileName, std::string& 
         core::log("下载列表文件已损坏，已另存为 " + aside.value_or(std::string("(null)")));
         return core::Value();
     }
+    if (!core::logIsOn()) return std::move(*stored);
     std::vector<std::string> args{"readFromPlistFile", std::to_string(__LINE__), *path,
                                   std::to_string(stored->size())};
     args.push_back(stored->text());
@@ -72,11 +75,13 @@ bool DWDownloadItems::writeToPlistFile(const std::string& fileName) const {
     for (auto item = m_items->rbegin(); item != m_items->rend(); ++item)
         if (*item) dictionaries.push_back((*item)->getItemDictionary());
     // "%s():%d write %ld %@ to %@", with the array's description written straight into the line.
-    std::string line = core::format("%s():%d write %ld ", {"writeToPlistFile", std::to_string(__LINE__),
-                                                           std::to_string(dictionaries.size())});
-    array.appendText(line);
-    line += " to " + *path;
-    core::log(std::move(line));
+    if (core::logIsOn()) {
+        std::string line = core::format("%s():%d write %ld ", {"writeToPlistFile", std::to_string(__LINE__),
+                                                               std::to_string(dictionaries.size())});
+        array.appendText(line);
+        line += " to " + *path;
+        core::log(std::move(line));
+    }
     bool written = core::KeyedArchive::archiveToFile(array, *path);
     if (!written) core::log("下载列表写入失败: " + *path);
     return written;

@@ -1,5 +1,6 @@
 #include "platform/core/Log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <numeric>
@@ -9,7 +10,8 @@ namespace core {
 namespace {
 std::mutex g_logMutex;
 std::vector<std::string> g_lines;
-bool g_toStderr = false;
+std::atomic<bool> g_toStderr = false;
+std::atomic<bool> g_kept = true;
 std::size_t g_bytes = 0;
 // The log kept in memory is bounded by lines and by bytes: a long list's description can take
 // megabytes, and a long run writes many of them.
@@ -26,9 +28,10 @@ void dropOlderHalf() {
 
 void log(std::string&& line) {
     std::lock_guard lock(g_logMutex);
+    if (g_toStderr) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    if (!g_kept) return;
     while (!g_lines.empty() && (g_lines.size() >= kKeptLines || g_bytes + line.size() > kKeptBytes))
         dropOlderHalf();
-    if (g_toStderr) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     g_bytes += line.size();
     g_lines.push_back(std::move(line));
 }
@@ -91,6 +94,19 @@ bool logContains(std::string_view fragment) {
 
 void setLogToStderr(bool on) {
     g_toStderr = on;
+}
+
+void setLogKept(bool on) {
+    std::lock_guard lock(g_logMutex);
+    g_kept = on;
+    if (!on) {
+        g_lines.clear();
+        g_bytes = 0;
+    }
+}
+
+bool logIsOn() {
+    return g_kept || g_toStderr;
 }
 
 } // namespace core

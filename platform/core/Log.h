@@ -20,5 +20,10 @@ const std::vector<std::string>& logLines();
 void clearLog();
 bool logContains(std::string_view fragment);
 void setLogToStderr(bool on);
+// Whether lines are kept in memory (on unless turned off): a program that never reads them back turns
+// this off, and with standard error off too the log is off.
+void setLogKept(bool on);
+// Whether a line logged now goes anywhere: a costly description (a long list's) is built only then.
+bool logIsOn();
 
 } // namespace core

@@ -1,6 +1,7 @@
 #include "client/Video/DWDownloadItems.h"
 #include "platform/core/FileUtil.h"
 #include "platform/core/KeyedArchive.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Image.h"
 #include "tests/platform/core/TempHome.h"
 
@@ -66,6 +67,24 @@ TEST_F(DWDownloadItemsTest, ListSurvivesARestartInOrderStoredLastFirst) {
     EXPECT_EQ(first.videoFileSize(), 5'000'000'000LL);
     EXPECT_EQ(first.videoDownloadProgress(), 0.1f);
     EXPECT_EQ(first.videoDownloadStatus(), kVideoDownloadDownloading);
+}
+
+// The list's description is built for the log only while the log is on; the file and the list read
+// back are the same either way.
+TEST_F(DWDownloadItemsTest, DescribesTheListOnlyToALogThatIsOn) {
+    for (bool on : {true, false}) {
+        core::clearLog();
+        core::setLogKept(on);
+        DWDownloadItems list;
+        list.items()->push_back(record(on ? "ON1" : "OFF1", kVideoDownloadPaused));
+        EXPECT_TRUE(list.writeToPlistFile(DWDownloadItems::kDownloadingFileName));
+        DWDownloadItems reread(DWDownloadItems::kDownloadingFileName);
+        EXPECT_EQ(idsOf(reread), idsOf(list));
+        EXPECT_EQ(core::logIsOn(), on);
+        EXPECT_EQ(core::logContains(on ? "ON1" : "OFF1"), on);
+        EXPECT_EQ(core::logLines().empty(), !on);
+    }
+    core::setLogKept(true);
 }
 
 TEST_F(DWDownloadItemsTest, DownloadedSizeComesFromTheFileOnDisk) {
