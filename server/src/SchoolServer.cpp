@@ -4,6 +4,7 @@
 #include "FaultInjector.h"
 #include "MethodRegistry.h"
 #include "methods/NewsFeed.h"
+#include "RequestDeadlines.h"
 #include "RequestLog.h"
 #include "SmsOutbox.h"
 #include "VideoService.h"
@@ -14,6 +15,7 @@
 #include "WebSite.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <chrono>
@@ -30,6 +32,8 @@ namespace {
 constexpr const char* kTextPlain = "text/plain; charset=utf-8";
 // Enough workers that a handful of clients sending a byte at a time cannot hold every request up.
 constexpr std::size_t kWorkers = 64;
+// Connections waiting to be accepted; the library's own backlog (5) is built into it.
+constexpr int kBacklog = 512;
 // No request of the school's protocol comes near this (an avatar upload is a few dozen KB); a larger
 // announced length is refused at once instead of being read.
 constexpr std::size_t kMaxRequestBytes = 16 * 1024 * 1024;
@@ -171,12 +175,30 @@ bool SchoolServer::start() {
     m_state->http->set_keep_alive_timeout(1);
     // A client keeps its connection as long as it likes, as the school's servers let it.
     m_state->http->set_keep_alive_max_count(1000000);
-    m_state->http->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    // A request must be whole in time however its bytes trickle in: the library alone only limits the
+    // silence between two of them.
+    const auto requestDeadline =
+        std::chrono::milliseconds(static_cast<long>(m_state->options.requestDeadlineSeconds * 1000));
+    m_state->http->new_task_queue = [this, requestDeadline] {
+        auto* queue =
+            new RequestDeadlines(kWorkers, requestDeadline, [this, requestDeadline](const std::string& peer) {
+                LoggedRequest entry;
+                entry.refusal = "refused with status 408: the request of " + peer + " was not whole within " +
+                                std::to_string(requestDeadline.count()) + " ms";
+                std::fprintf(stderr, "veltaro-server: %s\n", entry.refusal.c_str());
+                m_state->log.add(std::move(entry));
+            });
+        // Called while listening begins, once the port is known.
+        queue->setPort(m_state->port);
+        return queue;
+    };
     m_state->http->set_payload_max_length(kMaxRequestBytes);
     m_state->http->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+        // The answer went out: the connection's next request has a deadline of its own.
+        RequestDeadlines::answerSent();
         const bool handled = t_handled;
         t_handled = false;
-        if (handled || response.status < 400) return;
+        if (handled || response.status < 400 || RequestDeadlines::refusedOnThisThread()) return;
         LoggedRequest entry;
         entry.path = !request.path.empty() && request.path[0] == '/' ? request.path.substr(1) : request.path;
         entry.httpMethod = request.method;
@@ -187,6 +209,11 @@ bool SchoolServer::start() {
     });
     // Small replies go out at once instead of waiting for the client's delayed acknowledgement.
     m_state->http->set_tcp_nodelay(true);
+    int listening = -1;
+    m_state->http->set_socket_options([&listening](int socket) {
+        httplib::default_socket_options(socket);
+        listening = socket;
+    });
 
     int port = -1;
     if (m_state->options.port == 0)
@@ -200,6 +227,9 @@ bool SchoolServer::start() {
         return false;
     }
     m_state->port = port;
+    // Listening again on a listening socket only changes its backlog.
+    if (listening >= 0) ::listen(listening, kBacklog);
+    m_state->http->set_socket_options(httplib::default_socket_options);
     m_state->faults.reopen();
     m_state->video.reopen();
     m_state->thread = std::thread([server = m_state->http.get()] { server->listen_after_bind(); });
@@ -383,6 +413,7 @@ std::optional<std::string> SchoolServer::lastVerificationCode(const std::string&
 }
 
 void SchoolServer::handle(const httplib::Request& request, httplib::Response& response) {
+    RequestDeadlines::requestWhole();
     t_handled = true;
     LoggedRequest entry;
     entry.path = request.path.size() > 0 && request.path[0] == '/' ? request.path.substr(1) : request.path;
@@ -411,8 +442,8 @@ void SchoolServer::handle(const httplib::Request& request, httplib::Response& re
         const std::string path = entry.path;
         m_state->log.add(std::move(entry));
         // The video service meets the faults that stand in for its answer, as the methods do.
-        if (const auto fault = m_state->faults.take(path);
-            fault && playFault(*fault, m_state->faults, response)) {
+        const auto fault = m_state->faults.take(path);
+        if (fault && playFault(*fault, m_state->faults, response)) {
             // Sent with a length, the answer would be cut to a range asked (or the range refused) by the
             // HTTP library as if it were the file; sent in chunks, it arrives as the fault made it.
             if (request.has_header("Range") && !response.content_provider_) {
@@ -427,8 +458,22 @@ void SchoolServer::handle(const httplib::Request& request, httplib::Response& re
             }
             return;
         }
-        std::lock_guard lock(m_state->dbMutex);
-        m_state->video.answer(path, request, response, *m_state->db, siteUrl);
+        {
+            std::lock_guard lock(m_state->dbMutex);
+            m_state->video.answer(path, request, response, *m_state->db, siteUrl);
+        }
+        // The faults that bend an answer bend the play information's as they do a method's.
+        if (!fault || response.content_provider_) return;
+        if (fault->kind == Fault::Kind::WrongContentType) {
+            const std::string body = response.body;
+            response.set_content(body, "application/json; charset=utf-8");
+        } else if (auto json = nlohmann::ordered_json::parse(response.body, nullptr, false);
+                   !json.is_discarded()) {
+            if (fault->kind == Fault::Kind::NullFields) nullEveryField(json);
+            if (fault->kind == Fault::Kind::ObjectForArray && json.is_array())
+                json = json.empty() ? nlohmann::ordered_json::object() : nlohmann::ordered_json(json[0]);
+            response.set_content(dumpJson(json), kTextPlain);
+        }
         return;
     }
 

@@ -1,6 +1,7 @@
 // Every request of the screen roads meets the faults the stand-in server can play: start-up, sign-in
 // and the mine tab, the discovery home and its category pages, the course catalogue, the question bank
-// with its practice sets and past papers, and their review, and the live classes. The application must not
+// with its practice sets and past papers, and their review, the live classes, and the video lessons with
+// the video service behind them. The application must not
 // crash or hang, must hide the progress indicator once the request has ended, must store nothing from a
 // broken reply, and must work again as soon as the fault is lifted.
 #include "tests/support/VeltaroTest.h"
@@ -164,6 +165,26 @@ const std::vector<Road>& roads() {
          {"tap 缓存中", "tap @283,146", "wait 1", "tap 已缓存", "expect 0.9M"},
          {},
          "0.9M",
+         false,
+         {Fault::Kind::Delay, Fault::Kind::WrongContentType}},
+        // The video service: the play information the hosted-video player asks for (read in its own
+        // time, so a late one still plays), and the lesson's media the proxy passes on to the player.
+        {"video_play_information",
+         "video/playinfo",
+         join(kSignedIn, {"press my_course.png", "wait 1"}),
+         {"tap 继续学习", "wait 1"},
+         {"back", "wait 1", "tap 继续学习", "wait 1", "waitfor 00:30:05"},
+         {},
+         "00:30:05",
+         false,
+         {Fault::Kind::Delay}},
+        {"video_media",
+         "video/media/8F3A1C2B7D6E4F5098A1B2C3D4E5F602/20.pcm",
+         join(kSignedIn, {"press my_course.png", "wait 1"}),
+         {"tap 继续学习", "wait 1"},
+         {"back", "wait 1", "tap 继续学习", "wait 1", "waitfor 00:30:05"},
+         {},
+         "00:30:05",
          false,
          {Fault::Kind::Delay, Fault::Kind::WrongContentType}},
         {"sign_in",

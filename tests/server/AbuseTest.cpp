@@ -37,12 +37,15 @@ public:
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;
 
-    bool send(const std::string& bytes) { return m_fd >= 0 && ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) > 0; }
+    bool send(const std::string& bytes) {
+        return m_fd >= 0 && ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) > 0;
+    }
     // The status line of the answer, or "" when none came.
     std::string statusLine() {
         std::string got;
         char c = 0;
-        while (m_fd >= 0 && ::recv(m_fd, &c, 1, 0) == 1 && c != '\n') got += c;
+        while (m_fd >= 0 && ::recv(m_fd, &c, 1, 0) == 1 && c != '\n')
+            got += c;
         return got;
     }
 
@@ -65,6 +68,44 @@ TEST_F(ServerTest, SlowClientsHoldingConnectionsDoNotStallOthers) {
     EXPECT_EQ(reply->status, 200);
 }
 
+TEST_F(ServerTest, ARequestTricklingInPastItsDeadlineIsRefusedWhileOthersAreAnswered) {
+    server::SchoolServer::Options options;
+    options.requestDeadlineSeconds = 1;
+    startServer(options);
+    const std::string request =
+        "POST /" + std::string(kSwitchPath) +
+        " HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\nX-Slow: " + std::string(40, 'a') + "\r\n\r\n";
+    // Each byte within the library's silence limit, the whole far past the deadline.
+    RawConnection drip(school().port());
+    std::unique_ptr<RawConnection> inTime;
+    const auto start = std::chrono::steady_clock::now();
+    bool cut = false;
+    for (std::size_t i = 0; i < request.size() && !cut; ++i) {
+        cut = !drip.send(request.substr(i, 1));
+        // Another request in two parts, slower than at once yet whole in time.
+        if (i == 4) {
+            inTime = std::make_unique<RawConnection>(school().port());
+            ASSERT_TRUE(inTime->send(request.substr(0, 30)));
+        }
+        if (i == 12) {
+            ASSERT_TRUE(inTime->send(request.substr(30)));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        cut = cut || std::chrono::steady_clock::now() - start > std::chrono::seconds(4);
+    }
+    ASSERT_TRUE(inTime);
+    EXPECT_NE(inTime->statusLine().find("200"), std::string::npos);
+    EXPECT_NE(drip.statusLine().find("408"), std::string::npos);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    auto reply = post(kSwitchPath, {});
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+    bool logged = false;
+    for (const auto& entry : school().requestLog())
+        logged = logged || entry.refusal.find("408") != std::string::npos;
+    EXPECT_TRUE(logged);
+}
+
 TEST_F(ServerTest, RefusalsOfTheHttpLayerAreAnsweredAndLogged) {
     struct Case {
         const char* name;
@@ -73,7 +114,8 @@ TEST_F(ServerTest, RefusalsOfTheHttpLayerAreAnsweredAndLogged) {
     };
     const Case cases[] = {
         {"a body announced past any request of the protocol",
-         "POST /" + std::string(kSwitchPath) + " HTTP/1.1\r\nHost: x\r\nContent-Length: 107374182400\r\n\r\n", "413"},
+         "POST /" + std::string(kSwitchPath) + " HTTP/1.1\r\nHost: x\r\nContent-Length: 107374182400\r\n\r\n",
+         "413"},
         {"an address longer than the library reads",
          "GET /" + std::string(20000, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n", "414"},
     };

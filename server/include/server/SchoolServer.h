@@ -96,6 +96,8 @@ public:
         std::string dbPath = ":memory:";
         std::string host = "127.0.0.1";
         int port = 0; // 0: any free port
+        // How long a request may take to arrive whole, from when its connection began waiting for it.
+        double requestDeadlineSeconds = 10;
     };
 
     // The public-login switch; a field without value is answered as JSON null.
