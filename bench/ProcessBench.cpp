@@ -1,7 +1,10 @@
 // Whole-process figures of the shell: cold start to the end of the process (the first root screen
 // shown, the application resigned and its state saved) side by side with a curl process sending the
 // same switch request to its end, the two run by turns; and the peak memory of the shell after walking
-// every built screen with a picture of each. Usage: bench_process VELTARO BASE_URL WALK_SCRIPT [RUNS]
+// every built screen with a picture of each. Each start gets a fresh, empty home, as an application
+// installed a moment ago finds its own; the home is made before and removed after the timed process,
+// as a device does with an application's folder, not by the application.
+// Usage: bench_process VELTARO BASE_URL WALK_SCRIPT [RUNS]
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -92,6 +95,12 @@ std::string spread(const std::vector<double>& values) {
     return text;
 }
 
+// A new empty folder for one start's home.
+std::string freshHome() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "veltaro-bench-home-XXXXXX").string();
+    return ::mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
 std::string writeScript(const std::string& text) {
     auto path = std::filesystem::temp_directory_path() / "veltaro-bench-start.vsh";
     std::ofstream(path) << text;
@@ -117,7 +126,9 @@ int main(int argc, char** argv) {
     std::vector<double> shell, shellEnd, curl;
     int failures = 0;
     for (int i = 0; i < runs; ++i) {
-        Run s = spawnAndWait({veltaro, "--base-url", baseUrl, "--script", start}, shown);
+        const std::string home = freshHome();
+        Run s = spawnAndWait({veltaro, "--base-url", baseUrl, "--home", home, "--script", start}, shown);
+        std::filesystem::remove_all(home);
         Run c = spawnAndWait({"curl", "-s", "-o", "/dev/null", "-X", "POST", "-d", "",
                               baseUrl + "AppActionName.asmx/GetPublicLogin"});
         failures += s.status != 0 || s.markSeconds < 0 || c.status != 0;

@@ -148,7 +148,7 @@ void AppHost::tearDown() {
     ui::Keyboard::shared().reset();
     services::SocialClient::shared().reset();
     services::PaymentClient::shared().reset();
-    core::UserDefaults::standard().synchronize();
+    core::UserDefaults::standard().synchronize(core::Durability::FlushedWhenReplacing);
 }
 
 void AppHost::relaunch() {

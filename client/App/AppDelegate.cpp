@@ -361,7 +361,8 @@ void AppDelegate::writeDownloadLists() {
 void AppDelegate::saveRunState() {
     if (m_drmServer) m_drmServer->stop();
     writeDownloadLists();
-    core::UserDefaults::standard().synchronize();
+    // A sign-in was flushed when it was made; the rest of a first run is made again if a power cut loses it.
+    core::UserDefaults::standard().synchronize(core::Durability::FlushedWhenReplacing);
 }
 
 void AppDelegate::willResignActive(ui::Application&) {

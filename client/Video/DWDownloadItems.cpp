@@ -82,7 +82,10 @@ bool DWDownloadItems::writeToPlistFile(const std::string& fileName) const {
         line += " to " + *path;
         core::log(std::move(line));
     }
-    bool written = core::KeyedArchive::archiveToFile(array, *path);
+    // An empty list lost in a power cut reads as the same empty list, unless it replaced a longer one.
+    const auto durability =
+        m_items->empty() ? core::Durability::FlushedWhenReplacing : core::Durability::Flushed;
+    bool written = core::KeyedArchive::archiveToFile(array, *path, durability);
     if (!written) core::log("下载列表写入失败: " + *path);
     return written;
 }

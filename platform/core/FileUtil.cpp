@@ -2,10 +2,9 @@
 
 #include <cctype>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -44,29 +43,32 @@ void syncFolder(const std::string& folder) {
 
 } // namespace
 
-bool writeFileAtomically(const std::string& path, std::string_view bytes, unsigned mode) {
+bool writeFileAtomically(const std::string& path, std::string_view bytes, unsigned mode,
+                         Durability durability) {
     if (path.empty()) return false;
     // Bytes already on disk are not written again: no temporary file, no flush to wait for.
     std::error_code ec;
     struct stat info {};
-    if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == bytes.size() &&
-        !ec && ::stat(path.c_str(), &info) == 0 && (info.st_mode & 07777) == mode &&
-        readWholeFile(path) == bytes)
+    const bool replacing = ::stat(path.c_str(), &info) == 0;
+    if (replacing && S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) == bytes.size() &&
+        (info.st_mode & 07777) == mode && readWholeFile(path) == bytes)
         return true;
+    const bool flush = durability == Durability::Flushed || replacing;
     std::string pattern = path + ".tmp.XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) return false;
     const std::string tempPath(name.data());
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0 && ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
+    bool ok =
+        writeAll(fd, bytes) && (!flush || ::fsync(fd) == 0) && ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok) ok = ::rename(tempPath.c_str(), path.c_str()) == 0;
     if (!ok) {
         ::unlink(tempPath.c_str());
         return false;
     }
-    syncFolder(folderOf(path));
+    if (flush) syncFolder(folderOf(path));
     return true;
 }
 
@@ -106,14 +108,31 @@ int removeStaleTemporaryFiles(const std::string& folder) {
 }
 
 std::optional<std::string> readWholeFile(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(out).str();
+    // Not blocking on a pipe or a device named like our file: only a regular file is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    // Read straight into the text, sized by the file; a file that grows meanwhile is read to its end.
+    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) bytes.resize(bytes.size() + 4096);
+        const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        filled += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(filled);
+    return bytes;
 }
 
 bool fileExists(const std::string& path) {
@@ -152,7 +171,19 @@ std::optional<std::string> safeJoin(const std::string& folder, std::string_view 
 }
 
 FileSizes::FileSizes(const std::string& folder)
-    : m_prefix(folder + "/"), m_folder(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+    : m_prefix(folder + "/"), m_folder(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (m_folder < 0) return;
+    // A second descriptor for the listing: closedir closes the one it reads.
+    const int listed = ::dup(m_folder);
+    DIR* entries = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!entries) {
+        if (listed >= 0) ::close(listed);
+        return;
+    }
+    while (const dirent* entry = ::readdir(entries))
+        m_names.emplace(entry->d_name);
+    ::closedir(entries);
+}
 
 FileSizes::~FileSizes() {
     if (m_folder >= 0) ::close(m_folder);
@@ -162,6 +193,7 @@ std::int64_t FileSizes::of(const std::string& path) const {
     struct stat info {};
     const bool inFolder = m_folder >= 0 && path.size() > m_prefix.size() && path.starts_with(m_prefix) &&
                           path.find('/', m_prefix.size()) == std::string::npos;
+    if (inFolder && !m_names.contains(path.c_str() + m_prefix.size())) return 0;
     const int found = inFolder ? ::fstatat(m_folder, path.c_str() + m_prefix.size(), &info, 0)
                                : ::stat(path.c_str(), &info);
     if (found != 0 || !S_ISREG(info.st_mode)) return 0;

@@ -4,8 +4,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace core {
+
+// How a write is made durable. Flushed: the bytes and the new name are on disk before the write
+// answers. FlushedWhenReplacing: only a write that replaces a file is flushed; a new file is left to the
+// system's own writing back, so a power cut soon after may lose it whole (no file, or one that reads as
+// damaged and is set aside), never an older file. For files whose first version costs nothing to lose,
+// such as what a first run keeps at its end.
+enum class Durability { Flushed, FlushedWhenReplacing };
 
 // Writes bytes to path so that a crash at any moment leaves either the old file or the new one:
 // the bytes go to a temporary file in the same folder, are flushed to disk, and the temporary file
@@ -13,7 +21,8 @@ namespace core {
 // untouched and no temporary file is left behind. A file that already holds exactly these bytes is left
 // as it is. mode is the new file's permission bits; the temporary file is created owner-only and
 // gets them only once every byte is in, so a private file (0600) is never readable by others.
-bool writeFileAtomically(const std::string& path, std::string_view bytes, unsigned mode = 0644);
+bool writeFileAtomically(const std::string& path, std::string_view bytes, unsigned mode = 0644,
+                         Durability durability = Durability::Flushed);
 
 // Removes what writeFileAtomically leaves when the process is killed between creating its temporary
 // file and the rename: files named "<name>.tmp.XXXXXX" anywhere under folder, last changed before this
@@ -40,8 +49,9 @@ bool isSafeFileName(std::string_view name);
 std::optional<std::string> safeJoin(const std::string& folder, std::string_view name);
 
 // The sizes of many files, most of them directly in one folder (a download list asks for the size
-// of every one of its thousands of videos): the folder is opened once and such a file is looked up
-// by its name alone, instead of walking down its whole path each time.
+// of every one of its thousands of videos): the folder is opened and listed once, a file it does not
+// hold is 0 at once, and one it holds is looked up by its name alone, instead of walking down its whole
+// path each time.
 class FileSizes {
 public:
     // Without a folder: every file is looked up by its whole path.
@@ -57,6 +67,7 @@ public:
 private:
     std::string m_prefix; // the folder and a slash
     int m_folder = -1;
+    std::unordered_set<std::string> m_names; // what the folder held when listed
 };
 
 } // namespace core

@@ -390,10 +390,10 @@ std::optional<Value> KeyedArchive::unarchive(std::string_view bytes) {
     return unarchiveCounting(bytes, repairs);
 }
 
-bool KeyedArchive::archiveToFile(const Value& root, const std::string& path) {
+bool KeyedArchive::archiveToFile(const Value& root, const std::string& path, Durability durability) {
     auto bytes = archive(root);
     if (!bytes) return false;
-    return writeFileAtomically(path, *bytes);
+    return writeFileAtomically(path, *bytes, 0644, durability);
 }
 
 std::optional<Value> KeyedArchive::unarchiveFile(const std::string& path) {

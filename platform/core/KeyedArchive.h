@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/FileUtil.h"
 #include "platform/core/Value.h"
 
 #include <optional>
@@ -23,7 +24,8 @@ public:
     static std::optional<Value> unarchive(std::string_view bytes);
 
     // Atomic: the old file stays whole when anything fails.
-    static bool archiveToFile(const Value& root, const std::string& path);
+    static bool archiveToFile(const Value& root, const std::string& path,
+                              Durability durability = Durability::Flushed);
     // Nothing when the file is missing or no keyed archive.
     static std::optional<Value> unarchiveFile(const std::string& path);
 };

@@ -73,10 +73,11 @@ std::optional<Value> PropertyList::readFile(const std::string& path) {
     return value;
 }
 
-bool PropertyList::writeFile(const std::string& path, const Value& value, Format format) {
+bool PropertyList::writeFile(const std::string& path, const Value& value, Format format,
+                             Durability durability) {
     auto bytes = serialize(value, format);
     if (!bytes) return false;
-    return writeFileAtomically(path, *bytes);
+    return writeFileAtomically(path, *bytes, 0644, durability);
 }
 
 } // namespace core

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/FileUtil.h"
 #include "platform/core/PropertyListReader.h"
 #include "platform/core/Value.h"
 
@@ -36,7 +37,8 @@ public:
     // Nothing when the file is missing or is no property list.
     static std::optional<Value> readFile(const std::string& path);
     // Atomic: the old file stays whole when anything fails. Answers whether the new file is in place.
-    static bool writeFile(const std::string& path, const Value& value, Format format);
+    static bool writeFile(const std::string& path, const Value& value, Format format,
+                          Durability durability = Durability::Flushed);
 };
 
 } // namespace core

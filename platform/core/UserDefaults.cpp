@@ -77,8 +77,8 @@ void UserDefaults::load() {
     log("用户设置文件已损坏，已另存为 " + aside.value_or(std::string("(null)")));
 }
 
-bool UserDefaults::write() {
-    if (PropertyList::writeFile(m_path, m_values, PropertyList::Format::Binary)) {
+bool UserDefaults::write(Durability durability) {
+    if (PropertyList::writeFile(m_path, m_values, PropertyList::Format::Binary, durability)) {
         m_dirty = false;
         return true;
     }
@@ -136,10 +136,10 @@ void UserDefaults::removeObjectForKey(std::string_view key) {
     m_dirty = true;
 }
 
-bool UserDefaults::synchronize() {
+bool UserDefaults::synchronize(Durability durability) {
     followSandbox();
     if (!m_dirty && fileExists(m_path)) return true;
-    return write();
+    return write(durability);
 }
 
 void UserDefaults::reload() {

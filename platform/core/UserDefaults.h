@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/FileUtil.h"
 #include "platform/core/Value.h"
 
 #include <cstddef>
@@ -47,8 +48,9 @@ public:
     void removeObjectForKey(std::string_view key);
 
     // Writes the file now, atomically. Answers whether the store is on disk; on failure the changes stay
-    // pending for the next attempt.
-    bool synchronize();
+    // pending for the next attempt. A run's end may leave a first file unflushed (what a first run keeps
+    // is made again if a power cut loses it); a sign-in is flushed.
+    bool synchronize(Durability durability = Durability::Flushed);
     // The start of a new run over the same home: pending changes are written first (as the ending run
     // would have), then the values are read again from the file.
     void reload();
@@ -64,7 +66,7 @@ private:
     // Follows the sandbox to a new home: the old home gets its pending changes, the new one is read.
     void followSandbox();
     void load();
-    bool write();
+    bool write(Durability durability = Durability::Flushed);
 
     Value m_values = Value::object();
     std::string m_path;
