@@ -1,6 +1,7 @@
 #include "LessonFixture.h"
 
 #include "client/Video/DWCustomPlayerViewController.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
 #include "platform/services/SystemVolume.h"
 #include "platform/ui/TableViewCell.h"
@@ -176,6 +177,25 @@ TEST_F(PlayerScreenTest, StatusTextFollowsThePlayersStates) {
     choose(*player->qualityTable(), 2);
     core::RunLoop::main().runUntil([&] { return player->videoStatusLabel()->text() == "加载失败"; });
     EXPECT_EQ(player->videoStatusLabel()->text(), "加载失败");
+}
+
+// Only a single load state changes the status text: once the whole lesson has arrived the player reads
+// "playable and plays through" (1 | 2), and a notification of that leaves the text as it is.
+TEST_F(PlayerScreenTest, ACombinedLoadStateLeavesTheStatusTextAlone) {
+    auto player = open(kVideo);
+    waitForDuration(*player);
+    const auto movie = player->player();
+    using Movie = services::MoviePlayer;
+    ASSERT_TRUE(core::RunLoop::main().runUntil(
+        [&] { return movie->loadState() == (Movie::Playable | Movie::PlaythroughOK); }, 20));
+    player->playbackButton()->tap();
+    advance(0.2);
+    settle();
+    ASSERT_EQ(player->videoStatusLabel()->text(), "暂停");
+    core::NotificationCenter::defaultCenter().post(Movie::kLoadStateDidChangeNotification, movie.get());
+    settle();
+    EXPECT_EQ(player->videoStatusLabel()->text(), "暂停");
+    EXPECT_FALSE(player->videoStatusLabel()->isHidden());
 }
 
 TEST_F(PlayerScreenTest, WithoutVideoOrFileTheAlertShows) {

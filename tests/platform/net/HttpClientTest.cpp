@@ -28,6 +28,15 @@ protected:
         });
         http.Get("/big", [](const httplib::Request& request, httplib::Response& response) {
             const auto bytes = static_cast<std::size_t>(std::stoul(request.get_param_value("n")));
+            if (request.has_param("lazy")) {
+                // The length announced, the bytes made only as they are sent (4 GB never exist here).
+                response.set_content_provider(bytes, "text/plain",
+                                              [](size_t, size_t length, httplib::DataSink& sink) {
+                                                  const std::string chunk(std::min<std::size_t>(4096, length), 'x');
+                                                  return sink.write(chunk.data(), chunk.size());
+                                              });
+                return;
+            }
             if (request.has_param("chunked")) {
                 // No length announced: the body can only be cut off as it arrives.
                 response.set_chunked_content_provider("text/plain", [bytes](size_t offset, httplib::DataSink& sink) {
@@ -181,6 +190,7 @@ TEST_F(HttpClientTest, AReplyPastTheLimitIsCutOffAndFailsAsTooLarge) {
         {"n=1000", false},               // at the limit exactly
         {"n=1001", true},                // announced past it
         {"n=200000&chunked=1", true},    // not announced, cut off while arriving
+        {"n=4294967296&lazy=1", true},   // 4 GB announced: refused before any byte of it
         {"n=1000&chunked=1", false},
     };
     for (const Case& c : cases) {
