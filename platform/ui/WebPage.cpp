@@ -1,5 +1,6 @@
 #include "platform/ui/WebPage.h"
 
+#include "platform/core/Log.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/WebLinks.h"
@@ -14,6 +15,8 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <string>
+#include <string_view>
 
 namespace ui {
 
@@ -389,6 +392,56 @@ std::string collapseBlanks(const std::string& text) {
 
 } // namespace
 
+// A page nested deeper than this is not laid out: the engine's time grows with the square of the depth
+// (seconds at a few thousand) and its recursion with the depth itself, and no article nests so deep.
+constexpr std::size_t kMaxNesting = 256;
+
+// How deep a page's elements nest, as far as its tags tell: a start tag of an element that only its end
+// tag closes counts one deeper, the end tag one shallower. Elements without content (br, img) and those a
+// later tag may close on its own (p, li, td) are not counted; comments and the text of scripts and styles
+// are skipped.
+std::size_t nestingDepth(std::string_view html) {
+    static const std::set<std::string, std::less<>> kUncounted = {
+        "!doctype", "area",     "base",  "body",  "br",    "col",   "colgroup", "dd",   "dt",
+        "embed",    "head",     "hr",    "html",  "img",   "input", "li",       "link", "meta",
+        "option",   "optgroup", "p",     "param", "rb",    "rp",    "rt",       "rtc",  "source",
+        "tbody",    "td",       "tfoot", "th",    "thead", "tr",    "track",    "wbr"};
+    std::size_t depth = 0;
+    std::size_t deepest = 0;
+    std::size_t at = 0;
+    while ((at = html.find('<', at)) != std::string_view::npos) {
+        if (html.substr(at, 4) == "<!--") {
+            const std::size_t end = html.find("-->", at + 4);
+            if (end == std::string_view::npos) break;
+            at = end + 3;
+            continue;
+        }
+        const bool closing = at + 1 < html.size() && html[at + 1] == '/';
+        std::size_t end = at + 1 + (closing ? 1 : 0);
+        std::string name;
+        while (end < html.size() && (std::isalnum(static_cast<unsigned char>(html[end])) || html[end] == '!'))
+            name += static_cast<char>(std::tolower(static_cast<unsigned char>(html[end++])));
+        const std::size_t close = html.find('>', end);
+        if (name.empty() || close == std::string_view::npos) {
+            ++at;
+            continue;
+        }
+        at = close + 1;
+        if (!closing && (name == "script" || name == "style")) {
+            const std::size_t after = html.find("</" + name, at);
+            if (after == std::string_view::npos) break;
+            at = after;
+            continue;
+        }
+        if (html[close - 1] == '/' || kUncounted.contains(name)) continue;
+        if (closing)
+            depth -= depth > 0 ? 1 : 0;
+        else
+            deepest = std::max(deepest, ++depth);
+    }
+    return deepest;
+}
+
 struct WebPage::Engine {
     Container container;
     litehtml::document::ptr document;
@@ -407,6 +460,11 @@ std::unique_ptr<WebPage> WebPage::make(const std::string& html, const std::strin
     page->m_engine = std::make_unique<Engine>(baseUrl, page->m_width);
     // The engine reads text up to its first zero byte.
     std::string source = html.substr(0, html.find('\0'));
+    if (const std::size_t depth = nestingDepth(source); depth > kMaxNesting) {
+        core::log("网页嵌套 " + std::to_string(depth) + " 层，超过 " + std::to_string(kMaxNesting) +
+                  " 层，不排版: " + baseUrl);
+        return nullptr;
+    }
     page->m_engine->document = litehtml::document::createFromString(
         source.c_str(), &page->m_engine->container, &pageContext(!declaresDocumentType(source)));
     if (!page->m_engine->document) return nullptr;

@@ -11,6 +11,7 @@
 #include "platform/ui/ViewQuery.h"
 #include "platform/ui/WebLinks.h"
 #include "platform/ui/WebView.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Window.h"
 
 using namespace ui;
@@ -279,6 +280,38 @@ TEST_F(AlertTest, WebViewRecordsLoadsAndAnswersPageHeightScripts) {
 
 // One element's height, by its id, at the view's width: more text makes it taller, the page around it
 // is not counted, and a missing element answers nothing as a failing script does.
+// A page nested thousands deep would take the engine seconds (and its stack): it is not laid out.
+// Elements that close on their own do not count, so a long sloppy page still shows.
+TEST_F(AlertTest, APageNestedTooDeepIsNotLaidOut) {
+    auto repeat = [](const std::string& text, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i)
+            out += text;
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::string html;
+        bool laidOut;
+    };
+    const Case cases[] = {
+        {"divs 10,000 deep", repeat("<div>", 10000) + "深" + repeat("</div>", 10000), false},
+        {"lists never closed", repeat("<ul><li>", 5000) + "深", false},
+        {"divs 200 deep", repeat("<div>", 200) + "深" + repeat("</div>", 200), true},
+        {"3,000 paragraphs and breaks never closed", repeat("<p>段<br>", 3000), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core::clearLog();
+        auto web = std::make_shared<WebView>(Rect(0, 0, 320, 480));
+        web->loadHTMLString(c.html);
+        settle();
+        EXPECT_EQ(web->pageText().find("深") != std::string::npos || web->pageText().find("段") != std::string::npos,
+                  c.laidOut);
+        EXPECT_EQ(core::logContains("不排版"), !c.laidOut);
+    }
+}
+
 TEST_F(AlertTest, WebViewAnswersAnElementsHeightById) {
     auto heightOf = [&](const std::string& content, const std::string& id) {
         auto web = std::make_shared<WebView>(Rect(0, 0, 200, 100));
