@@ -168,7 +168,8 @@ const std::vector<Road>& roads() {
          false,
          {Fault::Kind::Delay, Fault::Kind::WrongContentType}},
         // The video service: the play information the hosted-video player asks for (read in its own
-        // time, so a late one still plays), and the lesson's media the proxy passes on to the player.
+        // time and whatever its type, so a late one still plays), and the lesson's media the proxy passes
+        // on to the player.
         {"video_play_information",
          "video/playinfo",
          join(kSignedIn, {"press my_course.png", "wait 1"}),
@@ -177,7 +178,7 @@ const std::vector<Road>& roads() {
          {},
          "00:30:05",
          false,
-         {Fault::Kind::Delay}},
+         {Fault::Kind::Delay, Fault::Kind::WrongContentType}},
         {"video_media",
          "video/media/8F3A1C2B7D6E4F5098A1B2C3D4E5F602/20.pcm",
          join(kSignedIn, {"press my_course.png", "wait 1"}),
