@@ -80,12 +80,11 @@ void DWOfflineTableViewCell::setupCell(const DWDownloadItem& item) {
 void DWOfflineTableViewCell::updateDownloadStatus(const DWDownloadItem& item) {
     statusButton->setBackgroundImage(item.getDownloadStatusImage(), ui::ControlState::Normal);
     if (!percentLabel) return;
-    if (item.videoDownloadStatus() == kVideoDownloadDownloading) {
-        percentLabel->setHidden(false);
-        statusButton->setBackgroundImage(nullptr, ui::ControlState::Normal);
-    } else if (item.videoDownloadStatus() == kVideoDownloadPaused) {
-        percentLabel->setHidden(true);
-    }
+    // The percentage shows only with the ring alone; under a status picture it would show through
+    // the picture's open parts.
+    const bool downloading = item.videoDownloadStatus() == kVideoDownloadDownloading;
+    percentLabel->setHidden(!downloading);
+    if (downloading) statusButton->setBackgroundImage(nullptr, ui::ControlState::Normal);
 }
 
 void DWOfflineTableViewCell::updateCellProgress(const DWDownloadItem& item) {

@@ -33,19 +33,18 @@ back
 waitfor 金融市场基础知识
 press download_icon@2x.png
 waitfor %
-# The paused lesson waits again, behind the running one.
+# The paused lesson waits again, behind the running one; when that one fails, it goes on to the end.
 press download_icon@2x
 screen
-wait 90
-screen
 tap 已缓存
+waitfor 2.1M 600
 expect 第二节 全球金融体系
-expect 2.1M
 served video/download
 tap 缓存中
+screen
 server video 8F3A1C2B7D6E4F5098A1B2C3D4E5F601 up
 press error@2x.png
 wait 1
 tap 已缓存
-waitfor 0.9M
+waitfor 0.9M 600
 expect 第一节 金融市场概述

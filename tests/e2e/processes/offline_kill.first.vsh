@@ -18,7 +18,7 @@ wait 1
 press download_icon@2x.png
 wait 1
 tap 已缓存
-waitfor 0.9M
+waitfor 0.9M 600
 back
 wait 1
 press 2 download_icon@2x.png

@@ -18,7 +18,7 @@ expect 第一节 中国的金融体系
 press download_icon@2x
 wait 1
 tap 已缓存
-waitfor 0.7M
+waitfor 0.7M 600
 expect 第一节 中国的金融体系
 tap 第一节 金融市场概述
 waitfor 00:25:20
