@@ -7,6 +7,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/SegmentedControl.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/ViewQuery.h"
 #include "platform/ui/WebLinks.h"
@@ -116,6 +117,24 @@ std::vector<ui::ViewPtr> controlsLaidOn(const std::shared_ptr<ui::Window>& win,
     return controls;
 }
 
+// The field a caption names: beside it in the same view, the nearest text field starting right of
+// the caption's start whose height spans the caption's middle, as a form lays a caption and its
+// field on one line (the caption's box may run under the field).
+ui::ViewPtr fieldCaptioned(const ui::View& caption) {
+    auto line = caption.superview();
+    if (!line) return nullptr;
+    const ui::Rect area = caption.frame();
+    const double middle = area.center().y;
+    ui::ViewPtr nearest;
+    for (const auto& view : line->subviews()) {
+        if (view->isHidden() || !view->isTappable() || !std::dynamic_pointer_cast<ui::TextInput>(view)) continue;
+        const ui::Rect frame = view->frame();
+        if (middle < frame.minY() || middle > frame.maxY() || frame.minX() <= area.minX()) continue;
+        if (!nearest || frame.minX() < nearest->frame().minX()) nearest = view;
+    }
+    return nearest;
+}
+
 bool press(Shell& shell, const Arguments& arguments) {
     if (ui::AlertCenter::shared().top()) return shell.fail(kAlertIsUp);
     auto win = shell.window();
@@ -130,7 +149,10 @@ bool press(Shell& shell, const Arguments& arguments) {
     };
     for (const auto& view : visible) {
         if (!isCalled(*view, arguments.name)) continue;
-        if (auto receiver = tapReceiver(view))
+        // A caption that takes no taps names the field beside it (before any row it lies on).
+        if (auto field = view->isTappable() ? nullptr : fieldCaptioned(*view))
+            addReceiver(field);
+        else if (auto receiver = tapReceiver(view))
             addReceiver(receiver);
         else
             untappable.push_back(view);
@@ -232,7 +254,7 @@ const CommandRegistration kPress{{
     .name = "press",
     .usage = "press [N] NAME",
     .help = "tap the N-th (default 1st) visible control whose title, text or image name is NAME (a "
-            "picture that takes no taps: the control laid on it)",
+            "picture that takes no taps: the control laid on it; a caption: the field beside it)",
     .parse = arguments::press(),
     .run = press,
 }};

@@ -31,8 +31,7 @@ served ClassService.asmx/SetShoppingAddressDefault
 tap 管理
 press 2 编辑
 expect 保存
-# The address form's fields have no placeholder and their labels take no taps: only the place names the field.
-tap @200,100
+press 收货人姓名
 erase
 type 张三丰
 drag 20,450 21,450
@@ -41,23 +40,18 @@ expect 选择收货地址
 served ClassService.asmx/EditShoppingAddress
 expect 张三丰
 tap 新增地址
-# The address form's fields have no placeholder and their labels take no taps: only the place names the field.
-tap @200,100
+press 收货人姓名
 type 李明
-# The address form's fields have no placeholder and their labels take no taps: only the place names the field.
-tap @200,158
+press 手机号码
 type 13912345678
 drag 20,450 21,450
-# The address form's fields have no placeholder and their labels take no taps: only the place names the field.
-tap @200,263
+press 详细地址
 type 广州市天河区天河路208号
 drag 20,450 21,450
-# The address form's fields have no placeholder and their labels take no taps: only the place names the field.
-tap @200,368
+press 邮编
 type 510620
 drag 20,450 21,450
-# The address form's fields have no placeholder and their labels take no taps: only the place names the field.
-tap @200,425
+press 邮箱
 type liming@example.com
 drag 20,450 21,450
 tap 添加

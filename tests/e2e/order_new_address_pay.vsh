@@ -21,27 +21,20 @@ press 证券从业资格考试教材：证券市场基本法律法规
 tap 一键购买
 expect 新增地址
 tap 新增地址
-# The fields by their places: name, number, address, e-mail, then the post code, whose place the
-# keyboard has lifted.
-tap @200,101
+press 收货人姓名
 type 王芳
-# The address form's fields have no placeholder and their labels take no taps: only the place names the field.
-tap @200,158
+press 手机号码
 type 17012345678
-# The address form's fields have no placeholder and their labels take no taps: only the place names the field.
-tap @200,260
+press 详细地址
 type 杭州市西湖区文三路90号
-# The address form's fields have no placeholder and their labels take no taps: only the place names the field.
-tap @200,425
+press 邮箱
 type wf@example.com
-# The address form's fields have no placeholder and their labels take no taps: only the place names the field.
-tap @200,279
+press 邮编
 type 310012
 tap 添加
 expect 请输入正确的手机号码
 alert 确定
-# The address form's fields have no placeholder and their labels take no taps: only the place names the field.
-tap @200,126
+press 手机号码
 erase
 type 13700001111
 tap 添加

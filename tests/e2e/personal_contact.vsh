@@ -17,33 +17,28 @@ expect 123456789
 tap QQ
 tap 更换QQ
 expect 更换QQ
-# The new QQ number's field has no placeholder and its label takes no taps: only its place names it.
-tap @200,94
+press QQ
 type 88886666
 tap 更  改
 expect 88886666
 tap 手机号
 tap 更换手机号
-# The password field has no placeholder and its label takes no taps: only its place names it.
-tap @150,94
+press 登陆密码
 type 123456
-# The new number's field has no placeholder and its label takes no taps: only its place names it.
-tap @150,134
+press 新手机号
 type 13912345678
 tap 获取验证码
 expect 该手机已被注册
 alert 确定
 wait 1
 expect 获取验证码
-# The new number's field has no placeholder and its label takes no taps: only its place names it.
-tap @150,134
+press 新手机号
 erase
 type 13911112222
 tap 获取验证码
 wait 2
 expect 重新获取
-# The code's field has no placeholder and its label takes no taps: only its place names it.
-tap @150,174
+press 验证码
 type 111111
 tap 更  改
 expect 请检查验证码是否正确

@@ -42,8 +42,7 @@ wheel 0
 tap 确定
 tap 证件号码
 expect 更换证件号码
-# The certificate number's field has no placeholder and its label takes no taps: only its place names it.
-tap @200,94
+press 证件号码
 type 1101081998031500
 tap 更  改
 expect 请输入正确的身份证

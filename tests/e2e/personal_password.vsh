@@ -15,8 +15,7 @@ press set.png
 wait 1
 tap 密码设置
 expect 显示密码
-# The current password's field has no placeholder and its label takes no taps: only its place names it.
-tap @200,94
+press 当前密码
 type wrong1
 tap 密码由6-20位英文字母、数字或者符号组合
 type newpass1
@@ -25,8 +24,7 @@ type newpass1
 tap 完  成
 expect 密码修改失败,请检查原密码是否正确
 alert 确定
-# The current password's field has no placeholder and its label takes no taps: only its place names it.
-tap @200,94
+press 当前密码
 erase
 type 123456
 tap 完  成
