@@ -181,15 +181,13 @@ void ModifyPicViewController::OKAction() {
     if (m_upload) m_upload->cancel();
     m_upload = std::make_unique<net::MultipartUploader>(AppConfig::siteBaseAddress() + kUploadPath);
     fillForm(*m_upload, m_userID, m_fileData);
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     m_upload->start(
         [weak](const net::HttpResponse& response) {
-            if (auto self = std::static_pointer_cast<ModifyPicViewController>(weak.lock()))
-                self->urlRequestFinish(response);
+            if (auto self = weak.lock()) self->urlRequestFinish(response);
         },
         [weak](const net::HttpResponse& response) {
-            if (auto self = std::static_pointer_cast<ModifyPicViewController>(weak.lock()))
-                self->urlRequestFailed(response);
+            if (auto self = weak.lock()) self->urlRequestFailed(response);
         });
 }
 

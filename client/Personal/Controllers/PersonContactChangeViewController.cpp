@@ -120,11 +120,10 @@ void PersonContactChangeViewController::viewWillAppear(bool animated) {
     ScreenFrames::hideTabBar(*this);
     m_userID = scalarText(SignInKeys::accessToken());
     // A timer of this appearance; it must not keep the screen alive.
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    const auto weak = weakSelf(*this);
     if (m_timer) m_timer->invalidate();
     m_timer = core::Timer::scheduled(1, true, [weak](core::Timer&) {
-        if (auto self = std::static_pointer_cast<PersonContactChangeViewController>(weak.lock()))
-            self->sendDisTime();
+        if (auto self = weak.lock()) self->sendDisTime();
     });
 }
 
@@ -154,7 +153,7 @@ void PersonContactChangeViewController::sendIdentifyCode() {
 }
 
 void PersonContactChangeViewController::requestCode(const std::string& target) {
-    auto self = std::static_pointer_cast<PersonContactChangeViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     auto answered = [self, target](const net::RequestOperation&, const core::Value& reply) {
         const bool phone = self->m_changeType == kPhone;
         if (reply["ResultState"].text() != "1") {
@@ -241,7 +240,7 @@ void PersonContactChangeViewController::saveWithCode() {
     const auto& code = phone ? m_checkPhoneCode : m_checkMailCode;
     const std::string& codeTarget = phone ? m_phoneCodeTarget : m_mailCodeTarget;
     if (!code || typed != *code || target != codeTarget) return tell("请检查验证码是否正确");
-    auto self = std::static_pointer_cast<PersonContactChangeViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     auto answered = [self](const net::RequestOperation&, const core::Value& reply) {
         if (reply["ResultState"].text() == "1")
             self->backToContacts();
@@ -257,7 +256,7 @@ void PersonContactChangeViewController::saveWithCode() {
 }
 
 void PersonContactChangeViewController::saveText(const std::string& text) {
-    auto self = std::static_pointer_cast<PersonContactChangeViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     auto failed = [](const net::RequestOperation&, const net::Error&) {};
     auto back = [self](const net::RequestOperation&, const core::Value&) { self->backToContacts(); };
     auto manager = PersonalHttpRequest::sharedInstance();
@@ -286,7 +285,7 @@ void PersonContactChangeViewController::saveText(const std::string& text) {
 }
 
 void PersonContactChangeViewController::setIdentifyType() {
-    auto self = std::static_pointer_cast<PersonContactChangeViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     PersonalHttpRequest::sharedInstance()->SetUserPapersTypeWithStudentID(
         m_userID, m_idNum, false,
         [self](const net::RequestOperation&, const core::Value&) {

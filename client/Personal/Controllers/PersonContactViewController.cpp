@@ -42,7 +42,7 @@ void PersonContactViewController::leftbutton() {
 }
 
 void PersonContactViewController::connect() {
-    auto self = std::static_pointer_cast<PersonContactViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     PersonalHttpRequest::sharedInstance()->GetUserMainInfoWithStudentID(
         m_userID, true,
         [self](const net::RequestOperation&, const core::Value& reply) {

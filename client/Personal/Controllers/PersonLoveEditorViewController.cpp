@@ -40,7 +40,7 @@ std::shared_ptr<ui::Button> PersonLoveEditorViewController::toggle(int index) co
 }
 
 void PersonLoveEditorViewController::connect() {
-    auto self = std::static_pointer_cast<PersonLoveEditorViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     PersonalHttpRequest::sharedInstance()->GetAllProjectWithStudentID(
         m_userID, true,
         [self](const net::RequestOperation&, const core::Value& reply) {
@@ -118,7 +118,7 @@ void PersonLoveEditorViewController::rightbutton() {
         ui::AlertView::make("温馨提示", "请选择感兴趣的项目", nullptr, "确定")->show();
         return;
     }
-    auto self = std::static_pointer_cast<PersonLoveEditorViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     PersonalHttpRequest::sharedInstance()->SetUserProjectWithStudentID(
         m_userID, m_newProID, true,
         [self](const net::RequestOperation&, const core::Value& reply) {

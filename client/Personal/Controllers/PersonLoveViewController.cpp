@@ -34,7 +34,7 @@ void PersonLoveViewController::leftbutton() {
 }
 
 void PersonLoveViewController::connect() {
-    auto self = std::static_pointer_cast<PersonLoveViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     PersonalHttpRequest::sharedInstance()->GetUserProjectWithStudentID(
         m_userID, true,
         [self](const net::RequestOperation&, const core::Value& reply) {

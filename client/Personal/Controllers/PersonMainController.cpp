@@ -55,7 +55,7 @@ void PersonMainController::leftbutton() {
 
 void PersonMainController::connect() {
     // The reply holds the screen strongly, as the request's block did.
-    auto self = std::static_pointer_cast<PersonMainController>(shared_from_this());
+    auto self = sharedSelf(*this);
     PersonalHttpRequest::sharedInstance()->GetUserMainInfoWithStudentID(
         m_userID, true,
         [self](const net::RequestOperation&, const core::Value& reply) {

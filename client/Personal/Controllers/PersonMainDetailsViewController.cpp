@@ -240,7 +240,7 @@ void PersonMainDetailsViewController::rightbutton() {
 }
 
 void PersonMainDetailsViewController::connickName() {
-    auto self = std::static_pointer_cast<PersonMainDetailsViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     PersonalHttpRequest::sharedInstance()->SetUserNickNameWithStudentID(
         m_userID, m_nickText->text(), true,
         [self](const net::RequestOperation&, const core::Value& reply) {
@@ -251,7 +251,7 @@ void PersonMainDetailsViewController::connickName() {
 }
 
 void PersonMainDetailsViewController::conintroduce() {
-    auto self = std::static_pointer_cast<PersonMainDetailsViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     PersonalHttpRequest::sharedInstance()->SetUserIntroWithStudentID(
         m_userID, m_introduce->text(), true,
         [self](const net::RequestOperation&, const core::Value& reply) {

@@ -126,7 +126,7 @@ void PersonPasswordChangeViewController::setPassword() {
 }
 
 void PersonPasswordChangeViewController::submitPassword() {
-    auto self = std::static_pointer_cast<PersonPasswordChangeViewController>(shared_from_this());
+    auto self = sharedSelf(*this);
     PersonalHttpRequest::sharedInstance()->SetUserPasswordWithStudentID(
         m_userID, m_current->text(), m_repeat->text(), true,
         [self](const net::RequestOperation&, const core::Value& reply) {
