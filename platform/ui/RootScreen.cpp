@@ -15,6 +15,13 @@ std::shared_ptr<View> RootScreen::view() {
     return root ? root->view() : nullptr;
 }
 
+std::shared_ptr<View> RootScreen::view(ViewController& screen) {
+    auto window = Application::shared().keyWindow();
+    if (!window) window = screen.hostWindow();
+    auto root = window ? window->rootViewController() : nullptr;
+    return root ? root->view() : nullptr;
+}
+
 void RootScreen::removeViewsWithTag(int tag) {
     auto root = view();
     if (!root) return;

@@ -14,6 +14,9 @@ struct RootScreen {
     static std::shared_ptr<ViewController> controller();
     // Its view (loaded on demand), or nothing.
     static std::shared_ptr<View> view();
+    // The same for a pop-up of a screen: without a key window, the root screen of the screen's own
+    // window.
+    static std::shared_ptr<View> view(ViewController& screen);
     // Removes every view with the tag from the root screen's view (nothing when none is there).
     static void removeViewsWithTag(int tag);
 };

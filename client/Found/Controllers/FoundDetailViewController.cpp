@@ -1,6 +1,7 @@
 #include "client/Found/Controllers/FoundDetailViewController.h"
 
 #include "client/App/Basics/ReplyText.h"
+#include "client/App/Basics/ShareSheet.h"
 #include "client/App/HTTPRequest/HMHTTPManager.h"
 #include "client/App/ScreenFrames.h"
 #include "client/App/WeakAction.h"
@@ -9,8 +10,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/TextUtil.h"
-#include "platform/services/SocialClient.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBar.h"
@@ -226,19 +225,7 @@ void FoundDetailViewController::createButton() {
 }
 
 void FoundDetailViewController::fenxiang(ui::Control&) {
-    services::SocialClient::ShareContent content;
-    content.content = "Veltaro网校:" + m_shareTitle + "   " + m_InfoContentUrl;
-    content.imageUrl = m_InfoContentImgUrl;
-    content.title = m_shareTitle;
-    content.url = m_InfoContentUrl;
-    content.mediaType = 2;
-    services::SocialClient::shared().showShareActionSheet(
-        std::move(content), [](services::SocialClient::ShareState state, const services::SocialError&) {
-            if (state == services::SocialClient::ShareState::Success)
-                ui::AlertView::make("温馨提示", "分享成功", nullptr, "确定")->show();
-            else if (state == services::SocialClient::ShareState::Fail)
-                ui::AlertView::make("温馨提示", "分享失败", nullptr, "确定")->show();
-        });
+    shareSchoolPage(m_shareTitle, m_InfoContentUrl, m_InfoContentImgUrl);
 }
 
 void FoundDetailViewController::buttonAction(ui::Control& sender) {

@@ -16,6 +16,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/RootScreen.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapView.h"
 #include "platform/ui/Window.h"
@@ -43,14 +44,6 @@ std::string clockOf(const std::string& time, const std::string& date) {
         if (second != std::string::npos) text.resize(second);
     }
     return text.substr(0, 5);
-}
-
-// The view that pop-up lists cover: the key window's root screen's view.
-std::shared_ptr<ui::View> coveredView(ui::ViewController& screen) {
-    auto window = ui::Application::shared().keyWindow();
-    if (!window) window = screen.hostWindow();
-    if (!window || !window->rootViewController()) return nullptr;
-    return window->rootViewController()->view();
 }
 
 } // namespace
@@ -252,7 +245,7 @@ void LivingModuleViewController::getProListContent() {
 }
 
 void LivingModuleViewController::createProSelectListView() {
-    auto covered = coveredView(*this);
+    auto covered = ui::RootScreen::view(*this);
     if (!covered) return;
     removeListView();
     const double width = ui::Screen::width();
@@ -288,7 +281,7 @@ void LivingModuleViewController::createProSelectListView() {
 }
 
 void LivingModuleViewController::removeListView() {
-    auto covered = coveredView(*this);
+    auto covered = ui::RootScreen::view(*this);
     if (!covered) return;
     for (int tag : {kDimTag, kListTag})
         while (auto view = covered->viewWithTag(tag))

@@ -15,18 +15,11 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/RootScreen.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
 namespace {
-
-// The view the pay sheet lies on: the key window's root screen's view, over every screen.
-std::shared_ptr<ui::View> coveredView(ui::ViewController& screen) {
-    auto window = ui::Application::shared().keyWindow();
-    if (!window) window = screen.hostWindow();
-    if (!window || !window->rootViewController()) return screen.view();
-    return window->rootViewController()->view();
-}
 
 std::shared_ptr<ui::Button> roundButton(ui::Rect frame, const char* title) {
     auto button = std::make_shared<ui::Button>(frame);
@@ -112,7 +105,8 @@ void SubmitOrderViewController::confirmPayment() {
 // The pay sheet.
 
 void SubmitOrderViewController::openPaySheet() {
-    auto covered = coveredView(*this);
+    auto covered = ui::RootScreen::view(*this);
+    if (!covered) covered = view();
     if (!covered) return;
     closePaySheet();
     const double width = ui::Screen::width();
@@ -140,7 +134,8 @@ void SubmitOrderViewController::openPaySheet() {
 }
 
 void SubmitOrderViewController::closePaySheet() {
-    auto covered = coveredView(*this);
+    auto covered = ui::RootScreen::view(*this);
+    if (!covered) covered = view();
     if (!covered) return;
     for (int tag : {kPayCoverTag, kPayPanelTag})
         while (auto view = covered->viewWithTag(tag))

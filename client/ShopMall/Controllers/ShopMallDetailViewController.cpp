@@ -3,6 +3,7 @@
 #include "client/ShopMall/Controllers/ShopScreens.h"
 
 #include "client/App/Basics/blankString.h"
+#include "client/App/Basics/ShareSheet.h"
 #include "client/App/HTTPRequest/HMHTTPManager.h"
 #include "client/App/HTTPRequest/ShopMallHTTPRequest.h"
 #include "client/App/WeakAction.h"
@@ -11,8 +12,6 @@
 #include "client/ShopMall/Model/ShopPurchase.h"
 #include "client/ShopMall/Model/ShopSignIn.h"
 #include "platform/core/Log.h"
-#include "platform/services/SocialClient.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
@@ -467,17 +466,5 @@ void ShopMallDetailViewController::payTheShop() {
 }
 
 void ShopMallDetailViewController::fenxiang() {
-    services::SocialClient::ShareContent content;
-    content.content = "Veltaro网校:" + m_shareTitle + "   " + m_shareUrl;
-    content.imageUrl = m_sharePic;
-    content.title = m_shareTitle;
-    content.url = m_shareUrl;
-    content.mediaType = 2;
-    services::SocialClient::shared().showShareActionSheet(
-        std::move(content), [](services::SocialClient::ShareState state, const services::SocialError&) {
-            if (state == services::SocialClient::ShareState::Success)
-                ui::AlertView::make("温馨提示", "分享成功", nullptr, "确定")->show();
-            else if (state == services::SocialClient::ShareState::Fail)
-                ui::AlertView::make("温馨提示", "分享失败", nullptr, "确定")->show();
-        });
+    shareSchoolPage(m_shareTitle, m_shareUrl, m_sharePic);
 }
