@@ -365,6 +365,17 @@ std::shared_ptr<ui::TableViewCell> ShoppingController::cellForRowAtIndexPath(ui:
     const CartSelection& ticked = selection(kind);
     const core::Value& entry = ticked.entries()[indexPath.row];
     const auto box = ui::Image::named(ticked.isTicked(indexPath.row) ? kTicked : kUnticked);
+    // What a course's row and a book's row end alike with: the prices, the row's place and its box.
+    const auto fillRowEnd = [&](auto& cell, const core::Value& price, const core::Value& money) {
+        cell.unitPrice()->setText(ShopFormat::amount(price));
+        cell.realPayment()->setText(ShopFormat::amount(money));
+        cell.labelPrice()->setText("单价:");
+        cell.labelPayment()->setText("实付款:");
+        cell.setSection(indexPath.section);
+        cell.setRow(indexPath.row);
+        cell.selecteButton()->setImage(box);
+        cell.setSelectionStyle(ui::CellSelectionStyle::None);
+    };
     if (kind == Kind::Video) {
         auto cell = std::dynamic_pointer_cast<ShopVideoViewCell>(
             table.dequeueReusableCellWithIdentifier(ShopVideoViewCell::kReuseIdentifier, indexPath));
@@ -377,14 +388,7 @@ std::shared_ptr<ui::TableViewCell> ShoppingController::cellForRowAtIndexPath(ui:
         cell->classType()->setText(entry["ShopingCartClassType"].text());
         cell->labelPlace()->setText("授课地点");
         cell->classPlace()->setText(entry["ShopingCartClassArea"].text());
-        cell->unitPrice()->setText(ShopFormat::amount(entry["ShopingCartClassPrice"]));
-        cell->realPayment()->setText(ShopFormat::amount(entry["ShopingCartClassMoney"]));
-        cell->labelPrice()->setText("单价:");
-        cell->labelPayment()->setText("实付款:");
-        cell->setSection(indexPath.section);
-        cell->setRow(indexPath.row);
-        cell->selecteButton()->setImage(box);
-        cell->setSelectionStyle(ui::CellSelectionStyle::None);
+        fillRowEnd(*cell, entry["ShopingCartClassPrice"], entry["ShopingCartClassMoney"]);
         return cell;
     }
     auto cell = std::dynamic_pointer_cast<ShopBookViewCell>(
@@ -396,14 +400,7 @@ std::shared_ptr<ui::TableViewCell> ShoppingController::cellForRowAtIndexPath(ui:
     cell->classType()->setText(entry["ShopingCartBookAuthor"].text());
     cell->labelPlace()->setText("出版时间");
     cell->classPlace()->setText(ShopFormat::withoutMidnight(entry["ShopingCartBookPublicDate"]));
-    cell->unitPrice()->setText(ShopFormat::amount(entry["ShopingCartBookPrice"]));
-    cell->realPayment()->setText(ShopFormat::amount(entry["ShopingCartBookMoney"]));
-    cell->labelPrice()->setText("单价:");
-    cell->labelPayment()->setText("实付款:");
-    cell->setSection(indexPath.section);
-    cell->setRow(indexPath.row);
-    cell->selecteButton()->setImage(box);
-    cell->setSelectionStyle(ui::CellSelectionStyle::None);
+    fillRowEnd(*cell, entry["ShopingCartBookPrice"], entry["ShopingCartBookMoney"]);
     return cell;
 }
 
