@@ -2,6 +2,7 @@
 
 #include "client/App/AppConfig.h"
 #include "client/App/Basics/blankString.h"
+#include "client/App/Basics/ShopMenu.h"
 #include "client/App/Basics/SignInKeys.h"
 #include "client/App/HTTPRequest/HMHTTPManager.h"
 #include "client/App/HTTPRequest/ShoppingHTTPRequest.h"
@@ -512,37 +513,18 @@ void DetailRecomViewController::createMoreList() {
     catcher->setTag(kMoreCatcherTag);
     catcher->setTapAction(weakStep(*this, &DetailRecomViewController::removeListView));
     root->addSubview(catcher);
-    const double W = ui::Screen::width();
-    auto panel = std::make_shared<ui::View>(ui::Rect(W - 90, ui::scaleHeight(64), 90, 80));
-    panel->setTag(kMorePanelTag);
-    const std::pair<int, const char*> entries[] = {{kCartButtonTag, "购物车"},
-                                                   {kOrdersButtonTag, "我的订单"}};
-    double y = 0;
-    for (const auto& [tag, title] : entries) {
-        auto button = std::make_shared<ui::Button>(ui::Rect(0, y, 90, 40));
-        button->setTag(tag);
-        button->setTitle(title);
-        button->setTitleColor(ui::Color::rgb(25, 25, 25));
-        button->setFont(ui::Font::system(15));
-        button->setBackgroundColor(ui::Color::white());
-        button->setBorderWidth(0.5);
-        button->setBorderColor(kLightGrey);
-        button->setClipsToBounds(true);
-        const auto weak = weakSelf(*this);
-        onTap(*button, this, [weak](ui::Control& sender) {
-            auto self = weak.lock();
-            if (!self) return;
-            self->removeListView();
-            std::shared_ptr<ui::ViewController> next;
-            if (sender.tag() == kCartButtonTag)
-                next = std::make_shared<ShoppingController>();
-            else
-                next = std::make_shared<ShoppingCartViewController>();
-            if (auto navigation = self->navigationController()) navigation->pushViewController(next, true);
-        });
-        panel->addSubview(button);
-        y += 40;
-    }
+    const auto weak = weakSelf(*this);
+    auto panel = makeShopMenuPanel(this, kMorePanelTag, kCartButtonTag, kOrdersButtonTag, [weak](int tag) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->removeListView();
+        std::shared_ptr<ui::ViewController> next;
+        if (tag == kCartButtonTag)
+            next = std::make_shared<ShoppingController>();
+        else
+            next = std::make_shared<ShoppingCartViewController>();
+        if (auto navigation = self->navigationController()) navigation->pushViewController(next, true);
+    });
     root->addSubview(panel);
 }
 

@@ -2,6 +2,7 @@
 
 #include "client/ShopMall/Controllers/ShopScreens.h"
 
+#include "client/App/Basics/ShopMenu.h"
 #include "client/App/HTTPRequest/ShopMallHTTPRequest.h"
 #include "client/App/WeakAction.h"
 #include "client/Order/Controllers/ShoppingCartViewController.h"
@@ -434,30 +435,14 @@ void ShopMallMainViewController::createMoreList() {
     backdrop->setTag(kMenuBackdropTag);
     backdrop->setTapAction(weakStep(*this, &ShopMallMainViewController::removeListView));
     root->addSubview(backdrop);
-    auto panel = std::make_shared<ui::View>(ui::Rect(W - 90, H * 64 / 568, 90, 80));
-    panel->setTag(kMenuPanelTag);
-    const std::pair<int, const char*> entries[] = {{kMenuCartTag, "购物车"}, {kMenuOrdersTag, "我的订单"}};
-    double y = 0;
-    for (const auto& [tag, title] : entries) {
-        auto button = std::make_shared<ui::Button>(ui::Rect(0, y, 90, 40));
-        button->setTag(tag);
-        button->setTitle(title);
-        button->setTitleColor(ui::Color::rgb(25, 25, 25));
-        button->setFont(ui::Font::system(15));
-        button->setBackgroundColor(ui::Color::white());
-        button->setBorderWidth(0.5);
-        button->setBorderColor(ui::Color::rgb(235, 235, 235));
-        const auto weak = weakSelf(*this);
-        onTap(*button, this, [weak](ui::Control& sender) {
-            auto self = weak.lock();
-            if (!self) return;
-            self->removeListView();
-            if (sender.tag() == kMenuCartTag) self->push(std::make_shared<ShoppingController>());
-            if (sender.tag() == kMenuOrdersTag) self->push(std::make_shared<ShoppingCartViewController>());
-        });
-        panel->addSubview(button);
-        y += 40;
-    }
+    const auto weak = weakSelf(*this);
+    auto panel = makeShopMenuPanel(this, kMenuPanelTag, kMenuCartTag, kMenuOrdersTag, [weak](int tag) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->removeListView();
+        if (tag == kMenuCartTag) self->push(std::make_shared<ShoppingController>());
+        if (tag == kMenuOrdersTag) self->push(std::make_shared<ShoppingCartViewController>());
+    });
     root->addSubview(panel);
 }
 
