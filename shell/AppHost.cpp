@@ -63,13 +63,17 @@ bool AppHost::prepare(std::string& error) {
     AppConfig::setPlaybackProxyPort(m_options.proxyPort);
 
     // Payments are signed with the key given, else with a throwaway one; the in-process server
-    // believes only notices signed with the throwaway key. The key is never printed.
-    const auto throwaway = MerchantKeyPair::generate();
-    if (!throwaway) {
-        error = "cannot make a merchant key";
-        return false;
+    // believes only notices signed with the throwaway key. The key is never printed. Against other
+    // web services nothing believes the throwaway key, so it is made only if a payment is signed:
+    // making one costs more than the rest of a start.
+    std::optional<MerchantKeyPair> throwaway;
+    if (!m_options.baseUrl) {
+        throwaway = MerchantKeyPair::generate();
+        if (!throwaway) {
+            error = "cannot make a merchant key";
+            return false;
+        }
     }
-    std::string merchantKey = throwaway->privateKey;
     if (m_options.merchantKey) {
         const auto pem = core::readWholeFile(*m_options.merchantKey);
         const auto key = pem ? merchantKeyFromPem(*pem) : std::nullopt;
@@ -78,9 +82,15 @@ bool AppHost::prepare(std::string& error) {
                     (pem ? " is no PKCS #8 private key file (BEGIN PRIVATE KEY)" : " cannot be read");
             return false;
         }
-        merchantKey = *key;
+        AppConfig::setMerchantPrivateKey(*key);
+    } else if (throwaway) {
+        AppConfig::setMerchantPrivateKey(throwaway->privateKey);
+    } else {
+        AppConfig::setMerchantPrivateKeySource([] {
+            auto pair = MerchantKeyPair::generate();
+            return pair ? pair->privateKey : std::string();
+        });
     }
-    AppConfig::setMerchantPrivateKey(merchantKey);
 
     if (m_options.baseUrl) {
         MHBaseManager::setServiceBaseAddress(*m_options.baseUrl);

@@ -4,6 +4,8 @@
 #include "platform/services/HostedVideoPlayer.h"
 #include "platform/services/PlaybackProxy.h"
 
+#include <utility>
+
 namespace {
 
 struct Settings {
@@ -11,6 +13,7 @@ struct Settings {
     int proxyPort = services::PlaybackProxy::kDefaultPort;
     double versionCheckTimeout = AppConfig::kVersionCheckTimeout;
     std::string merchantKey;
+    std::function<std::string()> merchantKeySource;
 };
 
 Settings& settings() {
@@ -68,6 +71,7 @@ void AppConfig::setVersionCheckTimeout(double seconds) {
 }
 
 AppConfig::Merchant AppConfig::merchant() {
+    if (auto source = std::exchange(settings().merchantKeySource, nullptr)) settings().merchantKey = source();
     return {.partner = kMerchantPartner,
             .seller = "pay@veltaro.com",
             .privateKey = settings().merchantKey,
@@ -77,6 +81,12 @@ AppConfig::Merchant AppConfig::merchant() {
 
 void AppConfig::setMerchantPrivateKey(std::string base64) {
     settings().merchantKey = std::move(base64);
+    settings().merchantKeySource = nullptr;
+}
+
+void AppConfig::setMerchantPrivateKeySource(std::function<std::string()> source) {
+    settings().merchantKey.clear();
+    settings().merchantKeySource = std::move(source);
 }
 
 void AppConfig::reset() {

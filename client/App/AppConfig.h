@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 // Compiled-in configuration of the application: the web site, the store page, the keys
@@ -45,6 +46,8 @@ public:
     static constexpr const char* kMerchantPartner = "4417305928460153";
     static Merchant merchant();
     static void setMerchantPrivateKey(std::string base64);
+    // A key made only when the merchant is first asked for (once; an empty key if it fails).
+    static void setMerchantPrivateKeySource(std::function<std::string()> source);
 
     // Back to the compiled-in values (between tests).
     static void reset();

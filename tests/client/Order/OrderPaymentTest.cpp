@@ -177,6 +177,23 @@ TEST_F(OrderPaymentTest, PayingEndsOnTheOrderListWithTheOrderPaid) {
             << "the key is never logged";
 }
 
+// A key made on demand is made when the first payment is signed, and once.
+TEST_F(OrderPaymentTest, AKeyMadeOnDemandIsMadeOnceWhenAPaymentIsSigned) {
+    int made = 0;
+    AppConfig::setMerchantPrivateKeySource([&made] {
+        ++made;
+        return merchant().privateKey;
+    });
+    open<SubmitOrderViewController>(kBooks);
+    EXPECT_EQ(made, 0);
+    ASSERT_TRUE(tapText("确认支付"));
+    ASSERT_TRUE(tapText("支付宝"));
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(isPaid(kBooks));
+    EXPECT_EQ(AppConfig::merchant().privateKey, merchant().privateKey);
+    EXPECT_EQ(made, 1);
+}
+
 // Any other result says so and leaves the order as it was; "确认支付" then works again. A tap beside
 // the sheet's panel closes it without paying.
 TEST_F(OrderPaymentTest, AnotherResultFailsAndTheOrderCanBePaidAgain) {
