@@ -4,27 +4,17 @@
 #include "platform/core/Log.h"
 #include "platform/core/Sandbox.h"
 #include "platform/image/ImageDecoder.h"
-
-#include <map>
-#include <utility>
+#include "platform/render/PictureCache.h"
 
 namespace render {
 
-namespace {
-
-// By base name and screen scale: one name asked at two scales may be two files.
-std::map<std::pair<std::string, double>, ui::ImagePtr>& kept() {
-    static std::map<std::pair<std::string, double>, ui::ImagePtr> pictures;
-    return pictures;
-}
-
-} // namespace
-
 ui::ImagePtr BundlePictures::picture(const std::string& name, double screenScale) {
-    const auto key = std::make_pair(core::Sandbox::imageBaseName(name), screenScale);
-    auto found = kept().find(key);
-    if (found != kept().end()) return found->second;
+    // By base name and screen scale: one name asked at two scales may be two files. No address
+    // starts so, so the network's pictures never meet these keys.
+    const std::string key =
+        "resource:" + core::Sandbox::imageBaseName(name) + "@" + std::to_string(screenScale);
     ui::ImagePtr image;
+    if (PictureCache::shared().find(key, image)) return image;
     if (auto file = core::Sandbox::imageFile(name, screenScale)) {
         if (auto bytes = core::readWholeFile(file->path))
             image = image::ImageDecoder::decode(*bytes, file->scale);
@@ -32,12 +22,12 @@ ui::ImagePtr BundlePictures::picture(const std::string& name, double screenScale
     } else {
         core::log("picture: no resource named " + name);
     }
-    kept()[key] = image;
+    PictureCache::shared().keep(key, image);
     return image;
 }
 
 void BundlePictures::clear() {
-    kept().clear();
+    PictureCache::shared().clear();
 }
 
 } // namespace render

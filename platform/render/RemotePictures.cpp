@@ -1,21 +1,11 @@
 #include "platform/render/RemotePictures.h"
 
 #include "platform/core/Log.h"
-#include "platform/net/FetchSync.h"
 #include "platform/image/ImageDecoder.h"
-
-#include <map>
+#include "platform/net/FetchSync.h"
+#include "platform/render/PictureCache.h"
 
 namespace render {
-
-namespace {
-
-std::map<std::string, ui::ImagePtr>& kept() {
-    static std::map<std::string, ui::ImagePtr> pictures;
-    return pictures;
-}
-
-} // namespace
 
 bool RemotePictures::isRemote(const std::string& name) {
     return name.rfind("http://", 0) == 0 || name.rfind("https://", 0) == 0;
@@ -23,20 +13,19 @@ bool RemotePictures::isRemote(const std::string& name) {
 
 ui::ImagePtr RemotePictures::picture(const std::string& url) {
     if (!isRemote(url)) return nullptr;
-    auto found = kept().find(url);
-    if (found != kept().end()) return found->second;
     ui::ImagePtr image;
+    if (PictureCache::shared().find(url, image)) return image;
     const net::HttpResponse response = net::fetchSync(url, kTimeout);
     if (response.answered() && response.status == 200)
         image = image::ImageDecoder::decode(response.body, url.find("@2x") != std::string::npos ? 2 : 1);
     else
         core::log("picture: cannot fetch " + url);
-    kept()[url] = image;
+    PictureCache::shared().keep(url, image);
     return image;
 }
 
 void RemotePictures::clear() {
-    kept().clear();
+    PictureCache::shared().clear();
 }
 
 } // namespace render

@@ -8,8 +8,9 @@ namespace render {
 
 // Pictures from the network are images named after their address: the view layer keeps no bytes
 // (the headless application never decodes). When the renderer first draws such an image it fetches
-// the address once more, decodes it and keeps the result for the rest of the run; an address that
-// cannot be fetched or decoded is remembered as such and draws nothing.
+// the address once more, decodes it and keeps the result among the drawn pictures (PictureCache: it
+// is fetched again once the budget let it go); an address that cannot be fetched or decoded is
+// remembered as such and draws nothing.
 class RemotePictures {
 public:
     static constexpr double kTimeout = 5;
@@ -17,6 +18,7 @@ public:
     static bool isRemote(const std::string& name);
     // The decoded picture, or nothing.
     static ui::ImagePtr picture(const std::string& url);
+    // Forgets every kept picture, the resources' too (they share one cache).
     static void clear();
 };
 
