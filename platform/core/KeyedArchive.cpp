@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -33,6 +34,15 @@ public:
         m_table.push_back(m_writer.addString("$null"));
     }
 
+    // Sizes the writer for the archive of root: at most the objects, references and bytes its values
+    // can take, counted before any is laid out. Room never written costs no memory.
+    void reserveFor(const Value& root) {
+        Room room;
+        measure(root, 0, room);
+        m_writer.reserve(room.objects, room.refs, room.bytes);
+        m_table.reserve(room.table);
+    }
+
     // The UID of value in the object table; nothing when it cannot be archived.
     std::optional<std::uint64_t> encode(const Value& value, int depth) {
         if (depth > kMaxDepth) return std::nullopt;
@@ -56,31 +66,30 @@ public:
         case Value::Type::Array: {
             // The collection takes its slot before its elements, as the platform's archiver does.
             std::uint64_t slot = add(0);
-            std::vector<Ref> uids;
-            uids.reserve(value.items().size());
+            Scratch uids(m_scratch);
             for (const Value& item : value.items()) {
                 auto uid = encode(item, depth + 1);
                 if (!uid) return std::nullopt;
-                uids.push_back(m_writer.addUid(*uid));
+                uids.push(m_writer.addUid(*uid));
             }
-            m_table[slot] = objectOf({m_objectsKey}, {m_writer.addArray(uids)},
+            m_table[slot] = objectOf({m_objectsKey}, {m_writer.addArray(uids.refs())},
                                      classUid(m_arrayClass, {"NSMutableArray", "NSArray", "NSObject"}));
             return slot;
         }
         case Value::Type::Object: {
             std::uint64_t slot = add(0);
-            std::vector<Ref> keys;
-            std::vector<Ref> objects;
-            keys.reserve(value.members().size());
-            objects.reserve(value.members().size());
-            for (const auto& [key, item] : value.members()) {
-                keys.push_back(m_writer.addUid(encodeString(key)));
-                auto uid = encode(item, depth + 1);
+            const Value::Object& members = value.members();
+            Scratch keys(m_scratch);
+            Scratch objects(m_moreScratch);
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                keys.push(m_writer.addUid(encodeKey(members[i].first, i)));
+                auto uid = encodeMember(members[i].second, i, depth + 1);
                 if (!uid) return std::nullopt;
-                objects.push_back(m_writer.addUid(*uid));
+                objects.push(m_writer.addUid(*uid));
             }
             m_table[slot] =
-                objectOf({m_keysKey, m_objectsKey}, {m_writer.addArray(keys), m_writer.addArray(objects)},
+                objectOf({m_keysKey, m_objectsKey},
+                         {m_writer.addArray(keys.refs()), m_writer.addArray(objects.refs())},
                          classUid(m_dictionaryClass, {"NSMutableDictionary", "NSDictionary", "NSObject"}));
             return slot;
         }
@@ -102,6 +111,120 @@ public:
     }
 
 private:
+    struct Room {
+        std::size_t objects = 64;
+        std::size_t refs = 64;
+        std::size_t bytes = 1024;
+        std::size_t table = 16;
+    };
+
+    // A UID is one object of at most 9 bytes; a text takes two bytes a character at most, and a marker.
+    static void measure(const Value& value, int depth, Room& room) {
+        constexpr std::size_t kUid = 9;
+        constexpr std::size_t kMarker = 10;
+        if (depth > kMaxDepth) return;
+        room.table += 1;
+        switch (value.type()) {
+        case Value::Type::Array:
+            // The object's dictionary (its elements and its class), the array of UIDs.
+            room.objects += 3 + value.size();
+            room.refs += 4 + value.size();
+            room.bytes += (1 + value.size()) * kUid;
+            for (const Value& item : value.items())
+                measure(item, depth + 1, room);
+            break;
+        case Value::Type::Object:
+            // The object's dictionary (keys, objects and class), two arrays of UIDs, the keys' texts.
+            room.objects += 4 + 3 * value.size();
+            room.refs += 6 + 2 * value.size();
+            room.bytes += (1 + 2 * value.size()) * kUid;
+            for (const auto& [key, item] : value.members()) {
+                room.bytes += 2 * key.size() + kMarker;
+                measure(item, depth + 1, room);
+            }
+            break;
+        case Value::Type::String:
+            room.objects += 1;
+            room.bytes += 2 * value.string().size() + kMarker;
+            break;
+        case Value::Type::Data:
+            room.objects += 1;
+            room.bytes += value.data().size() + kMarker;
+            break;
+        default:
+            // Numbers, and the dictionaries of dates and nulls.
+            room.objects += 3;
+            room.refs += 4;
+            room.bytes += 2 * kMarker;
+            break;
+        }
+    }
+
+    // References gathered for one collection at the end of a vector shared by all levels: a nested
+    // collection adds its own after them and takes them away again before this one adds its next.
+    class Scratch {
+    public:
+        explicit Scratch(std::vector<Ref>& refs) : m_refs(refs), m_begin(refs.size()) {}
+        ~Scratch() { m_refs.resize(m_begin); }
+        Scratch(const Scratch&) = delete;
+        Scratch& operator=(const Scratch&) = delete;
+        void push(Ref ref) { m_refs.push_back(ref); }
+        std::span<const Ref> refs() const { return std::span<const Ref>(m_refs).subspan(m_begin); }
+
+    private:
+        std::vector<Ref>& m_refs;
+        std::size_t m_begin;
+    };
+
+    // A dictionary's key at place: the key at the same place of the dictionary archived before, when
+    // equal, gives its UID without a look-up.
+    std::uint64_t encodeKey(const std::string& key, std::size_t place) {
+        if (place >= m_lastMembers.size()) m_lastMembers.resize(place + 1);
+        Member& last = m_lastMembers[place];
+        if (!last.key || *last.key != key) {
+            last.key = &key;
+            last.keyUid = encodeString(key);
+        }
+        return last.keyUid;
+    }
+
+    // A dictionary's member at place: a text or number equal to the value at the same place of the
+    // dictionary archived before takes its UID without a look-up. The records of a list name the same keys
+    // in the same order and repeat most of their values; what they share is shared all the same.
+    std::optional<std::uint64_t> encodeMember(const Value& item, std::size_t place, int depth) {
+        if (place < m_lastMembers.size()) {
+            const Value* last = m_lastMembers[place].value;
+            if (last && sameScalar(*last, item)) return m_lastMembers[place].valueUid;
+        }
+        auto uid = encode(item, depth);
+        if (!uid) return std::nullopt;
+        // A nested dictionary may have taken the places meanwhile: a place then remembers what the
+        // nested one held, which is as true (an equal text or number has that UID), only less useful.
+        const bool scalar = item.isString() || item.isBool() || item.type() == Value::Type::Integer ||
+                            item.type() == Value::Type::Real;
+        m_lastMembers[place].value = scalar ? &item : nullptr;
+        m_lastMembers[place].valueUid = *uid;
+        return uid;
+    }
+
+    // Whether two values are stored as the same object: texts and numbers of one kind, equal to the bit.
+    static bool sameScalar(const Value& a, const Value& b) {
+        if (a.type() != b.type()) return false;
+        switch (a.type()) {
+        case Value::Type::String:
+            return a.string() == b.string();
+        case Value::Type::Integer:
+            return a.integerValue() == b.integerValue();
+        case Value::Type::Real:
+            return std::bit_cast<std::uint64_t>(a.doubleValue()) ==
+                   std::bit_cast<std::uint64_t>(b.doubleValue());
+        case Value::Type::Bool:
+            return a.boolValue() == b.boolValue();
+        default:
+            return false;
+        }
+    }
+
     std::uint64_t add(Ref object) {
         m_table.push_back(object);
         return m_table.size() - 1;
@@ -145,8 +268,20 @@ private:
         return *known;
     }
 
+    // A member of the dictionary archived last, by place: its key and value (a text or number, else
+    // nothing) and their UIDs. The values stay alive as long as the encoder: the root holds them.
+    struct Member {
+        const std::string* key = nullptr;
+        std::uint64_t keyUid = 0;
+        const Value* value = nullptr;
+        std::uint64_t valueUid = 0;
+    };
+
     PropertyListWriter m_writer;
     std::vector<Ref> m_table;
+    std::vector<Ref> m_scratch;
+    std::vector<Ref> m_moreScratch;
+    std::vector<Member> m_lastMembers;
     // UIDs of shared objects by the writer's reference; 0 for none yet.
     std::vector<std::uint64_t> m_sharedUids;
     const Ref m_classKey;
@@ -160,8 +295,8 @@ private:
 
 class Decoder {
 public:
-    Decoder(PropertyListReader& reader, std::vector<Ref> objects)
-        : m_reader(reader), m_objects(std::move(objects)), m_busy(m_objects.size(), false),
+    Decoder(PropertyListReader& reader, PropertyListReader::Refs objects)
+        : m_reader(reader), m_objects(objects), m_busy(m_objects.size(), false),
           m_decodedOnce(m_objects.size(), false), m_classes(m_objects.size(), ClassKind::Unknown) {}
 
     // Keys a dictionary of the archive named twice; the last value was kept.
@@ -196,23 +331,85 @@ public:
 private:
     static constexpr std::uint64_t kMeasuring = ~std::uint64_t{0};
 
+    // The members of an archived object this reader looks at, found in one pass over its keys; of a
+    // key named twice the last counts.
+    struct Parts {
+        std::optional<Ref> classRef;
+        std::optional<Ref> keys;
+        std::optional<Ref> objects;
+        std::optional<Ref> string;
+        std::optional<Ref> data;
+        std::optional<Ref> time;
+    };
+    enum class Name : unsigned char { Unknown, Other, Class, Keys, Objects, String, Data, Time };
+
+    // What a key of an object's dictionary names; worked out once per key of the file (thousands of
+    // objects share the same few).
+    Name nameOf(Ref key) {
+        if (m_names.empty()) m_names.assign(m_reader.count(), Name::Unknown);
+        if (key < m_names.size() && m_names[key] != Name::Unknown) return m_names[key];
+        static constexpr std::pair<std::string_view, Name> kNames[] = {
+            {"$class", Name::Class},     {"NS.keys", Name::Keys}, {"NS.objects", Name::Objects},
+            {"NS.string", Name::String}, {"NS.data", Name::Data}, {"NS.time", Name::Time}};
+        Name name = Name::Other;
+        for (const auto& [text, known] : kNames)
+            if (m_reader.textEquals(key, text)) {
+                name = known;
+                break;
+            }
+        if (key < m_names.size()) m_names[key] = name;
+        return name;
+    }
+
+    std::optional<Parts> partsOf(Ref object) {
+        auto entries = m_reader.dictionaryEntries(object);
+        if (!entries) return std::nullopt;
+        Parts parts;
+        for (std::uint64_t i = 0; i < entries->keys.size(); ++i) {
+            const Ref value = entries->values[i];
+            switch (nameOf(entries->keys[i])) {
+            case Name::Class:
+                parts.classRef = value;
+                break;
+            case Name::Keys:
+                parts.keys = value;
+                break;
+            case Name::Objects:
+                parts.objects = value;
+                break;
+            case Name::String:
+                parts.string = value;
+                break;
+            case Name::Data:
+                parts.data = value;
+                break;
+            case Name::Time:
+                parts.time = value;
+                break;
+            case Name::Unknown:
+            case Name::Other:
+                break;
+            }
+        }
+        return parts;
+    }
+
     // How many values uid reads out as, memoised; nothing past the budget or for a loop.
     std::optional<std::uint64_t> sizeOf(std::uint64_t uid, int depth) {
         if (depth > kMaxDepth || uid >= m_objects.size() || m_sizes[uid] == kMeasuring) return std::nullopt;
         if (m_sizes[uid] != 0) return m_sizes[uid];
         std::uint64_t total = 1;
         Ref object = m_objects[uid];
-        if (m_reader.kind(object) == PropertyListReader::Kind::Dictionary) {
-            ClassKind kind = classOf(object);
-            std::vector<std::optional<Ref>> lists;
-            if (kind == ClassKind::List || kind == ClassKind::Dictionary)
-                lists.push_back(m_reader.member(object, "NS.objects"));
-            if (kind == ClassKind::Dictionary) lists.push_back(m_reader.member(object, "NS.keys"));
+        if (auto parts = partsOf(object)) {
+            ClassKind kind = classOf(*parts);
+            std::array<std::optional<Ref>, 2> lists;
+            if (kind == ClassKind::List || kind == ClassKind::Dictionary) lists[0] = parts->objects;
+            if (kind == ClassKind::Dictionary) lists[1] = parts->keys;
             m_sizes[uid] = kMeasuring;
             for (const auto& list : lists) {
                 auto elements = list ? m_reader.arrayItems(*list) : std::nullopt;
-                for (Ref element : elements.value_or(std::vector<Ref>{})) {
-                    auto child = m_reader.uid(element);
+                for (std::uint64_t i = 0; elements && i < elements->size(); ++i) {
+                    auto child = m_reader.uid((*elements)[i]);
                     auto size = child ? sizeOf(*child, depth + 1) : std::optional<std::uint64_t>(1);
                     if (size) total += *size;
                     if (!size || total > kMaxDecodedNodes) {
@@ -241,9 +438,8 @@ private:
         return ClassKind::Other;
     }
 
-    ClassKind classOf(Ref object) {
-        auto classRef = m_reader.member(object, "$class");
-        auto classUid = classRef ? m_reader.uid(*classRef) : std::nullopt;
+    ClassKind classOf(const Parts& parts) {
+        auto classUid = parts.classRef ? m_reader.uid(*parts.classRef) : std::nullopt;
         if (!classUid || *classUid >= m_objects.size()) return ClassKind::Other;
         ClassKind& known = m_classes[*classUid];
         if (known != ClassKind::Unknown) return known;
@@ -262,71 +458,86 @@ private:
         if (!elements) return std::nullopt;
         Value::Array items;
         items.reserve(elements->size());
-        for (Ref element : *elements) {
-            auto uid = m_reader.uid(element);
-            if (!uid) return std::nullopt;
-            auto item = decode(*uid, depth + 1);
-            if (!item || item->isMissing()) return std::nullopt;
+        for (std::uint64_t i = 0; i < elements->size(); ++i) {
+            auto item = decodeElement((*elements)[i], depth);
+            if (!item) return std::nullopt;
             items.push_back(std::move(*item));
         }
         return items;
     }
 
-    // The texts an "NS.keys" array references. Keys are nearly always plain texts of the table, read
-    // straight; anything else is decoded and must come out as a text.
-    std::optional<std::vector<std::string>> decodeKeys(std::optional<Ref> list, int depth) {
-        auto elements = list ? m_reader.arrayItems(*list) : std::nullopt;
-        if (!elements) return std::nullopt;
-        std::vector<std::string> keys;
-        keys.reserve(elements->size());
-        for (Ref element : *elements) {
-            auto uid = m_reader.uid(element);
-            if (!uid || *uid >= m_objects.size()) return std::nullopt;
-            if (*uid != 0 && m_reader.kind(m_objects[*uid]) == PropertyListReader::Kind::String) {
-                auto text = m_reader.string(m_objects[*uid]);
-                if (!text) return std::nullopt;
-                keys.push_back(std::move(*text));
-                continue;
+    std::optional<Value> decodeElement(Ref element, int depth) {
+        auto uid = m_reader.uid(element);
+        if (!uid) return std::nullopt;
+        auto item = decode(*uid, depth + 1);
+        if (!item || item->isMissing()) return std::nullopt;
+        return item;
+    }
+
+    // The text of the key at uid. Keys are nearly always plain texts of the table, read straight (and
+    // kept: the records of a list name the same few keys thousands of times); anything else is decoded
+    // and must come out as a text.
+    std::optional<std::string> decodeKey(Ref element, int depth) {
+        auto uid = m_reader.uid(element);
+        if (!uid || *uid >= m_objects.size()) return std::nullopt;
+        if (m_keyTexts.empty()) m_keyTexts.assign(m_objects.size(), 0);
+        if (const std::uint32_t known = m_keyTexts[*uid]) return m_texts[known - 1];
+        if (*uid != 0 && m_reader.kind(m_objects[*uid]) == PropertyListReader::Kind::String) {
+            // A text that had to be mended is read again each time, so that each use counts as mended.
+            const std::size_t mended = m_reader.repairs().texts;
+            auto text = m_reader.string(m_objects[*uid]);
+            if (text && m_reader.repairs().texts == mended && m_texts.size() < UINT32_MAX) {
+                m_texts.push_back(*text);
+                m_keyTexts[*uid] = static_cast<std::uint32_t>(m_texts.size());
             }
-            auto key = decode(*uid, depth + 1);
-            if (!key || !key->isString()) return std::nullopt;
-            keys.push_back(key->string());
+            return text;
         }
-        return keys;
+        auto key = decode(*uid, depth + 1);
+        if (!key || !key->isString()) return std::nullopt;
+        return key->string();
     }
 
     std::optional<Value> decodeObject(Ref object, int depth) {
-        switch (classOf(object)) {
+        auto parts = partsOf(object);
+        if (!parts) return std::nullopt;
+        switch (classOf(*parts)) {
         case ClassKind::List: {
-            auto items = decodeList(m_reader.member(object, "NS.objects"), depth);
+            auto items = decodeList(parts->objects, depth);
             if (!items) return std::nullopt;
             return Value(std::move(*items));
         }
         case ClassKind::Dictionary: {
-            auto keys = decodeKeys(m_reader.member(object, "NS.keys"), depth);
+            // All keys first, then all values, each key's value going straight beside it.
+            auto keys = parts->keys ? m_reader.arrayItems(*parts->keys) : std::nullopt;
             if (!keys) return std::nullopt;
-            auto values = decodeList(m_reader.member(object, "NS.objects"), depth);
-            if (!values || keys->size() != values->size()) return std::nullopt;
-            Value::Object members;
-            members.reserve(keys->size());
-            for (std::size_t i = 0; i < keys->size(); ++i)
-                members.emplace_back(std::move((*keys)[i]), std::move((*values)[i]));
+            Value::Object members(keys->size());
+            for (std::uint64_t i = 0; i < keys->size(); ++i) {
+                auto key = decodeKey((*keys)[i], depth);
+                if (!key) return std::nullopt;
+                members[i].first = std::move(*key);
+            }
+            auto values = parts->objects ? m_reader.arrayItems(*parts->objects) : std::nullopt;
+            if (!values || values->size() != members.size()) return std::nullopt;
+            for (std::uint64_t i = 0; i < values->size(); ++i) {
+                auto item = decodeElement((*values)[i], depth);
+                if (!item) return std::nullopt;
+                members[i].second = std::move(*item);
+            }
             m_duplicateKeys += PropertyListReader::mergeDuplicateKeys(members);
             return Value(std::move(members));
         }
         case ClassKind::String: {
-            auto text = m_reader.member(object, "NS.string");
-            if (!text || m_reader.kind(*text) != PropertyListReader::Kind::String) return std::nullopt;
-            return m_reader.value(*text);
+            if (!parts->string || m_reader.kind(*parts->string) != PropertyListReader::Kind::String)
+                return std::nullopt;
+            return m_reader.value(*parts->string);
         }
         case ClassKind::Data: {
-            auto data = m_reader.member(object, "NS.data");
-            if (!data || m_reader.kind(*data) != PropertyListReader::Kind::Data) return std::nullopt;
-            return m_reader.value(*data);
+            if (!parts->data || m_reader.kind(*parts->data) != PropertyListReader::Kind::Data)
+                return std::nullopt;
+            return m_reader.value(*parts->data);
         }
         case ClassKind::Date: {
-            auto time = m_reader.member(object, "NS.time");
-            auto seconds = time ? m_reader.real(*time) : std::nullopt;
+            auto seconds = parts->time ? m_reader.real(*parts->time) : std::nullopt;
             if (!seconds) return std::nullopt;
             return Value(m_reader.date(*seconds));
         }
@@ -340,7 +551,7 @@ private:
     }
 
     PropertyListReader& m_reader;
-    std::vector<Ref> m_objects;
+    PropertyListReader::Refs m_objects;
     std::vector<bool> m_busy;
     std::vector<bool> m_decodedOnce;
     // Filled only once the archive turns out to share an object.
@@ -348,6 +559,11 @@ private:
     std::uint64_t m_root = 0;
     bool m_refused = false;
     std::vector<ClassKind> m_classes;
+    // By reference of the file: what a key names.
+    std::vector<Name> m_names;
+    // By UID: the place in m_texts, plus one, of a key's text once read.
+    std::vector<std::uint32_t> m_keyTexts;
+    std::vector<std::string> m_texts;
     std::size_t m_decoded = 0;
     std::size_t m_duplicateKeys = 0;
 };
@@ -367,7 +583,7 @@ std::optional<Value> unarchiveCounting(std::string_view bytes, PropertyListReade
     auto rootRef = reader->member(*top, "root");
     auto rootUid = rootRef ? reader->uid(*rootRef) : std::nullopt;
     if (!rootUid) return std::nullopt;
-    Decoder decoder(*reader, std::move(*objects));
+    Decoder decoder(*reader, *objects);
     auto root = decoder.decode(*rootUid, 0);
     repairs = reader->repairs();
     repairs.duplicateKeys += decoder.duplicateKeys();
@@ -380,6 +596,7 @@ std::optional<Value> unarchiveCounting(std::string_view bytes, PropertyListReade
 std::optional<std::string> KeyedArchive::archive(const Value& root) {
     if (root.isMissing()) return std::nullopt;
     Encoder encoder;
+    encoder.reserveFor(root);
     auto rootUid = encoder.encode(root, 0);
     if (!rootUid) return std::nullopt;
     return encoder.finish(*rootUid);

@@ -86,22 +86,29 @@ char32_t decodeSequence(std::string_view text, std::size_t i, std::size_t length
     return point;
 }
 
-void appendUtf8(std::string& out, char32_t point) {
+// Writes the UTF-8 form of point at out (room for four bytes); answers the end.
+char* putUtf8(char* out, char32_t point) {
     if (point < 0x80) {
-        out += static_cast<char>(point);
+        *out++ = static_cast<char>(point);
     } else if (point < 0x800) {
-        out += static_cast<char>(0xC0 | point >> 6);
-        out += static_cast<char>(0x80 | (point & 0x3F));
+        *out++ = static_cast<char>(0xC0 | point >> 6);
+        *out++ = static_cast<char>(0x80 | (point & 0x3F));
     } else if (point < 0x10000) {
-        out += static_cast<char>(0xE0 | point >> 12);
-        out += static_cast<char>(0x80 | (point >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (point & 0x3F));
+        *out++ = static_cast<char>(0xE0 | point >> 12);
+        *out++ = static_cast<char>(0x80 | (point >> 6 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (point & 0x3F));
     } else {
-        out += static_cast<char>(0xF0 | point >> 18);
-        out += static_cast<char>(0x80 | (point >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (point >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (point & 0x3F));
+        *out++ = static_cast<char>(0xF0 | point >> 18);
+        *out++ = static_cast<char>(0x80 | (point >> 12 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (point >> 6 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (point & 0x3F));
     }
+    return out;
+}
+
+void appendUtf8(std::string& out, char32_t point) {
+    char bytes[4];
+    out.append(bytes, putUtf8(bytes, point));
 }
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -132,36 +139,48 @@ bool PropertyListReader::makeValidUtf8(std::string& text) {
     return true;
 }
 
-std::size_t PropertyListReader::utf16Length(std::string_view text) {
-    std::size_t units = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        Sequence sequence = sequenceAt(text, i);
-        units += sequence.valid && sequence.length == 4 ? 2 : 1;
-        i += sequence.length;
-    }
-    return units;
-}
-
-void PropertyListReader::appendUtf16(std::string& out, std::string_view text) {
-    auto appendUnit = [&out](char32_t unit) {
-        out += static_cast<char>(unit >> 8);
-        out += static_cast<char>(unit & 0xFF);
+std::size_t PropertyListReader::appendUtf16(std::string& out, std::string_view text) {
+    // No sequence gives more than two bytes for each of its own.
+    const std::size_t start = out.size();
+    out.resize(start + 2 * text.size());
+    char* next = out.data() + start;
+    auto putUnit = [&next](char32_t unit) {
+        next[0] = static_cast<char>(unit >> 8);
+        next[1] = static_cast<char>(unit & 0xFF);
+        next += 2;
     };
     for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            putUnit(static_cast<unsigned char>(text[i++]));
+            continue;
+        }
         Sequence sequence = sequenceAt(text, i);
         char32_t point = sequence.valid ? decodeSequence(text, i, sequence.length) : kReplacement;
         i += sequence.length;
         if (point < 0x10000) {
-            appendUnit(point);
+            putUnit(point);
         } else {
             point -= 0x10000;
-            appendUnit(0xD800 + (point >> 10));
-            appendUnit(0xDC00 + (point & 0x3FF));
+            putUnit(0xD800 + (point >> 10));
+            putUnit(0xDC00 + (point & 0x3FF));
         }
     }
+    const auto units = static_cast<std::size_t>(next - (out.data() + start)) / 2;
+    out.resize(start + 2 * units);
+    return units;
 }
 
 std::size_t PropertyListReader::mergeDuplicateKeys(Value::Object& members) {
+    // Records have a handful of keys, where comparing pairs is cheapest; a large store gets an index.
+    constexpr std::size_t kSmall = 16;
+    if (members.size() <= kSmall) {
+        // Nearly always every key is distinct: that is found out without building anything.
+        bool twice = false;
+        for (std::size_t i = 1; i < members.size() && !twice; ++i)
+            for (std::size_t j = 0; j < i && !twice; ++j)
+                twice = members[j].first == members[i].first;
+        if (!twice) return 0;
+    }
     std::vector<bool> dropped(members.size(), false);
     std::size_t removed = 0;
     auto keep = [&](std::size_t first, std::size_t later) {
@@ -169,8 +188,6 @@ std::size_t PropertyListReader::mergeDuplicateKeys(Value::Object& members) {
         dropped[later] = true;
         ++removed;
     };
-    // Records have a handful of keys, where comparing pairs is cheapest; a large store gets an index.
-    constexpr std::size_t kSmall = 16;
     if (members.size() <= kSmall) {
         for (std::size_t i = 1; i < members.size(); ++i)
             for (std::size_t j = 0; j < i; ++j)
@@ -311,17 +328,29 @@ std::optional<PropertyListReader::Kind> PropertyListReader::kind(Ref ref) const 
     return kKinds[found->type];
 }
 
-std::optional<std::vector<PropertyListReader::Ref>> PropertyListReader::arrayItems(Ref ref) const {
-    auto found = header(ref);
-    if (!found || found->type != kTypeArray) return std::nullopt;
-    std::vector<Ref> items;
-    items.reserve(found->count);
-    for (std::uint64_t i = 0; i < found->count; ++i)
-        items.push_back(refAt(*found, i));
-    return items;
+PropertyListReader::Ref PropertyListReader::Refs::operator[](std::uint64_t index) const {
+    std::uint64_t ref = 0;
+    const char* at = m_start + index * m_refSize;
+    for (unsigned i = 0; i < m_refSize; ++i)
+        ref = ref << 8 | static_cast<unsigned char>(at[i]);
+    return ref;
 }
 
-bool PropertyListReader::keyEquals(Ref ref, std::string_view key) {
+std::optional<PropertyListReader::Refs> PropertyListReader::arrayItems(Ref ref) const {
+    auto found = header(ref);
+    if (!found || found->type != kTypeArray) return std::nullopt;
+    return Refs(m_bytes.data() + found->start, found->count, m_refSize);
+}
+
+std::optional<PropertyListReader::Entries> PropertyListReader::dictionaryEntries(Ref ref) const {
+    auto found = header(ref);
+    if (!found || found->type != kTypeDictionary) return std::nullopt;
+    const char* start = m_bytes.data() + found->start;
+    return Entries{Refs(start, found->count, m_refSize),
+                   Refs(start + found->count * m_refSize, found->count, m_refSize)};
+}
+
+bool PropertyListReader::textEquals(Ref ref, std::string_view key) {
     auto found = header(ref);
     if (!found) return false;
     if (found->type == kTypeAscii) return m_bytes.substr(found->start, found->count) == key;
@@ -334,7 +363,7 @@ std::optional<PropertyListReader::Ref> PropertyListReader::member(Ref dictionary
     auto found = header(dictionary);
     if (!found || found->type != kTypeDictionary) return std::nullopt;
     for (std::uint64_t i = found->count; i-- > 0;)
-        if (keyEquals(refAt(*found, i), key)) return refAt(*found, found->count + i);
+        if (textEquals(refAt(*found, i), key)) return refAt(*found, found->count + i);
     return std::nullopt;
 }
 
@@ -346,14 +375,25 @@ std::optional<std::string> PropertyListReader::stringOf(const Header& header) {
         return text;
     }
     if (header.type != kTypeUtf16) return std::nullopt;
-    text.reserve(header.count * 3);
+    // No unit gives more than three bytes of UTF-8; the text is written in place and cut to its length.
+    text.resize(header.count * 3);
+    char* next = text.data();
+    const char* units = m_bytes.data() + header.start;
+    auto unitAt = [units](std::uint64_t i) {
+        return static_cast<char32_t>(static_cast<unsigned char>(units[2 * i]) << 8 |
+                                     static_cast<unsigned char>(units[2 * i + 1]));
+    };
     bool repaired = false;
     for (std::uint64_t i = 0; i < header.count; ++i) {
-        auto unit = static_cast<char32_t>(bigEndian(m_bytes, header.start + 2 * i, 2));
+        char32_t unit = unitAt(i);
+        if (unit < 0x80) {
+            *next++ = static_cast<char>(unit);
+            continue;
+        }
         if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < header.count) {
-            auto low = static_cast<char32_t>(bigEndian(m_bytes, header.start + 2 * (i + 1), 2));
+            const char32_t low = unitAt(i + 1);
             if (low >= 0xDC00 && low <= 0xDFFF) {
-                appendUtf8(text, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                next = putUtf8(next, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
                 ++i;
                 continue;
             }
@@ -362,8 +402,9 @@ std::optional<std::string> PropertyListReader::stringOf(const Header& header) {
             unit = kReplacement;
             repaired = true;
         }
-        appendUtf8(text, unit);
+        next = putUtf8(next, unit);
     }
+    text.resize(static_cast<std::size_t>(next - text.data()));
     if (repaired) ++m_repairs.texts;
     return text;
 }

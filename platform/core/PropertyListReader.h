@@ -35,11 +35,36 @@ public:
     static std::optional<PropertyListReader> open(std::string_view bytes);
 
     Ref top() const { return m_top; }
+    // How many objects the file holds; references run from 0 to one below.
+    std::uint64_t count() const { return m_count; }
+
+    // References a container holds, read where they lie in the file.
+    class Refs {
+    public:
+        std::uint64_t size() const { return m_count; }
+        Ref operator[](std::uint64_t index) const;
+
+    private:
+        friend class PropertyListReader;
+        Refs(const char* start, std::uint64_t count, unsigned refSize)
+            : m_start(start), m_count(count), m_refSize(refSize) {}
+        const char* m_start;
+        std::uint64_t m_count;
+        unsigned m_refSize;
+    };
+    struct Entries {
+        Refs keys;
+        Refs values;
+    };
 
     // Nothing for a reference outside the table or an object that is cut off.
     std::optional<Kind> kind(Ref ref) const;
     // The elements of an array.
-    std::optional<std::vector<Ref>> arrayItems(Ref ref) const;
+    std::optional<Refs> arrayItems(Ref ref) const;
+    // The keys and values of a dictionary, pairing up by position.
+    std::optional<Entries> dictionaryEntries(Ref ref) const;
+    // Whether ref is a text equal to key.
+    bool textEquals(Ref ref, std::string_view key);
     // The value of key in a dictionary (the last one when the key is there twice).
     std::optional<Ref> member(Ref dictionary, std::string_view key);
     std::optional<std::string> string(Ref ref);
@@ -59,10 +84,9 @@ public:
     // Texts of stored files, shared with the writers. makeValidUtf8 replaces each invalid sequence by
     // U+FFFD and answers whether it had to.
     static bool makeValidUtf8(std::string& text);
-    // The UTF-16 form of a UTF-8 text (invalid sequences as U+FFFD): its length in units, and its units
-    // appended big-endian, as binary property lists hold them.
-    static std::size_t utf16Length(std::string_view text);
-    static void appendUtf16(std::string& out, std::string_view text);
+    // Appends the UTF-16 form of a UTF-8 text (invalid sequences as U+FFFD) big-endian, as binary
+    // property lists hold it; answers its length in units.
+    static std::size_t appendUtf16(std::string& out, std::string_view text);
     // Keeps each key once, at its first place, with its last value; answers how many entries went.
     static std::size_t mergeDuplicateKeys(Value::Object& members);
     // One log line for a file whose reading had to mend something; nothing when it had not.
@@ -81,7 +105,6 @@ private:
     std::optional<Header> header(Ref ref) const;
     Ref refAt(const Header& header, std::uint64_t index) const;
     std::optional<std::string> stringOf(const Header& header);
-    bool keyEquals(Ref ref, std::string_view key);
     std::optional<Value> valueAt(Ref ref, int depth);
     std::optional<Value> scalar(const Header& header);
     // The size of what ref reads out as, memoised per container; nothing past the budget, for a loop or

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace core {
 
@@ -33,11 +34,55 @@ unsigned bytesFor(std::uint64_t value) {
     return 8;
 }
 
+// Writes the size low bytes of value, most significant first, at out; answers the end.
+char* putBigEndian(char* out, std::uint64_t value, unsigned size) {
+    for (unsigned i = size; i-- > 0; value >>= 8)
+        out[i] = static_cast<char>(value & 0xFF);
+    return out + size;
+}
+
 void appendBigEndian(std::string& out, std::uint64_t value, unsigned size) {
     char bytes[8];
-    for (unsigned i = 0; i < size; ++i)
-        bytes[i] = static_cast<char>(value >> (8 * (size - 1 - i)) & 0xFF);
+    putBigEndian(bytes, value, size);
     out.append(bytes, size);
+}
+
+// The bytes of a marker with its count (see appendMarker).
+unsigned markerSize(std::uint64_t count) {
+    return count < 15 ? 1 : 2 + bytesFor(count);
+}
+
+char* putMarker(char* out, unsigned char marker, std::uint64_t count) {
+    if (count < 15) {
+        *out = static_cast<char>(marker | count);
+        return out + 1;
+    }
+    const unsigned size = bytesFor(count);
+    out[0] = static_cast<char>(marker | 0x0F);
+    out[1] = static_cast<char>(kInteger | std::countr_zero(size));
+    return putBigEndian(out + 2, count, size);
+}
+
+// A hash of the encoded bytes of a scalar, eight bytes at a time; mixed well enough that the low bits
+// alone place the entries of the table of shared scalars.
+std::uint64_t hashBytes(std::string_view bytes) {
+    constexpr std::uint64_t kFactor = 0x9E3779B97F4A7C15;
+    std::uint64_t hash = bytes.size() * kFactor;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        hash = (hash ^ word) * kFactor;
+        hash ^= hash >> 32;
+    }
+    if (i < bytes.size()) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + i, bytes.size() - i);
+        hash = (hash ^ word) * kFactor;
+    }
+    hash ^= hash >> 29;
+    hash *= 0xBF58476D1CE4E5B9;
+    return hash ^ hash >> 32;
 }
 
 // Negative numbers always take 8 bytes, which the format reads as signed.
@@ -64,26 +109,40 @@ void appendDouble(std::string& out, unsigned char marker, double value) {
 
 } // namespace
 
-std::size_t PropertyListWriter::SpanHash::operator()(const Span& span) const {
-    return std::hash<std::string_view>{}(std::string_view(*bytes).substr(span.begin, span.size));
-}
-
-bool PropertyListWriter::SpanEqual::operator()(const Span& a, const Span& b) const {
-    std::string_view all(*bytes);
-    return a.size == b.size && all.substr(a.begin, a.size) == all.substr(b.begin, b.size);
-}
-
 PropertyListWriter::Ref PropertyListWriter::commitScalar(std::uint64_t begin) {
-    Span span{begin, m_scalars.size() - begin};
-    auto found = m_shared.find(span);
-    if (found != m_shared.end()) {
-        m_scalars.resize(begin);
-        return found->second;
+    const std::string_view bytes = std::string_view(m_scalars).substr(begin);
+    const std::uint64_t hash = hashBytes(bytes);
+    // Kept at most half full, so that a look-up meets few other entries.
+    if (2 * (m_sharedCount + 1) > m_shared.size()) growShared();
+    const std::size_t mask = m_shared.size() - 1;
+    std::size_t place = hash & mask;
+    for (; m_shared[place].ref != kNoRef; place = (place + 1) & mask) {
+        const SharedSlot& slot = m_shared[place];
+        if (slot.hash != hash) continue;
+        const Object& known = m_objects[slot.ref];
+        if (known.size == bytes.size() && m_scalars.compare(known.begin, known.size, bytes) == 0) {
+            m_scalars.resize(begin);
+            return slot.ref;
+        }
     }
-    m_objects.push_back(Object{begin, static_cast<std::uint32_t>(span.size), 0, false});
-    Ref ref = m_objects.size() - 1;
-    m_shared.emplace(span, ref);
+    m_objects.push_back(Object{begin, static_cast<std::uint32_t>(bytes.size()), 0, false});
+    const Ref ref = m_objects.size() - 1;
+    m_shared[place] = SharedSlot{hash, ref};
+    ++m_sharedCount;
     return ref;
+}
+
+void PropertyListWriter::growShared() {
+    std::vector<SharedSlot> grown(std::max<std::size_t>(64, 2 * m_shared.size()), SharedSlot{0, kNoRef});
+    const std::size_t mask = grown.size() - 1;
+    for (const SharedSlot& slot : m_shared) {
+        if (slot.ref == kNoRef) continue;
+        std::size_t place = slot.hash & mask;
+        while (grown[place].ref != kNoRef)
+            place = (place + 1) & mask;
+        grown[place] = slot;
+    }
+    m_shared = std::move(grown);
 }
 
 PropertyListWriter::Ref PropertyListWriter::addContainer(unsigned char marker, std::span<const Ref> refs,
@@ -94,6 +153,12 @@ PropertyListWriter::Ref PropertyListWriter::addContainer(unsigned char marker, s
     object.size = static_cast<std::uint32_t>(m_refs.size() - object.begin);
     m_objects.push_back(object);
     return m_objects.size() - 1;
+}
+
+void PropertyListWriter::reserve(std::size_t objects, std::size_t refs, std::size_t scalarBytes) {
+    m_objects.reserve(objects);
+    m_refs.reserve(refs);
+    m_scalars.reserve(scalarBytes);
 }
 
 PropertyListWriter::Ref PropertyListWriter::addBool(bool value) {
@@ -136,8 +201,9 @@ PropertyListWriter::Ref PropertyListWriter::addString(std::string_view text) {
         m_scalars += text;
     } else {
         // Anything else is stored as UTF-16, as the platform does.
-        appendMarker(m_scalars, kUtf16String, PropertyListReader::utf16Length(text));
-        PropertyListReader::appendUtf16(m_scalars, text);
+        m_utf16.clear();
+        appendMarker(m_scalars, kUtf16String, PropertyListReader::appendUtf16(m_utf16, text));
+        m_scalars += m_utf16;
     }
     return commitScalar(begin);
 }
@@ -220,30 +286,38 @@ std::optional<PropertyListWriter::Ref> PropertyListWriter::addValue(const Value&
 
 std::string PropertyListWriter::finish(Ref top) const {
     const unsigned refSize = bytesFor(m_objects.empty() ? 0 : m_objects.size() - 1);
-    std::string out = "bplist00";
-    out.reserve(8 + m_scalars.size() + m_refs.size() * refSize + m_objects.size() * 10 + 32);
-    std::vector<std::uint64_t> offsets;
-    offsets.reserve(m_objects.size());
+    // Where each object goes is known from the sizes alone: the file is laid out in one buffer of its
+    // final size, each object's offset written into the table as the object is.
+    auto countOf = [](const Object& object) -> std::uint64_t {
+        return object.marker == kDictionary ? object.size / 2 : object.size;
+    };
+    std::uint64_t tableOffset = 8;
+    for (const Object& object : m_objects)
+        tableOffset += object.container ? markerSize(countOf(object)) + std::uint64_t{object.size} * refSize
+                                        : object.size;
+    const unsigned offsetSize = bytesFor(tableOffset);
+    std::string out(tableOffset + m_objects.size() * offsetSize + 32, '\0');
+    std::memcpy(out.data(), "bplist00", 8);
+    char* next = out.data() + 8;
+    char* table = out.data() + tableOffset;
     for (const Object& object : m_objects) {
-        offsets.push_back(out.size());
+        table = putBigEndian(table, static_cast<std::uint64_t>(next - out.data()), offsetSize);
         if (!object.container) {
-            out.append(m_scalars, object.begin, object.size);
+            std::memcpy(next, m_scalars.data() + object.begin, object.size);
+            next += object.size;
             continue;
         }
-        appendMarker(out, object.marker, object.marker == kDictionary ? object.size / 2 : object.size);
+        next = putMarker(next, object.marker, countOf(object));
         for (std::size_t i = object.begin; i < object.begin + object.size; ++i)
-            appendBigEndian(out, m_refs[i], refSize);
+            next = putBigEndian(next, m_refs[i], refSize);
     }
-    const std::uint64_t tableOffset = out.size();
-    const unsigned offsetSize = bytesFor(tableOffset);
-    for (std::uint64_t offset : offsets)
-        appendBigEndian(out, offset, offsetSize);
-    out.append(6, '\0');
-    out += static_cast<char>(offsetSize);
-    out += static_cast<char>(refSize);
-    appendBigEndian(out, m_objects.size(), 8);
-    appendBigEndian(out, top, 8);
-    appendBigEndian(out, tableOffset, 8);
+    // The trailer: six unused bytes, the two sizes, then the object count, the top and the table.
+    table += 6;
+    *table++ = static_cast<char>(offsetSize);
+    *table++ = static_cast<char>(refSize);
+    table = putBigEndian(table, m_objects.size(), 8);
+    table = putBigEndian(table, top, 8);
+    putBigEndian(table, tableOffset, 8);
     return out;
 }
 

@@ -7,7 +7,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace core {
@@ -22,7 +21,7 @@ public:
     using Ref = std::uint64_t;
 
     PropertyListWriter() = default;
-    // The table of shared scalars points into the writer's own buffer.
+    // Not copied: a writer holds a whole file's objects.
     PropertyListWriter(const PropertyListWriter&) = delete;
     PropertyListWriter& operator=(const PropertyListWriter&) = delete;
 
@@ -38,6 +37,10 @@ public:
     Ref addArray(std::span<const Ref> items);
     // keys and values pair up by position.
     Ref addDictionary(std::span<const Ref> keys, std::span<const Ref> values);
+
+    // Room for about this many objects, references held by containers and bytes of scalars, given
+    // before a large file is laid out: its tables then do not grow by copying themselves.
+    void reserve(std::size_t objects, std::size_t refs, std::size_t scalarBytes);
 
     // A whole value tree; nothing when it holds a missing or null value, or nests too deep.
     std::optional<Ref> addValue(const Value& value);
@@ -55,32 +58,31 @@ private:
         bool container = false;
     };
 
-    // Encoded bytes of a scalar, identified by where they lie in m_scalars.
-    struct Span {
-        std::uint64_t begin;
-        std::uint64_t size;
+    // One place of the table of shared scalars: the hash of the encoded bytes and the object holding
+    // them (kNoRef for an empty place). Open addressing in one array: a list of thousands of records
+    // looks up every text and number it writes, and a table of nodes cost more than the rest of the
+    // writing together.
+    struct SharedSlot {
+        std::uint64_t hash;
+        Ref ref;
     };
-    struct SpanHash {
-        const std::string* bytes;
-        std::size_t operator()(const Span& span) const;
-    };
-    struct SpanEqual {
-        const std::string* bytes;
-        bool operator()(const Span& a, const Span& b) const;
-    };
+    static constexpr Ref kNoRef = ~Ref{0};
 
     std::optional<Ref> addValue(const Value& value, int depth);
     // The scalar just encoded at the end of m_scalars from begin on: a new object, or the equal one
     // stored before (and the new bytes dropped).
     Ref commitScalar(std::uint64_t begin);
+    void growShared();
     Ref addContainer(unsigned char marker, std::span<const Ref> refs, std::span<const Ref> more);
 
     std::vector<Object> m_objects;
     std::string m_scalars;
+    // A text's UTF-16 form before its marker, which holds its length, is known.
+    std::string m_utf16;
     std::vector<Ref> m_refs;
     std::vector<Ref> m_uidRefs;
-    std::unordered_map<Span, Ref, SpanHash, SpanEqual> m_shared{0, SpanHash{&m_scalars},
-                                                                SpanEqual{&m_scalars}};
+    std::vector<SharedSlot> m_shared;
+    std::size_t m_sharedCount = 0;
 };
 
 } // namespace core

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <string_view>
+
 using core::KeyedArchive;
 using core::PlistNode;
 using core::Value;
@@ -73,7 +77,76 @@ Value records() {
     return Value::array().append(first).append(second).append(Value::object());
 }
 
+// Records as a download list holds them, with what the writer shares between records: a record's text
+// or number equal to the one at the same place of the record before, of the same kind or of another.
+Value sharingRecords() {
+    auto record = [](const char* title, Value status, Value progress) {
+        Value r = Value::object();
+        r.set("titleStr", title);
+        r.set("sectionStr", "第一章");
+        r.set("videoDownloadStatus", std::move(status));
+        r.set("videoDownloadProgress", std::move(progress));
+        return r;
+    };
+    Value nested = record("第3讲", "4", 0.5);
+    Value more = Value::object();
+    more.set("titleStr", "第1讲");
+    nested.set("more", more);
+    return Value::array()
+        .append(record("第1讲", 4, 0.5))
+        .append(record("第2讲", 4.0, 0.5))
+        .append(nested)
+        .append(record("第一章", true, -0.0));
+}
+
+std::string fromHex(std::string_view hex) {
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
+    return bytes;
+}
+
 } // namespace
+
+// The files of earlier runs: the archive of these records is byte for byte what the application has
+// always written, and reads back with every value of its own kind.
+TEST(KeyedArchive, WritesTheBytesOfEarlierRunsAndReadsThemBack) {
+    const std::string stored = fromHex("62706c69737430305624636c617373574e532e6b6579735a4e532e6f626a6563"
+                                       "747355246e756c6c587469746c655374728003637b2c00318bb280045a736563"
+                                       "74696f6e5374728005637b2c4e007ae080065f1013766964656f446f776e6c6f"
+                                       "61645374617475738007100480085f1015766964656f446f776e6c6f61645072"
+                                       "6f67726573738009233fe0000000000000800a5f10134e534d757461626c6544"
+                                       "696374696f6e6172795c4e5344696374696f6e617279584e534f626a65637458"
+                                       "24636c61737365735a24636c6173736e616d65a3141516d217181914a405090d"
+                                       "11a4070b0f13800bd30102001b1c1d8002637b2c00328bb2800d234010000000"
+                                       "000000800ea405090d11a4210b2313d301020024251d800c637b2c00338bb280"
+                                       "1051348011546d6f72658012a105a107d30102002e2f1d8013a505090d112da5"
+                                       "290b2b1331d301020032331d800f0980152380000000000000008016a405090d"
+                                       "11a40b0b3739d30102003a3b1d80145e4e534d757461626c654172726179574e"
+                                       "534172726179a33e3f16d21718403ea41f27353d8017d20200424354726f6f74"
+                                       "8001d14546af101803441e0406080a0c0e10121a26202234282a2c303c363841"
+                                       "582476657273696f6e592461726368697665725424746f7058246f626a656374"
+                                       "7312000186a05f100f4e534b657965644172636869766572d4494a4b4c4d4e47"
+                                       "480008000f00170022002800310033003a003c00470049005000520068006a00"
+                                       "6c006e008600880091009300a900b600bf00c800d300d700dc00e100e600e800"
+                                       "ef00f100f800fa01030105010a010f01160118011f012101230125012a012c01"
+                                       "2e013001370139013f0145014c014e014f0151015a015c01610166016d016f01"
+                                       "7e0186018a018f01940196019b01a001a201a501c001c901d301d801e101e601"
+                                       "f800000000000002010000000000000050000000000000004f00000000000002"
+                                       "01");
+    EXPECT_EQ(KeyedArchive::archive(sharingRecords()), stored);
+
+    auto back = KeyedArchive::unarchive(stored);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->toJson(), sharingRecords().toJson());
+    EXPECT_EQ((*back)[0]["videoDownloadStatus"].type(), Value::Type::Integer);
+    EXPECT_EQ((*back)[1]["videoDownloadStatus"].type(), Value::Type::Real);
+    EXPECT_EQ((*back)[2]["videoDownloadStatus"].type(), Value::Type::String);
+    EXPECT_EQ((*back)[3]["videoDownloadStatus"].type(), Value::Type::Bool);
+    EXPECT_EQ((*back)[2]["more"]["titleStr"], Value("第1讲"));
+    EXPECT_EQ((*back)[3]["titleStr"], Value("第一章"));
+    EXPECT_TRUE(std::signbit((*back)[3]["videoDownloadProgress"].doubleValue()));
+}
 
 TEST(KeyedArchive, RoundTripsNestedValues) {
     const Value tree = records();
