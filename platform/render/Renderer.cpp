@@ -11,12 +11,35 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 namespace render {
 
 namespace {
+
+// Limits what a translucent view's group covers to the whole device pixels under a rectangle of
+// its own, a pixel more on each side: the group cairo makes for it is as large as the clip, at first
+// the whole picture (2.9 MB at twice the screen for a label of a line). The clip lies on pixel
+// edges and past all the view draws, so what is drawn is the same, to the pixel.
+void clipToPixelsAround(cairo_t* cr, ui::Rect rect) {
+    double xs[4] = {rect.minX(), rect.maxX(), rect.maxX(), rect.minX()};
+    double ys[4] = {rect.minY(), rect.minY(), rect.maxY(), rect.maxY()};
+    for (int i = 0; i < 4; ++i)
+        cairo_user_to_device(cr, &xs[i], &ys[i]);
+    const double left = std::floor(*std::min_element(xs, xs + 4)) - 1;
+    const double top = std::floor(*std::min_element(ys, ys + 4)) - 1;
+    const double right = std::ceil(*std::max_element(xs, xs + 4)) + 1;
+    const double bottom = std::ceil(*std::max_element(ys, ys + 4)) + 1;
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    cairo_identity_matrix(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, left, top, right - left, bottom - top);
+    cairo_clip(cr);
+    cairo_set_matrix(cr, &matrix);
+}
 
 // The root of a picture is drawn even when hidden: a window hides itself until it is made visible.
 void drawView(Painter& p, ui::View& view, bool root = false) {
@@ -37,7 +60,10 @@ void drawView(Painter& p, ui::View& view, bool root = false) {
         p.translate(-local.width() / 2, -local.height() / 2);
     }
     const bool translucent = view.alpha() < 1;
-    if (translucent) cairo_push_group(cr);
+    if (translucent) {
+        if (ViewContent::staysInBounds(view)) clipToPixelsAround(cr, local);
+        cairo_push_group(cr);
+    }
 
     p.fill(local, view.backgroundColor(), view.cornerRadius());
     ViewContent::draw(p, view);

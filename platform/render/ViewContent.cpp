@@ -17,6 +17,7 @@
 #include "platform/ui/TabBarButton.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/TapView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/TextView.h"
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <typeinfo>
 
 namespace render {
 
@@ -546,6 +548,12 @@ void ViewContent::draw(Painter& p, ui::View& view) {
         if (bar->barTintColor() != bar->backgroundColor()) p.fill(box, bar->barTintColor());
         p.line({0, box.maxY() - 0.25}, {box.maxX(), box.maxY() - 0.25}, kHairline, 0.5);
     }
+}
+
+bool ViewContent::staysInBounds(ui::View& view) {
+    if (!view.subviews().empty() || view.drawnContent()) return false;
+    const std::type_info& kind = typeid(view);
+    return kind == typeid(ui::Label) || kind == typeid(ui::View) || kind == typeid(ui::TapView);
 }
 
 void ViewContent::drawAbove(Painter& p, ui::View& view) {

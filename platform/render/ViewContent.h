@@ -16,6 +16,10 @@ class ViewContent {
 public:
     static void draw(Painter& painter, ui::View& view);
     static void drawAbove(Painter& painter, ui::View& view);
+    // Whether all a view draws, its background, content and border, lies in its bounds: a view
+    // without subviews that is a label (its text is cut at its bounds) or a plain view or tap area
+    // (no content of its own). Others may draw past them (an image filling its aspect, subviews).
+    static bool staysInBounds(ui::View& view);
 };
 
 } // namespace render

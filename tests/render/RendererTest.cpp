@@ -16,10 +16,13 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBar.h"
+#include "platform/ui/TapView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "tests/platform/core/TempHome.h"
 #include "tests/support/LocalHttpServer.h"
+
+#include <functional>
 
 using namespace ui;
 
@@ -51,6 +54,53 @@ TEST_F(RenderFixture, ViewsPaintBackgroundsAlphaCornersAndBorders) {
     EXPECT_TRUE(near(at(b, 70, 70), {0, 0, 255}));
     EXPECT_TRUE(near(at(b, 1, 80), {0, 128, 0}));
     EXPECT_TRUE(isWhite(at(b, 20, 80))) << "the border lies inside the edge only";
+}
+
+// A translucent view is drawn into a group of its own; for a view that draws only within its bounds
+// the group covers only the pixels around it. The pictures must not differ by a pixel from those of
+// a group over the whole picture, which a hidden subview (it draws nothing) asks for.
+TEST_F(RenderFixture, ATranslucentViewsGroupAroundItsBoundsDrawsWhatAWholeGroupDraws) {
+    auto makeLabel = [] {
+        auto label = std::make_shared<Label>(Rect(7.3, 11.6, 61.5, 20.2));
+        label->setText("半透明 label");
+        label->setBackgroundColor(Color::rgb(0, 90, 200, 0.7));
+        return std::static_pointer_cast<View>(label);
+    };
+    auto makeBordered = [] {
+        auto view = box({5.5, 3.25, 50.5, 40.75}, Color::rgb(200, 40, 0));
+        view->setCornerRadius(9.5);
+        view->setBorderWidth(2.5);
+        view->setBorderColor(Color::rgb(0, 120, 0));
+        return view;
+    };
+    auto makeTurned = [] {
+        auto view = std::make_shared<TapView>(Rect(20.4, 15.2, 40, 12));
+        view->setBackgroundColor(Color::rgb(30, 30, 30));
+        view->setTransform(Transform::rotation(0.6));
+        return std::static_pointer_cast<View>(view);
+    };
+    using Make = std::function<std::shared_ptr<View>()>;
+    const Make makes[] = {makeLabel, makeBordered, makeTurned};
+    for (const auto& make : makes) {
+        for (double scale : {1.0, 2.0, 3.0}) {
+            auto picture = [&](bool withHiddenChild) {
+                auto root = canvas(80, 50);
+                auto view = make();
+                view->setAlpha(0.45);
+                if (withHiddenChild) {
+                    auto hidden = box({0, 0, 5, 5}, Color::black());
+                    hidden->setHidden(true);
+                    view->addSubview(hidden);
+                }
+                root->addSubview(view);
+                return render::Renderer::renderView(*root, scale);
+            };
+            auto around = picture(false);
+            auto whole = picture(true);
+            EXPECT_GT(inkInside(around, {0, 0, 80 * scale, 50 * scale}), 0);
+            EXPECT_EQ(render::compareBitmaps(around, whole).differingPixels, 0) << "at scale " << scale;
+        }
+    }
 }
 
 // A view that draws itself, as a progress pie does: its drawing is recorded, then replayed.
