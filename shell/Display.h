@@ -12,12 +12,14 @@ namespace shell {
 class AppHost;
 class Shell;
 
-// A picture of the screen, kept to compare with the next one.
+// A picture of the screen.
 class Picture {
 public:
     virtual ~Picture() = default;
     virtual bool empty() const = 0;
-    virtual bool sameAs(const Picture& other) const = 0;
+    // The SHA-256 of its size and pixels: what is kept of a picture to tell whether the next one
+    // differs, instead of the picture itself (2.9 MB at twice the screen).
+    virtual std::string digest() const = 0;
     // False with a message.
     virtual bool writePng(const std::string& path, std::string& error) const = 0;
 };

@@ -44,13 +44,14 @@ std::string ShotRecorder::afterCommand(const std::shared_ptr<ui::Window>& window
     if (!display) return {};
     auto picture = display->render(*window);
     if (picture->empty()) return {};
-    if (m_last && picture->sameAs(*m_last)) return {};
+    std::string digest = picture->digest();
+    if (!digest.empty() && digest == m_lastDigest) return {};
     char name[32];
     std::snprintf(name, sizeof name, "%03d.png", m_count + 1);
     std::string path = (std::filesystem::path(m_folder) / name).string();
     if (!picture->writePng(path, error)) return {};
     ++m_count;
-    m_last = std::move(picture);
+    m_lastDigest = std::move(digest);
     return path;
 }
 

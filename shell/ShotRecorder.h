@@ -33,7 +33,8 @@ public:
 private:
     std::string m_folder;
     int m_count = 0;
-    std::unique_ptr<Picture> m_last;
+    // The digest of the last picture written.
+    std::string m_lastDigest;
 };
 
 } // namespace shell

@@ -6,6 +6,8 @@
 #include "shell/AppHost.h"
 #include "shell/Shell.h"
 
+#include <openssl/evp.h>
+
 #include <iostream>
 
 namespace shell {
@@ -16,11 +18,19 @@ class BitmapPicture : public Picture {
 public:
     explicit BitmapPicture(render::Bitmap bitmap) : m_bitmap(std::move(bitmap)) {}
     bool empty() const override { return m_bitmap.empty(); }
-    bool sameAs(const Picture& other) const override {
-        auto* bitmap = dynamic_cast<const BitmapPicture*>(&other);
-        if (!bitmap) return false;
-        auto difference = render::compareBitmaps(m_bitmap, bitmap->m_bitmap);
-        return difference.sameSize && difference.differingPixels == 0;
+    std::string digest() const override {
+        const int size[2] = {m_bitmap.width(), m_bitmap.height()};
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int length = 0;
+        EVP_MD_CTX* context = EVP_MD_CTX_new();
+        bool done = context && EVP_DigestInit_ex(context, EVP_sha256(), nullptr) &&
+                    EVP_DigestUpdate(context, size, sizeof size) &&
+                    EVP_DigestUpdate(context, m_bitmap.data(),
+                                     static_cast<std::size_t>(m_bitmap.stride()) *
+                                         static_cast<std::size_t>(m_bitmap.height())) &&
+                    EVP_DigestFinal_ex(context, digest, &length);
+        EVP_MD_CTX_free(context);
+        return done ? std::string(reinterpret_cast<const char*>(digest), length) : std::string();
     }
     bool writePng(const std::string& path, std::string& error) const override {
         return m_bitmap.writePng(path, &error);
