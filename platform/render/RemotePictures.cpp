@@ -13,14 +13,23 @@ bool RemotePictures::isRemote(const std::string& name) {
 
 ui::ImagePtr RemotePictures::picture(const std::string& url) {
     if (!isRemote(url)) return nullptr;
+    PictureCache& cache = PictureCache::shared();
     ui::ImagePtr image;
-    if (PictureCache::shared().find(url, image)) return image;
-    const net::HttpResponse response = net::fetchSync(url, kTimeout);
+    if (cache.find(url, image)) return image;
+    const double scale = url.find("@2x") != std::string::npos ? 2 : 1;
+    // Let go by the budget of pixels: decoded again from the bytes fetched before, while they are kept.
+    if (const std::string* fetched = cache.source(url)) {
+        image = image::ImageDecoder::decode(*fetched, scale);
+        cache.keep(url, image);
+        return image;
+    }
+    net::HttpResponse response = net::fetchSync(url, kTimeout);
     if (response.answered() && response.status == 200)
-        image = image::ImageDecoder::decode(response.body, url.find("@2x") != std::string::npos ? 2 : 1);
+        image = image::ImageDecoder::decode(response.body, scale);
     else
         core::log("picture: cannot fetch " + url);
-    PictureCache::shared().keep(url, image);
+    cache.keep(url, image);
+    if (image) cache.keepSource(url, std::move(response.body));
     return image;
 }
 

@@ -8,9 +8,10 @@ namespace render {
 
 // Pictures from the network are images named after their address: the view layer keeps no bytes
 // (the headless application never decodes). When the renderer first draws such an image it fetches
-// the address once more, decodes it and keeps the result among the drawn pictures (PictureCache: it
-// is fetched again once the budget let it go); an address that cannot be fetched or decoded is
-// remembered as such and draws nothing.
+// the address once more, decodes it and keeps the picture and the bytes fetched (PictureCache, each
+// under a budget of its own: a picture let go is decoded again from its bytes, and fetched again only
+// once they too were let go); an address that cannot be fetched or decoded is remembered as such and
+// draws nothing.
 class RemotePictures {
 public:
     static constexpr double kTimeout = 5;

@@ -62,4 +62,25 @@ TEST(PictureCache, SourcesWithoutAPictureAreRememberedWhateverTheBudgetLetsGo) {
     EXPECT_EQ(cache.bytes(), 0u);
 }
 
+TEST(PictureCache, KeepsTheBytesOfSourcesUnderTheirOwnBudgetAndForgetsThemWithAFailure) {
+    render::PictureCache cache(400, 10);
+    cache.keep("a", picture(10));
+    cache.keepSource("a", "0123");
+    cache.keepSource("b", "456789");
+    cache.keep("b", picture(10));
+    ui::ImagePtr found;
+    EXPECT_FALSE(cache.find("a", found)) << "its pixels went for b's";
+    ASSERT_NE(cache.source("a"), nullptr) << "its bytes are within their budget";
+    EXPECT_EQ(*cache.source("a"), "0123");
+    cache.keepSource("c", "xyz");
+    EXPECT_EQ(cache.source("b"), nullptr) << "b's were the least recently used";
+    EXPECT_EQ(cache.sourceBytes(), 7u);
+
+    // A source that later fails is a source without a picture: its old bytes are not drawn from.
+    cache.keep("a", nullptr);
+    EXPECT_EQ(cache.source("a"), nullptr);
+    EXPECT_TRUE(cache.find("a", found));
+    EXPECT_EQ(found, nullptr);
+}
+
 } // namespace

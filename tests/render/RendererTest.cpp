@@ -4,6 +4,7 @@
 #include "platform/core/Sandbox.h"
 #include "platform/image/ImageEncoder.h"
 #include "platform/render/BundlePictures.h"
+#include "platform/render/PictureCache.h"
 #include "platform/render/PlaceholderImage.h"
 #include "platform/render/PromptLayout.h"
 #include "platform/render/RemotePictures.h"
@@ -22,6 +23,7 @@
 #include "tests/platform/core/TempHome.h"
 #include "tests/support/LocalHttpServer.h"
 
+#include <algorithm>
 #include <functional>
 
 using namespace ui;
@@ -325,6 +327,41 @@ TEST_F(RenderFixture, PicturesFromTheNetworkAreFetchedDecodedAndDrawnFailuresLea
     auto fill = render::PlaceholderImage::fillColor("no_such_picture.png");
     EXPECT_TRUE(
         near(at(b, 122, 45), {int(fill.r * 255 + .5), int(fill.g * 255 + .5), int(fill.b * 255 + .5)}));
+    render::RemotePictures::clear();
+}
+
+TEST_F(RenderFixture, APictureLetGoForTheBudgetIsDecodedAgainFromItsBytesWithoutAFetch) {
+    // Two pictures of 5.8 MB of pixels each (their PNGs are small): the second lets the first go.
+    auto solid = [](std::uint32_t colour) {
+        render::Bitmap big(1200, 1200);
+        std::fill(big.data(), big.data() + 1200 * 1200, colour);
+        return big.encodePng();
+    };
+    const std::string red = solid(0xffff0000), blue = solid(0xff0000ff);
+    ASSERT_GT(2 * 1200 * 1200 * 4, static_cast<int>(render::PictureCache::kPixelBudget));
+    support::LocalHttpServer http;
+    int fetches = 0;
+    http.server().Get(R"(/(red|blue)\.png)", [&](const httplib::Request& req, httplib::Response& res) {
+        ++fetches;
+        res.set_content(req.matches[1] == "red" ? red : blue, "image/png");
+    });
+    http.start();
+    render::RemotePictures::clear();
+
+    auto root = canvas(20, 10);
+    auto left = std::make_shared<ImageView>(Rect(0, 0, 10, 10));
+    left->setImage(Image::named(http.baseUrl() + "red.png"));
+    root->addSubview(left);
+    auto right = std::make_shared<ImageView>(Rect(10, 0, 10, 10));
+    right->setImage(Image::named(http.baseUrl() + "blue.png"));
+    root->addSubview(right);
+    for (int i = 0; i < 3; ++i) {
+        auto b = draw(*root);
+        EXPECT_TRUE(near(at(b, 5, 5), {255, 0, 0}));
+        EXPECT_TRUE(near(at(b, 15, 5), {0, 0, 255}));
+    }
+    EXPECT_EQ(fetches, 2) << "each address is fetched once, however often its pixels are let go";
+    EXPECT_LE(render::PictureCache::shared().bytes(), render::PictureCache::kPixelBudget);
     render::RemotePictures::clear();
 }
 
