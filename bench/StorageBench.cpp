@@ -68,15 +68,16 @@ void userDefaultsRead(benchmark::State& state) {
     }
 }
 
-DWDownloadItems downloadList(int first = 0) {
+DWDownloadItems downloadList(int first = 0, int count = kItems) {
     auto items = std::make_shared<DWDownloadItems::ItemArray>();
-    for (int i = first; i < first + kItems; ++i) {
+    const std::string documents = core::Sandbox::documents();
+    for (int i = first; i < first + count; ++i) {
         auto item = std::make_shared<DWDownloadItem>();
         item->setVideoId("C7F3A1B2D4E5" + std::to_string(100000 + i));
         item->setTitleStr("第" + std::to_string(i + 1) + "讲 会计要素与会计等式");
         item->setSectionStr("初级会计实务-第一章");
         item->setDefinition("高清");
-        item->setVideoPath(core::Sandbox::documents() + "/" + *item->videoId() + ".pcm");
+        item->setVideoPath(documents + "/" + *item->videoId() + ".pcm");
         item->setVideoFileSize(52'428'800);
         item->setVideoDownloadProgress(0.5f);
         item->setVideoDownloadStatus(kVideoDownloadPaused);
@@ -87,9 +88,13 @@ DWDownloadItems downloadList(int first = 0) {
     return list;
 }
 
+// One list of state.range(0) records: 10,000, and 100,000 to show the cost grows with the list alone.
 void downloadListWrite(benchmark::State& state) {
     home();
-    DWDownloadItems list = downloadList();
+    DWDownloadItems list = downloadList(0, static_cast<int>(state.range(0)));
+    // Written once before the timing: every round then finds the same list on disk, as a resignation
+    // after a run that changed nothing does (downloadListWriteChanged writes a changed one).
+    list.writeToPlistFile(DWDownloadItems::kDownloadingFileName);
     for (auto _ : state)
         if (!list.writeToPlistFile(DWDownloadItems::kDownloadingFileName))
             state.SkipWithError("the list was not written");
@@ -97,10 +102,11 @@ void downloadListWrite(benchmark::State& state) {
 
 void downloadListRead(benchmark::State& state) {
     home();
-    downloadList().writeToPlistFile(DWDownloadItems::kDownloadingFileName);
+    const auto count = static_cast<std::size_t>(state.range(0));
+    downloadList(0, static_cast<int>(count)).writeToPlistFile(DWDownloadItems::kDownloadingFileName);
     for (auto _ : state) {
         DWDownloadItems list(DWDownloadItems::kDownloadingFileName);
-        if (list.items()->size() != kItems) state.SkipWithError("the list did not read back whole");
+        if (list.items()->size() != count) state.SkipWithError("the list did not read back whole");
     }
 }
 
@@ -134,8 +140,8 @@ void bothListsRead(benchmark::State& state) {
 
 BENCHMARK(userDefaultsWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(userDefaultsRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(downloadListWrite)->Unit(benchmark::kMillisecond);
-BENCHMARK(downloadListRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(downloadListWrite)->Arg(kItems)->Arg(10 * kItems)->Unit(benchmark::kMillisecond);
+BENCHMARK(downloadListRead)->Arg(kItems)->Arg(10 * kItems)->Unit(benchmark::kMillisecond);
 BENCHMARK(bothListsWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(bothListsRead)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -7,59 +7,70 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <utility>
 
 DWDownloadItems::DWDownloadItems(const std::string& fileName) {
-    std::string description;
-    core::Value stored = readList(fileName, description);
-    // The file holds the list last record first; walking it backwards restores the list order.
-    const core::Value::Array& dictionaries = stored.items();
-    m_items->reserve(dictionaries.size());
     const std::string documents = core::Sandbox::documents();
     const core::FileSizes sizes(documents);
-    for (auto dictionary = dictionaries.rbegin(); dictionary != dictionaries.rend(); ++dictionary) {
-        if (!dictionary->isObject()) {
-            core::log("下载列表中的条目不是字典，已跳过: " + dictionary->text());
-            continue;
+    // Each record is made as its dictionary is read; the dictionaries themselves are kept only for a log
+    // that is on.
+    core::Value stored = core::Value::array();
+    const bool read = readEach(fileName, [&](core::Value&& dictionary) {
+        if (!dictionary.isObject()) {
+            core::log("下载列表中的条目不是字典，已跳过: " + dictionary.text());
+            return;
         }
-        m_items->push_back(std::make_shared<DWDownloadItem>(*dictionary, sizes, documents));
-    }
+        m_items->push_back(std::make_shared<DWDownloadItem>(dictionary, sizes, documents));
+        if (core::logIsOn()) stored.append(std::move(dictionary));
+    });
+    // The file holds the list last record first.
+    if (read)
+        std::reverse(m_items->begin(), m_items->end());
+    else
+        m_items->clear();
     // The description of a long list runs to megabytes: it is built only for a log that is on, and moved
-    // into the line, never copied.
+    // into the lines, never copied.
     if (!core::logIsOn()) return;
-    std::vector<std::string> args = {"initWithPath", std::to_string(__LINE__),
-                                     core::Sandbox::documentPath(fileName).value_or(fileName),
-                                     std::to_string(m_items->size())};
+    const std::string path = core::Sandbox::documentPath(fileName).value_or(fileName);
+    std::string description = read ? stored.text() : core::Value().text();
+    std::vector<std::string> args{"readFromPlistFile", std::to_string(__LINE__), path,
+                                  std::to_string(stored.size())};
+    if (read) {
+        args.push_back(std::move(description));
+        core::log(core::format("%s():%d %@ count %ld: %@", args));
+        description = std::move(args.back());
+    }
+    args = {"initWithPath", std::to_string(__LINE__), path, std::to_string(m_items->size())};
     args.push_back(std::move(description));
     core::log(core::format("%s():%d load: %@ count %ld items: %@", args));
 }
 
 core::Value DWDownloadItems::readFromPlistFile(const std::string& fileName) {
-    std::string description;
-    return readList(fileName, description);
+    core::Value stored = core::Value::array();
+    if (!readEach(fileName, [&stored](core::Value&& dictionary) { stored.append(std::move(dictionary)); }))
+        return core::Value();
+    if (core::logIsOn()) {
+        std::vector<std::string> args{"readFromPlistFile", std::to_string(__LINE__),
+                                      core::Sandbox::documentPath(fileName).value_or(fileName),
+                                      std::to_string(stored.size())};
+        args.push_back(stored.text());
+        core::log(core::format("%s():%d %@ count %ld: %@", args));
+    }
+    return stored;
 }
 
-core::Value DWDownloadItems::readList(const std::string& fileName, std::string& description) {
-    description = core::logIsOn() ? core::Value().text() : std::string();
+bool DWDownloadItems::readEach(const std::string& fileName, const std::function<void(core::Value&&)>& each) {
     auto path = core::Sandbox::documentPath(fileName);
     if (!path) {
         core::log("下载列表文件名无效: " + fileName);
-        return core::Value();
+        return false;
     }
-    if (!core::fileExists(*path)) return core::Value();
-    auto stored = core::KeyedArchive::unarchiveFile(*path);
-    if (!stored || !stored->isArray()) {
-        auto aside = core::keepAside(*path);
-        core::log("下载列表文件已损坏，已另存为 " + aside.value_or(std::string("(null)")));
-        return core::Value();
-    }
-    if (!core::logIsOn()) return std::move(*stored);
-    std::vector<std::string> args{"readFromPlistFile", std::to_string(__LINE__), *path,
-                                  std::to_string(stored->size())};
-    args.push_back(stored->text());
-    core::log(core::format("%s():%d %@ count %ld: %@", args));
-    description = std::move(args.back());
-    return std::move(*stored);
+    if (!core::fileExists(*path)) return false;
+    if (core::KeyedArchive::unarchiveListFile(*path, each)) return true;
+    auto aside = core::keepAside(*path);
+    core::log("下载列表文件已损坏，已另存为 " + aside.value_or(std::string("(null)")));
+    return false;
 }
 
 bool DWDownloadItems::writeToPlistFile(const std::string& fileName) const {
@@ -69,15 +80,18 @@ bool DWDownloadItems::writeToPlistFile(const std::string& fileName) const {
         return false;
     }
     // Last record first, as the file keeps the list.
-    core::Value array = core::Value::array();
-    core::Value::Array& dictionaries = array.mutableItems();
-    dictionaries.reserve(m_items->size());
+    std::vector<const DWDownloadItem*> records;
+    records.reserve(m_items->size());
     for (auto item = m_items->rbegin(); item != m_items->rend(); ++item)
-        if (*item) dictionaries.push_back((*item)->getItemDictionary());
+        if (*item) records.push_back(item->get());
     // "%s():%d write %ld %@ to %@", with the array's description written straight into the line.
     if (core::logIsOn()) {
+        core::Value array = core::Value::array();
+        array.mutableItems().reserve(records.size());
+        for (const DWDownloadItem* record : records)
+            array.append(record->getItemDictionary());
         std::string line = core::format("%s():%d write %ld ", {"writeToPlistFile", std::to_string(__LINE__),
-                                                               std::to_string(dictionaries.size())});
+                                                               std::to_string(records.size())});
         array.appendText(line);
         line += " to " + *path;
         core::log(std::move(line));
@@ -85,7 +99,11 @@ bool DWDownloadItems::writeToPlistFile(const std::string& fileName) const {
     // An empty list lost in a power cut reads as the same empty list, unless it replaced a longer one.
     const auto durability =
         m_items->empty() ? core::Durability::FlushedWhenReplacing : core::Durability::Flushed;
-    bool written = core::KeyedArchive::archiveToFile(array, *path, durability);
+    // Each record's dictionary is made as its turn comes and let go after it: the list is not held a
+    // second time as a tree of values.
+    bool written = core::KeyedArchive::archiveListToFile(
+        records.size(), [&records](std::size_t i) { return records[i]->getItemDictionary(); }, *path,
+        durability);
     if (!written) core::log("下载列表写入失败: " + *path);
     return written;
 }

@@ -3,6 +3,7 @@
 #include "client/Video/DWDownloadItem.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,9 +54,10 @@ public:
     void setIsBusy(bool busy) { m_isBusy = busy; }
 
 private:
-    // readFromPlistFile, handing back the description of the array it logged too: a list of thousands of
-    // records is described once when it loads.
-    static core::Value readList(const std::string& fileName, std::string& description);
+    // The record dictionaries of Documents/fileName handed to each in the file's order, as they are read;
+    // false when there is no file, or it is damaged (then moved aside like readFromPlistFile does, and
+    // what each was given is to be dropped).
+    static bool readEach(const std::string& fileName, const std::function<void(core::Value&&)>& each);
 
     std::shared_ptr<ItemArray> m_items = std::make_shared<ItemArray>();
     bool m_isBusy = false;

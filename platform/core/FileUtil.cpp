@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -33,6 +34,30 @@ std::string folderOf(const std::string& path) {
     return parent.empty() ? std::string(".") : parent.string();
 }
 
+// Whether the regular file at path holds exactly bytes; read a piece at a time, so that comparing a
+// large file costs no copy of it.
+bool fileHolds(const std::string& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    char piece[64 * 1024];
+    std::size_t compared = 0;
+    while (same) {
+        const ssize_t n = ::read(fd, piece, sizeof piece);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            same = n == 0 && compared == bytes.size();
+            break;
+        }
+        const auto got = static_cast<std::size_t>(n);
+        same = got <= bytes.size() - compared && std::memcmp(piece, bytes.data() + compared, got) == 0;
+        compared += got;
+    }
+    ::close(fd);
+    return same;
+}
+
 // The rename is durable only once the folder's entry is on disk too.
 void syncFolder(const std::string& folder) {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -51,7 +76,7 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, unsign
     struct stat info {};
     const bool replacing = ::stat(path.c_str(), &info) == 0;
     if (replacing && S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) == bytes.size() &&
-        (info.st_mode & 07777) == mode && readWholeFile(path) == bytes)
+        (info.st_mode & 07777) == mode && fileHolds(path, bytes))
         return true;
     const bool flush = durability == Durability::Flushed || replacing;
     std::string pattern = path + ".tmp.XXXXXX";

@@ -9,6 +9,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -34,13 +35,37 @@ public:
         m_table.push_back(m_writer.addString("$null"));
     }
 
-    // Sizes the writer for the archive of root: at most the objects, references and bytes its values
-    // can take, counted before any is laid out. Room never written costs no memory.
-    void reserveFor(const Value& root) {
+    // Sizes the writer for the archive of copies values like sample: at most the objects, references
+    // and bytes they can take, counted before any is laid out. Room never written costs no memory.
+    void reserveFor(const Value& sample, std::size_t copies = 1) {
         Room room;
-        measure(root, 0, room);
-        m_writer.reserve(room.objects, room.refs, room.bytes);
-        m_table.reserve(room.table);
+        measure(sample, 0, room);
+        constexpr Room kBase{64, 64, 1024, 16};
+        m_writer.reserve(kBase.objects + copies * room.objects, kBase.refs + copies * room.refs,
+                         kBase.bytes + copies * room.bytes);
+        m_table.reserve(kBase.table + copies * room.table);
+    }
+
+    // The UID of a list whose count elements are made one at a time by element. Each is kept until the
+    // next one is archived, which is compared with it, and then released.
+    std::optional<std::uint64_t> encodeList(std::size_t count,
+                                            const std::function<Value(std::size_t)>& element) {
+        std::uint64_t slot = add(0);
+        Scratch uids(m_scratch);
+        Value previous;
+        for (std::size_t i = 0; i < count; ++i) {
+            Value current = element(i);
+            if (i == 0) reserveFor(current, count);
+            // What the dictionaries before the previous one left in m_lastMembers is gone with them.
+            m_generation = i + 1;
+            auto uid = encode(current, 1);
+            if (!uid) return std::nullopt;
+            uids.push(m_writer.addUid(*uid));
+            previous = std::move(current);
+        }
+        m_table[slot] = objectOf({m_objectsKey}, {m_writer.addArray(uids.refs())},
+                                 classUid(m_arrayClass, {"NSMutableArray", "NSArray", "NSObject"}));
+        return slot;
     }
 
     // The UID of value in the object table; nothing when it cannot be archived.
@@ -112,10 +137,10 @@ public:
 
 private:
     struct Room {
-        std::size_t objects = 64;
-        std::size_t refs = 64;
-        std::size_t bytes = 1024;
-        std::size_t table = 16;
+        std::size_t objects = 0;
+        std::size_t refs = 0;
+        std::size_t bytes = 0;
+        std::size_t table = 0;
     };
 
     // A UID is one object of at most 9 bytes; a text takes two bytes a character at most, and a marker.
@@ -181,20 +206,28 @@ private:
     std::uint64_t encodeKey(const std::string& key, std::size_t place) {
         if (place >= m_lastMembers.size()) m_lastMembers.resize(place + 1);
         Member& last = m_lastMembers[place];
-        if (!last.key || *last.key != key) {
-            last.key = &key;
-            last.keyUid = encodeString(key);
-        }
+        if (!last.key || !alive(last.keyGeneration) || *last.key != key) last.keyUid = encodeString(key);
+        // This key from now on: the one compared with may go with its value tree.
+        last.key = &key;
+        last.keyGeneration = m_generation;
         return last.keyUid;
     }
+
+    // Whether what m_lastMembers took during that generation is still there to compare with: the
+    // elements of a list archived one at a time live for their own generation and the next.
+    bool alive(std::uint64_t generation) const { return generation + 1 >= m_generation; }
 
     // A dictionary's member at place: a text or number equal to the value at the same place of the
     // dictionary archived before takes its UID without a look-up. The records of a list name the same keys
     // in the same order and repeat most of their values; what they share is shared all the same.
     std::optional<std::uint64_t> encodeMember(const Value& item, std::size_t place, int depth) {
         if (place < m_lastMembers.size()) {
-            const Value* last = m_lastMembers[place].value;
-            if (last && sameScalar(*last, item)) return m_lastMembers[place].valueUid;
+            Member& last = m_lastMembers[place];
+            if (last.value && alive(last.valueGeneration) && sameScalar(*last.value, item)) {
+                last.value = &item;
+                last.valueGeneration = m_generation;
+                return last.valueUid;
+            }
         }
         auto uid = encode(item, depth);
         if (!uid) return std::nullopt;
@@ -202,8 +235,10 @@ private:
         // nested one held, which is as true (an equal text or number has that UID), only less useful.
         const bool scalar = item.isString() || item.isBool() || item.type() == Value::Type::Integer ||
                             item.type() == Value::Type::Real;
-        m_lastMembers[place].value = scalar ? &item : nullptr;
-        m_lastMembers[place].valueUid = *uid;
+        Member& last = m_lastMembers[place];
+        last.value = scalar ? &item : nullptr;
+        last.valueUid = *uid;
+        last.valueGeneration = m_generation;
         return uid;
     }
 
@@ -247,8 +282,7 @@ private:
     std::uint64_t shared(Ref ref) {
         if (ref < m_sharedUids.size() && m_sharedUids[ref] != 0) return m_sharedUids[ref];
         std::uint64_t uid = add(ref);
-        if (ref >= m_sharedUids.size())
-            m_sharedUids.resize(std::max<std::size_t>(ref + 1, 2 * m_sharedUids.size()), 0);
+        if (ref >= m_sharedUids.size()) m_sharedUids.resize(ref + 1, 0);
         m_sharedUids[ref] = uid;
         return uid;
     }
@@ -269,12 +303,14 @@ private:
     }
 
     // A member of the dictionary archived last, by place: its key and value (a text or number, else
-    // nothing) and their UIDs. The values stay alive as long as the encoder: the root holds them.
+    // nothing), their UIDs, and the generation of the value tree they lie in.
     struct Member {
         const std::string* key = nullptr;
         std::uint64_t keyUid = 0;
+        std::uint64_t keyGeneration = 0;
         const Value* value = nullptr;
         std::uint64_t valueUid = 0;
+        std::uint64_t valueGeneration = 0;
     };
 
     PropertyListWriter m_writer;
@@ -282,6 +318,9 @@ private:
     std::vector<Ref> m_scratch;
     std::vector<Ref> m_moreScratch;
     std::vector<Member> m_lastMembers;
+    // 0 while one whole value tree is archived; the element's place plus one while a list is archived
+    // element by element.
+    std::uint64_t m_generation = 0;
     // UIDs of shared objects by the writer's reference; 0 for none yet.
     std::vector<std::uint64_t> m_sharedUids;
     const Ref m_classKey;
@@ -326,6 +365,29 @@ public:
         auto value = decodeObject(object, depth);
         m_busy[uid] = false;
         return value;
+    }
+
+    // The elements of the list at uid, the root, handed to each in order as they are read: the same
+    // elements, refused for the same faults, as decode() reads into an array.
+    bool decodeEach(std::uint64_t uid, const std::function<void(Value&&)>& each) {
+        m_root = uid;
+        if (uid >= m_busy.size()) return false;
+        ++m_decoded;
+        Ref object = m_objects[uid];
+        if (m_reader.kind(object) != PropertyListReader::Kind::Dictionary) return false;
+        auto parts = partsOf(object);
+        if (!parts || classOf(*parts) != ClassKind::List) return false;
+        auto elements = parts->objects ? m_reader.arrayItems(*parts->objects) : std::nullopt;
+        if (!elements) return false;
+        m_decodedOnce[uid] = true;
+        m_busy[uid] = true;
+        for (std::uint64_t i = 0; i < elements->size(); ++i) {
+            auto item = decodeElement((*elements)[i], 0);
+            if (!item) return false;
+            each(std::move(*item));
+        }
+        m_busy[uid] = false;
+        return true;
     }
 
 private:
@@ -568,7 +630,14 @@ private:
     std::size_t m_duplicateKeys = 0;
 };
 
-std::optional<Value> unarchiveCounting(std::string_view bytes, PropertyListReader::Repairs& repairs) {
+// A keyed archive opened: its reader, its table of objects and the UID of its root.
+struct Opened {
+    PropertyListReader reader;
+    PropertyListReader::Refs objects;
+    std::uint64_t root;
+};
+
+std::optional<Opened> openArchive(std::string_view bytes) {
     auto reader = PropertyListReader::open(bytes);
     if (!reader || reader->kind(reader->top()) != PropertyListReader::Kind::Dictionary) return std::nullopt;
     const Ref archive = reader->top();
@@ -583,12 +652,29 @@ std::optional<Value> unarchiveCounting(std::string_view bytes, PropertyListReade
     auto rootRef = reader->member(*top, "root");
     auto rootUid = rootRef ? reader->uid(*rootRef) : std::nullopt;
     if (!rootUid) return std::nullopt;
-    Decoder decoder(*reader, *objects);
-    auto root = decoder.decode(*rootUid, 0);
-    repairs = reader->repairs();
+    return Opened{std::move(*reader), *objects, *rootUid};
+}
+
+std::optional<Value> unarchiveCounting(std::string_view bytes, PropertyListReader::Repairs& repairs) {
+    auto opened = openArchive(bytes);
+    if (!opened) return std::nullopt;
+    Decoder decoder(opened->reader, opened->objects);
+    auto root = decoder.decode(opened->root, 0);
+    repairs = opened->reader.repairs();
     repairs.duplicateKeys += decoder.duplicateKeys();
     if (!root || root->isMissing()) return std::nullopt;
     return root;
+}
+
+bool unarchiveListCounting(std::string_view bytes, const std::function<void(Value&&)>& each,
+                           PropertyListReader::Repairs& repairs) {
+    auto opened = openArchive(bytes);
+    if (!opened) return false;
+    Decoder decoder(opened->reader, opened->objects);
+    const bool read = decoder.decodeEach(opened->root, each);
+    repairs = opened->reader.repairs();
+    repairs.duplicateKeys += decoder.duplicateKeys();
+    return read;
 }
 
 } // namespace
@@ -600,6 +686,35 @@ std::optional<std::string> KeyedArchive::archive(const Value& root) {
     auto rootUid = encoder.encode(root, 0);
     if (!rootUid) return std::nullopt;
     return encoder.finish(*rootUid);
+}
+
+std::optional<std::string> KeyedArchive::archiveList(std::size_t count,
+                                                     const std::function<Value(std::size_t)>& element) {
+    Encoder encoder;
+    auto rootUid = encoder.encodeList(count, element);
+    if (!rootUid) return std::nullopt;
+    return encoder.finish(*rootUid);
+}
+
+bool KeyedArchive::archiveListToFile(std::size_t count, const std::function<Value(std::size_t)>& element,
+                                     const std::string& path, Durability durability) {
+    auto bytes = archiveList(count, element);
+    if (!bytes) return false;
+    return writeFileAtomically(path, *bytes, 0644, durability);
+}
+
+bool KeyedArchive::unarchiveList(std::string_view bytes, const std::function<void(Value&&)>& each) {
+    PropertyListReader::Repairs repairs;
+    return unarchiveListCounting(bytes, each, repairs);
+}
+
+bool KeyedArchive::unarchiveListFile(const std::string& path, const std::function<void(Value&&)>& each) {
+    auto bytes = readWholeFile(path);
+    if (!bytes) return false;
+    PropertyListReader::Repairs repairs;
+    const bool read = unarchiveListCounting(*bytes, each, repairs);
+    if (read) PropertyListReader::logRepairs(repairs, path);
+    return read;
 }
 
 std::optional<Value> KeyedArchive::unarchive(std::string_view bytes) {

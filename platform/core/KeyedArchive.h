@@ -3,6 +3,8 @@
 #include "platform/core/FileUtil.h"
 #include "platform/core/Value.h"
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +30,20 @@ public:
                               Durability durability = Durability::Flushed);
     // Nothing when the file is missing or no keyed archive.
     static std::optional<Value> unarchiveFile(const std::string& path);
+
+    // A list archived element by element: element(i) makes each of the count elements as its turn
+    // comes, and it is let go once the next one is archived, so that a list of many records is never
+    // held whole a second time. The bytes are those archive() writes for the array of the same elements.
+    static std::optional<std::string> archiveList(std::size_t count,
+                                                  const std::function<Value(std::size_t)>& element);
+    static bool archiveListToFile(std::size_t count, const std::function<Value(std::size_t)>& element,
+                                  const std::string& path, Durability durability = Durability::Flushed);
+    // The elements of an archive whose root is a list, handed to each in order as they are read and
+    // kept nowhere else. False when the bytes are no keyed archive, the root is no list or an element
+    // is damaged, as unarchive() refuses such a file: what was handed over before is then to be dropped.
+    static bool unarchiveList(std::string_view bytes, const std::function<void(Value&&)>& each);
+    // False for a missing file too.
+    static bool unarchiveListFile(const std::string& path, const std::function<void(Value&&)>& each);
 };
 
 } // namespace core

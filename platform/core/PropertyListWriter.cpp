@@ -112,13 +112,14 @@ void appendDouble(std::string& out, unsigned char marker, double value) {
 PropertyListWriter::Ref PropertyListWriter::commitScalar(std::uint64_t begin) {
     const std::string_view bytes = std::string_view(m_scalars).substr(begin);
     const std::uint64_t hash = hashBytes(bytes);
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
     // Kept at most half full, so that a look-up meets few other entries.
     if (2 * (m_sharedCount + 1) > m_shared.size()) growShared();
     const std::size_t mask = m_shared.size() - 1;
     std::size_t place = hash & mask;
-    for (; m_shared[place].ref != kNoRef; place = (place + 1) & mask) {
+    for (; m_shared[place].ref != kNoSlotRef; place = (place + 1) & mask) {
         const SharedSlot& slot = m_shared[place];
-        if (slot.hash != hash) continue;
+        if (slot.tag != tag) continue;
         const Object& known = m_objects[slot.ref];
         if (known.size == bytes.size() && m_scalars.compare(known.begin, known.size, bytes) == 0) {
             m_scalars.resize(begin);
@@ -127,18 +128,24 @@ PropertyListWriter::Ref PropertyListWriter::commitScalar(std::uint64_t begin) {
     }
     m_objects.push_back(Object{begin, static_cast<std::uint32_t>(bytes.size()), 0, false});
     const Ref ref = m_objects.size() - 1;
-    m_shared[place] = SharedSlot{hash, ref};
-    ++m_sharedCount;
+    // Beyond four thousand million objects a scalar is simply not shared.
+    if (ref < kNoSlotRef) {
+        m_shared[place] = SharedSlot{tag, static_cast<std::uint32_t>(ref)};
+        ++m_sharedCount;
+    }
     return ref;
 }
 
 void PropertyListWriter::growShared() {
-    std::vector<SharedSlot> grown(std::max<std::size_t>(64, 2 * m_shared.size()), SharedSlot{0, kNoRef});
+    std::vector<SharedSlot> grown(std::max<std::size_t>(64, 2 * m_shared.size()), SharedSlot{0, kNoSlotRef});
     const std::size_t mask = grown.size() - 1;
     for (const SharedSlot& slot : m_shared) {
-        if (slot.ref == kNoRef) continue;
-        std::size_t place = slot.hash & mask;
-        while (grown[place].ref != kNoRef)
+        if (slot.ref == kNoSlotRef) continue;
+        // The place comes from the low half of the hash, which the table keeps no more: the bytes are
+        // hashed again.
+        const Object& object = m_objects[slot.ref];
+        std::size_t place = hashBytes(std::string_view(m_scalars).substr(object.begin, object.size)) & mask;
+        while (grown[place].ref != kNoSlotRef)
             place = (place + 1) & mask;
         grown[place] = slot;
     }
@@ -219,8 +226,7 @@ PropertyListWriter::Ref PropertyListWriter::addUid(std::uint64_t uid) {
     m_objects.push_back(Object{begin, size + 1, 0, false});
     Ref ref = m_objects.size() - 1;
     if (uid < (std::uint64_t{1} << 24)) {
-        if (uid >= m_uidRefs.size())
-            m_uidRefs.resize(std::max<std::size_t>(uid + 1, 2 * m_uidRefs.size()), kNone);
+        if (uid >= m_uidRefs.size()) m_uidRefs.resize(uid + 1, kNone);
         m_uidRefs[uid] = ref;
     }
     return ref;

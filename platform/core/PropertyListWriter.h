@@ -58,15 +58,15 @@ private:
         bool container = false;
     };
 
-    // One place of the table of shared scalars: the hash of the encoded bytes and the object holding
-    // them (kNoRef for an empty place). Open addressing in one array: a list of thousands of records
-    // looks up every text and number it writes, and a table of nodes cost more than the rest of the
-    // writing together.
+    // One place of the table of shared scalars: the high half of the hash of the encoded bytes and the
+    // object holding them (kNoSlotRef for an empty place). Open addressing in one array of small places: a
+    // list of thousands of records looks up every text and number it writes, and a table of nodes cost
+    // more than the rest of the writing together.
     struct SharedSlot {
-        std::uint64_t hash;
-        Ref ref;
+        std::uint32_t tag;
+        std::uint32_t ref;
     };
-    static constexpr Ref kNoRef = ~Ref{0};
+    static constexpr std::uint32_t kNoSlotRef = ~std::uint32_t{0};
 
     std::optional<Ref> addValue(const Value& value, int depth);
     // The scalar just encoded at the end of m_scalars from begin on: a new object, or the equal one

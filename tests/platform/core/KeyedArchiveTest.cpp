@@ -148,6 +148,33 @@ TEST(KeyedArchive, WritesTheBytesOfEarlierRunsAndReadsThemBack) {
     EXPECT_TRUE(std::signbit((*back)[3]["videoDownloadProgress"].doubleValue()));
 }
 
+// A list archived and read element by element is the same file and the same elements as the whole
+// array: records whose keys and values change from one to the next, drop out and come back, nested
+// records between them, and elements that are no records.
+TEST(KeyedArchive, ListsElementByElementAreTheSameAsWholeArrays) {
+    Value list = sharingRecords();
+    Value shorter = Value::object();
+    shorter.set("titleStr", "第1讲");
+    list.append(shorter).append(Value::object()).append("第一章").append(4);
+    list.append(sharingRecords()[0]).append(sharingRecords()[1]).append(sharingRecords()[3]);
+    auto made = [&list](std::size_t i) { return list[i]; };
+    const auto bytes = KeyedArchive::archiveList(list.size(), made);
+    EXPECT_EQ(bytes, KeyedArchive::archive(list));
+    ASSERT_TRUE(bytes);
+
+    Value read = Value::array();
+    EXPECT_TRUE(
+        KeyedArchive::unarchiveList(*bytes, [&read](Value&& element) { read.append(std::move(element)); }));
+    EXPECT_EQ(read.toJson(), list.toJson());
+
+    // Files whose root is no list, or that are damaged, are refused as unarchive() refuses them.
+    const std::string notLists[] = {KeyedArchive::archive(Value::object().set("k", "v")).value(),
+                                    KeyedArchive::archive(Value("text")).value(), bytes->substr(0, 100), ""};
+    for (const std::string& file : notLists)
+        EXPECT_FALSE(KeyedArchive::unarchiveList(file, [](Value&&) {}));
+    EXPECT_EQ(KeyedArchive::archiveList(0, made), KeyedArchive::archive(Value::array()));
+}
+
 TEST(KeyedArchive, RoundTripsNestedValues) {
     const Value tree = records();
     auto bytes = KeyedArchive::archive(tree);
