@@ -54,7 +54,12 @@ void NavigationController::loadView() {
 void NavigationController::layoutChildren() {
     if (!isViewLoaded()) return;
     auto container = view();
-    if (m_shownView) m_shownView->setFrame(container->bounds());
+    const Size size = container->bounds().size;
+    if (m_shownView && (m_shownView.get() != m_fittedView || size != m_fittedTo)) {
+        m_shownView->setFrame(container->bounds());
+        m_fittedView = m_shownView.get();
+        m_fittedTo = size;
+    }
     auto bar = navigationBar();
     bar->setHidden(m_barHidden);
     bar->setFrame({0, 0, container->bounds().width(), NavigationBar::kHeight});
@@ -70,6 +75,7 @@ void NavigationController::showTopView() {
     auto topView = top ? top->view() : nullptr;
     if (m_shownView && m_shownView != topView && m_shownView->superview() == container)
         m_shownView->removeFromSuperview();
+    if (m_shownView != topView) m_fittedView = nullptr;
     m_shownView = topView;
     if (topView && topView->superview() != container) container->insertSubview(topView, 0);
     auto bar = navigationBar();

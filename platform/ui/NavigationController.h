@@ -59,6 +59,10 @@ private:
     bool m_lastAnimated = false;
     std::shared_ptr<NavigationBar> m_bar;
     std::shared_ptr<View> m_shownView;
+    // The size the shown screen's view was last fitted to: a later layout pass leaves a frame the
+    // screen set itself (a stretched tab bar) as long as the container keeps its size.
+    const View* m_fittedView = nullptr;
+    Size m_fittedTo;
 };
 
 using NavigationControllerPtr = std::shared_ptr<NavigationController>;

@@ -295,8 +295,8 @@ void LiveDetailViewController::createFootView() {
     const double W = ui::Screen::width();
     const double H = ui::Screen::height();
     if (m_footView) m_footView->removeFromSuperview();
+    // Clear: the page's last lines, below its element's height by the body's margins, show through.
     m_footView = std::make_shared<ui::View>(ui::Rect(0, m_higeh, W, 400));
-    m_footView->setBackgroundColor(ui::Color::white());
     m_bigView->addSubview(m_footView);
     ui::View& foot = *m_footView;
 

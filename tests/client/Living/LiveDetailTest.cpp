@@ -48,6 +48,11 @@ TEST_F(LiveDetailTest, SignedOutTheDetailStillLoadsAndShowsTheLive) {
     EXPECT_EQ(detail->contentWeb()->frame().height(), h + 40.0);
     EXPECT_EQ(detail->higeh(), h + static_cast<float>(detail->headView()->frame().height()));
     EXPECT_EQ(detail->footView()->frame().y(), detail->higeh());
+    // The page runs past its element by the body's margins, into the footer's top, which lets it show.
+    const double page = detail->contentWeb()->pageHeight();
+    EXPECT_GT(page, h);
+    EXPECT_LE(page, detail->contentWeb()->frame().height());
+    EXPECT_EQ(detail->footView()->backgroundColor(), ui::Color::clear());
     EXPECT_EQ(detail->tableView()->tableHeaderView(), detail->bigView());
     EXPECT_TRUE(detail->tableView()->numberOfRowsInSection(0) > 0);
 

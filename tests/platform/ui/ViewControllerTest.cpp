@@ -166,6 +166,30 @@ TEST_F(ViewControllerTest, StretchingTheTabBarViewPushesTheBarBelowTheScreen) {
     EXPECT_EQ(mine->view()->frameInWindow().height(), 568);
 }
 
+// The tab bar pushed inside the welcome stack: a screen that stretched it on appearing keeps it below the
+// screen when a modal over it goes, though the stack's view is laid out again on coming back.
+TEST_F(ViewControllerTest, AStretchedTabBarInsideAStackStaysStretchedAfterAModal) {
+    auto welcomeNav = NavigationController::make(screen("Welcome"));
+    auto window = show(welcomeNav);
+    auto found = screen("Found");
+    auto tabs = std::make_shared<TabBarController>();
+    tabs->setViewControllers({NavigationController::make(found)});
+    tabs->tabBar()->setTranslucent(false);
+    welcomeNav->pushViewController(tabs, false);
+    settle();
+    tabs->view()->setFrame({0, 0, 320, 568 + 49});
+    settle();
+    EXPECT_FALSE(query::isVisibleOnScreen(*tabs->tabBar()));
+
+    found->presentViewController(NavigationController::make(screen("SignIn")), true);
+    settle();
+    tabs->dismissViewController(true);
+    settle();
+    EXPECT_EQ(tabs->view()->frame().height(), 568 + 49);
+    EXPECT_FALSE(query::isVisibleOnScreen(*tabs->tabBar()));
+    EXPECT_EQ(found->view()->frameInWindow().height(), 568);
+}
+
 TEST_F(ViewControllerTest, ReplacingTheRootDropsTheOldScreens) {
     auto old = screen("Old");
     std::weak_ptr<ViewController> weakOld = old;
