@@ -38,6 +38,8 @@ constexpr const char* kGrammarIntro =
     "- in a script every command first lets the application settle; the first command that fails\n"
     "  ends the script with status 1. A command that finds nothing while a delayed call (a\n"
     "  debounced button's action) is due within a second lets time run to it and looks again.\n"
+    "  Settling waits for requests, not for a file being downloaded: while one downloads, `wait`\n"
+    "  and `waitfor` let the script's time pass no faster than real time.\n"
     "\n"
     "## Commands\n"
     "\n";

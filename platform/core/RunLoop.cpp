@@ -249,12 +249,22 @@ void RunLoop::advance(double seconds) {
     for (;;) {
         double next = nextDueTime();
         if (next > target) break;
-        if (next > manual->now()) manual->set(next);
+        if (next > manual->now()) moveManualClock(*manual, next);
         runDue(manual->now());
         settle();
     }
-    manual->set(target);
+    moveManualClock(*manual, target);
     settle();
+}
+
+void RunLoop::moveManualClock(ManualClock& clock, double until) {
+    const double wallStart = wallSeconds();
+    const double start = clock.now();
+    while (m_transfers.load() > 0 && clock.now() < until) {
+        if (!runOnce()) waitForPost(std::min(0.01, until - clock.now()));
+        clock.set(std::min(until, start + (wallSeconds() - wallStart)));
+    }
+    if (clock.now() < until) clock.set(until);
 }
 
 void RunLoop::run() {

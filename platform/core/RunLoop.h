@@ -54,10 +54,16 @@ public:
     void beginTracking() { ++m_trackingDepth; }
     void endTracking();
 
-    // Work in flight outside the loop (HTTP requests, downloads): settle waits for it.
+    // Work in flight outside the loop that ends soon (an HTTP request): settle waits for it.
     void beginActivity() { ++m_activity; }
     void endActivity() { --m_activity; }
     int activityCount() const { return m_activity.load(); }
+    // Work that streams for as long as its bytes take (a file download): settle does not wait for it,
+    // but while any runs a manual clock moves no faster than real time, so time told by advance does
+    // not run ahead of the bytes.
+    void beginTransfer() { ++m_transfers; }
+    void endTransfer() { --m_transfers; }
+    int transferCount() const { return m_transfers.load(); }
 
     // One pass: runs posted work, then due timers and delayed calls of the current mode. Returns
     // whether anything ran.
@@ -68,7 +74,8 @@ public:
     // Returns false when the bound was hit.
     bool settle(double wallTimeout = 10);
     // Manual clock: moves time forward by seconds, firing due timers and delayed calls in time order
-    // and settling between them. With a real clock it runs the loop for that long.
+    // and settling between them; while a transfer runs, time moves as fast as real time and no faster.
+    // With a real clock it runs the loop for that long.
     void advance(double seconds);
     // Runs until stop() (the shell at a terminal).
     void run();
@@ -100,6 +107,8 @@ private:
     bool runSources();
     void wakeLocked();
     void waitForPost(double seconds);
+    // Moves the manual clock to until, running the loop in real time while a transfer runs.
+    void moveManualClock(ManualClock& clock, double until);
 
     std::shared_ptr<Clock> m_clock;
     std::vector<std::shared_ptr<Timer>> m_timers;
@@ -107,6 +116,7 @@ private:
     unsigned long long m_order = 0;
     int m_trackingDepth = 0;
     std::atomic<int> m_activity{0};
+    std::atomic<int> m_transfers{0};
     bool m_stopped = false;
 
     mutable std::mutex m_postMutex;

@@ -268,7 +268,7 @@ bool FileDownload::start(std::string& error) {
         return false;
     }
     m_running = true;
-    core::RunLoop::main().beginActivity();
+    core::RunLoop::main().beginTransfer();
     return true;
 }
 
@@ -378,7 +378,7 @@ void FileDownload::finish(int curlResult) {
     closeFile();
     outcome.onDisk = m_onDisk;
     m_running = false;
-    core::RunLoop::main().endActivity();
+    core::RunLoop::main().endTransfer();
     auto handler = m_doneHandler;
     if (handler) handler(outcome);
 }
@@ -391,7 +391,7 @@ void FileDownload::stop() {
     closeFile();
     if (m_running) {
         m_running = false;
-        core::RunLoop::main().endActivity();
+        core::RunLoop::main().endTransfer();
     }
 }
 

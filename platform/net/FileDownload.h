@@ -10,7 +10,8 @@ namespace net {
 
 // One GET whose body goes straight into a file, with byte ranges and progress. Driven by the main run
 // loop like HttpClient's requests (its own libcurl multi handle, so the two never wait on each other's
-// handles), and counted as activity of the loop while it runs, so settling waits for it.
+// handles), and counted as a transfer of the loop while it runs: settling does not wait for it, and a
+// manual clock keeps to real time meanwhile.
 //
 // The file is opened when the download starts and locked against every other download, of this
 // process or another: a second download of a file being written fails at once and leaves the first

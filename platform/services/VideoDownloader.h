@@ -19,9 +19,8 @@ namespace services {
 // writing fails at once and leaves the first alone.
 //
 // Callbacks are posted to the main loop; none arrives after pause() or the destructor. All calls are
-// made on the main loop's thread. While bytes are being fetched the download counts as work of the main
-// loop, so settling the loop waits for it (within the loop's own bound): a script's time does not run
-// ahead of its bytes.
+// made on the main loop's thread. While bytes are being fetched the download is a transfer of the main
+// loop: settling the loop does not wait for it, but a script's time does not run ahead of its bytes.
 class VideoDownloader {
 public:
     using ProgressBlock = std::function<void(std::int64_t bytesDownloaded)>; // bytes on disk so far

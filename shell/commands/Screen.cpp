@@ -86,7 +86,9 @@ bool waitfor(Shell& shell, const Arguments& arguments) {
             message << "\"" << arguments.name << "\" did not show within " << *arguments.seconds << " s";
             return shell.fail(message.str());
         }
-        double step = std::min(1.0, deadline - now);
+        // While a file downloads, time passes as real time: the screen is looked at every tenth of a
+        // second rather than once a second.
+        double step = std::min(loop.transferCount() > 0 ? 0.1 : 1.0, deadline - now);
         const double due = loop.nextDueTime() - now;
         // advance fires everything due within the step in order; the step only sets how often the
         // screen is looked at (and a twentieth of a second keeps fast timers from crawling).

@@ -28,9 +28,9 @@ tap 2024年证券从业资格考试全程班
 wait 1
 tap 金融市场基础知识
 wait 1
-server video 8F3A1C2B7D6E4F5098A1B2C3D4E5F601 rate=10000
+server video 8F3A1C2B7D6E4F5098A1B2C3D4E5F601 rate=200000
 press download_icon@2x.png
-waitfor %
+waitfor /0.9M
 screen
 tap 已缓存
 waitfor 0.9M 600
@@ -38,7 +38,7 @@ back
 wait 1
 server video 8F3A1C2B7D6E4F5098A1B2C3D4E5F602 rate=20000
 press download_icon@2x.png
-waitfor %
+waitfor /2.1M
 # The status button of a downloading row lies over its ring: paused, it shows the download picture.
 tap @283,146
 screen

@@ -22,17 +22,17 @@ wait 1
 # The second lesson starts slowly and is paused with its button.
 server video 8F3A1C2B7D6E4F5098A1B2C3D4E5F602 rate=5000
 press 2 download_icon@2x.png
-waitfor %
+waitfor /2.1M
 # The status button of a downloading row lies over its ring and shows no name of its own.
 tap @283,146
 server video 8F3A1C2B7D6E4F5098A1B2C3D4E5F602 up
 # The first lesson's connection drops after 700 kB of its 0.9 MB.
-server video 8F3A1C2B7D6E4F5098A1B2C3D4E5F601 rate=6000
+server video 8F3A1C2B7D6E4F5098A1B2C3D4E5F601 rate=200000
 server video 8F3A1C2B7D6E4F5098A1B2C3D4E5F601 drop=700000
 back
 waitfor 金融市场基础知识
 press download_icon@2x.png
-waitfor %
+waitfor /0.9M
 # The paused lesson waits again, behind the running one; when that one fails, it goes on to the end.
 press download_icon@2x
 screen

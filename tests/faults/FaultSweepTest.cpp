@@ -156,13 +156,14 @@ const std::vector<Road>& roads() {
          {},
          "画面尺寸"},
         // A lesson's download from its icon: a broken answer leaves the lesson failed under 缓存中, never
-        // under 已缓存 with its size; its button then downloads it whole.
+        // under 已缓存 with its size; its button then downloads it whole. Settling does not wait for a
+        // download: the steps wait for its end by what it shows.
         {"lesson_download",
          "video/download",
          join(kSignedIn, {"press my_course.png", "wait 1", "tap 2024年证券从业资格考试全程班", "wait 1",
                           "tap 金融市场基础知识", "wait 1"}),
-         {"press download_icon@2x.png", "wait 1", "tap 已缓存"},
-         {"tap 缓存中", "tap @283,146", "wait 1", "tap 已缓存", "expect 0.9M"},
+         {"press download_icon@2x.png", "wait 1", "tap 已缓存", "waitfor 0.9M 10"},
+         {"tap 缓存中", "tap @283,146", "wait 1", "tap 已缓存", "waitfor 0.9M 10"},
          {},
          "0.9M",
          false,

@@ -209,19 +209,32 @@ TEST_F(LessonListTest, TheIconAreaQueuesEachEntryAndAFailedReloadKeepsTheRows) {
         std::dynamic_pointer_cast<SectionTableViewCell>(screen->tableView()->cellForRowAtIndexPath({1, 2}));
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->leftContentLB->text(), "第三节 资本市场习题精讲");
+    // The first recording downloads for about a second, so that the hand-off is seen before it ends.
+    const std::string first = "8F3A1C2B7D6E4F5098A1B2C3D4E5F604", second = "8F3A1C2B7D6E4F5098A1B2C3D4E5F605";
+    ASSERT_TRUE(server().setVideoKnob(first, "rate=500000"));
     cell->rightButton->tap();
     advance(0.2);
     settle();
-    // A lesson of two recordings runs the steps for each.
+    // A lesson of two recordings runs the steps for each: two offline screens, each queueing its
+    // recording as it loads; the first, alone in the queue, starts at once.
     ASSERT_EQ(m_nav->viewControllers().size(), 3u);
     ASSERT_TRUE(topAs<DWOfflineViewController>());
-    // The screen on top queued its entry as it loaded.
-    const auto& queued = *m_app->downloadingItems()->items();
-    ASSERT_EQ(queued.size(), 1u);
-    const auto& last = *queued.back();
-    EXPECT_EQ(last.sectionStr().value_or(""), "证券全程班-金融市场基础知识");
-    EXPECT_EQ(last.videoId().value_or(""), "8F3A1C2B7D6E4F5098A1B2C3D4E5F605");
-    EXPECT_EQ(last.titleStr().value_or(""), "第三节 资本市场习题精讲");
+    auto ids = [](const DWDownloadItems& list) {
+        std::vector<std::string> out;
+        for (const auto& item : *list.items()) {
+            EXPECT_EQ(item->sectionStr().value_or(""), "证券全程班-金融市场基础知识");
+            EXPECT_EQ(item->titleStr().value_or(""), "第三节 资本市场习题精讲");
+            out.push_back(item->videoId().value_or(""));
+        }
+        return out;
+    };
+    EXPECT_EQ(ids(*m_app->downloadingItems()), (std::vector<std::string>{first, second}));
+    EXPECT_EQ(m_app->downloadingItems()->items()->front()->videoDownloadStatus(), kVideoDownloadDownloading);
+    // The top screen's queue starts the second once the first has finished; both end downloaded.
+    for (int tick = 0; tick < 60 && m_app->downloadFinishItems()->items()->size() < 2; ++tick)
+        advance(1);
+    EXPECT_EQ(ids(*m_app->downloadFinishItems()), (std::vector<std::string>{second, first}));
+    EXPECT_TRUE(m_app->downloadingItems()->items()->empty());
     m_nav->popToRootViewController(false);
 
     injectFault("ClassService.asmx/GetMyCourseAndLesson", server::Fault::of(server::Fault::Kind::Http500));

@@ -22,6 +22,6 @@ waitfor 0.9M 600
 back
 wait 1
 press 2 download_icon@2x.png
-waitfor %
+waitfor /0.7M
 screen
 wait 600

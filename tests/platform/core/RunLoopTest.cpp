@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 using core::RunLoop;
@@ -100,6 +101,34 @@ TEST_F(RunLoopTest, PostFromAnotherThreadRunsOnTheLoopAndSettleWaitsForActivity)
     EXPECT_TRUE(loop().settle(5));
     worker.join();
     EXPECT_TRUE(done);
+}
+
+// A download is no work to settle for, but while one runs the script's time keeps to real time: its
+// timers fire in order as the bytes would have let them, and time jumps again once it has ended.
+TEST_F(RunLoopTest, SettleLeavesATransferAndTheManualClockKeepsToRealTimeWhileItRuns) {
+    const auto wall = [] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    };
+    std::vector<double> fired;
+    auto timer = Timer::scheduled(0.1, true, [&](Timer&) { fired.push_back(loop().now()); });
+    loop().beginTransfer();
+    double start = wall();
+    EXPECT_TRUE(loop().settle(5));
+    EXPECT_LT(wall() - start, 1.0);
+    start = wall();
+    loop().advance(0.35);
+    EXPECT_GE(wall() - start, 0.35);
+    EXPECT_EQ(fired.size(), 3u);
+    EXPECT_DOUBLE_EQ(loop().now(), 1000.35);
+    // Ended early in a long advance, the rest of it is not waited for.
+    int token = 0;
+    loop().performAfter(0.2, &token, "end", core::Value(), [] { loop().endTransfer(); });
+    start = wall();
+    loop().advance(600);
+    EXPECT_LT(wall() - start, 10.0);
+    EXPECT_EQ(loop().transferCount(), 0);
+    EXPECT_DOUBLE_EQ(loop().now(), 1600.35);
+    timer->invalidate();
 }
 
 TEST_F(RunLoopTest, TimerCallbackIsReleasedOnInvalidate) {
