@@ -103,6 +103,18 @@ void DWOfflineViewController::SortedItems::remove(const DWDownloadItem& item) {
     }
 }
 
+void DWOfflineViewController::SortedItems::follow(const DWDownloadItems::ItemArray& items) {
+    std::vector<const DWDownloadItem*> gone;
+    for (const auto& section : m_sections)
+        for (const auto& row : section.second)
+            if (std::none_of(items.begin(), items.end(), [&](const auto& item) { return item == row; }))
+                gone.push_back(row.get());
+    for (const auto* item : gone)
+        remove(*item);
+    for (const auto& item : items)
+        if (item && !indexPathOf(*item)) add(item);
+}
+
 int DWOfflineViewController::SortedItems::rowCount(int section) const {
     if (section < 0 || section >= sectionCount()) return 0;
     return static_cast<int>(m_sections[static_cast<std::size_t>(section)].second.size());
@@ -184,6 +196,14 @@ void DWOfflineViewController::viewDidLoad() {
 
 void DWOfflineViewController::viewWillAppear(bool) {
     if (auto tabs = tabBarController()) tabs->tabBar()->setHidden(true);
+    // Another offline screen may have moved records of the same lists while this one was covered (a
+    // lesson of two recordings opens two at once, and the top one finishes what this one started): the
+    // rows follow the lists again.
+    if (!m_downloadingTableView || !m_downloadFinishTableView) return;
+    m_sortedItemsDict.follow(*m_downloadingItems->items());
+    m_sortedItemsfinishDict.follow(*m_downloadFinishItems->items());
+    m_downloadingTableView->reloadData();
+    m_downloadFinishTableView->reloadData();
 }
 
 void DWOfflineViewController::viewWillDisappear(bool) {

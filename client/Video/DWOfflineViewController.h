@@ -42,6 +42,9 @@ public:
         void add(const std::shared_ptr<DWDownloadItem>& item);
         // Drops the record (by identity); a section left empty goes.
         void remove(const DWDownloadItem& item);
+        // Follows a list that changed behind the grouping's back: drops the records it no longer holds
+        // and adds, in list order, those it holds that no row shows; the other rows keep their order.
+        void follow(const DWDownloadItems::ItemArray& items);
         int sectionCount() const { return static_cast<int>(m_sections.size()); }
         int rowCount(int section) const;
         // The record of a row, or nothing for a row that does not exist.

@@ -218,6 +218,8 @@ TEST_F(LessonListTest, TheIconAreaQueuesEachEntryAndAFailedReloadKeepsTheRows) {
     // A lesson of two recordings runs the steps for each: two offline screens, each queueing its
     // recording as it loads; the first, alone in the queue, starts at once.
     ASSERT_EQ(m_nav->viewControllers().size(), 3u);
+    const auto lower = std::dynamic_pointer_cast<DWOfflineViewController>(m_nav->viewControllers()[1]);
+    ASSERT_TRUE(lower);
     ASSERT_TRUE(topAs<DWOfflineViewController>());
     auto ids = [](const DWDownloadItems& list) {
         std::vector<std::string> out;
@@ -235,6 +237,12 @@ TEST_F(LessonListTest, TheIconAreaQueuesEachEntryAndAFailedReloadKeepsTheRows) {
         advance(1);
     EXPECT_EQ(ids(*m_app->downloadFinishItems()), (std::vector<std::string>{second, first}));
     EXPECT_TRUE(m_app->downloadingItems()->items()->empty());
+    // Back on the lower screen, whose rows the top one moved: it shows both downloaded, none downloading.
+    m_nav->popViewController(false);
+    settle();
+    EXPECT_EQ(lower->sortedItemsDict().sectionCount(), 0);
+    ASSERT_EQ(lower->sortedItemsfinishDict().sectionCount(), 1);
+    EXPECT_EQ(lower->sortedItemsfinishDict().rowCount(0), 2);
     m_nav->popToRootViewController(false);
 
     injectFault("ClassService.asmx/GetMyCourseAndLesson", server::Fault::of(server::Fault::Kind::Http500));
