@@ -353,9 +353,11 @@ void AppDelegate::didBecomeActive(ui::Application&) {
     m_downloadingItems->normaliseOnActivation();
 }
 
-void AppDelegate::writeDownloadLists() {
-    if (m_downloadingItems) m_downloadingItems->writeToPlistFile(DWDownloadItems::kDownloadingFileName);
-    if (m_downloadFinishItems) m_downloadFinishItems->writeToPlistFile(DWDownloadItems::kFinishedFileName);
+void AppDelegate::writeDownloadLists(ChangedLists changed) {
+    if (m_downloadingItems && changed != ChangedLists::Finished)
+        m_downloadingItems->writeToPlistFile(DWDownloadItems::kDownloadingFileName);
+    if (m_downloadFinishItems && changed != ChangedLists::Downloading)
+        m_downloadFinishItems->writeToPlistFile(DWDownloadItems::kFinishedFileName);
 }
 
 void AppDelegate::saveRunState() {

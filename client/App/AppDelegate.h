@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/Video/DWDownloadItems.h"
 #include "platform/core/Value.h"
 #include "platform/services/PlaybackProxy.h"
 #include "platform/ui/AlertView.h"
@@ -7,8 +8,6 @@
 
 #include <memory>
 #include <string>
-
-class DWDownloadItems;
 
 namespace core {
 struct Notification;
@@ -87,9 +86,10 @@ public:
     void setDownloadFinishItems(std::shared_ptr<DWDownloadItems> items) {
         m_downloadFinishItems = std::move(items);
     }
-    // Writes both lists held to their files at once: after an addition, a finish and a deletion, so that
-    // a process that is killed loses neither finished nor queued lessons.
-    void writeDownloadLists();
+    // Writes the lists held that changed to their files at once: after an addition (the downloading
+    // list), a finish (both) and a deletion (the list it left), so that a process that is killed loses
+    // neither finished nor queued lessons. A list that did not change is not encoded again.
+    void writeDownloadLists(ChangedLists changed = ChangedLists::Both);
 
 private:
     // Stops the proxy and writes the download lists and the user defaults (resigning and closing).

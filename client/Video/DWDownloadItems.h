@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+// Which of the application's two download lists changed, and so is to be written.
+enum class ChangedLists { Downloading, Finished, Both };
+
 // A list of download records and its file in Documents: a keyed archive whose root is an array of the
 // records' dictionaries, last record first. The application keeps two: unfinished downloads in
 // "downloadingItems.plist" and finished ones in "downloadFinishItems.plist".

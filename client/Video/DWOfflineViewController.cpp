@@ -332,8 +332,8 @@ bool DWOfflineViewController::applicationHoldsLists() const {
            app->downloadFinishItems() == m_downloadFinishItems;
 }
 
-void DWOfflineViewController::writeLists() const {
-    if (applicationHoldsLists()) application()->writeDownloadLists();
+void DWOfflineViewController::writeLists(ChangedLists changed) const {
+    if (applicationHoldsLists()) application()->writeDownloadLists(changed);
 }
 
 void DWOfflineViewController::addTask() {
@@ -370,7 +370,7 @@ void DWOfflineViewController::addTask() {
     m_downloadingTableView->reloadData();
     m_videoId.clear();
     m_definition.reset();
-    writeLists();
+    writeLists(ChangedLists::Downloading);
 }
 
 // ---- The queue ----
@@ -547,7 +547,7 @@ void DWOfflineViewController::downloadFinished(const std::shared_ptr<DWDownloadI
     m_downloadingTableView->reloadData();
     m_downloadFinishTableView->reloadData();
     setApplicationBusy(false);
-    writeLists();
+    writeLists(ChangedLists::Both);
 }
 
 // ---- Buttons, rows and deletion ----
@@ -627,7 +627,7 @@ void DWOfflineViewController::deleteRow(DWTableView& table, bool finished, const
     (finished ? m_sortedItemsfinishDict : m_sortedItemsDict).remove(*item);
     list->removeObjectAtIndex(*index, other.get());
     table.reloadData();
-    writeLists();
+    writeLists(finished ? ChangedLists::Finished : ChangedLists::Downloading);
 }
 
 std::shared_ptr<DWOfflineTableViewCell>

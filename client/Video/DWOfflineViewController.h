@@ -145,7 +145,7 @@ private:
     // Whether the application holds this screen's list objects: only then do hand-backs and writes reach
     // it (after an account switch it holds other lists, or none).
     bool applicationHoldsLists() const;
-    void writeLists() const;
+    void writeLists(ChangedLists changed) const;
 
     std::string m_videoId;
     std::string m_titleStr;

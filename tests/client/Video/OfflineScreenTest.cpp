@@ -154,8 +154,9 @@ TEST_F(OfflineScreenTest, ALessonQueuedAloneStartsAtOnceFinishesIntoTheFinishedL
     EXPECT_EQ(screen->segmentedControl()->selectedSegmentIndex(), 1);
     EXPECT_FALSE(screen->downloadingTableView()->isHidden());
     EXPECT_TRUE(screen->videoId().empty());
-    // Queued and written at once, before anything ends.
+    // Queued and written at once, before anything ends; the finished list, unchanged, is not written.
     EXPECT_EQ(storedIds(DWDownloadItems::kDownloadingFileName), std::vector<std::string>{kLesson});
+    EXPECT_FALSE(core::fileExists(documentsFile(DWDownloadItems::kFinishedFileName)));
     ASSERT_EQ(downloading().items()->size(), 1u);
     const auto record = downloading().items()->front();
     EXPECT_EQ(record->videoDownloadStatus(), kVideoDownloadDownloading);
@@ -271,6 +272,7 @@ TEST_F(OfflineScreenTest, SectionsKeepTheOrderTheirTextsCameInAndADeletionTakesO
     EXPECT_TRUE(core::fileExists(documentsFile("A1.pcm")));
     EXPECT_TRUE(core::fileExists(documentsFile("A2.pcm")));
     EXPECT_EQ(storedIds(DWDownloadItems::kFinishedFileName), (std::vector<std::string>{"A1", "A2"}));
+    EXPECT_FALSE(core::fileExists(documentsFile(DWDownloadItems::kDownloadingFileName)));
     EXPECT_EQ(groups.sectionCount(), 1);
 
     // A row whose record another screen has moved meanwhile deletes nothing.
