@@ -1,28 +1,8 @@
 #include "client/Video/DWPlayerMenuView.h"
 
 DWPlayerMenuView::DWPlayerMenuView(ui::Rect frame, int triangleHeight, bool upsideDown, ui::Color fillColor)
-    : View(frame), m_fillColor(fillColor), m_triangleHeight(triangleHeight), m_upsideDown(upsideDown),
-      m_box(std::make_shared<ui::View>()) {
+    : View(frame), m_fillColor(fillColor), m_triangleHeight(triangleHeight), m_upsideDown(upsideDown) {
     setBackgroundColor(ui::Color::clear());
-    m_box->setUserInteractionEnabled(false);
-    m_box->setBackgroundColor(fillColor);
-    addSubview(m_box);
-    layoutSubviews();
-}
-
-void DWPlayerMenuView::setFillColor(ui::Color color) {
-    m_fillColor = color;
-    m_box->setBackgroundColor(color);
-}
-
-void DWPlayerMenuView::setTriangleHeight(int height) {
-    m_triangleHeight = height;
-    setNeedsLayout();
-}
-
-void DWPlayerMenuView::setUpsideDown(bool upsideDown) {
-    m_upsideDown = upsideDown;
-    setNeedsLayout();
 }
 
 ui::Rect DWPlayerMenuView::boxRect() const {
@@ -40,6 +20,34 @@ std::array<ui::Point, 3> DWPlayerMenuView::pointer() const {
     return {ui::Point{mid - t, t}, {mid, 0}, {mid + t, t}};
 }
 
-void DWPlayerMenuView::layoutSubviews() {
-    m_box->setFrame(boxRect());
+void DWPlayerMenuView::drawPointer(ui::DrawingContext& context) const {
+    const auto corners = pointer();
+    context.moveToPoint(corners[0]);
+    context.addLineToPoint(corners[1]);
+    context.addLineToPoint(corners[2]);
+    context.fillPath(m_fillColor);
+}
+
+void DWPlayerMenuView::drawRect(ui::DrawingContext& context) const {
+    const ui::Rect box = boxRect();
+    const auto fillBox = [&] {
+        context.moveToPoint(box.origin);
+        context.addLineToPoint({box.maxX(), box.y()});
+        context.addLineToPoint({box.maxX(), box.maxY()});
+        context.addLineToPoint({box.x(), box.maxY()});
+        context.fillPath(m_fillColor);
+    };
+    if (m_upsideDown) {
+        fillBox();
+        drawPointer(context);
+    } else {
+        drawPointer(context);
+        fillBox();
+    }
+}
+
+const ui::DrawingContext* DWPlayerMenuView::drawnContent() {
+    m_drawn.clear();
+    drawRect(m_drawn);
+    return &m_drawn;
 }

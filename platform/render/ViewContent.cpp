@@ -404,8 +404,10 @@ std::string clockText(double seconds) {
     return text;
 }
 
-// There is no decoded video: the picture of a lesson is a slate with its title, its quality, the time
-// code and a bar that moves with the second, laid out in the picture's rectangle under the scaling.
+// There is no decoded video: the picture of a lesson is a slate with its title, the time code, its
+// quality and a bar that moves with the second, laid out in the picture's rectangle under the scaling.
+// They keep to the middle of the picture, clear of where a player lays its bars, buttons, volume and
+// subtitle line over the video (a 320-point-high picture: y 80 to 210, x from a quarter to three).
 void drawMovieView(Painter& p, ui::MovieView& movie) {
     if (!movie.hasPicture()) return;
     const ui::Rect picture = movie.pictureRect();
@@ -420,23 +422,20 @@ void drawMovieView(Painter& p, ui::MovieView& movie) {
     const double sweep = std::fmod(movie.second(), 60.0) / 60.0;
     p.fill({picture.x() + sweep * (picture.width() - 40 * unit), picture.y(), 40 * unit, picture.height()},
            ui::Color::rgb(255, 255, 255, 0.06));
+    const double textWidth = picture.width() - 2 * margin;
     Painter::TextStyle title{ui::Font::boldSystem(26 * unit), ui::Color::white(), ui::TextAlignment::Center};
-    p.textBlock(movie.title(),
-                {picture.x() + margin, picture.y() + picture.height() * 0.32, picture.width() - 2 * margin,
-                 70 * unit},
-                title, 2, true);
-    Painter::TextStyle small{ui::Font::system(15 * unit), ui::Color::rgb(41, 204, 216),
-                             ui::TextAlignment::Right};
-    p.textLine(movie.quality(),
-               {picture.x() + margin, picture.y() + margin, picture.width() - 2 * margin, 20 * unit}, small);
+    p.textBlock(movie.title(), {picture.x() + margin, picture.y() + 80 * unit, textWidth, 70 * unit}, title,
+                2, true);
     Painter::TextStyle code{ui::Font::system(17 * unit), ui::Color::rgb(230, 230, 230),
                             ui::TextAlignment::Center};
     p.textLine(clockText(movie.second()),
-               {picture.x() + margin, picture.y() + picture.height() * 0.62, picture.width() - 2 * margin,
-                24 * unit},
-               code);
-    const ui::Rect track{picture.x() + margin, picture.maxY() - margin - 6 * unit,
-                         picture.width() - 2 * margin, 6 * unit};
+               {picture.x() + margin, picture.y() + 150 * unit, textWidth, 24 * unit}, code);
+    Painter::TextStyle small{ui::Font::system(15 * unit), ui::Color::rgb(41, 204, 216),
+                             ui::TextAlignment::Center};
+    p.textLine(movie.quality(), {picture.x() + margin, picture.y() + 176 * unit, textWidth, 20 * unit},
+               small);
+    const ui::Rect track{picture.x() + picture.width() / 4, picture.y() + 202 * unit, picture.width() / 2,
+                         6 * unit};
     p.fill(track, ui::Color::rgb(255, 255, 255, 0.25), 3 * unit);
     p.fill({track.x(), track.y(), track.width() * played, track.height()}, ui::Color::rgb(41, 204, 216),
            3 * unit);
@@ -500,7 +499,9 @@ static void drawRecorded(Painter& p, const ui::DrawingContext& drawn) {
         if (command.path.startsAtPoint) cairo_move_to(cr, command.path.start.x, command.path.start.y);
         for (const auto& arc : command.path.arcs) {
             // Angles grow clockwise on a screen whose y points down; "clockwise" runs the other way.
-            if (arc.clockwise)
+            if (arc.radius <= 0)
+                cairo_line_to(cr, arc.center.x, arc.center.y);
+            else if (arc.clockwise)
                 cairo_arc_negative(cr, arc.center.x, arc.center.y, arc.radius, arc.startAngle, arc.endAngle);
             else
                 cairo_arc(cr, arc.center.x, arc.center.y, arc.radius, arc.startAngle, arc.endAngle);

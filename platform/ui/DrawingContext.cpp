@@ -12,6 +12,10 @@ void DrawingContext::addArc(Point center, double radius, double startAngle, doub
     m_path.arcs.push_back({center, radius, startAngle, endAngle, clockwise});
 }
 
+void DrawingContext::addLineToPoint(Point point) {
+    m_path.arcs.push_back({point, 0, 0, 0, false});
+}
+
 void DrawingContext::fillPath(Color color) {
     Command command;
     command.kind = Kind::FillPath;

@@ -11,7 +11,7 @@ namespace ui {
 
 // A drawing target that records what a view draws, in order, so tests can read it and a renderer can
 // replay it. Paths are built as on the platform: move to a point, add arcs (angles in radians from
-// three o'clock; with y pointing down, growing angles run clockwise on screen), then fill.
+// three o'clock; with y pointing down, growing angles run clockwise on screen) and lines, then fill.
 class DrawingContext {
 public:
     struct Arc {
@@ -38,6 +38,9 @@ public:
 
     void moveToPoint(Point point);
     void addArc(Point center, double radius, double startAngle, double endAngle, bool clockwise);
+    // A straight line to the point, kept as an arc of no radius around it: an arc's path begins with a
+    // line from the current point, and one of no radius is that line alone.
+    void addLineToPoint(Point point);
     // Fills the current path (closing it) with the colour, then starts a new path.
     void fillPath(Color color);
     void drawText(const std::string& text, Rect rect, const Font& font, Color color);

@@ -1,5 +1,7 @@
 #include "RenderFixture.h"
 
+#include "client/Video/DWPlayerMenuView.h"
+
 #include "platform/core/FileUtil.h"
 #include "platform/core/Sandbox.h"
 #include "platform/image/ImageEncoder.h"
@@ -158,6 +160,21 @@ TEST_F(RenderFixture, TheCircularProgressDrawsItsCircleAndAClockwiseArcFromTwelv
     b = draw(*root);
     EXPECT_TRUE(near(at(b, 50, 89), tint));
     EXPECT_TRUE(near(at(b, 11, 50), tint));
+}
+
+// The player's menu box draws its pointer, on top or upside down at the bottom, and the box beside it.
+TEST_F(RenderFixture, APlayerMenuDrawsItsBoxAndItsPointer) {
+    for (const bool upsideDown : {false, true}) {
+        auto root = canvas(60, 68);
+        root->addSubview(
+            std::make_shared<DWPlayerMenuView>(Rect{0, 0, 60, 68}, 8, upsideDown, Color::black()));
+        auto b = draw(*root);
+        const int tipSide = upsideDown ? 64 : 3;    // inside the pointer, near its tip
+        const int boxInside = upsideDown ? 30 : 38; // inside the box
+        EXPECT_TRUE(near(at(b, 30, tipSide), {0, 0, 0})) << "the pointer, upside down " << upsideDown;
+        EXPECT_TRUE(isWhite(at(b, 10, tipSide))) << "beside the pointer, upside down " << upsideDown;
+        EXPECT_TRUE(near(at(b, 5, boxInside), {0, 0, 0})) << "the box, upside down " << upsideDown;
+    }
 }
 
 TEST_F(RenderFixture, ClippingHidingAndScrollOffsetsDecideWhatIsDrawn) {
