@@ -1,8 +1,12 @@
 # A library made of every source below a folder. Folders are owned by one layer each, so a
-# glob keeps the lists in step without a hand-kept file list per folder.
+# glob keeps the lists in step without a hand-kept file list per folder. EXCLUDE: a subfolder left
+# out (built as a library of its own).
 function(veltaro_library name dir)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "EXCLUDE" "LIBS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+    if(ARG_EXCLUDE)
+        list(FILTER sources EXCLUDE REGEX "/${dir}/${ARG_EXCLUDE}/")
+    endif()
     if(sources)
         add_library(${name} STATIC ${sources})
     else()

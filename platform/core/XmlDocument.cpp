@@ -1,10 +1,7 @@
 #include "platform/core/XmlDocument.h"
 
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-
-#include <climits>
-#include <mutex>
+#include "platform/core/Log.h"
+#include "platform/core/XmlEngine.h"
 
 namespace core {
 
@@ -45,71 +42,58 @@ bool isUtf8(std::string_view text) {
     return true;
 }
 
-void quietErrors(void*, const char*, ...) {}
-
 } // namespace
 
+XmlEngine* XmlEngine::shared() {
+    static XmlEngine* const engine = [] {
+        XmlEngine* opened = openXmlEngine();
+        if (!opened) log("xml: the XML engine cannot be opened; documents are not read");
+        return opened;
+    }();
+    return engine;
+}
+
 std::shared_ptr<XmlDocument> XmlDocument::parse(std::string_view text) {
-    static std::once_flag init;
-    std::call_once(init, [] { xmlInitParser(); });
-    if (text.empty() || text.size() > static_cast<std::size_t>(INT_MAX) || !isUtf8(text)) return nullptr;
-    // The reply is UTF-8 whatever its declaration says; no network, no entities, no DTD.
-    const int options =
-        XML_PARSE_NOCDATA | XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    xmlSetGenericErrorFunc(nullptr, quietErrors);
-    xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, "UTF-8", options);
+    if (text.empty() || !isUtf8(text)) return nullptr;
+    XmlEngine* engine = XmlEngine::shared();
+    _xmlDoc* doc = engine ? engine->parse(text) : nullptr;
     if (!doc) return nullptr;
-    if (!xmlDocGetRootElement(doc)) {
-        xmlFreeDoc(doc);
-        return nullptr;
-    }
     return std::make_shared<XmlDocument>(Key{}, doc);
 }
 
 XmlDocument::~XmlDocument() {
-    xmlFreeDoc(m_doc);
+    XmlEngine::shared()->release(m_doc);
 }
 
 XmlElement XmlDocument::rootElement() const {
-    return XmlElement(shared_from_this(), xmlDocGetRootElement(m_doc));
+    return XmlElement(shared_from_this(), XmlEngine::shared()->rootElement(m_doc));
 }
 
 std::string XmlElement::name() const {
-    if (!m_node) return {};
-    std::string result;
-    if (m_node->ns && m_node->ns->prefix)
-        result = reinterpret_cast<const char*>(m_node->ns->prefix) + std::string(":");
-    return result + reinterpret_cast<const char*>(m_node->name);
+    return m_node ? XmlEngine::shared()->name(m_node) : std::string();
 }
 
 std::vector<XmlElement> XmlElement::elementsForName(std::string_view wanted) const {
     std::vector<XmlElement> found;
     if (!m_node) return found;
-    for (xmlNodePtr child = m_node->children; child; child = child->next) {
-        if (child->type != XML_ELEMENT_NODE) continue;
-        XmlElement element(m_document, child);
-        if (element.name() == wanted) found.push_back(std::move(element));
+    XmlEngine* engine = XmlEngine::shared();
+    for (_xmlNode* child = engine->firstChildElement(m_node); child; child = engine->nextElement(child)) {
+        if (engine->name(child) == wanted) found.push_back(XmlElement(m_document, child));
     }
     return found;
 }
 
 XmlElement XmlElement::firstElementForName(std::string_view wanted) const {
     if (!m_node) return {};
-    for (xmlNodePtr child = m_node->children; child; child = child->next) {
-        if (child->type != XML_ELEMENT_NODE) continue;
-        XmlElement element(m_document, child);
-        if (element.name() == wanted) return element;
+    XmlEngine* engine = XmlEngine::shared();
+    for (_xmlNode* child = engine->firstChildElement(m_node); child; child = engine->nextElement(child)) {
+        if (engine->name(child) == wanted) return XmlElement(m_document, child);
     }
     return {};
 }
 
 std::string XmlElement::stringValue() const {
-    if (!m_node) return {};
-    xmlChar* content = xmlNodeGetContent(m_node);
-    if (!content) return {};
-    std::string text(reinterpret_cast<const char*>(content));
-    xmlFree(content);
-    return text;
+    return m_node ? XmlEngine::shared()->text(m_node) : std::string();
 }
 
 } // namespace core

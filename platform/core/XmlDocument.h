@@ -36,9 +36,9 @@ private:
     _xmlNode* m_node = nullptr;
 };
 
-// An XML document read with libxml2. The text must be UTF-8; CDATA markers and blank text nodes are
-// dropped. Nothing is fetched from the network, no external entity is substituted and no DTD is
-// loaded: a server reply is data, never instructions to the parser.
+// An XML document read by the XML engine (libxml2, see XmlEngine). The text must be UTF-8; CDATA markers and
+// blank text nodes are dropped. Nothing is fetched from the network, no external entity is substituted and no
+// DTD is loaded: a server reply is data, never instructions to the parser.
 class XmlDocument : public std::enable_shared_from_this<XmlDocument> {
 public:
     // Nothing when the text is not UTF-8 or not well-formed XML.

@@ -17,10 +17,6 @@ public:
     static ui::ImagePtr decode(std::string_view bytes, double scale = 1);
     static bool isPng(std::string_view bytes);
     static bool isJpeg(std::string_view bytes);
-
-private:
-    static ui::ImagePtr decodePng(std::string_view bytes, double scale);
-    static ui::ImagePtr decodeJpeg(std::string_view bytes, double scale);
 };
 
 } // namespace image

@@ -3,14 +3,13 @@
 #include <string>
 
 struct FT_FaceRec_;
-struct hb_font_t;
 
 namespace ui {
 
 // The one font file every text is laid out and drawn in. It is pinned by path (no font lookup at
-// start-up), opened on first use and kept for the whole process. Without the file, texts are measured
-// by a fixed rule of widths and the renderer draws them in a plain font: a missing font is logged
-// once, never a failure.
+// start-up), opened by the text engine on first use and kept for the whole process. Without the file
+// (or the engine), texts are measured by a fixed rule of widths and the renderer draws them in a plain
+// font: a missing font is logged once, never a failure.
 class TextFont {
 public:
     static constexpr const char* kPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
@@ -19,8 +18,6 @@ public:
     static bool available();
     // The face as FreeType loaded it (nullptr when unavailable), for the renderer's glyphs.
     static FT_FaceRec_* face();
-    // The shaper over that face, at a scale of one unit per font unit.
-    static hb_font_t* shaper();
     static double unitsPerEm();
     // From a line's top to the baseline, and the ink height of a line, both per point of font size.
     static double ascent();

@@ -1,10 +1,8 @@
 #include "platform/ui/TextLayout.h"
 
+#include "platform/ui/TextEngine.h"
 #include "platform/ui/TextFont.h"
 #include "platform/ui/TextMetrics.h"
-
-#include <hb.h>
-#include <linebreak.h>
 
 #include <algorithm>
 #include <cmath>
@@ -23,15 +21,6 @@ namespace {
 constexpr char32_t kEllipsis = 0x2026;
 constexpr char32_t kReplacement = 0xFFFD;
 
-// A glyph as the shaper placed it, in ems.
-struct ShapedGlyph {
-    std::uint32_t index = 0;
-    std::uint32_t cluster = 0;
-    double advance = 0;
-    double xOffset = 0;
-    double yOffset = 0;
-};
-
 // One paragraph shaped once, whatever the size it is laid out at: advances scale with the size
 // because nothing is hinted.
 struct Shaped {
@@ -39,32 +28,41 @@ struct Shaped {
     std::vector<double> advance;      // per character, in ems
     std::vector<std::uint16_t> inked; // per character, how many glyphs with an advance it has
     std::vector<ShapedGlyph> glyphs;  // in text order
-    std::vector<char> breaks;         // per character, whether a line may break after it
+    std::vector<LineBreak> breaks;    // per character, whether a line may break after it
 };
 
 using ShapedPtr = std::shared_ptr<const Shaped>;
 
 bool isMark(char32_t c) {
     if (c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F)) return true;
-    switch (hb_unicode_general_category(hb_unicode_funcs_get_default(), c)) {
-    case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
-    case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
-    case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
-        return true;
-    default:
-        return false;
-    }
+    if (TextEngine* engine = TextEngine::shared()) return engine->isMark(c);
+    // Without the engine: the blocks of combining marks.
+    return (c >= 0x300 && c <= 0x36F) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) ||
+           (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE20 && c <= 0xFE2F);
 }
 
 bool isBlank(char32_t c) {
     return c == ' ' || c == 0x3000;
 }
 
+bool isWide(char32_t c) {
+    return c >= 0x1100;
+}
+
+// Breaks without the engine: after a blank, and before and after a wide character.
+std::vector<LineBreak> fallbackBreaks(const std::u32string& text) {
+    std::vector<LineBreak> breaks(text.size(), LineBreak::None);
+    for (std::size_t i = 0; i + 1 < text.size(); ++i)
+        if (isBlank(text[i]) || isWide(text[i]) || isWide(text[i + 1])) breaks[i] = LineBreak::Allowed;
+    if (!breaks.empty()) breaks.back() = LineBreak::Must;
+    return breaks;
+}
+
 // Widths when the font file is missing: a wide character one em, a blank 0.3, any other 0.55.
 double fallbackAdvance(char32_t c) {
     if (isMark(c)) return 0;
     if (isBlank(c)) return c == ' ' ? 0.3 : 1;
-    return c >= 0x1100 ? 1 : 0.55;
+    return isWide(c) ? 1 : 0.55;
 }
 
 void appendUtf8(std::string& out, char32_t c) {
@@ -91,29 +89,14 @@ Shaped shapeNow(const std::u32string& text) {
     const std::size_t n = text.size();
     s.advance.assign(n, 0);
     s.inked.assign(n, 0);
-    if (hb_font_t* font = TextFont::shaper()) {
-        hb_buffer_t* buffer = hb_buffer_create();
-        hb_buffer_add_utf32(buffer, reinterpret_cast<const std::uint32_t*>(text.data()), static_cast<int>(n),
-                            0, static_cast<int>(n));
-        hb_buffer_set_cluster_level(buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
-        hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
-        hb_buffer_guess_segment_properties(buffer);
-        hb_shape(font, buffer, nullptr, 0);
-        unsigned count = 0;
-        const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
-        const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
-        const double em = TextFont::unitsPerEm();
-        s.glyphs.reserve(count);
-        for (unsigned g = 0; g < count; ++g) {
-            ShapedGlyph glyph{info[g].codepoint, info[g].cluster, pos[g].x_advance / em, pos[g].x_offset / em,
-                              -pos[g].y_offset / em};
-            if (glyph.cluster < n) {
-                s.advance[glyph.cluster] += glyph.advance;
-                if (glyph.advance > 0) ++s.inked[glyph.cluster];
-            }
-            s.glyphs.push_back(glyph);
+    TextEngine* engine = TextEngine::shared();
+    if (engine && engine->face()) {
+        s.glyphs = engine->shape(text);
+        for (const auto& glyph : s.glyphs) {
+            if (glyph.cluster >= n) continue;
+            s.advance[glyph.cluster] += glyph.advance;
+            if (glyph.advance > 0) ++s.inked[glyph.cluster];
         }
-        hb_buffer_destroy(buffer);
     } else {
         for (std::size_t i = 0; i < n; ++i) {
             double a = fallbackAdvance(text[i]);
@@ -122,10 +105,8 @@ Shaped shapeNow(const std::u32string& text) {
             s.glyphs.push_back({0, static_cast<std::uint32_t>(i), a, 0, 0});
         }
     }
-    s.breaks.assign(n, LINEBREAK_NOBREAK);
-    static std::once_flag once;
-    std::call_once(once, [] { init_linebreak(); });
-    if (n > 0) set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(text.data()), n, "zh", s.breaks.data());
+    s.breaks = engine ? engine->lineBreaks(text) : fallbackBreaks(text);
+    s.breaks.resize(n, LineBreak::None);
     return s;
 }
 
@@ -188,11 +169,11 @@ public:
             if (!isBlank(s.text[i]) && i > start && width + a > m_limit) break;
             width += a;
             if (i + 1 < n) {
-                bool allowed =
-                    anyCharacter ? !isMark(s.text[i + 1])
-                                 : s.breaks[i] == LINEBREAK_ALLOWBREAK || s.breaks[i] == LINEBREAK_MUSTBREAK;
+                bool allowed = anyCharacter
+                                   ? !isMark(s.text[i + 1])
+                                   : s.breaks[i] == LineBreak::Allowed || s.breaks[i] == LineBreak::Must;
                 if (allowed) lastBreak = i + 1;
-                if (s.breaks[i] == LINEBREAK_MUSTBREAK) return i + 1;
+                if (s.breaks[i] == LineBreak::Must) return i + 1;
             }
         }
         if (i == n) return n;
