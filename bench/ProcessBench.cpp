@@ -3,8 +3,10 @@
 // same switch request to its end, the two run by turns; and the peak memory of the shell after walking
 // every built screen with a picture of each. Each start gets a fresh, empty home, as an application
 // installed a moment ago finds its own; the home is made before and removed after the timed process,
-// as a device does with an application's folder, not by the application.
-// Usage: bench_process VELTARO BASE_URL WALK_SCRIPT [RUNS]
+// as a device does with an application's folder, not by the application. Given an earlier build's
+// shell as well, its cold start runs by turns with the other two, so the two builds are compared in
+// one run under the same load.
+// Usage: bench_process VELTARO BASE_URL WALK_SCRIPT [RUNS [EARLIER_VELTARO]]
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -111,30 +113,39 @@ std::string writeScript(const std::string& text) {
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s VELTARO BASE_URL WALK_SCRIPT [RUNS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s VELTARO BASE_URL WALK_SCRIPT [RUNS [EARLIER_VELTARO]]\n", argv[0]);
         return 2;
     }
     const std::string veltaro = argv[1];
     const std::string baseUrl = argv[2];
     const std::string walk = argv[3];
     const int runs = argc > 4 ? std::atoi(argv[4]) : 15;
+    const std::string earlier = argc > 5 ? argv[5] : "";
 
     // The script runs once the launch has settled, that is once the switch reply built the first root;
     // the screen is shown when its outline (the line after the echoed command) is out.
     const std::string start = writeScript("screen\n");
     const std::string shown = "> screen\nWelcomeViewController\n";
-    std::vector<double> shell, shellEnd, curl;
+    auto coldStart = [&](const std::string& program) {
+        const std::string home = freshHome();
+        Run run = spawnAndWait({program, "--base-url", baseUrl, "--home", home, "--script", start}, shown);
+        std::filesystem::remove_all(home);
+        return run;
+    };
+    std::vector<double> shell, shellEnd, curl, earlierEnd;
     int failures = 0;
     for (int i = 0; i < runs; ++i) {
-        const std::string home = freshHome();
-        Run s = spawnAndWait({veltaro, "--base-url", baseUrl, "--home", home, "--script", start}, shown);
-        std::filesystem::remove_all(home);
+        Run s = coldStart(veltaro);
         Run c = spawnAndWait({"curl", "-s", "-o", "/dev/null", "-X", "POST", "-d", "",
                               baseUrl + "AppActionName.asmx/GetPublicLogin"});
         failures += s.status != 0 || s.markSeconds < 0 || c.status != 0;
         shell.push_back(s.markSeconds * 1000);
         shellEnd.push_back(s.seconds * 1000);
         curl.push_back(c.seconds * 1000);
+        if (earlier.empty()) continue;
+        Run e = coldStart(earlier);
+        failures += e.status != 0 || e.markSeconds < 0;
+        earlierEnd.push_back(e.seconds * 1000);
     }
     const auto shots = std::filesystem::temp_directory_path() / "veltaro-bench-shots";
     std::filesystem::remove_all(shots);
@@ -146,6 +157,10 @@ int main(int argc, char** argv) {
     std::printf("%-36s %s\n", "veltaro to its end (state saved)", spread(shellEnd).c_str());
     std::printf("%-36s %s\n", "curl, same request, to its end", spread(curl).c_str());
     std::printf("%-36s %10.2f x\n", "ratio of the ends (target <= 1.5)", median(shellEnd) / median(curl));
+    if (!earlier.empty()) {
+        std::printf("%-36s %s\n", "earlier build to its end", spread(earlierEnd).c_str());
+        std::printf("%-36s %10.2f x\n", "its ratio to curl", median(earlierEnd) / median(curl));
+    }
     std::printf("%-36s %9.1f MiB%s\n", "peak memory, walk with pictures", walked.peakKilobytes / 1024.0,
                 walked.status == 0 ? "" : "  (the walk script failed)");
     std::printf("%-34s %12d\n", "failed runs", failures);
