@@ -36,9 +36,7 @@ void PickerView::setDelegate(const std::shared_ptr<PickerViewDelegate>& delegate
 }
 
 void PickerView::setShowsSelectionIndicator(bool shows) {
-    if (m_showsSelectionIndicator == shows) return;
     m_showsSelectionIndicator = shows;
-    rebuild();
 }
 
 int PickerView::numberOfRowsInComponent(int component) const {
@@ -141,7 +139,7 @@ void PickerView::rebuild() {
             m_shown.push_back({row, c, view});
         }
     }
-    if (!m_showsSelectionIndicator || numberOfComponents() == 0) return;
+    if (numberOfComponents() == 0) return;
     const double height = rowHeight(0);
     const double middle = (bounds().height() - height) / 2;
     for (double y : {middle, middle + height - 0.5}) {

@@ -41,6 +41,8 @@ public:
 
     void setDataSource(const std::shared_ptr<PickerViewDataSource>& source);
     void setDelegate(const std::shared_ptr<PickerViewDelegate>& delegate);
+    // Kept as set: as on the platform since its seventh version, the lines that frame the selected row
+    // are drawn whatever the flag says.
     bool showsSelectionIndicator() const { return m_showsSelectionIndicator; }
     void setShowsSelectionIndicator(bool shows);
 

@@ -37,6 +37,14 @@ TEST_F(PickerTest, AWheelShowsItsRowsAroundTheSelectionAndTellsOnlyOfTurns) {
     EXPECT_EQ(middle->text(), "其他");
     EXPECT_DOUBLE_EQ(middle->frame().y(), 60);
     EXPECT_LT(picker->viewForRow(2, 0)->alpha(), 1);
+    // Two hairlines frame the middle row, though the selection indicator was never asked for.
+    EXPECT_FALSE(picker->showsSelectionIndicator());
+    int lines = 0;
+    for (const auto& view : picker->subviews()) {
+        const ui::Rect f = view->frame();
+        lines += f.height() == 0.5 && f.width() == 320 && (f.y() == 60 || f.y() == 89.5);
+    }
+    EXPECT_EQ(lines, 2);
 
     EXPECT_TRUE(picker->turnTo(1));
     // A tap on the row just above the middle turns the wheel there.
