@@ -6,6 +6,7 @@
 #include "client/Video/SectionViewController.h"
 #include "client/Video/VideoTexts.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextUtil.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/Screen.h"
@@ -38,7 +39,7 @@ const std::vector<std::string>& CourseDetailsController::tilePictures() {
 
 void CourseDetailsController::viewDidLoad() {
     ui::ProgressHud::shared().dismiss();
-    setBarTitle(m_titlestr);
+    setBarTitle(core::decodingHtmlEntities(m_titlestr));
     BarScreen::viewDidLoad();
     view()->setBackgroundColor(ui::Color::white());
     m_courses.clear();

@@ -10,6 +10,7 @@
 #include "client/Video/SectionTableViewCell.h"
 #include "client/Video/VideoTexts.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextUtil.h"
 #include "platform/ui/Debounce.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -167,7 +168,8 @@ std::shared_ptr<ui::View> SectionViewController::viewForHeaderInSection(ui::Tabl
     auto label = std::make_shared<ui::Label>(ui::Rect(15, 0, table.bounds().size.width - 30, height));
     label->setFont(ui::Font::system(18));
     if (section >= 0 && static_cast<std::size_t>(section) < m_sectionsArray.size())
-        label->setText(shownText(m_sectionsArray[static_cast<std::size_t>(section)]->C_Name()));
+        label->setText(core::decodingHtmlEntities(
+            shownText(m_sectionsArray[static_cast<std::size_t>(section)]->C_Name())));
     header->addSubview(label);
     return header;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/PlistNode.h"
+#include "platform/core/TextUtil.h"
 
 #include <algorithm>
 #include <bit>
@@ -84,31 +85,6 @@ char32_t decodeSequence(std::string_view text, std::size_t i, std::size_t length
     for (std::size_t k = 1; k < length; ++k)
         point = point << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
     return point;
-}
-
-// Writes the UTF-8 form of point at out (room for four bytes); answers the end.
-char* putUtf8(char* out, char32_t point) {
-    if (point < 0x80) {
-        *out++ = static_cast<char>(point);
-    } else if (point < 0x800) {
-        *out++ = static_cast<char>(0xC0 | point >> 6);
-        *out++ = static_cast<char>(0x80 | (point & 0x3F));
-    } else if (point < 0x10000) {
-        *out++ = static_cast<char>(0xE0 | point >> 12);
-        *out++ = static_cast<char>(0x80 | (point >> 6 & 0x3F));
-        *out++ = static_cast<char>(0x80 | (point & 0x3F));
-    } else {
-        *out++ = static_cast<char>(0xF0 | point >> 18);
-        *out++ = static_cast<char>(0x80 | (point >> 12 & 0x3F));
-        *out++ = static_cast<char>(0x80 | (point >> 6 & 0x3F));
-        *out++ = static_cast<char>(0x80 | (point & 0x3F));
-    }
-    return out;
-}
-
-void appendUtf8(std::string& out, char32_t point) {
-    char bytes[4];
-    out.append(bytes, putUtf8(bytes, point));
 }
 
 constexpr char32_t kReplacement = 0xFFFD;

@@ -1,5 +1,8 @@
 #include "platform/core/TextUtil.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 namespace core {
@@ -39,14 +42,97 @@ std::string replacingOccurrences(std::string_view text, std::string_view from, s
     return out;
 }
 
+namespace {
+
+// The named entities server texts carry: markup characters, blanks and typographic marks.
+constexpr std::pair<std::string_view, std::string_view> kHtmlEntities[] = {
+    {"amp", "&"},         {"lt", "<"},         {"gt", ">"},          {"quot", "\""},
+    {"apos", "'"},        {"nbsp", " "},       {"ensp", "\u2002"},   {"emsp", "\u2003"},
+    {"thinsp", "\u2009"}, {"ldquo", "\u201C"}, {"rdquo", "\u201D"},  {"lsquo", "\u2018"},
+    {"rsquo", "\u2019"},  {"mdash", "\u2014"}, {"ndash", "\u2013"},  {"hellip", "\u2026"},
+    {"middot", "\u00B7"}, {"bull", "\u2022"},  {"times", "\u00D7"},  {"divide", "\u00F7"},
+    {"plusmn", "\u00B1"}, {"deg", "\u00B0"},   {"permil", "\u2030"}, {"yen", "\u00A5"},
+    {"copy", "\u00A9"},   {"reg", "\u00AE"},   {"trade", "\u2122"},  {"laquo", "\u00AB"},
+    {"raquo", "\u00BB"},
+};
+
+// The longest name between "&" and ";" worth reading ("#x10FFFF" and the table's names fit).
+constexpr std::size_t kLongestEntity = 10;
+
+// The code point of a numeric entity's digits ("#8220", "#x4E2D"); nothing when they are not one.
+std::optional<char32_t> numericEntity(std::string_view name) {
+    if (name.size() < 2 || name[0] != '#') return std::nullopt;
+    const bool hex = name[1] == 'x' || name[1] == 'X';
+    const std::string_view digits = name.substr(hex ? 2 : 1);
+    if (digits.empty()) return std::nullopt;
+    std::uint32_t point = 0;
+    for (char c : digits) {
+        int digit = -1;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        if (digit < 0) return std::nullopt;
+        // Past the last code point the number only grows: it stays out of range without overflowing.
+        point =
+            std::min<std::uint32_t>(point * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit), 0x110000);
+    }
+    if (point == 0 || point >= 0x110000 || (point >= 0xD800 && point <= 0xDFFF)) return 0xFFFD;
+    return point;
+}
+
+} // namespace
+
 std::string decodingHtmlEntities(std::string_view text) {
-    std::string out(text);
-    for (const auto& [entity, plain] : {std::pair<std::string_view, std::string_view>{"&nbsp;", " "},
-                                        {"&lt;", "<"},
-                                        {"&gt;", ">"},
-                                        {"&quot;", "\""},
-                                        {"&amp;", "&"}})
-        out = replacingOccurrences(out, entity, plain);
+    std::string out;
+    out.reserve(text.size());
+    std::size_t start = 0;
+    for (std::size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', at + 1)) {
+        // Only as far as the longest entity, so that a text of many "&" is still read in one pass.
+        const std::size_t length = text.substr(at + 1, kLongestEntity + 1).find(';');
+        if (length == std::string_view::npos) continue;
+        const std::string_view name = text.substr(at + 1, length);
+        const std::size_t end = at + 1 + length;
+        std::string decoded;
+        if (const auto point = numericEntity(name)) {
+            appendUtf8(decoded, *point);
+        } else {
+            for (const auto& [entity, plain] : kHtmlEntities)
+                if (entity == name) decoded = plain;
+            if (decoded.empty()) continue;
+        }
+        out.append(text, start, at - start);
+        out.append(decoded);
+        start = end + 1;
+        at = end;
+    }
+    out.append(text, start);
+    return out;
+}
+
+void appendUtf8(std::string& out, char32_t point) {
+    char bytes[4];
+    out.append(bytes, putUtf8(bytes, point));
+}
+
+char* putUtf8(char* out, char32_t point) {
+    if (point < 0x80) {
+        *out++ = static_cast<char>(point);
+    } else if (point < 0x800) {
+        *out++ = static_cast<char>(0xC0 | point >> 6);
+        *out++ = static_cast<char>(0x80 | (point & 0x3F));
+    } else if (point < 0x10000) {
+        *out++ = static_cast<char>(0xE0 | point >> 12);
+        *out++ = static_cast<char>(0x80 | (point >> 6 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (point & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xF0 | point >> 18);
+        *out++ = static_cast<char>(0x80 | (point >> 12 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (point >> 6 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (point & 0x3F));
+    }
     return out;
 }
 

@@ -19,8 +19,16 @@ std::string trimShown(std::string_view text);
 // never inside what was put in; the text as it is when from is empty.
 std::string replacingOccurrences(std::string_view text, std::string_view from, std::string_view to);
 
-// The text of a web page with its common entities read: "&nbsp;", "&lt;", "&gt;", "&quot;", and
-// "&amp;" last, so that "&amp;lt;" reads "&lt;".
+// The text of a web page or a server text with its entities read, in one pass from left to right, so
+// that "&amp;lt;" reads "&lt;": the named ones such texts carry (the markup characters, "&nbsp;" as a
+// plain blank, the other blanks, quotation marks, dashes and a few signs) and numeric ones, decimal
+// ("&#8220;") or hexadecimal ("&#x4E2D;"); one naming no character (0, a surrogate, past U+10FFFF)
+// reads U+FFFD. An unknown name, or one without its ";", stays as it is.
 std::string decodingHtmlEntities(std::string_view text);
+
+// The UTF-8 bytes of a code point (below U+110000) added to out.
+void appendUtf8(std::string& out, char32_t point);
+// The same bytes written at out, which has room for four; answers the end of what was written.
+char* putUtf8(char* out, char32_t point);
 
 } // namespace core

@@ -1,5 +1,6 @@
 #include "platform/ui/TextLayout.h"
 
+#include "platform/core/TextUtil.h"
 #include "platform/ui/TextEngine.h"
 #include "platform/ui/TextFont.h"
 #include "platform/ui/TextMetrics.h"
@@ -63,24 +64,6 @@ double fallbackAdvance(char32_t c) {
     if (isMark(c)) return 0;
     if (isBlank(c)) return c == ' ' ? 0.3 : 1;
     return isWide(c) ? 1 : 0.55;
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 Shaped shapeNow(const std::u32string& text) {
@@ -198,7 +181,7 @@ public:
                 pen += (g.advance + (m_bold && g.advance > 0 ? TextFont::kBoldWidening : 0)) * m_size;
             }
             for (std::size_t i = a; i < b; ++i)
-                appendUtf8(out.text, from.text[i]);
+                core::appendUtf8(out.text, from.text[i]);
         };
         if (prefix) place(*prefix, 0, prefix->text.size());
         place(s, start, end);

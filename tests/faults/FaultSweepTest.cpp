@@ -1,8 +1,8 @@
 // Every request of the screen roads meets the faults the stand-in server can play: start-up, sign-in
-// and the mine tab, the discovery home and its category pages, the course catalogue, the question bank
-// with its practice sets and past papers, and their review, the live classes, and the video lessons with
-// the video service behind them. The application must not
-// crash or hang, must hide the progress indicator once the request has ended, must store nothing from a
+// and the mine tab, the discovery home, its category pages and articles, the book mall, the course
+// catalogue, the question bank with its practice sets and past papers, and their review, the live
+// classes, and the video lessons with the video service behind them. The application must not crash
+// or hang, must hide the progress indicator once the request has ended, must store nothing from a
 // broken reply, and must work again as soon as the fault is lifted.
 #include "tests/support/VeltaroTest.h"
 
@@ -263,6 +263,21 @@ const std::vector<Road>& roads() {
          {"back", "tap #1", "wait 1", "expect 最新公开课"},
          {},
          "最新公开课"},
+        // The category page's load chain goes on with the project's lives and its public classes.
+        {"category_lives",
+         "NewsWebService.asmx/GetProLive",
+         {},
+         {"tap #1", "wait 1"},
+         {"back", "tap #1", "wait 1", "expect CFA一级道德与职业标准"},
+         {},
+         "CFA一级道德与职业标准"},
+        {"category_public_classes",
+         "NewsWebService.asmx/GetProPublicClass",
+         {},
+         {"tap #1", "wait 1"},
+         {"back", "tap #1", "wait 1", "expect CFA一级全程班"},
+         {},
+         "CFA一级全程班"},
         {"news_article",
          "NewsWebService.asmx/GetNewsContent",
          {"drag 160,450 160,100"},
@@ -270,6 +285,29 @@ const std::vector<Road>& roads() {
          {"back", "tap Veltaro教育2024暑期课程全面开课", "wait 1", "expect 相关资讯"},
          {},
          "相关资讯"},
+        // An article's related news, asked for once its body has loaded.
+        {"news_more",
+         "NewsWebService.asmx/GetNewsMore",
+         {"drag 160,450 160,100"},
+         {"tap Veltaro教育2024暑期课程全面开课", "wait 1"},
+         {"back", "tap Veltaro教育2024暑期课程全面开课", "wait 1", "expect 学员通过率再创新高"},
+         {},
+         "学员通过率再创新高"},
+        // The book mall loads its new books, then its categories, then the hot sellers.
+        {"shop_index",
+         "BookService.asmx/GetBookIndex",
+         {},
+         {"tap 书籍", "wait 1"},
+         {"back", "tap 书籍", "wait 1", "expect CPA会计历年真题精讲"},
+         {},
+         "CPA会计历年真题精讲"},
+        {"shop_types",
+         "BookService.asmx/GetBookType",
+         {},
+         {"tap 书籍", "wait 1"},
+         {"back", "tap 书籍", "wait 1", "expect (12)"},
+         {},
+         "(12)"},
     };
     // The screens of the question bank, the review and the catalogue: their managers hand every reply
     // that did not come (no content, bare text, HTTP 500, wrong type, dropped) to the screen's failure

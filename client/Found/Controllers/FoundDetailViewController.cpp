@@ -119,7 +119,7 @@ void FoundDetailViewController::create() {
     school->setTextAlignment(ui::TextAlignment::Center);
     m_defineView->addSubview(school);
 
-    const std::string title = core::replacingOccurrences(m_InfoContentTitle, "&nbsp;", " ");
+    const std::string title = core::decodingHtmlEntities(m_InfoContentTitle);
     const double titleHeight = ui::textSize(title, ui::Font::system(17), width - 20).height;
     auto titleLabel = std::make_shared<ui::Label>(ui::Rect(10, 30, width - 20, titleHeight));
     titleLabel->setText(title);
@@ -211,7 +211,7 @@ void FoundDetailViewController::createButton() {
         auto row =
             CustomFenXiangView::make({10, m_higeh + 80 + 60.0 * static_cast<double>(i), width - 20, 60});
         row->setBackgroundColor(ui::Color::rgb(255, 255, 0));
-        row->labelTitle()->setText(scalarText(item["InfoContentTitle"]));
+        row->labelTitle()->setText(core::decodingHtmlEntities(scalarText(item["InfoContentTitle"])));
         row->labelTime()->setText(scalarText(item["InfoContentReliseTime"]));
         row->button()->setTag(static_cast<int>(i));
         onTap(*row->button(), this, weakAction(*this, &FoundDetailViewController::buttonAction));
@@ -237,6 +237,9 @@ void FoundDetailViewController::buttonAction(ui::Control& sender) {
     m_InfoContentTitle = scalarText(item["InfoContentTitle"]);
     m_InfoContentTime = scalarText(item["InfoContentReliseTime"]);
     m_InfoContentSummary = scalarText(item["InfoContentSummary"]);
+    // Nor its body: a reply without the related article's row leaves the body empty.
+    m_InfoContentContent.clear();
+    m_InfoContentUrl.clear();
     removeArticle();
     getConnect();
 }

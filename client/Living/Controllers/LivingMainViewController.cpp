@@ -270,7 +270,7 @@ LivingMainViewController::cellForRowAtIndexPath(ui::TableView& table, const ui::
         LiveStage::apply(LiveStage::kLiveHome, live, core::RunLoop::main().now(), *cell->livingBtn(),
                          cell->liveLatesTime().get());
         ui::ImageLoader::setImageWithURL(*cell->livingImage(), scalarText(live["LivePic"]), "320X180_01.png");
-        cell->liveTitle()->setText(scalarText(live["LiveTitle"]));
+        cell->liveTitle()->setText(core::decodingHtmlEntities(scalarText(live["LiveTitle"])));
         cell->teacherName()->setText(livetext::cleaned(scalarText(live["LiveTeacher"]), {kNbsp}));
         cell->classTypeName()->setText(scalarText(live["LiveProName"]));
         return cell;

@@ -61,7 +61,7 @@ TEST_F(ArticleTest, TheArticleIsBuiltWithItsBodyShareBarAndRelatedNews) {
     ASSERT_TRUE(article->shareBar());
     EXPECT_EQ(article->shareBar()->frame().y(), higeh);
     EXPECT_EQ(rows[1]->frame().y(), higeh + 80 + 60);
-    EXPECT_EQ(rows[0]->labelTitle()->text(), "暑期课程表&nbsp;发布");
+    EXPECT_EQ(rows[0]->labelTitle()->text(), "暑期课程表 发布");
     EXPECT_EQ(rows[0]->labelTime()->text(), "2024-07-07 10:00:00");
     EXPECT_EQ(article->ScrollView()->contentSize().height, higeh + 90 + 3 * 60);
     EXPECT_EQ(requestCount("NewsWebService.asmx/GetNewsMore"), 1);
@@ -98,6 +98,26 @@ TEST_F(ArticleTest, ARelatedRowLoadsThatArticleWithItsOwnTexts) {
     EXPECT_EQ(requestsTo("NewsWebService.asmx/GetNewsContent").back().form,
               (server::FormFields{{"NewsID", "900104"}}));
     EXPECT_EQ(related(*article).size(), 3u);
+}
+
+// The related rows are server texts: their entities are read for the row and for the article it opens,
+// and an article that does not come shows no body, never the one it was listed under.
+TEST_F(ArticleTest, ARelatedRowShowsItsTitleReadAndOpensNothingOfTheArticleBefore) {
+    injectFault(
+        "NewsWebService.asmx/GetNewsMore",
+        server::Fault::bareText(R"([{"InfoContentPKID":"900199","InfoContentTitle":"固定收益&amp;)"
+                                R"(衍生品&#8220;速览&#8221;","InfoContentReliseTime":"2024-07-01"}])"));
+    auto article = open("900101");
+    ASSERT_NE(article->webView()->loadedHTML().find("咨询电话"), std::string::npos);
+    const auto rows = related(*article);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->labelTitle()->text(), "固定收益&衍生品\u201C速览\u201D");
+
+    rows[0]->button()->tap();
+    settle();
+    EXPECT_TRUE(shows("固定收益&衍生品\u201C速览\u201D"));
+    EXPECT_EQ(article->InfoContentContent(), "");
+    EXPECT_EQ(article->webView()->loadedHTML().find("咨询电话"), std::string::npos);
 }
 
 TEST_F(ArticleTest, SharingAnswersSuccessAndFailure) {

@@ -30,6 +30,8 @@ TEST_F(LiveHomeTest, OpeningAsksTwiceAndBuildsHeaderGridAndRows) {
     EXPECT_TRUE(shows("全部直播"));
     EXPECT_TRUE(shows("最新直播"));
     EXPECT_TRUE(home->livingTimer()->inMode(core::RunLoopMode::Tracking));
+    ASSERT_TRUE(latest(*home, 0));
+    EXPECT_EQ(latest(*home, 0)->liveTitle()->text(), "CFA一级固定收益&衍生品速览") << "its entities read";
 
     // Twelve lines: two rows show, the third waits for the expand button, the up arrow hides it again.
     ASSERT_EQ(home->liveProArray().size(), 12u);

@@ -75,6 +75,8 @@ TEST_F(MyClassScreenTest, RowsShowProgressAndTheRoadOfTheirButton) {
     EXPECT_EQ(courses->floatStr(), "0%");
     EXPECT_EQ(courses->str2(), "") << "a class not started has no last lesson, and shows none";
     EXPECT_EQ(courses->myId(), "1004");
+    EXPECT_FALSE(ui::query::findAllContaining(courses->view(), "2024年基金从业 考前直播答疑班").empty())
+        << "the bar shows the class's name with its entities read";
     m_nav->popViewController(false);
     settle();
     EXPECT_EQ(requestCount("ClassService.asmx/GetMyClass"), 2)
@@ -181,6 +183,10 @@ TEST_F(LessonListTest, IconsFollowTheListsByTheTitleTheRecordsWereMadeWith) {
     EXPECT_EQ(icon(*screen, 0, 0), "player_icon@2x.png");
     EXPECT_EQ(icon(*screen, 0, 1), "ongoing_icon@2x.png") << "downloading wins over finished";
     EXPECT_EQ(icon(*screen, 1, 0), "download_icon@2x.png");
+    const auto header = screen->viewForHeaderInSection(*screen->tableView(), 0);
+    ASSERT_TRUE(header);
+    EXPECT_FALSE(ui::query::findAllContaining(header, "第一章 金融市场体系").empty())
+        << "a chapter's name shows with its entities read";
     EXPECT_EQ(screen->tableView()->numberOfRowsInSection(2), 0) << "an empty chapter";
 
     // A downloaded lesson plays its file without asking the server.

@@ -25,8 +25,27 @@ TEST(TextUtil, ReplacingOccurrences) {
         EXPECT_EQ(core::replacingOccurrences(c.text, c.from, c.to), c.expected) << c.text << " / " << c.from;
 }
 
+// Server texts are read in one pass: what an entity puts in is never read again, and anything that is
+// no entity (an unknown name, no ";", digits naming no character) is kept or marked, never dropped.
 TEST(TextUtil, DecodingHtmlEntities) {
-    EXPECT_EQ(core::decodingHtmlEntities("A&nbsp;&lt;b&gt;&quot;C&quot;&amp;lt;"), "A <b>\"C\"&lt;");
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"A&nbsp;&lt;b&gt;&quot;C&quot;&amp;lt;", "A <b>\"C\"&lt;"},
+        {"暑期课程表&nbsp;发布", "暑期课程表 发布"},
+        {"固定收益&amp;衍生品", "固定收益&衍生品"},
+        {"&ldquo;真题&rdquo;&mdash;&hellip;&apos;", "\u201C真题\u201D\u2014\u2026'"},
+        {"&#20013;&#x6587;&#X41;&#39;", "中文A'"},
+        {"&#0;&#xD800;&#x110000;&#99999999;", "\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"&#;&#x;&#12a;&unknown;&#000000000065;&nbsp &amp",
+         "&#;&#x;&#12a;&unknown;&#000000000065;&nbsp &amp"},
+        {"a & b &&amp; c;", "a & b && c;"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(core::decodingHtmlEntities(c.text), c.expected) << c.text;
 }
 
 TEST(TextUtil, TrimsTheGivenBlanksAtBothEndsOnly) {
