@@ -28,7 +28,25 @@ std::string decodingHtmlEntities(std::string_view text);
 
 // The UTF-8 bytes of a code point (below U+110000) added to out.
 void appendUtf8(std::string& out, char32_t point);
-// The same bytes written at out, which has room for four; answers the end of what was written.
-char* putUtf8(char* out, char32_t point);
+// The same bytes written at out, which has room for four; answers the end of what was written. Inline:
+// the property-list reader writes every character of a text through it.
+inline char* putUtf8(char* out, char32_t point) {
+    if (point < 0x80) {
+        *out++ = static_cast<char>(point);
+    } else if (point < 0x800) {
+        *out++ = static_cast<char>(0xC0 | point >> 6);
+        *out++ = static_cast<char>(0x80 | (point & 0x3F));
+    } else if (point < 0x10000) {
+        *out++ = static_cast<char>(0xE0 | point >> 12);
+        *out++ = static_cast<char>(0x80 | (point >> 6 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (point & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xF0 | point >> 18);
+        *out++ = static_cast<char>(0x80 | (point >> 12 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (point >> 6 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (point & 0x3F));
+    }
+    return out;
+}
 
 } // namespace core
