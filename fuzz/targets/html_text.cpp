@@ -1,8 +1,9 @@
-// Server texts through the HTML clean-up and the blank test.
+// Server texts through the HTML clean-up, the entity reading and the blank test.
 #include "fuzz/FuzzSupport.h"
 
 #include "client/App/Basics/AboutHTMLString.h"
 #include "client/App/Basics/blankString.h"
+#include "platform/core/TextUtil.h"
 
 #include <string>
 
@@ -14,6 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(plain.find("<br>") == std::string::npos);
     FUZZ_CHECK(plain.find("<br/>") == std::string::npos);
     FUZZ_CHECK(plain.size() <= text.size());
+
+    // An entity is never shorter than what it stands for.
+    FUZZ_CHECK(core::decodingHtmlEntities(text).size() <= text.size());
 
     bool blank = isBlankString(text);
     FUZZ_CHECK(blank == isBlankString(core::Value(std::string(text))));
