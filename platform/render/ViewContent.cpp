@@ -481,8 +481,17 @@ void drawCellAbove(Painter& p, ui::TableViewCell& cell) {
         }
     }
     auto table = std::dynamic_pointer_cast<ui::TableView>(cell.superview());
-    if (table && table->separatorStyle() == ui::TableView::SeparatorStyle::SingleLine)
-        p.line({15, box.maxY() - 0.25}, {box.maxX(), box.maxY() - 0.25}, table->separatorColor(), 0.5);
+    if (!table || table->separatorStyle() != ui::TableView::SeparatorStyle::SingleLine) return;
+    // Rows are parted by lines inset from the left; a grouped table closes each section with lines
+    // across its whole width, above its first row and below its last.
+    double left = 15;
+    if (table->style() == ui::TableViewStyle::Grouped) {
+        if (const auto path = table->indexPathForCell(cell)) {
+            if (path->row == 0) p.line({0, 0.25}, {box.maxX(), 0.25}, table->separatorColor(), 0.5);
+            if (path->row == table->numberOfRowsInSection(path->section) - 1) left = 0;
+        }
+    }
+    p.line({left, box.maxY() - 0.25}, {box.maxX(), box.maxY() - 0.25}, table->separatorColor(), 0.5);
 }
 
 } // namespace

@@ -19,6 +19,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBar.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TapView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
@@ -174,6 +176,35 @@ TEST_F(RenderFixture, APlayerMenuDrawsItsBoxAndItsPointer) {
         EXPECT_TRUE(near(at(b, 30, tipSide), {0, 0, 0})) << "the pointer, upside down " << upsideDown;
         EXPECT_TRUE(isWhite(at(b, 10, tipSide))) << "beside the pointer, upside down " << upsideDown;
         EXPECT_TRUE(near(at(b, 5, boxInside), {0, 0, 0})) << "the box, upside down " << upsideDown;
+    }
+}
+
+// Rows are parted by lines inset from the left; a grouped table closes each section across its width.
+TEST_F(RenderFixture, AGroupedSectionIsClosedByFullWidthLinesAndItsRowsPartedByInsetOnes) {
+    class ThreeRows : public TableViewDataSource {
+    public:
+        int numberOfRowsInSection(TableView&, int) override { return 3; }
+        std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView&, const IndexPath&) override {
+            return std::make_shared<TableViewCell>(TableViewCellStyle::Default, "row");
+        }
+    };
+    for (const auto style : {TableViewStyle::Plain, TableViewStyle::Grouped}) {
+        auto root = canvas(200, 200);
+        auto table = std::make_shared<TableView>(Rect{0, 0, 200, 200}, style);
+        table->setSeparatorColor(Color::black());
+        auto rows = std::make_shared<ThreeRows>();
+        table->setDataSource(rows);
+        root->addSubview(table);
+        table->reloadData();
+        const bool grouped = style == TableViewStyle::Grouped;
+        const Rect first = table->rectForRowAtIndexPath({0, 0});
+        const Rect last = table->rectForRowAtIndexPath({0, 2});
+        auto b = draw(*root);
+        const auto lineAt = [&](int x, double y) { return !isWhite(at(b, x, static_cast<int>(y))); };
+        EXPECT_TRUE(lineAt(100, first.maxY() - 1)) << "between rows";
+        EXPECT_FALSE(lineAt(5, first.maxY() - 1)) << "inset between rows";
+        EXPECT_EQ(lineAt(5, last.maxY() - 1), grouped) << "below the last row";
+        EXPECT_EQ(lineAt(5, first.y()), grouped) << "above the first row";
     }
 }
 
