@@ -494,6 +494,18 @@ void drawCellAbove(Painter& p, ui::TableViewCell& cell) {
     p.line({left, box.maxY() - 0.25}, {box.maxX(), box.maxY() - 0.25}, table->separatorColor(), 0.5);
 }
 
+// A plain table without a footer view goes on drawing its separators below its last row, a row's
+// height apart, to its bottom edge, as if empty rows followed.
+void drawTableFiller(Painter& p, ui::TableView& table) {
+    if (table.style() != ui::TableViewStyle::Plain || table.tableFooterView() ||
+        table.separatorStyle() != ui::TableView::SeparatorStyle::SingleLine || table.rowHeight() <= 0)
+        return;
+    const ui::Rect box = localBounds(table);
+    const double end = table.contentSize().height - table.contentOffset().y;
+    for (double y = end + table.rowHeight(); y <= box.maxY(); y += table.rowHeight())
+        if (y > 0) p.line({15, y - 0.25}, {box.maxX(), y - 0.25}, table.separatorColor(), 0.5);
+}
+
 } // namespace
 
 // Replays what a view drew into its drawing context: filled paths of arcs, and texts.
@@ -541,6 +553,7 @@ void ViewContent::draw(Painter& p, ui::View& view) {
     if (auto* bar = dynamic_cast<ui::ProgressBar*>(&view)) return drawProgressBar(p, *bar);
     if (auto* movie = dynamic_cast<ui::MovieView*>(&view)) return drawMovieView(p, *movie);
     if (auto* cell = dynamic_cast<ui::TableViewCell*>(&view)) return drawCell(p, *cell);
+    if (auto* table = dynamic_cast<ui::TableView*>(&view)) return drawTableFiller(p, *table);
     if (auto* scroll = dynamic_cast<ui::ScrollView*>(&view)) {
         auto web = std::dynamic_pointer_cast<ui::WebView>(scroll->superview());
         if (web && web->scrollView().get() == scroll)

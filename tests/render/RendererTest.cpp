@@ -179,8 +179,9 @@ TEST_F(RenderFixture, APlayerMenuDrawsItsBoxAndItsPointer) {
     }
 }
 
-// Rows are parted by lines inset from the left; a grouped table closes each section across its width.
-TEST_F(RenderFixture, AGroupedSectionIsClosedByFullWidthLinesAndItsRowsPartedByInsetOnes) {
+// Rows are parted by lines inset from the left; a grouped table closes each section across its width,
+// a plain one without a footer view goes on below its rows.
+TEST_F(RenderFixture, TableLinesPartRowsCloseGroupedSectionsAndFillAPlainTablesEmptyRows) {
     class ThreeRows : public TableViewDataSource {
     public:
         int numberOfRowsInSection(TableView&, int) override { return 3; }
@@ -192,6 +193,7 @@ TEST_F(RenderFixture, AGroupedSectionIsClosedByFullWidthLinesAndItsRowsPartedByI
         auto root = canvas(200, 200);
         auto table = std::make_shared<TableView>(Rect{0, 0, 200, 200}, style);
         table->setSeparatorColor(Color::black());
+        table->setBackgroundColor(Color::white());
         auto rows = std::make_shared<ThreeRows>();
         table->setDataSource(rows);
         root->addSubview(table);
@@ -205,6 +207,11 @@ TEST_F(RenderFixture, AGroupedSectionIsClosedByFullWidthLinesAndItsRowsPartedByI
         EXPECT_FALSE(lineAt(5, first.maxY() - 1)) << "inset between rows";
         EXPECT_EQ(lineAt(5, last.maxY() - 1), grouped) << "below the last row";
         EXPECT_EQ(lineAt(5, first.y()), grouped) << "above the first row";
+        // Below its rows a plain table draws the lines of empty rows, unless a footer view ends it.
+        EXPECT_EQ(lineAt(100, last.maxY() + table->rowHeight() - 1), !grouped) << "an empty row's line";
+        table->setTableFooterView(std::make_shared<View>(Rect{0, 0, 200, 0}));
+        b = draw(*root);
+        EXPECT_FALSE(lineAt(100, last.maxY() + table->rowHeight() - 1)) << "under a footer view";
     }
 }
 
