@@ -218,7 +218,7 @@ std::int64_t FileSizes::of(const std::string& path) const {
     struct stat info {};
     const bool inFolder = m_folder >= 0 && path.size() > m_prefix.size() && path.starts_with(m_prefix) &&
                           path.find('/', m_prefix.size()) == std::string::npos;
-    if (inFolder && !m_names.contains(path.c_str() + m_prefix.size())) return 0;
+    if (inFolder && !m_names.contains(std::string_view(path).substr(m_prefix.size()))) return 0;
     const int found = inFolder ? ::fstatat(m_folder, path.c_str() + m_prefix.size(), &info, 0)
                                : ::stat(path.c_str(), &info);
     if (found != 0 || !S_ISREG(info.st_mode)) return 0;

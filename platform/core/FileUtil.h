@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,7 +68,12 @@ public:
 private:
     std::string m_prefix; // the folder and a slash
     int m_folder = -1;
-    std::unordered_set<std::string> m_names; // what the folder held when listed
+    // Names are looked up as they lie in a path, without making a text of each.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_set<std::string, NameHash, std::equal_to<>> m_names; // what the folder held when listed
 };
 
 } // namespace core

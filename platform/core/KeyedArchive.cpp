@@ -346,6 +346,9 @@ public:
         if (m_refused || depth > kMaxDepth || uid >= m_busy.size() || m_busy[uid]) return std::nullopt;
         if (++m_decoded > kMaxDecodedNodes) return std::nullopt;
         Ref object = m_objects[uid];
+        // Most objects are texts and numbers, read at once; the first is nil ("$null").
+        if (uid != 0)
+            if (auto scalar = m_reader.scalarValue(object)) return scalar;
         auto kind = m_reader.kind(object);
         if (!kind) return std::nullopt;
         if (uid == 0 && kind == PropertyListReader::Kind::String && m_reader.string(object) == "$null")

@@ -35,11 +35,36 @@ constexpr unsigned char kTypeUid = 0x8;
 constexpr unsigned char kTypeArray = 0xA;
 constexpr unsigned char kTypeDictionary = 0xD;
 
+// The unsigned number of size bytes, most significant first, at at. Files hold their offsets and
+// references in 1, 2, 4 or 8 bytes, read in one load each.
+std::uint64_t bigEndianAt(const char* at, unsigned size) {
+    switch (size) {
+    case 1:
+        return static_cast<unsigned char>(at[0]);
+    case 2:
+        return static_cast<std::uint64_t>(static_cast<unsigned char>(at[0])) << 8 |
+               static_cast<unsigned char>(at[1]);
+    case 4: {
+        std::uint32_t word;
+        std::memcpy(&word, at, 4);
+        return std::endian::native == std::endian::little ? __builtin_bswap32(word) : word;
+    }
+    case 8: {
+        std::uint64_t word;
+        std::memcpy(&word, at, 8);
+        return std::endian::native == std::endian::little ? __builtin_bswap64(word) : word;
+    }
+    default: {
+        std::uint64_t value = 0;
+        for (unsigned i = 0; i < size; ++i)
+            value = value << 8 | static_cast<unsigned char>(at[i]);
+        return value;
+    }
+    }
+}
+
 std::uint64_t bigEndian(std::string_view bytes, std::uint64_t offset, unsigned size) {
-    std::uint64_t value = 0;
-    for (unsigned i = 0; i < size; ++i)
-        value = value << 8 | static_cast<unsigned char>(bytes[offset + i]);
-    return value;
+    return bigEndianAt(bytes.data() + offset, size);
 }
 
 // One UTF-8 sequence at i: its length when valid, else the length of its longest valid beginning (at
@@ -230,10 +255,17 @@ std::optional<PropertyListReader> PropertyListReader::open(std::string_view byte
     return reader;
 }
 
-std::optional<PropertyListReader::Header> PropertyListReader::header(Ref ref) const {
+std::optional<std::uint64_t> PropertyListReader::offsetOf(Ref ref) const {
     if (ref >= m_count) return std::nullopt;
     std::uint64_t offset = bigEndian(m_bytes, m_tableOffset + ref * m_offsetSize, m_offsetSize);
     if (offset < kMagic.size() || offset >= m_limit) return std::nullopt;
+    return offset;
+}
+
+std::optional<PropertyListReader::Header> PropertyListReader::header(Ref ref) const {
+    const auto at = offsetOf(ref);
+    if (!at) return std::nullopt;
+    const std::uint64_t offset = *at;
     auto marker = static_cast<unsigned char>(m_bytes[offset]);
     Header header{static_cast<unsigned char>(marker >> 4), static_cast<unsigned char>(marker & 0x0F), 0,
                   offset + 1};
@@ -305,11 +337,7 @@ std::optional<PropertyListReader::Kind> PropertyListReader::kind(Ref ref) const 
 }
 
 PropertyListReader::Ref PropertyListReader::Refs::operator[](std::uint64_t index) const {
-    std::uint64_t ref = 0;
-    const char* at = m_start + index * m_refSize;
-    for (unsigned i = 0; i < m_refSize; ++i)
-        ref = ref << 8 | static_cast<unsigned char>(at[i]);
-    return ref;
+    return bigEndianAt(m_start + index * m_refSize, m_refSize);
 }
 
 std::optional<PropertyListReader::Refs> PropertyListReader::arrayItems(Ref ref) const {
@@ -392,9 +420,13 @@ std::optional<std::string> PropertyListReader::string(Ref ref) {
 }
 
 std::optional<std::uint64_t> PropertyListReader::uid(Ref ref) const {
-    auto found = header(ref);
-    if (!found || found->type != kTypeUid) return std::nullopt;
-    return bigEndian(m_bytes, found->start, found->info + 1u);
+    // The commonest object of a keyed archive, read without the general header.
+    const auto offset = offsetOf(ref);
+    if (!offset) return std::nullopt;
+    const auto marker = static_cast<unsigned char>(m_bytes[*offset]);
+    const unsigned size = (marker & 0x0F) + 1u;
+    if (marker >> 4 != kTypeUid || size > 8 || m_limit - *offset - 1 < size) return std::nullopt;
+    return bigEndian(m_bytes, *offset + 1, size);
 }
 
 std::optional<double> PropertyListReader::real(Ref ref) const {
@@ -465,6 +497,12 @@ std::optional<Value> PropertyListReader::scalar(const Header& header) {
     default:
         return std::nullopt;
     }
+}
+
+std::optional<Value> PropertyListReader::scalarValue(Ref ref) {
+    auto found = header(ref);
+    if (!found || found->type == kTypeArray || found->type == kTypeDictionary) return std::nullopt;
+    return scalar(*found);
 }
 
 std::optional<Value> PropertyListReader::value(Ref ref) {

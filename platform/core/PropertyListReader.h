@@ -71,6 +71,8 @@ public:
     std::optional<std::uint64_t> uid(Ref ref) const;
     // A real number (not an integer).
     std::optional<double> real(Ref ref) const;
+    // A boolean, number, date, data or text as a value; nothing for anything else or a damaged one.
+    std::optional<Value> scalarValue(Ref ref);
     // The object and all it holds as a plain property-list value; nothing when anything in it is damaged,
     // is a keyed-archive reference, or a key holds a NUL character.
     std::optional<Value> value(Ref ref);
@@ -102,6 +104,8 @@ private:
 
     explicit PropertyListReader(std::string_view bytes) : m_bytes(bytes) {}
 
+    // Where the object lies: nothing when ref or its offset is outside the file.
+    std::optional<std::uint64_t> offsetOf(Ref ref) const;
     std::optional<Header> header(Ref ref) const;
     Ref refAt(const Header& header, std::uint64_t index) const;
     std::optional<std::string> stringOf(const Header& header);
