@@ -116,7 +116,7 @@ PropertyListWriter::Ref PropertyListWriter::commitScalar(std::uint64_t begin) {
     // Kept at most half full, so that a look-up meets few other entries.
     if (2 * (m_sharedCount + 1) > m_shared.size()) growShared();
     const std::size_t mask = m_shared.size() - 1;
-    std::size_t place = hash & mask;
+    std::size_t place = tag & mask;
     for (; m_shared[place].ref != kNoSlotRef; place = (place + 1) & mask) {
         const SharedSlot& slot = m_shared[place];
         if (slot.tag != tag) continue;
@@ -141,10 +141,8 @@ void PropertyListWriter::growShared() {
     const std::size_t mask = grown.size() - 1;
     for (const SharedSlot& slot : m_shared) {
         if (slot.ref == kNoSlotRef) continue;
-        // The place comes from the low half of the hash, which the table keeps no more: the bytes are
-        // hashed again.
-        const Object& object = m_objects[slot.ref];
-        std::size_t place = hashBytes(std::string_view(m_scalars).substr(object.begin, object.size)) & mask;
+        // The place comes from the tag: the bytes are not read again.
+        std::size_t place = slot.tag & mask;
         while (grown[place].ref != kNoSlotRef)
             place = (place + 1) & mask;
         grown[place] = slot;

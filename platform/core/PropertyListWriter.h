@@ -58,10 +58,10 @@ private:
         bool container = false;
     };
 
-    // One place of the table of shared scalars: the high half of the hash of the encoded bytes and the
-    // object holding them (kNoSlotRef for an empty place). Open addressing in one array of small places: a
-    // list of thousands of records looks up every text and number it writes, and a table of nodes cost
-    // more than the rest of the writing together.
+    // One place of the table of shared scalars: the high half of the hash of the encoded bytes, which
+    // also gives the place, and the object holding them (kNoSlotRef for an empty place). Open addressing in
+    // one array of small places: a list of thousands of records looks up every text and number it writes, and
+    // a table of nodes cost more than the rest of the writing together.
     struct SharedSlot {
         std::uint32_t tag;
         std::uint32_t ref;
