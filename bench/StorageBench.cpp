@@ -100,6 +100,20 @@ void downloadListWrite(benchmark::State& state) {
             state.SkipWithError("the list was not written");
 }
 
+// A list that changed since it was stored, as after an addition, a finish or a deletion: one record's
+// progress moves each round, so every round writes and flushes the file.
+void downloadListWriteChanged(benchmark::State& state) {
+    home();
+    DWDownloadItems list = downloadList();
+    float progress = 0;
+    for (auto _ : state) {
+        progress = progress < 0.99f ? progress + 0.01f : 0;
+        list.items()->front()->setVideoDownloadProgress(progress);
+        if (!list.writeToPlistFile(DWDownloadItems::kDownloadingFileName))
+            state.SkipWithError("the list was not written");
+    }
+}
+
 void downloadListRead(benchmark::State& state) {
     home();
     const auto count = static_cast<std::size_t>(state.range(0));
@@ -141,6 +155,7 @@ void bothListsRead(benchmark::State& state) {
 BENCHMARK(userDefaultsWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(userDefaultsRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(downloadListWrite)->Arg(kItems)->Arg(10 * kItems)->Unit(benchmark::kMillisecond);
+BENCHMARK(downloadListWriteChanged)->Unit(benchmark::kMillisecond);
 BENCHMARK(downloadListRead)->Arg(kItems)->Arg(10 * kItems)->Unit(benchmark::kMillisecond);
 BENCHMARK(bothListsWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(bothListsRead)->Unit(benchmark::kMillisecond);
