@@ -42,10 +42,14 @@ DWDownloadItem::DWDownloadItem(const core::Value& item, const core::FileSizes& s
       m_videoDownloadProgress(static_cast<float>(item["videoDownloadProgress"].doubleValue())),
       m_videoDownloadStatus(item["videoDownloadStatus"].integerValue()) {
     if (auto stored = scalarField(item["videoPath"])) {
-        m_videoPath = resolvedVideoPath(*stored, documents);
-        if (m_videoPath != stored)
+        // Nearly every stored path lies in Documents and is kept as it is.
+        if (isInDocuments(*stored, documents)) {
+            m_videoPath = std::move(stored);
+        } else {
+            m_videoPath = resolvedVideoPath(*stored, documents);
             core::log("下载记录的文件不在 Documents 中，按文件名取 " + m_videoPath.value_or("(null)") + ": " +
                       *stored);
+        }
     }
     m_videoDownloadedSize = m_videoPath ? sizes.of(*m_videoPath) : 0;
 }
