@@ -545,15 +545,15 @@ private:
     std::optional<std::string> decodeKey(Ref element, int depth) {
         auto uid = m_reader.uid(element);
         if (!uid || *uid >= m_objects.size()) return std::nullopt;
-        if (m_keyTexts.empty()) m_keyTexts.assign(m_objects.size(), 0);
-        if (const std::uint32_t known = m_keyTexts[*uid]) return m_texts[known - 1];
+        KnownKey& known = m_knownKeys[*uid % m_knownKeys.size()];
+        if (known.text && known.uid == *uid) return *known.text;
         if (*uid != 0 && m_reader.kind(m_objects[*uid]) == PropertyListReader::Kind::String) {
             // A text that had to be mended is read again each time, so that each use counts as mended.
             const std::size_t mended = m_reader.repairs().texts;
             auto text = m_reader.string(m_objects[*uid]);
-            if (text && m_reader.repairs().texts == mended && m_texts.size() < UINT32_MAX) {
-                m_texts.push_back(*text);
-                m_keyTexts[*uid] = static_cast<std::uint32_t>(m_texts.size());
+            if (text && m_reader.repairs().texts == mended) {
+                known.uid = *uid;
+                known.text = *text;
             }
             return text;
         }
@@ -626,9 +626,12 @@ private:
     std::vector<ClassKind> m_classes;
     // By reference of the file: what a key names.
     std::vector<Name> m_names;
-    // By UID: the place in m_texts, plus one, of a key's text once read.
-    std::vector<std::uint32_t> m_keyTexts;
-    std::vector<std::string> m_texts;
+    // Keys' texts once read, by UID, a few places shared: memory stays the same whatever the file.
+    struct KnownKey {
+        std::uint64_t uid = 0;
+        std::optional<std::string> text;
+    };
+    std::array<KnownKey, 64> m_knownKeys;
     std::size_t m_decoded = 0;
     std::size_t m_duplicateKeys = 0;
 };
