@@ -142,17 +142,22 @@ std::optional<std::string> readWholeFile(const std::string& path) {
         return std::nullopt;
     }
     // Read straight into the text, sized by the file; a file that grows meanwhile is read to its end.
+    // Whether it has grown is asked with a small read of its own: growing the text to ask would copy
+    // the whole file once more.
     std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
     std::size_t filled = 0;
+    char more[4096];
     for (;;) {
-        if (filled == bytes.size()) bytes.resize(bytes.size() + 4096);
-        const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+        const bool full = filled == bytes.size();
+        const ssize_t n =
+            full ? ::read(fd, more, sizeof more) : ::read(fd, bytes.data() + filled, bytes.size() - filled);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             ::close(fd);
             return std::nullopt;
         }
         if (n == 0) break;
+        if (full) bytes.append(more, static_cast<std::size_t>(n));
         filled += static_cast<std::size_t>(n);
     }
     ::close(fd);

@@ -1,6 +1,7 @@
 #include "platform/core/KeyedArchive.h"
 
 #include "platform/core/FileUtil.h"
+#include "platform/core/LargeBuffer.h"
 #include "platform/core/PlistNode.h"
 #include "platform/core/PropertyListReader.h"
 #include "platform/core/PropertyListWriter.h"
@@ -314,7 +315,7 @@ private:
     };
 
     PropertyListWriter m_writer;
-    std::vector<Ref> m_table;
+    std::vector<Ref, LargeBufferAllocator<Ref>> m_table;
     std::vector<Ref> m_scratch;
     std::vector<Ref> m_moreScratch;
     std::vector<Member> m_lastMembers;
@@ -322,7 +323,7 @@ private:
     // element by element.
     std::uint64_t m_generation = 0;
     // UIDs of shared objects by the writer's reference; 0 for none yet.
-    std::vector<std::uint64_t> m_sharedUids;
+    std::vector<std::uint64_t, LargeBufferAllocator<std::uint64_t>> m_sharedUids;
     const Ref m_classKey;
     const Ref m_keysKey;
     const Ref m_objectsKey;

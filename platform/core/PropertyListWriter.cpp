@@ -41,7 +41,7 @@ char* putBigEndian(char* out, std::uint64_t value, unsigned size) {
     return out + size;
 }
 
-void appendBigEndian(std::string& out, std::uint64_t value, unsigned size) {
+template <class Out> void appendBigEndian(Out& out, std::uint64_t value, unsigned size) {
     char bytes[8];
     putBigEndian(bytes, value, size);
     out.append(bytes, size);
@@ -86,14 +86,14 @@ std::uint64_t hashBytes(std::string_view bytes) {
 }
 
 // Negative numbers always take 8 bytes, which the format reads as signed.
-void appendInteger(std::string& out, std::int64_t value) {
+template <class Out> void appendInteger(Out& out, std::int64_t value) {
     unsigned size = value < 0 ? 8 : bytesFor(static_cast<std::uint64_t>(value));
     out += static_cast<char>(kInteger | std::countr_zero(size));
     appendBigEndian(out, static_cast<std::uint64_t>(value), size);
 }
 
 // A marker with its count: in the low nibble when below 15, else as an integer object after it.
-void appendMarker(std::string& out, unsigned char marker, std::uint64_t count) {
+template <class Out> void appendMarker(Out& out, unsigned char marker, std::uint64_t count) {
     if (count < 15) {
         out += static_cast<char>(marker | count);
         return;
@@ -102,7 +102,7 @@ void appendMarker(std::string& out, unsigned char marker, std::uint64_t count) {
     appendInteger(out, static_cast<std::int64_t>(count));
 }
 
-void appendDouble(std::string& out, unsigned char marker, double value) {
+template <class Out> void appendDouble(Out& out, unsigned char marker, double value) {
     out += static_cast<char>(marker);
     appendBigEndian(out, std::bit_cast<std::uint64_t>(value), 8);
 }
@@ -137,7 +137,7 @@ PropertyListWriter::Ref PropertyListWriter::commitScalar(std::uint64_t begin) {
 }
 
 void PropertyListWriter::growShared() {
-    std::vector<SharedSlot> grown(std::max<std::size_t>(64, 2 * m_shared.size()), SharedSlot{0, kNoSlotRef});
+    Large<SharedSlot> grown(std::max<std::size_t>(64, 2 * m_shared.size()), SharedSlot{0, kNoSlotRef});
     const std::size_t mask = grown.size() - 1;
     for (const SharedSlot& slot : m_shared) {
         if (slot.ref == kNoSlotRef) continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/LargeBuffer.h"
 #include "platform/core/Value.h"
 
 #include <cstdint>
@@ -75,13 +76,17 @@ private:
     void growShared();
     Ref addContainer(unsigned char marker, std::span<const Ref> refs, std::span<const Ref> more);
 
-    std::vector<Object> m_objects;
-    std::string m_scalars;
+    // The arrays that grow with the file: a list of a hundred thousand records takes tens of megabytes.
+    template <class T> using Large = std::vector<T, LargeBufferAllocator<T>>;
+    using Bytes = std::basic_string<char, std::char_traits<char>, LargeBufferAllocator<char>>;
+
+    Large<Object> m_objects;
+    Bytes m_scalars;
     // A text's UTF-16 form before its marker, which holds its length, is known.
     std::string m_utf16;
-    std::vector<Ref> m_refs;
-    std::vector<Ref> m_uidRefs;
-    std::vector<SharedSlot> m_shared;
+    Large<Ref> m_refs;
+    Large<Ref> m_uidRefs;
+    Large<SharedSlot> m_shared;
     std::size_t m_sharedCount = 0;
 };
 

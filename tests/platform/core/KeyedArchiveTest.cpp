@@ -1,11 +1,14 @@
 #include "platform/core/KeyedArchive.h"
+#include "platform/core/LargeBuffer.h"
 #include "platform/core/PlistNode.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 using core::KeyedArchive;
 using core::PlistNode;
@@ -173,6 +176,53 @@ TEST(KeyedArchive, ListsElementByElementAreTheSameAsWholeArrays) {
     for (const std::string& file : notLists)
         EXPECT_FALSE(KeyedArchive::unarchiveList(file, [](Value&&) {}));
     EXPECT_EQ(KeyedArchive::archiveList(0, made), KeyedArchive::archive(Value::array()));
+}
+
+// A list whose texts outgrow the heap's blocks, so that the writer maps their bytes on its own: the
+// same file as the whole array, and every record read back.
+TEST(KeyedArchive, ListsBeyondTheHeapsBlocksReadBackWhole) {
+    constexpr std::size_t kCount = 3'000;
+    const std::string filler(3'000, 'x');
+    auto made = [&filler](std::size_t i) {
+        const std::string n = std::to_string(i);
+        return Value::object()
+            .set("videoId", "C7F3A1B2D4E5" + n)
+            .set("titleStr", n + filler)
+            .set("videoPath", filler + n)
+            .set("videoDownloadStatus", static_cast<std::int64_t>(i % 5));
+    };
+    const auto bytes = KeyedArchive::archiveList(kCount, made);
+    ASSERT_TRUE(bytes);
+    ASSERT_GT(bytes->size(), 2 * kCount * filler.size());
+    Value whole = Value::array();
+    for (std::size_t i = 0; i < kCount; ++i)
+        whole.append(made(i));
+    EXPECT_TRUE(bytes == KeyedArchive::archive(whole));
+
+    std::size_t read = 0;
+    bool same = true;
+    EXPECT_TRUE(KeyedArchive::unarchiveList(*bytes, [&](Value&& record) {
+        same = same && record == made(read);
+        ++read;
+    }));
+    EXPECT_EQ(read, kCount);
+    EXPECT_TRUE(same);
+}
+
+// An array that grows from the heap's blocks into one mapped on its own keeps what it held.
+TEST(KeyedArchive, LargeBuffersKeepTheirContentsAsTheyGrow) {
+    using Row = std::array<std::uint64_t, 8>;
+    std::vector<Row, core::LargeBufferAllocator<Row>> rows;
+    const std::size_t count = 2 * core::kLargeBufferBytes / sizeof(Row);
+    for (std::size_t i = 0; i < count; ++i)
+        rows.push_back(Row{i, 0, 0, 0, 0, 0, 0, ~i});
+    bool same = true;
+    for (std::size_t i = 0; i < count; ++i)
+        same = same && rows[i][0] == i && rows[i][7] == ~i;
+    EXPECT_TRUE(same);
+    rows.resize(10);
+    rows.shrink_to_fit();
+    EXPECT_EQ(rows[9][7], ~std::size_t{9});
 }
 
 TEST(KeyedArchive, RoundTripsNestedValues) {
