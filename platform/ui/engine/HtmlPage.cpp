@@ -391,6 +391,22 @@ std::string collapseBlanks(const std::string& text) {
 // (seconds at a few thousand) and its recursion with the depth itself, and no article nests so deep.
 constexpr std::size_t kMaxNesting = 256;
 
+namespace {
+
+// Where the end tag of a script or style starts, its name in any case ("</STYLE" ends a style too).
+std::size_t findEndTag(std::string_view html, const std::string& name, std::size_t from) {
+    for (std::size_t at = html.find("</", from); at != std::string_view::npos; at = html.find("</", at + 2)) {
+        const std::string_view candidate = html.substr(at + 2, name.size());
+        if (std::equal(candidate.begin(), candidate.end(), name.begin(), name.end(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == b;
+            }))
+            return at;
+    }
+    return std::string_view::npos;
+}
+
+} // namespace
+
 // How deep a page's elements nest, as far as its tags tell: a start tag of an element that only its end
 // tag closes counts one deeper, the end tag one shallower. Elements without content (br, img) and those a
 // later tag may close on its own (p, li, td) are not counted; comments and the text of scripts and styles
@@ -413,19 +429,22 @@ std::size_t nestingDepth(std::string_view html) {
         }
         const bool closing = at + 1 < html.size() && html[at + 1] == '/';
         std::size_t end = at + 1 + (closing ? 1 : 0);
+        // A tag's name runs to a blank, "/" or ">", as the parser reads it: "<style<head>" is no style.
         std::string name;
-        while (end < html.size() && (std::isalnum(static_cast<unsigned char>(html[end])) || html[end] == '!'))
+        while (end < html.size() && !std::isspace(static_cast<unsigned char>(html[end])) && html[end] != '/' &&
+               html[end] != '>')
             name += static_cast<char>(std::tolower(static_cast<unsigned char>(html[end++])));
         const std::size_t close = html.find('>', end);
-        if (name.empty() || close == std::string_view::npos) {
+        if (name.empty() || !(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '!') ||
+            close == std::string_view::npos) {
             ++at;
             continue;
         }
         at = close + 1;
         if (!closing && (name == "script" || name == "style")) {
-            const std::size_t after = html.find("</" + name, at);
-            if (after == std::string_view::npos) break;
-            at = after;
+            // Their text is no markup, up to their end tag; one never closed holds nothing of the rest
+            // from being counted.
+            if (const std::size_t after = findEndTag(html, name, at); after != std::string_view::npos) at = after;
             continue;
         }
         if (html[close - 1] == '/' || kUncounted.contains(name)) continue;

@@ -297,6 +297,10 @@ TEST_F(AlertTest, APageNestedTooDeepIsNotLaidOut) {
     const Case cases[] = {
         {"divs 10,000 deep", repeat("<div>", 10000) + "深" + repeat("</div>", 10000), false},
         {"lists never closed", repeat("<ul><li>", 5000) + "深", false},
+        // What the parser reads as no style or a closed one hides nothing.
+        {"lists after a tag that only starts like a style", "<style<head>x" + repeat("<ul><li>", 5000) + "深", false},
+        {"lists after a style closed in capitals", "<style>p{}</STYLE>" + repeat("<ul><li>", 5000) + "深</style>",
+         false},
         {"divs 200 deep", repeat("<div>", 200) + "深" + repeat("</div>", 200), true},
         {"3,000 paragraphs and breaks never closed", repeat("<p>段<br>", 3000), true},
     };
