@@ -94,19 +94,27 @@ Shaped shapeNow(const std::u32string& text) {
 }
 
 // Shaping is the costly part of a layout and screens measure the same texts over and over (every
-// reload of a list), so shaped paragraphs are kept, a bounded number of them.
+// reload of a list), so shaped paragraphs are kept: a bounded number of them, and a bounded number of
+// characters in all (some 50 bytes each, with their glyphs), so that long texts from the network cannot
+// grow the cache without end. A paragraph longer than the whole bound is not kept.
 ShapedPtr shape(const std::u32string& text) {
     static std::mutex mutex;
     static std::unordered_map<std::u32string, ShapedPtr> cache;
+    static std::size_t keptCharacters = 0;
     constexpr std::size_t kCacheLimit = 4096;
+    constexpr std::size_t kCharacterLimit = 256 * 1024;
     {
         std::lock_guard<std::mutex> lock(mutex);
         if (auto found = cache.find(text); found != cache.end()) return found->second;
     }
     auto shaped = std::make_shared<const Shaped>(shapeNow(text));
+    if (text.size() > kCharacterLimit) return shaped;
     std::lock_guard<std::mutex> lock(mutex);
-    if (cache.size() >= kCacheLimit) cache.clear();
-    cache.emplace(text, shaped);
+    if (cache.size() >= kCacheLimit || keptCharacters + text.size() > kCharacterLimit) {
+        cache.clear();
+        keptCharacters = 0;
+    }
+    if (cache.emplace(text, shaped).second) keptCharacters += text.size();
     return shaped;
 }
 
