@@ -407,56 +407,35 @@ private:
         std::optional<Ref> data;
         std::optional<Ref> time;
     };
-    enum class Name : unsigned char { Unknown, Other, Class, Keys, Objects, String, Data, Time };
+    // The keys those members go by. A key of the file is worked out once (thousands of objects share
+    // the same few): the place of its member in this table plus one, or kOtherKey.
+    using Member = std::optional<Ref> Parts::*;
+    static constexpr std::pair<std::string_view, Member> kMembers[] = {
+        {"$class", &Parts::classRef},  {"NS.keys", &Parts::keys}, {"NS.objects", &Parts::objects},
+        {"NS.string", &Parts::string}, {"NS.data", &Parts::data}, {"NS.time", &Parts::time}};
+    static constexpr unsigned char kUnknownKey = 0;
+    static constexpr unsigned char kOtherKey = 0xFF;
 
-    // What a key of an object's dictionary names; worked out once per key of the file (thousands of
-    // objects share the same few).
-    Name nameOf(Ref key) {
-        if (m_names.empty()) m_names.assign(m_reader.count(), Name::Unknown);
-        if (key < m_names.size() && m_names[key] != Name::Unknown) return m_names[key];
-        static constexpr std::pair<std::string_view, Name> kNames[] = {
-            {"$class", Name::Class},     {"NS.keys", Name::Keys}, {"NS.objects", Name::Objects},
-            {"NS.string", Name::String}, {"NS.data", Name::Data}, {"NS.time", Name::Time}};
-        Name name = Name::Other;
-        for (const auto& [text, known] : kNames)
-            if (m_reader.textEquals(key, text)) {
-                name = known;
+    unsigned char memberOf(Ref key) {
+        if (m_memberOfKey.empty()) m_memberOfKey.assign(m_reader.count(), kUnknownKey);
+        if (key < m_memberOfKey.size() && m_memberOfKey[key] != kUnknownKey) return m_memberOfKey[key];
+        unsigned char member = kOtherKey;
+        for (std::size_t i = 0; i < std::size(kMembers); ++i)
+            if (m_reader.textEquals(key, kMembers[i].first)) {
+                member = static_cast<unsigned char>(i + 1);
                 break;
             }
-        if (key < m_names.size()) m_names[key] = name;
-        return name;
+        if (key < m_memberOfKey.size()) m_memberOfKey[key] = member;
+        return member;
     }
 
     std::optional<Parts> partsOf(Ref object) {
         auto entries = m_reader.dictionaryEntries(object);
         if (!entries) return std::nullopt;
         Parts parts;
-        for (std::uint64_t i = 0; i < entries->keys.size(); ++i) {
-            const Ref value = entries->values[i];
-            switch (nameOf(entries->keys[i])) {
-            case Name::Class:
-                parts.classRef = value;
-                break;
-            case Name::Keys:
-                parts.keys = value;
-                break;
-            case Name::Objects:
-                parts.objects = value;
-                break;
-            case Name::String:
-                parts.string = value;
-                break;
-            case Name::Data:
-                parts.data = value;
-                break;
-            case Name::Time:
-                parts.time = value;
-                break;
-            case Name::Unknown:
-            case Name::Other:
-                break;
-            }
-        }
+        for (std::uint64_t i = 0; i < entries->keys.size(); ++i)
+            if (const unsigned char member = memberOf(entries->keys[i]); member != kOtherKey)
+                parts.*kMembers[member - 1].second = entries->values[i];
         return parts;
     }
 
@@ -626,7 +605,7 @@ private:
     bool m_refused = false;
     std::vector<ClassKind> m_classes;
     // By reference of the file: what a key names.
-    std::vector<Name> m_names;
+    std::vector<unsigned char> m_memberOfKey;
     // Keys' texts once read, by UID, a few places shared: memory stays the same whatever the file.
     struct KnownKey {
         std::uint64_t uid = 0;
