@@ -47,7 +47,8 @@ protected:
         support::VeltaroTest::TearDown();
     }
 
-    template <class Screen> std::shared_ptr<Screen> show(std::shared_ptr<Screen> root) {
+    // The screen at the root of a stack in the tab bar of a key window, the loop not settled.
+    template <class Screen> std::shared_ptr<Screen> present(std::shared_ptr<Screen> root) {
         m_nav = ui::NavigationController::make(root);
         m_nav->setNavigationBarHidden(true);
         m_tabs = std::make_shared<ui::TabBarController>();
@@ -55,6 +56,10 @@ protected:
         m_window = std::make_shared<ui::Window>();
         m_window->setRootViewController(m_tabs);
         m_window->makeKeyAndVisible();
+        return root;
+    }
+    template <class Screen> std::shared_ptr<Screen> show(std::shared_ptr<Screen> root) {
+        present(root);
         settle();
         return root;
     }

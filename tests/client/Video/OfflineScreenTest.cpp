@@ -57,13 +57,7 @@ protected:
         screen->setVideoId(videoId);
         screen->setTitleStr(title);
         screen->setBigTitleStr(kSection);
-        m_nav = ui::NavigationController::make(screen);
-        m_nav->setNavigationBarHidden(true);
-        m_tabs = std::make_shared<ui::TabBarController>();
-        m_tabs->setViewControllers({m_nav});
-        m_window = std::make_shared<ui::Window>();
-        m_window->setRootViewController(m_tabs);
-        m_window->makeKeyAndVisible();
+        present(screen);
         screen->view();
         return screen;
     }
