@@ -227,6 +227,10 @@ std::shared_ptr<ui::CollectionViewCell> QuestionPager::cellForItemAtIndexPath(ui
             core::leadingDouble(stem->stringByEvaluatingJavaScriptFromString("document.body.scrollHeight"));
         stem->setFrame({10, 30, w - 20, s * ui::Screen::height() / 736 / 2.5 + 15});
     }
+    // Neither height above is the page's own (its style sets 16-pixel text on 20-pixel lines inside
+    // the page's margins), so a stem of a few lines would be cut at its frame: the frame is at least
+    // as high as the page laid out.
+    if (stem->pageHeight() > stem->frame().height()) stem->setFrame({10, 30, w - 20, stem->pageHeight()});
 
     auto type = cell->datiType();
     type->setFrame({15, 10, 50, 20});

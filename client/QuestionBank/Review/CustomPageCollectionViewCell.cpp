@@ -243,6 +243,10 @@ void CustomPageCollectionViewCell::fill(const JieXiModel& record, const Analysis
             m_questionweb->stringByEvaluatingJavaScriptFromString("document.body.scrollHeight").c_str());
         m_questionweb->setFrame({10, 0, w - 20, document * h / kDocumentDesignHeight / 2.5 + 15});
     }
+    // As on the practice page, the stem's frame is at least as high as its page laid out, or a stem
+    // of a few lines is cut.
+    if (m_questionweb->pageHeight() > m_questionweb->frame().height())
+        m_questionweb->setFrame({10, 0, w - 20, m_questionweb->pageHeight()});
     const double stemBottom = m_questionweb->frame().maxY();
     place(m_line0, {0, stemBottom, w, 1});
 
@@ -297,8 +301,11 @@ void CustomPageCollectionViewCell::fill(const JieXiModel& record, const Analysis
         m_jiexiLab2->loadHTMLString(pager.reSizeImageWithHTML(html));
         const double document = std::atof(
             m_jiexiLab2->stringByEvaluatingJavaScriptFromString("document.body.scrollHeight").c_str());
-        const double height =
-            pro49 ? document * h / kDocumentDesignHeight * 0.5 + 15 : document * h / kDocumentDesignHeight;
+        // The page's height scaled to the screen is less than the page itself on a screen lower
+        // than the design's, which cut every analysis of three lines or more: the frame never is.
+        const double height = std::max(
+            document,
+            pro49 ? document * h / kDocumentDesignHeight * 0.5 + 15 : document * h / kDocumentDesignHeight);
         m_jiexiLab2->setFrame({left, m_jiexiLab->frame().maxY(), w - 20, height});
         place(m_line, {0, m_jiexiLab2->frame().maxY(), w, 1});
         place(m_jiexiLab3, {m_jiexiLab->frame().maxX() + 5, m_rightLab->frame().maxY() + 10, 300, 20});

@@ -352,6 +352,19 @@ TEST_F(PagerTest, Project49StemsAreWrappedInTheirOwnStyle) {
               0u);
 }
 
+TEST_F(PagerTest, AStemsFrameHoldsItsWholePageInEitherStyle) {
+    open();
+    for (const char* project : {"1401", "49"}) {
+        SignInKeys::setPro(core::Value(project));
+        m_practice->pageCollection()->reloadData();
+        // The first question's stem takes two lines.
+        auto stem = page(0)->questionWeb();
+        EXPECT_GT(stem->pageHeight(), 40) << project;
+        EXPECT_GE(stem->frame().height(), stem->pageHeight()) << project;
+        EXPECT_GT(page(0)->line()->frame().y(), stem->frame().maxY()) << project;
+    }
+}
+
 TEST_F(PagerTest, RowsOfNullsAreLaidOutAsSingleChoiceWithoutOptions) {
     injectFault(std::string(kService) + "GetQuestionNum", server::Fault::of(server::Fault::Kind::NullFields));
     auto practice = open();

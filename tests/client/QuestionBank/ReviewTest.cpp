@@ -208,8 +208,11 @@ TEST_F(ReviewTest, AnalysisTextsAreWrappedAndOnlyTheFirstAnalysisShows) {
     EXPECT_EQ(cell->jiexiLab()->text(), "解析:");
     EXPECT_EQ(cell->jiexiLab3()->text(), "(来自: 名师)");
     EXPECT_FALSE(cell->line()->isHidden());
-    const double document = cell->jiexiLab2()->pageHeight();
-    EXPECT_NEAR(cell->jiexiLab2()->frame().height(), std::ceil(document) * ui::Screen::height() / 736, 1e-9);
+    // On a screen lower than the design's the page's height scaled to the screen would cut the page;
+    // the frame holds the whole page, and so does the stem's.
+    ASSERT_LT(ui::Screen::height(), 736);
+    EXPECT_EQ(cell->jiexiLab2()->frame().height(), std::ceil(cell->jiexiLab2()->pageHeight()));
+    EXPECT_GE(cell->questionweb()->frame().height(), cell->questionweb()->pageHeight());
     EXPECT_EQ(cell->laiyuan2()->text(), "货币市场");
     EXPECT_EQ(imageOf(*cell->nanDuImg()), "difficult@2x.png");
     EXPECT_EQ(cell->pageScroll()->contentSize().height, cell->nanDuImg()->frame().y() + 156);
@@ -217,8 +220,10 @@ TEST_F(ReviewTest, AnalysisTextsAreWrappedAndOnlyTheFirstAnalysisShows) {
     SignInKeys::setPro(core::Value("49"));
     cell->fill(JieXiModel(core::Value(row)), pager->variant(), *pager);
     EXPECT_EQ(cell->jiexiLab2()->loadedHTML(), "<style>img {vertical-align:middle;}</style><p>一</p>");
-    EXPECT_NEAR(cell->jiexiLab2()->frame().height(),
-                std::ceil(cell->jiexiLab2()->pageHeight()) * ui::Screen::height() / 736 * 0.5 + 15, 1e-9);
+    for (const auto& web : {cell->jiexiLab2(), cell->questionweb()}) {
+        EXPECT_GT(web->pageHeight(), 0);
+        EXPECT_GE(web->frame().height(), web->pageHeight());
+    }
 }
 
 TEST_F(ReviewTest, TheReportCountsOpensQuestionsAndKeepsItsCacheForItsOwnPaper) {
