@@ -230,7 +230,8 @@ std::shared_ptr<ui::CollectionViewCell> QuestionPager::cellForItemAtIndexPath(ui
     // Neither height above is the page's own (its style sets 16-pixel text on 20-pixel lines inside
     // the page's margins), so a stem of a few lines would be cut at its frame: the frame is at least
     // as high as the page laid out.
-    if (stem->pageHeight() > stem->frame().height()) stem->setFrame({10, 30, w - 20, stem->pageHeight()});
+    const double stemTextHeight = stem->frame().height();
+    if (stem->pageHeight() > stemTextHeight) stem->setFrame({10, 30, w - 20, stem->pageHeight()});
 
     auto type = cell->datiType();
     type->setFrame({15, 10, 50, 20});
@@ -239,7 +240,7 @@ std::shared_ptr<ui::CollectionViewCell> QuestionPager::cellForItemAtIndexPath(ui
     type->setTextColor(kAccent);
     type->setText(typeText(multiple));
 
-    const double bottom = layoutOptions(*cell, *question, multiple, stem->frame().maxY());
+    const double bottom = layoutOptions(*cell, *question, multiple, stem->frame().maxY(), stemTextHeight);
     styleLetterButtons(*cell, *question, row, multiple);
     drawSavedAnswer(*cell, *question, row, multiple);
     cell->pageScroll()->setContentSize({w, bottom + 160});
@@ -248,8 +249,8 @@ std::shared_ptr<ui::CollectionViewCell> QuestionPager::cellForItemAtIndexPath(ui
 }
 
 double QuestionPager::layoutOptions(CustomDatiCollectionViewCell& cell, const TextPaperModel& question,
-                                    bool multiple, double stemBottom) {
-    placeSeparator(cell, multiple, stemBottom);
+                                    bool multiple, double stemBottom, double stemTextHeight) {
+    placeSeparator(cell, multiple, stemBottom, stemTextHeight);
     const auto options = question.optionTexts();
     const int firstTag = multiple ? CustomDatiCollectionViewCell::kMulOptionTag
                                   : CustomDatiCollectionViewCell::kRadioOptionTag;
@@ -285,7 +286,7 @@ double QuestionPager::layoutOptions(CustomDatiCollectionViewCell& cell, const Te
     return bottom;
 }
 
-void QuestionPager::placeSeparator(CustomDatiCollectionViewCell& cell, bool, double stemBottom) {
+void QuestionPager::placeSeparator(CustomDatiCollectionViewCell& cell, bool, double stemBottom, double) {
     cell.line()->setFrame({1, stemBottom + 5, ui::Screen::width() - 1, 0.5});
     cell.line()->setBackgroundColor(ui::Color::rgb(204, 204, 204));
 }

@@ -103,8 +103,10 @@ protected:
     virtual std::string typeText(bool multiple) const { return multiple ? "(多选题)" : "单选题"; }
     // Lays out the separator, the option views and the letter buttons of a page; answers the bottom
     // of the last option view. The two screens differ only in where the separator and each option go.
+    // stemTextHeight is the height the stem was given for its text, before its frame grew to hold its
+    // whole page.
     double layoutOptions(CustomDatiCollectionViewCell& cell, const TextPaperModel& question, bool multiple,
-                         double stemBottom);
+                         double stemBottom, double stemTextHeight);
     struct OptionRun {
         CustomDatiCollectionViewCell& cell;
         const TextPaperModel& question;
@@ -117,7 +119,8 @@ protected:
         ui::Rect web;
         ui::Rect button;
     };
-    virtual void placeSeparator(CustomDatiCollectionViewCell& cell, bool multiple, double stemBottom);
+    virtual void placeSeparator(CustomDatiCollectionViewCell& cell, bool multiple, double stemBottom,
+                                double stemTextHeight);
     virtual OptionPlace placeOption(OptionRun& run, int index, const std::string& text);
     void styleLetterButtons(CustomDatiCollectionViewCell& cell, const TextPaperModel& question,
                             std::size_t row, bool multiple);

@@ -77,10 +77,12 @@ void TextPaperViewController::timerFireMethod() {
     setTureTime(usedTimeText(m_bigTime - m_tureExamTextTime));
 }
 
-void TextPaperViewController::placeSeparator(CustomDatiCollectionViewCell& cell, bool, double stemBottom) {
-    // Under a stem lower than 30 points the separator keeps its distance further down.
+void TextPaperViewController::placeSeparator(CustomDatiCollectionViewCell& cell, bool, double stemBottom,
+                                              double stemTextHeight) {
+    // Under a stem whose text is lower than 30 points (one line) the separator keeps its distance
+    // further down.
     const double w = ui::Screen::width();
-    if (cell.questionWeb()->frame().height() < 30)
+    if (stemTextHeight < 30)
         cell.line()->setFrame({1, stemBottom + 55, w - 1, 1});
     else
         cell.line()->setFrame({1, stemBottom + 25, w - 1, 1});

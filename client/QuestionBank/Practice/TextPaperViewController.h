@@ -30,7 +30,8 @@ protected:
     std::optional<core::Value> paperIdForSheet() const override { return m_TestPPKID; }
     void timerFireMethod() override;
     std::string typeText(bool multiple) const override { return multiple ? "(多选题)" : "(单选题)"; }
-    void placeSeparator(CustomDatiCollectionViewCell& cell, bool multiple, double stemBottom) override;
+    void placeSeparator(CustomDatiCollectionViewCell& cell, bool multiple, double stemBottom,
+                        double stemTextHeight) override;
     OptionPlace placeOption(OptionRun& run, int index, const std::string& text) override;
     void drawSavedAnswer(CustomDatiCollectionViewCell& cell, TextPaperModel& question, std::size_t row,
                          bool multiple) override;

@@ -57,6 +57,20 @@ TEST_F(PaperTest, APaperResumesAtItsLastAnsweredQuestionWithItsSavedAnswersShown
     EXPECT_EQ(paper->mulAnswer(1), (std::vector<std::string>{"A、", "B、"}));
 }
 
+// A stem holds its whole page; the separator keeps further down under a stem whose text measures one
+// line (row 5) than under one of two (row 6), whatever its page adds.
+TEST_F(PaperTest, TheStemHoldsItsPageAndTheSeparatorFollowsTheStemsText) {
+    signIn("10001");
+    open();
+    for (const auto& [row, gap] : {std::pair{5, 55.0}, std::pair{6, 25.0}}) {
+        auto cell = page(row);
+        ASSERT_TRUE(cell) << row;
+        auto stem = cell->questionWeb();
+        EXPECT_GE(stem->frame().height(), stem->pageHeight()) << row;
+        EXPECT_EQ(cell->line()->frame().y(), stem->frame().maxY() + gap) << row;
+    }
+}
+
 TEST_F(PaperTest, PagingPastAnUntouchedSavedAnswerSendsNothingAndATickAddsToIt) {
     signIn("10001");
     open();
