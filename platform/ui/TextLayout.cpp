@@ -66,6 +66,15 @@ double fallbackAdvance(char32_t c) {
     return isWide(c) ? 1 : 0.55;
 }
 
+} // namespace
+
+std::vector<LineBreak> lineBreaksOf(const std::u32string& text) {
+    TextEngine* engine = TextEngine::shared();
+    return engine ? engine->lineBreaks(text) : fallbackBreaks(text);
+}
+
+namespace {
+
 Shaped shapeNow(const std::u32string& text) {
     Shaped s;
     s.text = text;
@@ -88,7 +97,7 @@ Shaped shapeNow(const std::u32string& text) {
             s.glyphs.push_back({0, static_cast<std::uint32_t>(i), a, 0, 0});
         }
     }
-    s.breaks = engine ? engine->lineBreaks(text) : fallbackBreaks(text);
+    s.breaks = lineBreaksOf(text);
     s.breaks.resize(n, LineBreak::None);
     return s;
 }

@@ -12,10 +12,21 @@
 #include <linebreak.h>
 
 #include <string>
+#include <string_view>
 
 namespace ui {
 
 namespace {
+
+bool isBlank(char32_t c) {
+    return c == U' ' || c == U'\t' || c == U'\u00a0' || c == U'\u3000';
+}
+
+// Punctuation that closes what comes before it, Chinese and Latin.
+bool isClosingPunctuation(char32_t c) {
+    static constexpr std::u32string_view kClosing = U"。，、．：；！？）》〉」』】〕〗〙〛］｝.,:;!?)]}";
+    return kClosing.find(c) != std::u32string_view::npos;
+}
 
 class FontShaper final : public TextEngine {
 public:
@@ -71,17 +82,22 @@ public:
         return glyphs;
     }
 
+    // The Unicode rules, and one rule more: a line never starts with closing punctuation, even after
+    // blanks. (The rules allow a break between two ideographic spaces, so "（　　）。" could leave
+    // "）。" at the start of a line.)
     std::vector<LineBreak> lineBreaks(const std::u32string& text) override {
         std::vector<char> breaks(text.size(), LINEBREAK_NOBREAK);
         if (!text.empty())
             set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(text.data()), text.size(), "zh",
                                  breaks.data());
-        std::vector<LineBreak> out;
-        out.reserve(breaks.size());
-        for (char b : breaks)
-            out.push_back(b == LINEBREAK_MUSTBREAK    ? LineBreak::Must
-                          : b == LINEBREAK_ALLOWBREAK ? LineBreak::Allowed
-                                                      : LineBreak::None);
+        std::vector<LineBreak> out(breaks.size(), LineBreak::None);
+        bool closingAhead = false; // whether the first character after i that is not a blank closes
+        for (std::size_t i = breaks.size(); i-- > 0;) {
+            out[i] = breaks[i] == LINEBREAK_MUSTBREAK                     ? LineBreak::Must
+                     : breaks[i] == LINEBREAK_ALLOWBREAK && !closingAhead ? LineBreak::Allowed
+                                                                          : LineBreak::None;
+            if (!isBlank(text[i])) closingAhead = isClosingPunctuation(text[i]);
+        }
         return out;
     }
 

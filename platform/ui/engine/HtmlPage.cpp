@@ -3,11 +3,11 @@
 // (veltaro-html.so) the first time a page is laid out.
 #include "platform/core/Log.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/WebLinks.h"
 #include "platform/ui/WebPage.h"
 
-#include <linebreak.h>
 #include <litehtml.h>
 #include <litehtml/el_text.h>
 
@@ -313,28 +313,40 @@ public:
         culture = "CN";
     }
 
-    // Words end where the Unicode rules allow a line to break, so Chinese text wraps between its
+    // Words end where a label's line may break (lineBreaksOf), so Chinese text wraps between its
     // characters but never before closing punctuation.
     void split_text(const char* text, const std::function<void(const litehtml::tchar_t*)>& onWord,
                     const std::function<void(const litehtml::tchar_t*)>& onSpace) override {
         if (!text) return;
-        const std::string s(text);
-        std::vector<char> breaks(s.size(), LINEBREAK_NOBREAK);
-        static std::once_flag once;
-        std::call_once(once, [] { init_linebreak(); });
-        if (!s.empty())
-            set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(s.data()), s.size(), "zh", breaks.data());
+        const std::string_view s(text);
+        // The text's characters, and the byte each ends at.
+        std::u32string points;
+        std::vector<std::size_t> ends;
+        for (std::size_t i = 0; i < s.size();) {
+            const auto lead = static_cast<unsigned char>(s[i]);
+            const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+            const std::vector<char32_t> decoded = codePoints(s.substr(i, length));
+            const std::size_t used = decoded.size() == 1 ? std::min(length, s.size() - i) : 1;
+            points.push_back(decoded.empty() ? U'\uFFFD' : decoded.front());
+            ends.push_back(i + used - 1);
+            i += used;
+        }
+        const std::vector<LineBreak> breaks = lineBreaksOf(points);
         std::string word;
+        std::size_t point = 0;
         for (std::size_t i = 0; i < s.size(); ++i) {
             if (isSpace(s[i])) {
                 if (!word.empty()) onWord(word.c_str());
                 word.clear();
                 const char space[2] = {s[i], 0};
                 onSpace(space);
+                if (point < ends.size() && ends[point] == i) ++point;
                 continue;
             }
             word += s[i];
-            const bool allowed = breaks[i] == LINEBREAK_ALLOWBREAK || breaks[i] == LINEBREAK_MUSTBREAK;
+            if (point >= ends.size() || ends[point] != i) continue;
+            const bool allowed = point < breaks.size() && breaks[point] != LineBreak::None;
+            ++point;
             if (allowed && i + 1 < s.size() && !isSpace(s[i + 1])) {
                 onWord(word.c_str());
                 word.clear();

@@ -7,12 +7,15 @@
 #include "platform/ui/Debounce.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/ViewQuery.h"
 #include "platform/ui/WebLinks.h"
 #include "platform/ui/WebView.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Window.h"
+
+#include <map>
 
 using namespace ui;
 
@@ -339,6 +342,38 @@ TEST_F(AlertTest, WebViewAnswersAnElementsHeightById) {
         std::to_string(one));
     EXPECT_LT(one, std::stoi(web->stringByEvaluatingJavaScriptFromString("document.body.offsetHeight")));
     EXPECT_EQ(heightOf("短的一行", "missing"), "");
+}
+
+// A page's lines break as a label's do: at any width, no line starts with closing punctuation, not
+// even after the blanks of "（　　）".
+TEST_F(AlertTest, APagesLinesNeverStartWithClosingPunctuation) {
+    struct Lines : PageCanvas {
+        std::map<double, std::string> byTop;
+        void fill(Rect, Color, double) override {}
+        void text(const TextLayout& layout, Point topLeft, Color) override {
+            for (const auto& line : layout.lines())
+                byTop[topLeft.y] += line.text;
+        }
+        void image(const Image&, Rect) override {}
+        void pushClip(Rect, double) override {}
+        void popClip() override {}
+    };
+    const std::string blank = "\u3000";
+    for (double width = 120; width <= 320; width += 4) {
+        auto web = std::make_shared<WebView>(Rect(0, 0, width, 100));
+        web->loadHTMLString("<style>*{font-size:16px;line-height:20px;}</style><p>国际货币基金组织的主要职责是（" +
+                            blank + blank + "）。下列属于货币市场的有（" + blank + blank + "）。</p>");
+        ASSERT_TRUE(web->page());
+        Lines lines;
+        web->page()->draw(lines, {0, 0}, {0, 0, width, 1000});
+        ASSERT_GT(lines.byTop.size(), 1u) << width;
+        for (auto [top, text] : lines.byTop) {
+            while (text.rfind(blank, 0) == 0 || text.rfind(" ", 0) == 0)
+                text.erase(0, text[0] == ' ' ? 1 : blank.size());
+            for (const char* closing : {"。", "，", "、", "）", "》"})
+                EXPECT_NE(text.rfind(closing, 0), 0u) << width << ": " << text;
+        }
+    }
 }
 
 // The size a picture's header gives, read without decoding: PNG, GIF and JPEG (its frame header after

@@ -67,6 +67,8 @@ TEST(TextLayout, LabelsTruncateWrapAndBreakByTheUnicodeRules) {
         // Five characters fit a line; the sixth is "。", which may not start one, so the fifth moves.
         {"closing punctuation at the break", "一二三四五。六七", 5.2 * wide, 0, 3, {"一二三四", "五。六七"}},
         {"a list comma at the break", "二月、五月、8月和11月", 5.2 * wide, 0, 3, {}},
+        // The rules allow a break between the two blanks; the bracket still keeps to its line.
+        {"a closing bracket after blanks", "一二三（\u3000\u3000）。", 5.2 * wide, 0, 3, {"一二三", "（\u3000\u3000）。"}},
         {"mixed Latin and CJK",
          "学习Veltaro课程Online",
          textWidth("学习Velta", font),
