@@ -374,6 +374,31 @@ void visit(const litehtml::element::ptr& element,
         visit(element->get_child(static_cast<int>(i)), f);
 }
 
+// What laying a page out costs, roughly: each element as much as it is deep (its style is looked up
+// through its ancestors), and 2.3 times more for each table around it, whose cells the engine lays out
+// more than once (at their narrowest and widest, then in place): ten tables deep, one cell's text costs
+// as much as 4,000 texts outside any table.
+double layoutCost(const litehtml::element::ptr& root) {
+    double cost = 0;
+    struct Pending {
+        litehtml::element::ptr element;
+        double weight;
+        double depth;
+    };
+    std::vector<Pending> pending{{root, 1.0, 1.0}};
+    while (!pending.empty()) {
+        auto [element, weight, depth] = std::move(pending.back());
+        pending.pop_back();
+        if (!element) continue;
+        cost += weight * depth;
+        const litehtml::style_display display = element->get_display();
+        const bool table = display == litehtml::display_table || display == litehtml::display_inline_table;
+        for (std::size_t i = 0, n = element->get_children_count(); i < n; ++i)
+            pending.push_back({element->get_child(static_cast<int>(i)), table ? weight * 2.3 : weight, depth + 1});
+    }
+    return cost;
+}
+
 bool isTextLeaf(const litehtml::element::ptr& element) {
     return dynamic_cast<litehtml::el_text*>(element.get()) != nullptr;
 }
@@ -402,6 +427,9 @@ std::string collapseBlanks(const std::string& text) {
 // A page nested deeper than this is not laid out: the engine's time grows with the square of the depth
 // (seconds at a few thousand) and its recursion with the depth itself, and no article nests so deep.
 constexpr std::size_t kMaxNesting = 256;
+// Nor one whose layout would cost more than this (layoutCost): a second or more. An article costs some
+// thousands; tables nested ten deep around a line of text cost 1.8 million, twelve deep 12 million.
+constexpr double kMaxLayoutCost = 2e6;
 
 namespace {
 
@@ -512,6 +540,11 @@ std::unique_ptr<WebPage> HtmlPage::make(const std::string& html, const std::stri
     page->m_document = litehtml::document::createFromString(source.c_str(), &page->m_container,
                                                             &pageContext(!declaresDocumentType(source)));
     if (!page->m_document) return nullptr;
+    if (const double cost = layoutCost(page->m_document->root()); cost > kMaxLayoutCost) {
+        core::log("网页排版代价 " + std::to_string(static_cast<long long>(cost)) + "，超过 " +
+                  std::to_string(static_cast<long long>(kMaxLayoutCost)) + "，不排版: " + baseUrl);
+        return nullptr;
+    }
     page->m_document->render(static_cast<int>(page->m_width));
     return page;
 }

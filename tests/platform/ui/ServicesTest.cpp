@@ -305,6 +305,15 @@ TEST_F(AlertTest, APageNestedTooDeepIsNotLaidOut) {
         {"lists after a style closed in capitals", "<style>p{}</STYLE>" + repeat("<ul><li>", 5000) + "深</style>",
          false},
         {"divs 200 deep", repeat("<div>", 200) + "深" + repeat("</div>", 200), true},
+        // The engine lays out the cells of a table more than once, so each table inside a table takes
+        // more than twice the time.
+        {"tables 14 deep", repeat("<table><tr><td>", 14) + "深" + repeat("</td></tr></table>", 14), false},
+        {"tables 6 deep, twice", repeat(repeat("<table><tr><td>", 6) + "段" + repeat("</td></tr></table>", 6), 2),
+         true},
+        // Each table inside a table doubles the engine's time and more.
+        {"tables 14 deep", repeat("<table><tr><td>", 14) + "深" + repeat("</td></tr></table>", 14), false},
+        {"tables 6 deep, twice", repeat(repeat("<table><tr><td>", 6) + "深" + repeat("</td></tr></table>", 6), 2),
+         true},
         {"3,000 paragraphs and breaks never closed", repeat("<p>段<br>", 3000), true},
     };
     for (const Case& c : cases) {
