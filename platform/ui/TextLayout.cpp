@@ -70,7 +70,9 @@ double fallbackAdvance(char32_t c) {
 
 std::vector<LineBreak> lineBreaksOf(const std::u32string& text) {
     TextEngine* engine = TextEngine::shared();
-    return engine ? engine->lineBreaks(text) : fallbackBreaks(text);
+    std::vector<LineBreak> breaks = engine ? engine->lineBreaks(text) : fallbackBreaks(text);
+    breaks.resize(text.size(), LineBreak::None);
+    return breaks;
 }
 
 namespace {
@@ -98,7 +100,6 @@ Shaped shapeNow(const std::u32string& text) {
         }
     }
     s.breaks = lineBreaksOf(text);
-    s.breaks.resize(n, LineBreak::None);
     return s;
 }
 

@@ -30,15 +30,15 @@ struct TextLine {
     std::vector<TextGlyph> glyphs;
 };
 
+// Where a text may break, after each of its characters (one answer each): what the layout itself breaks by
+// (the text engine's rules, or blanks and wide characters without the engine). Web pages break by it too.
+std::vector<LineBreak> lineBreaksOf(const std::u32string& text);
+
 // A text laid out in the real font: shaped, broken into lines by the Unicode line-breaking rules
 // (no line starts with closing punctuation, a Latin word is split only when it is wider than a line)
 // and, when it needs more lines than it may have, ended as its line-break mode says. Measuring and
 // drawing use the same layout, so a text is drawn exactly where it was measured. Deterministic for a
 // given font file. "\n" always breaks; maxLines 0 means as many lines as the text needs.
-// Where a text may break, after each of its characters: what the layout itself breaks by (the text
-// engine's rules, or blanks and wide characters without the engine). Web pages break by it too.
-std::vector<LineBreak> lineBreaksOf(const std::u32string& text);
-
 class TextLayout {
 public:
     static TextLayout make(std::string_view text, const Font& font, double maxWidth = 1e9, int maxLines = 0,

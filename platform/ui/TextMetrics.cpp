@@ -6,35 +6,27 @@
 
 namespace ui {
 
+char32_t codePointAt(std::string_view text, std::size_t at, std::size_t& length) {
+    const auto c = static_cast<unsigned char>(text[at]);
+    const std::size_t extra = c >= 0xF0 && c < 0xF8 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    length = 1;
+    if (c >= 0xF8 || (c >= 0x80 && c < 0xC0) || at + extra >= text.size() + (extra ? 0 : 1)) return c;
+    char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+    for (std::size_t k = 1; k <= extra; ++k) {
+        const auto cc = static_cast<unsigned char>(text[at + k]);
+        if ((cc & 0xC0) != 0x80) return c;
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    length = extra + 1;
+    return cp;
+}
+
 std::vector<char32_t> codePoints(std::string_view text) {
     std::vector<char32_t> out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        auto c = static_cast<unsigned char>(text[i]);
-        int extra = c >= 0xF0 && c < 0xF8 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        if (c >= 0xF8 || (c >= 0x80 && c < 0xC0) || i + extra >= text.size() + (extra ? 0 : 1)) {
-            out.push_back(c);
-            ++i;
-            continue;
-        }
-        char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            auto cc = static_cast<unsigned char>(text[i + k]);
-            if ((cc & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(c);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += extra + 1;
-    }
+    std::size_t length = 1;
+    for (std::size_t i = 0; i < text.size(); i += length)
+        out.push_back(codePointAt(text, i, length));
     return out;
 }
 

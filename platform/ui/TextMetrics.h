@@ -24,5 +24,8 @@ std::vector<std::string> wrapText(std::string_view text, const Font& font, doubl
 
 // Code points of a UTF-8 text; invalid bytes count as one character each.
 std::vector<char32_t> codePoints(std::string_view text);
+// The code point that starts at text[at] (at < text.size()) and the number of bytes it takes: a byte
+// that starts no well-formed character is a character of its own, one byte long.
+char32_t codePointAt(std::string_view text, std::size_t at, std::size_t& length);
 
 } // namespace ui

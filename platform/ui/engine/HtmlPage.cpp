@@ -319,35 +319,28 @@ public:
                     const std::function<void(const litehtml::tchar_t*)>& onSpace) override {
         if (!text) return;
         const std::string_view s(text);
-        // The text's characters, and the byte each ends at.
+        // The text's characters and how many bytes each takes.
         std::u32string points;
-        std::vector<std::size_t> ends;
-        for (std::size_t i = 0; i < s.size();) {
-            const auto lead = static_cast<unsigned char>(s[i]);
-            const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-            const std::vector<char32_t> decoded = codePoints(s.substr(i, length));
-            const std::size_t used = decoded.size() == 1 ? std::min(length, s.size() - i) : 1;
-            points.push_back(decoded.empty() ? U'\uFFFD' : decoded.front());
-            ends.push_back(i + used - 1);
-            i += used;
+        std::vector<std::size_t> lengths;
+        std::size_t length = 1;
+        for (std::size_t at = 0; at < s.size(); at += length) {
+            points.push_back(codePointAt(s, at, length));
+            lengths.push_back(length);
         }
         const std::vector<LineBreak> breaks = lineBreaksOf(points);
         std::string word;
-        std::size_t point = 0;
-        for (std::size_t i = 0; i < s.size(); ++i) {
-            if (isSpace(s[i])) {
+        std::size_t at = 0;
+        for (std::size_t k = 0; k < points.size(); at += lengths[k++]) {
+            if (isSpace(s[at])) {
                 if (!word.empty()) onWord(word.c_str());
                 word.clear();
-                const char space[2] = {s[i], 0};
+                const char space[2] = {s[at], 0};
                 onSpace(space);
-                if (point < ends.size() && ends[point] == i) ++point;
                 continue;
             }
-            word += s[i];
-            if (point >= ends.size() || ends[point] != i) continue;
-            const bool allowed = point < breaks.size() && breaks[point] != LineBreak::None;
-            ++point;
-            if (allowed && i + 1 < s.size() && !isSpace(s[i + 1])) {
+            word += s.substr(at, lengths[k]);
+            const std::size_t next = at + lengths[k];
+            if (breaks[k] != LineBreak::None && next < s.size() && !isSpace(s[next])) {
                 onWord(word.c_str());
                 word.clear();
             }
@@ -394,7 +387,8 @@ double layoutCost(const litehtml::element::ptr& root) {
         const litehtml::style_display display = element->get_display();
         const bool table = display == litehtml::display_table || display == litehtml::display_inline_table;
         for (std::size_t i = 0, n = element->get_children_count(); i < n; ++i)
-            pending.push_back({element->get_child(static_cast<int>(i)), table ? weight * 2.3 : weight, depth + 1});
+            pending.push_back(
+                {element->get_child(static_cast<int>(i)), table ? weight * 2.3 : weight, depth + 1});
     }
     return cost;
 }
@@ -437,9 +431,8 @@ namespace {
 std::size_t findEndTag(std::string_view html, const std::string& name, std::size_t from) {
     for (std::size_t at = html.find("</", from); at != std::string_view::npos; at = html.find("</", at + 2)) {
         const std::string_view candidate = html.substr(at + 2, name.size());
-        if (std::equal(candidate.begin(), candidate.end(), name.begin(), name.end(), [](char a, char b) {
-                return std::tolower(static_cast<unsigned char>(a)) == b;
-            }))
+        if (std::equal(candidate.begin(), candidate.end(), name.begin(), name.end(),
+                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }))
             return at;
     }
     return std::string_view::npos;
@@ -471,8 +464,8 @@ std::size_t nestingDepth(std::string_view html) {
         std::size_t end = at + 1 + (closing ? 1 : 0);
         // A tag's name runs to a blank, "/" or ">", as the parser reads it: "<style<head>" is no style.
         std::string name;
-        while (end < html.size() && !std::isspace(static_cast<unsigned char>(html[end])) && html[end] != '/' &&
-               html[end] != '>')
+        while (end < html.size() && !std::isspace(static_cast<unsigned char>(html[end])) &&
+               html[end] != '/' && html[end] != '>')
             name += static_cast<char>(std::tolower(static_cast<unsigned char>(html[end++])));
         const std::size_t close = html.find('>', end);
         if (name.empty() || !(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '!') ||
@@ -484,7 +477,8 @@ std::size_t nestingDepth(std::string_view html) {
         if (!closing && (name == "script" || name == "style")) {
             // Their text is no markup, up to their end tag; one never closed holds nothing of the rest
             // from being counted.
-            if (const std::size_t after = findEndTag(html, name, at); after != std::string_view::npos) at = after;
+            if (const std::size_t after = findEndTag(html, name, at); after != std::string_view::npos)
+                at = after;
             continue;
         }
         if (html[close - 1] == '/' || kUncounted.contains(name)) continue;
