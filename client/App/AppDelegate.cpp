@@ -346,18 +346,19 @@ void AppDelegate::didBecomeActive(ui::Application&) {
     // One truth for the lists: the lists held (the offline screen works on the same objects) are put in
     // order where they are, records with a running transfer untouched; the files are read only when no
     // list is held (the first activation, after an account switch).
+    const bool read = !m_downloadingItems || !m_downloadFinishItems;
     if (!m_downloadingItems)
         m_downloadingItems = std::make_shared<DWDownloadItems>(DWDownloadItems::kDownloadingFileName);
     if (!m_downloadFinishItems)
         m_downloadFinishItems = std::make_shared<DWDownloadItems>(DWDownloadItems::kFinishedFileName);
+    // A run ended between the two writes of a finish left the lesson in both files.
+    if (read && m_downloadingItems->dropFinished(*m_downloadFinishItems))
+        writeDownloadLists(ChangedLists::Downloading);
     m_downloadingItems->normaliseOnActivation();
 }
 
 void AppDelegate::writeDownloadLists(ChangedLists changed) {
-    if (m_downloadingItems && changed != ChangedLists::Finished)
-        m_downloadingItems->writeToPlistFile(DWDownloadItems::kDownloadingFileName);
-    if (m_downloadFinishItems && changed != ChangedLists::Downloading)
-        m_downloadFinishItems->writeToPlistFile(DWDownloadItems::kFinishedFileName);
+    DWDownloadItems::writeLists(m_downloadingItems.get(), m_downloadFinishItems.get(), changed);
 }
 
 void AppDelegate::saveRunState() {

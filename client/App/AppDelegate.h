@@ -87,8 +87,9 @@ public:
         m_downloadFinishItems = std::move(items);
     }
     // Writes the lists held that changed to their files at once: after an addition (the downloading
-    // list), a finish (both) and a deletion (the list it left), so that a process that is killed loses
-    // neither finished nor queued lessons. A list that did not change is not encoded again.
+    // list), a finish (both, the finished list first) and a deletion (the list it left), so that a process
+    // that is killed loses neither finished nor queued lessons. A list that did not change is not encoded
+    // again.
     void writeDownloadLists(ChangedLists changed = ChangedLists::Both);
 
 private:

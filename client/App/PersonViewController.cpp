@@ -208,8 +208,12 @@ void PersonViewController::alertViewClickedButtonAtIndex(ui::AlertView&, int ind
     removeDocument(DWDownloadItems::kDownloadingFileName);
     removeDocument(DWDownloadItems::kFinishedFileName);
     if (auto app = AppDelegate::current()) {
+        // The previous student's videos go with the lists that named them: nothing could reach them again.
+        const auto downloading = app->downloadingItems();
+        const auto finished = app->downloadFinishItems();
         app->setDownloadFinishItems(nullptr);
         app->setDownloadingItems(nullptr);
+        DWDownloadItems::removeVideoFiles({downloading.get(), finished.get()});
     }
     getLoginRequest2();
 }

@@ -39,7 +39,6 @@ DWDownloadItem::DWDownloadItem(const core::Value& item, const core::FileSizes& s
     : m_titleStr(scalarField(item["titleStr"])), m_sectionStr(scalarField(item["sectionStr"])),
       m_definition(scalarField(item["definition"])), m_videoId(scalarField(item["videoId"])),
       m_videoFileSize(item["videoFileSize"].integerValue()),
-      m_videoDownloadProgress(static_cast<float>(item["videoDownloadProgress"].doubleValue())),
       m_videoDownloadStatus(item["videoDownloadStatus"].integerValue()) {
     if (auto stored = scalarField(item["videoPath"])) {
         // Nearly every stored path lies in Documents and is kept as it is.
@@ -51,7 +50,14 @@ DWDownloadItem::DWDownloadItem(const core::Value& item, const core::FileSizes& s
                       *stored);
         }
     }
-    m_videoDownloadedSize = m_videoPath ? sizes.of(*m_videoPath) : 0;
+    // The stored progress is that of the last write, not of the bytes there are now.
+    takeDownloadedSize(m_videoPath ? sizes.of(*m_videoPath) : 0);
+}
+
+void DWDownloadItem::takeDownloadedSize(std::int64_t bytes) {
+    m_videoDownloadedSize = bytes;
+    m_videoDownloadProgress =
+        m_videoFileSize > 0 ? static_cast<float>(bytes) / static_cast<float>(m_videoFileSize) : 0.0f;
 }
 
 bool DWDownloadItem::isInDocuments(const std::string& path, const std::string& documents) {

@@ -34,7 +34,9 @@ public:
     // An empty record: no texts, sizes and progress 0, status 0.
     DWDownloadItem() = default;
     // From the dictionary form. Texts missing from it stay absent, numbers missing are 0. The downloaded
-    // size is not taken from the dictionary but from the file at videoPath as it is now (0 without one).
+    // size is not taken from the dictionary but from the file at videoPath as it is now (0 without one),
+    // and the progress is the share of the file size that size makes: a run may have gone on writing
+    // after the list was last stored, or a restart have begun the file again.
     // A videoPath that lies outside the current Documents (a home that moved, or a hand-edited list) is
     // taken as the file of that name in Documents: nothing outside it is ever measured, played or
     // deleted for a record.
@@ -77,6 +79,9 @@ public:
     void setVideoDownloadedSize(std::int64_t value) { m_videoDownloadedSize = value; }
     float videoDownloadProgress() const { return m_videoDownloadProgress; }
     void setVideoDownloadProgress(float value) { m_videoDownloadProgress = value; }
+    // The bytes downloaded so far and, with them, the progress: their share of the file size (0 while the
+    // file size is unknown). Ring, percentage and sizes then tell the same.
+    void takeDownloadedSize(std::int64_t bytes);
     VideoDownloadStatus videoDownloadStatus() const { return m_videoDownloadStatus; }
     void setVideoDownloadStatus(VideoDownloadStatus value) { m_videoDownloadStatus = value; }
 

@@ -4,6 +4,7 @@
 #include "platform/core/KeyedArchive.h"
 #include "platform/core/Log.h"
 #include "platform/core/Sandbox.h"
+#include "platform/services/VideoDownloader.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -108,7 +109,45 @@ bool DWDownloadItems::writeToPlistFile(const std::string& fileName) const {
     return written;
 }
 
-void DWDownloadItems::removeObjectAtIndex(std::size_t index, const DWDownloadItems* other) {
+void DWDownloadItems::writeLists(const DWDownloadItems* downloading, const DWDownloadItems* finished,
+                                 ChangedLists changed) {
+    const bool writeFinished = finished && changed != ChangedLists::Downloading;
+    const bool writeDownloading = downloading && changed != ChangedLists::Finished;
+    if (writeFinished) finished->writeToPlistFile(kFinishedFileName);
+    if (writeFinished && writeDownloading) {
+        // A copy: the hook may take itself away.
+        if (const auto hook = betweenWritesHook()) hook();
+    }
+    if (writeDownloading) downloading->writeToPlistFile(kDownloadingFileName);
+}
+
+std::function<void()>& DWDownloadItems::betweenWritesHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+void DWDownloadItems::setBetweenWritesHook(std::function<void()> hook) {
+    betweenWritesHook() = std::move(hook);
+}
+
+bool DWDownloadItems::dropFinished(const DWDownloadItems& finished) {
+    const core::FileSizes sizes(core::Sandbox::documents());
+    auto complete = [&](const DWDownloadItem& record) {
+        return std::any_of(finished.m_items->begin(), finished.m_items->end(), [&](const auto& done) {
+            return done && done->videoId() == record.videoId() && done->definition() == record.definition() &&
+                   done->videoPath() && done->videoFileSize() > 0 &&
+                   sizes.of(*done->videoPath()) == done->videoFileSize();
+        });
+    };
+    return std::erase_if(*m_items, [&](const auto& item) {
+               if (!item || !complete(*item)) return false;
+               core::log("下载记录已在已缓存列表中，从下载列表去掉: " + item->description());
+               return true;
+           }) > 0;
+}
+
+void DWDownloadItems::removeObjectAtIndex(std::size_t index,
+                                          std::initializer_list<const DWDownloadItems*> others) {
     if (index >= m_items->size()) {
         core::log("removeObjectAtIndex: 下标越界 " + std::to_string(index));
         return;
@@ -117,10 +156,36 @@ void DWDownloadItems::removeObjectAtIndex(std::size_t index, const DWDownloadIte
     m_items->erase(m_items->begin() + static_cast<std::ptrdiff_t>(index));
     if (!item || !item->videoPath()) return;
     const std::string& path = *item->videoPath();
+    if (namesFile(path) || std::any_of(others.begin(), others.end(), [&](const DWDownloadItems* other) {
+            return other && other->namesFile(path, item.get());
+        }))
+        core::log("另一条下载记录仍用此文件，保留: " + path);
+    else
+        removeVideoFile(path);
+}
+
+void DWDownloadItems::removeVideoFiles(std::initializer_list<const DWDownloadItems*> lists,
+                                       std::initializer_list<const DWDownloadItems*> keep) {
+    for (const DWDownloadItems* list : lists) {
+        if (!list) continue;
+        for (const auto& item : *list->m_items) {
+            if (!item) continue;
+            // A transfer lets go of its file before the file goes.
+            if (item->downloader()) item->downloader()->pause();
+            if (!item->videoPath()) continue;
+            const std::string& path = *item->videoPath();
+            if (std::any_of(keep.begin(), keep.end(),
+                            [&](const DWDownloadItems* kept) { return kept && kept->namesFile(path); }))
+                core::log("另一条下载记录仍用此文件，保留: " + path);
+            else
+                removeVideoFile(path);
+        }
+    }
+}
+
+void DWDownloadItems::removeVideoFile(const std::string& path) {
     if (!DWDownloadItem::isInDocuments(path, core::Sandbox::documents()) || !path.ends_with(".pcm"))
         core::log("只删除 Documents 中的视频文件，保留: " + path);
-    else if (namesFile(path) || (other && other->namesFile(path, item.get())))
-        core::log("另一条下载记录仍用此文件，保留: " + path);
     else
         core::removeFile(path);
 }

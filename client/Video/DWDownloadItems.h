@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,9 +35,28 @@ public:
     // failure the file keeps its former content.
     bool writeToPlistFile(const std::string& fileName) const;
 
+    // Writes the lists that changed to their files, the finished list first: a lesson that finishes is
+    // stored as finished before it is stored as gone from the downloading list, so that a process ended
+    // between the two writes finds it in both, never in neither (dropFinished mends that on reading).
+    static void writeLists(const DWDownloadItems* downloading, const DWDownloadItems* finished,
+                           ChangedLists changed);
+    // A fault point for tests and process scenarios: runs after the first of the two writes of a
+    // writeLists that writes both, before the second. Nothing by default.
+    static void setBetweenWritesHook(std::function<void()> hook);
+
+    // Drops the records of this (downloading) list that the finished list holds complete: the same video
+    // id and definition, its file on disk as long as its file size. The file stays (the finished record
+    // names it). Answers whether any was dropped.
+    bool dropFinished(const DWDownloadItems& finished);
+
     // Deletes the record's video file, then the record. The file goes only when it is a ".pcm" directly
-    // in Documents that no other record of this list, nor of other, names (a failure is ignored).
-    void removeObjectAtIndex(std::size_t index, const DWDownloadItems* other = nullptr);
+    // in Documents that no other record of this list, nor of the others, names (a failure is ignored).
+    void removeObjectAtIndex(std::size_t index, std::initializer_list<const DWDownloadItems*> others = {});
+    // Stops the transfers of the lists' records and deletes the video files they name, as removing each
+    // record would, except files that a list of keep names: what an account switch does to the previous
+    // student's downloads. The records stay.
+    static void removeVideoFiles(std::initializer_list<const DWDownloadItems*> lists,
+                                 std::initializer_list<const DWDownloadItems*> keep = {});
     // Whether a record other than except names the file at path.
     bool namesFile(const std::string& path, const DWDownloadItem* except = nullptr) const;
     // The record's position in the list, or nothing when the list does not hold it.
@@ -61,6 +81,10 @@ private:
     // false when there is no file, or it is damaged (then moved aside like readFromPlistFile does, and
     // what each was given is to be dropped).
     static bool readEach(const std::string& fileName, const std::function<void(core::Value&&)>& each);
+    // Deletes the file at path when it is a ".pcm" directly in Documents (the only video files), and
+    // only then.
+    static void removeVideoFile(const std::string& path);
+    static std::function<void()>& betweenWritesHook();
 
     std::shared_ptr<ItemArray> m_items = std::make_shared<ItemArray>();
     bool m_isBusy = false;

@@ -425,10 +425,12 @@ void DWOfflineViewController::videoDownloadStartWithItem(
         return downloadFailed(item, refusal);
     }
 
-    // A start always begins from zero bytes; the old downloader lets go of the file first.
+    // A start always begins from zero bytes; the old downloader lets go of the file first. The row and
+    // the next write of the list say so at once, not at the first progress step.
     item->setDownloader(nullptr);
     core::removeFile(*path);
     item->setVideoPath(*path);
+    item->takeDownloadedSize(0);
     auto downloader = std::make_shared<services::VideoDownloader>(AppConfig::kVideoUserId, videoId,
                                                                   AppConfig::kVideoApiKey, *path);
     item->setDownloader(downloader);
@@ -456,6 +458,8 @@ void DWOfflineViewController::videoDownloadPauseWithItem(
     const std::shared_ptr<DWDownloadItem>& item, const std::shared_ptr<DWOfflineTableViewCell>& cell) {
     if (!item->downloader()) return;
     item->downloader()->pause();
+    // No progress step comes after a pause: the record takes the bytes the file holds now.
+    item->takeDownloadedSize(sizeOnDisk(*item));
     item->setVideoDownloadStatus(kVideoDownloadPaused);
     updateCell(item, cell);
     // The application keeps working on the screen's lists (it holds the same objects, unless an account
@@ -480,11 +484,8 @@ void DWOfflineViewController::setDownloaderBlocksWithItem(const std::shared_ptr<
     downloader->setProgressBlock([weak, weakItem](std::int64_t bytes) {
         const auto item = weakItem.lock();
         if (!item) return;
-        const std::int64_t total = item->downloader() ? item->downloader()->remoteFileSize() : 0;
-        item->setVideoDownloadedSize(bytes);
-        item->setVideoFileSize(total);
-        item->setVideoDownloadProgress(total > 0 ? static_cast<float>(bytes) / static_cast<float>(total)
-                                                 : 0.0f);
+        item->setVideoFileSize(item->downloader() ? item->downloader()->remoteFileSize() : 0);
+        item->takeDownloadedSize(bytes);
         postProgress(item->videoDownloadProgress());
         if (auto self = weak.lock())
             if (auto cell = self->cellShowing(*item)) cell->updateCellProgress(*item);
@@ -625,7 +626,10 @@ void DWOfflineViewController::deleteRow(DWTableView& table, bool finished, const
         setApplicationBusy(false);
     logLine("tableViewCommitEditingStyleforRowAtIndexPath", __LINE__, "delete " + item->description());
     (finished ? m_sortedItemsfinishDict : m_sortedItemsDict).remove(*item);
-    list->removeObjectAtIndex(*index, other.get());
+    // After an account switch the application's lists are another student's: their files stay too.
+    auto app = application();
+    list->removeObjectAtIndex(*index, {other.get(), app ? app->downloadingItems().get() : nullptr,
+                                       app ? app->downloadFinishItems().get() : nullptr});
     table.reloadData();
     writeLists(finished ? ChangedLists::Finished : ChangedLists::Downloading);
 }

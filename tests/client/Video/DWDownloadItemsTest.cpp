@@ -65,7 +65,7 @@ TEST_F(DWDownloadItemsTest, ListSurvivesARestartInOrderStoredLastFirst) {
     EXPECT_EQ(first.titleStr().value_or(""), "第A讲 会计要素");
     EXPECT_EQ(first.sectionStr().value_or(""), "初级会计-会计实务");
     EXPECT_EQ(first.videoFileSize(), 5'000'000'000LL);
-    EXPECT_EQ(first.videoDownloadProgress(), 0.1f);
+    EXPECT_EQ(first.videoDownloadProgress(), 0.0f) << "no file: nothing is downloaded, whatever was stored";
     EXPECT_EQ(first.videoDownloadStatus(), kVideoDownloadDownloading);
 }
 
@@ -152,6 +152,102 @@ TEST_F(DWDownloadItemsTest, DownloadedSizeComesFromTheFileOnDisk) {
     EXPECT_EQ(empty.videoFileSize(), 0);
 }
 
+// The stored progress is that of the last write; a run may have gone on writing after it, or a start
+// have begun the file again. Read back, the progress is the share of the file the bytes on disk make.
+TEST_F(DWDownloadItemsTest, ProgressReadBackAgreesWithTheBytesOnDisk) {
+    struct Case {
+        std::int64_t fileSize;
+        float storedProgress;
+        std::int64_t onDisk; // -1: no file
+        float progress;
+    };
+    const Case cases[] = {
+        {1000, 0.47f, 200, 0.2f}, // begun again from zero after the last write
+        {1000, 0.2f, 800, 0.8f},  // went on after the last write
+        {1000, 0.47f, -1, 0.0f},  // the file is gone
+        {0, 0.5f, 300, 0.0f},     // no size known yet
+        {1000, 1.0f, 1000, 1.0f}, // whole
+    };
+    const std::string video = documentsFile("A.pcm");
+    for (const Case& c : cases) {
+        auto item = record("A", kVideoDownloadPaused);
+        item->setVideoPath(video);
+        item->setVideoFileSize(c.fileSize);
+        item->setVideoDownloadProgress(c.storedProgress);
+        item->setVideoDownloadedSize(static_cast<std::int64_t>(c.storedProgress * 1000));
+        core::removeFile(video);
+        if (c.onDisk >= 0)
+            core::writeFileAtomically(video, std::string(static_cast<std::size_t>(c.onDisk), 'v'));
+        const DWDownloadItem read(item->getItemDictionary());
+        EXPECT_EQ(read.videoDownloadedSize(), std::max<std::int64_t>(c.onDisk, 0)) << c.onDisk;
+        EXPECT_FLOAT_EQ(read.videoDownloadProgress(), c.progress) << c.onDisk;
+    }
+}
+
+// A finish stores the finished list first; a process ended before the second write leaves the lesson in
+// both lists. Read back, the downloading copy of a lesson the finished list holds whole is dropped, and
+// its file stays.
+TEST_F(DWDownloadItemsTest, ALessonFinishedWholeLeavesTheDownloadingList) {
+    struct Case {
+        const char* road;
+        std::optional<std::string> finishedDefinition;
+        std::int64_t onDisk; // of a 1000-byte video
+        bool dropped;
+    };
+    const Case cases[] = {
+        {"whole in the finished list", std::nullopt, 1000, true},
+        {"another definition", "高清", 1000, false},
+        {"the finished file is short", std::nullopt, 999, false},
+        {"the finished file is gone", std::nullopt, -1, false},
+    };
+    const std::string video = documentsFile("A.pcm");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        DWDownloadItems finished;
+        auto done = record("A", kVideoDownloadFinished);
+        done->setDefinition(c.finishedDefinition);
+        done->setVideoPath(video);
+        done->setVideoFileSize(1000);
+        finished.items()->push_back(done);
+        DWDownloadItems downloading;
+        auto copy = record("A", kVideoDownloadDownloading);
+        copy->setVideoPath(video);
+        downloading.items()->push_back(record("B", kVideoDownloadWaiting));
+        downloading.items()->push_back(copy);
+        core::removeFile(video);
+        if (c.onDisk >= 0)
+            core::writeFileAtomically(video, std::string(static_cast<std::size_t>(c.onDisk), 'v'));
+
+        EXPECT_EQ(downloading.dropFinished(finished), c.dropped);
+        const std::vector<std::string> left =
+            c.dropped ? std::vector<std::string>{"B"} : std::vector<std::string>{"B", "A"};
+        EXPECT_EQ(idsOf(downloading), left);
+        EXPECT_EQ(core::fileExists(video), c.onDisk >= 0);
+    }
+}
+
+// Writing both lists puts the finished one on disk first; only then may a process end and lose nothing.
+TEST_F(DWDownloadItemsTest, BothListsAreWrittenFinishedFirst) {
+    DWDownloadItems downloading;
+    DWDownloadItems finished;
+    finished.items()->push_back(record("A", kVideoDownloadFinished));
+    std::vector<std::string> onDiskBetween;
+    DWDownloadItems::setBetweenWritesHook([&] {
+        for (const char* name : {DWDownloadItems::kDownloadingFileName, DWDownloadItems::kFinishedFileName})
+            if (core::fileExists(documentsFile(name))) onDiskBetween.push_back(name);
+    });
+    DWDownloadItems::writeLists(&downloading, &finished, ChangedLists::Both);
+    EXPECT_EQ(onDiskBetween, std::vector<std::string>{DWDownloadItems::kFinishedFileName});
+    EXPECT_TRUE(core::fileExists(documentsFile(DWDownloadItems::kDownloadingFileName)));
+
+    // One list alone is written without the hook.
+    onDiskBetween.clear();
+    DWDownloadItems::writeLists(&downloading, &finished, ChangedLists::Downloading);
+    DWDownloadItems::writeLists(&downloading, nullptr, ChangedLists::Both);
+    EXPECT_TRUE(onDiskBetween.empty());
+    DWDownloadItems::setBetweenWritesHook(nullptr);
+}
+
 TEST_F(DWDownloadItemsTest, MissingOrDamagedFileGivesAnEmptyListAndIsKeptAside) {
     EXPECT_TRUE(DWDownloadItems(DWDownloadItems::kFinishedFileName).items()->empty());
 
@@ -204,6 +300,34 @@ TEST_F(DWDownloadItemsTest, RemovingARecordDeletesOnlyItsFile) {
     list.removeObjectAtIndex(1);
     list.removeObjectAtIndex(7); // out of range: nothing happens
     EXPECT_EQ(idsOf(list), (std::vector<std::string>{"B"}));
+}
+
+TEST_F(DWDownloadItemsTest, RemovingTheVideosOfListsDeletesOnlyThePcmFilesInDocumentsTheyName) {
+    auto named = [](const std::string& id, const std::string& path) {
+        auto item = record(id, kVideoDownloadFinished);
+        item->setVideoPath(path);
+        if (!path.empty()) core::writeFileAtomically(path, "video " + id);
+        return item;
+    };
+    DWDownloadItems finished;
+    DWDownloadItems downloading;
+    DWDownloadItems kept;
+    finished.items()->push_back(named("A", documentsFile("A.pcm")));
+    finished.items()->push_back(named("OUT", m_home.path() + "/Library/OUT.pcm")); // outside Documents
+    finished.items()->push_back(named("TXT", documentsFile("notes.txt")));         // no video file
+    downloading.items()->push_back(named("B", documentsFile("B.pcm")));
+    downloading.items()->push_back(record("C", kVideoDownloadWaiting)); // no path at all
+    downloading.items()->push_back(named("K", documentsFile("K.pcm")));
+    kept.items()->push_back(named("K", documentsFile("K.pcm")));
+    core::writeFileAtomically(documentsFile("other.pcm"), "named by no list");
+
+    DWDownloadItems::removeVideoFiles({&downloading, &finished}, {&kept});
+    EXPECT_FALSE(core::fileExists(documentsFile("A.pcm")));
+    EXPECT_FALSE(core::fileExists(documentsFile("B.pcm")));
+    for (const std::string& stays : {m_home.path() + "/Library/OUT.pcm", documentsFile("notes.txt"),
+                                     documentsFile("K.pcm"), documentsFile("other.pcm")})
+        EXPECT_TRUE(core::fileExists(stays)) << stays;
+    EXPECT_EQ(idsOf(downloading), (std::vector<std::string>{"B", "C", "K"})) << "the records stay";
 }
 
 TEST_F(DWDownloadItemsTest, SetItemsSharesTheArray) {

@@ -1,5 +1,6 @@
 #include "LessonFixture.h"
 
+#include "client/App/PersonViewController.h"
 #include "client/Video/DWCustomPlayerViewController.h"
 #include "client/Video/DWOfflineTableViewCell.h"
 #include "client/Video/DWOfflineViewController.h"
@@ -7,9 +8,11 @@
 #include "platform/core/KeyedArchive.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Sandbox.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/services/VideoDownloader.h"
 
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -79,6 +82,31 @@ protected:
     }
     static bool runUntil(const std::function<bool()>& done, double seconds = 20) {
         return core::RunLoop::main().runUntil(done, seconds);
+    }
+
+    // The next start of the application over the same home: the lists read from their files.
+    void activateFromFiles() {
+        m_app->setDownloadingItems(nullptr);
+        m_app->setDownloadFinishItems(nullptr);
+        m_app->didBecomeActive(ui::Application::shared());
+    }
+
+    // The record tells the bytes its file holds, and the row that shows it tells the same.
+    static void expectTellsTheDisk(const DWDownloadItem& record, const DWOfflineViewController& screen) {
+        const std::int64_t onDisk = record.videoPath() ? core::FileSizes().of(*record.videoPath()) : 0;
+        EXPECT_EQ(record.videoDownloadedSize(), onDisk);
+        const float share = record.videoFileSize() > 0
+                                ? static_cast<float>(onDisk) / static_cast<float>(record.videoFileSize())
+                                : 0.0f;
+        EXPECT_FLOAT_EQ(record.videoDownloadProgress(), share);
+        const auto row = screen.sortedItemsDict().indexPathOf(record);
+        ASSERT_TRUE(row);
+        auto cell = std::dynamic_pointer_cast<DWOfflineTableViewCell>(
+            screen.downloadingTableView()->cellForRowAtIndexPath(*row));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->progressLabel->text(), DWOfflineTableViewCell::sizeText(record));
+        EXPECT_EQ(cell->percentLabel->text(), DWOfflineTableViewCell::percentText(share));
+        EXPECT_FLOAT_EQ(cell->progressView->progress(), share);
     }
 };
 
@@ -351,6 +379,195 @@ TEST_F(OfflineScreenTest, ActivationLeavesARunningTransferAlone) {
     EXPECT_TRUE(downloading().isBusy()) << "no second transfer starts";
     screen->timerHandler();
     EXPECT_EQ(record->downloader(), downloader);
+}
+
+// A finish stores the finished list before the downloading one. A process ended between the two writes
+// (the files put back as they were then) finds the lesson under 已缓存 at its next start, no longer under
+// 缓存中, and plays it.
+TEST_F(OfflineScreenTest, AProcessEndedBetweenTheTwoWritesOfAFinishKeepsTheLesson) {
+    std::map<std::string, std::optional<std::string>> between;
+    DWDownloadItems::setBetweenWritesHook([&between] {
+        for (const char* name : {DWDownloadItems::kDownloadingFileName, DWDownloadItems::kFinishedFileName})
+            between[name] = core::readWholeFile(documentsFile(name));
+    });
+    open(kLesson);
+    const auto record = downloading().items()->front();
+    ASSERT_TRUE(runUntil([&] { return record->videoDownloadStatus() == kVideoDownloadFinished; }));
+    DWDownloadItems::setBetweenWritesHook(nullptr);
+    ASSERT_EQ(between.size(), 2u);
+    for (const auto& [name, bytes] : between)
+        if (bytes)
+            core::writeFileAtomically(documentsFile(name), *bytes);
+        else
+            core::removeFile(documentsFile(name));
+
+    activateFromFiles();
+    EXPECT_TRUE(downloading().items()->empty());
+    EXPECT_TRUE(storedIds(DWDownloadItems::kDownloadingFileName).empty()) << "the stale copy is written away";
+    ASSERT_EQ(finished().items()->size(), 1u);
+    const auto& kept = *finished().items()->front();
+    EXPECT_EQ(kept.videoId().value_or(""), kLesson);
+    EXPECT_EQ(core::FileSizes().of(kept.videoPath().value_or("")), 912192);
+
+    auto screen = open();
+    EXPECT_EQ(screen->segmentedControl()->selectedSegmentIndex(), 0);
+    EXPECT_EQ(screen->sortedItemsfinishDict().rowCount(0), 1);
+    EXPECT_EQ(screen->sortedItemsDict().sectionCount(), 0);
+    EXPECT_TRUE(shows("第一节 金融市场概述"));
+    DownloadBtn row;
+    row.setIndexPath({0, 0});
+    screen->videoDownloadFinishStatusButtonAction(row);
+    auto player = topAs<DWCustomPlayerViewController>();
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->videoLocalPath(), *kept.videoPath());
+}
+
+// Whenever a transfer begins again from zero the record says so at once, in the row and in the next
+// write of its list; after any restart the row's ring, percentage and sizes tell the bytes on disk.
+TEST_F(OfflineScreenTest, AfterARestartTheRowTellsTheBytesOnDisk) {
+    const std::string file = documentsFile(std::string(kThrottled) + ".pcm");
+    constexpr std::int64_t kWhole = 2166192;
+    constexpr std::int64_t kPart = 1018110; // 47%
+    auto partial = [&](VideoDownloadStatus status) {
+        core::writeFileAtomically(file, std::string(static_cast<std::size_t>(kPart), 'v'));
+        auto record = item(kThrottled, status);
+        record->setVideoPath(file);
+        record->setVideoFileSize(kWhole);
+        record->takeDownloadedSize(kPart);
+        return record;
+    };
+    auto begunAgain = [&](const DWDownloadItem& record, const DWOfflineViewController& screen) {
+        EXPECT_EQ(record.videoDownloadStatus(), kVideoDownloadDownloading);
+        EXPECT_EQ(record.videoDownloadedSize(), 0);
+        EXPECT_EQ(record.videoDownloadProgress(), 0.0f);
+        const auto cell = std::dynamic_pointer_cast<DWOfflineTableViewCell>(
+            screen.downloadingTableView()->cellForRowAtIndexPath({0, 0}));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->progressLabel->text(), "0.0M/2.1M");
+        EXPECT_EQ(cell->percentLabel->text(), " 0%");
+    };
+
+    {
+        SCOPED_TRACE("the next start, which begins the file again");
+        DWDownloadItems stored;
+        stored.items()->push_back(partial(kVideoDownloadWaiting));
+        stored.items()->front()->setVideoDownloadProgress(0.6f); // as the last write had it
+        ASSERT_TRUE(stored.writeToPlistFile(DWDownloadItems::kDownloadingFileName));
+        activateFromFiles();
+        // Read back it tells the file; paused by the activation, its button queues it again.
+        auto screen = open();
+        const auto record = downloading().items()->front();
+        expectTellsTheDisk(*record, *screen);
+        tapStatus(*screen, {0, 0});
+        screen->timerHandler();
+        begunAgain(*record, *screen);
+        m_app->writeDownloadLists(ChangedLists::Downloading);
+        const auto written =
+            core::KeyedArchive::unarchiveFile(documentsFile(DWDownloadItems::kDownloadingFileName));
+        ASSERT_TRUE(written);
+        EXPECT_EQ((*written)[0]["videoDownloadedSize"].integerValue(), 0);
+        EXPECT_EQ((*written)[0]["videoDownloadProgress"].doubleValue(), 0.0);
+        tapStatus(*screen, {0, 0}); // paused: it tells what the new start wrote
+        expectTellsTheDisk(*record, *screen);
+    }
+    {
+        SCOPED_TRACE("a failed row restarted with its button");
+        downloading().items()->assign({partial(kVideoDownloadFailed)});
+        auto screen = open();
+        const auto record = downloading().items()->front();
+        tapStatus(*screen, {0, 0});
+        begunAgain(*record, *screen);
+        tapStatus(*screen, {0, 0});
+        expectTellsTheDisk(*record, *screen);
+    }
+    {
+        SCOPED_TRACE("a waiting row with bytes on disk, begun again and paused by its button");
+        // Two records: a single waiting one would start as the screen loads.
+        downloading().items()->assign({partial(kVideoDownloadWaiting), item("B1", kVideoDownloadPaused)});
+        downloading().setIsBusy(true);
+        auto screen = open();
+        const auto record = downloading().items()->front();
+        tapStatus(*screen, {0, 0});
+        EXPECT_EQ(record->videoDownloadStatus(), kVideoDownloadPaused);
+        expectTellsTheDisk(*record, *screen);
+    }
+    {
+        SCOPED_TRACE("a resume the server answers with the whole file");
+        downloading().items()->clear();
+        downloading().setIsBusy(false);
+        auto screen = open(kThrottled);
+        const auto record = downloading().items()->front();
+        ASSERT_TRUE(runUntil([&] { return record->videoDownloadedSize() > 0; }));
+        tapStatus(*screen, {0, 0});
+        expectTellsTheDisk(*record, *screen);
+        const std::int64_t before = record->videoDownloadedSize();
+        ASSERT_TRUE(server().setVideoKnob(kThrottled, "ignore-range"));
+        tapStatus(*screen, {0, 0});
+        screen->timerHandler();
+        ASSERT_TRUE(runUntil([&] { return record->videoDownloadedSize() != before; }));
+        tapStatus(*screen, {0, 0});
+        expectTellsTheDisk(*record, *screen);
+    }
+}
+
+// Confirming a switch to another student deletes the video files the previous student's lists named:
+// ".pcm" files in Documents, nothing else. A file the new student's lists name is never touched, not
+// even by a deletion on an offline screen still open on the previous student's lists.
+TEST_F(OfflineScreenTest, ConfirmingAnAccountSwitchDeletesOnlyThePreviousStudentsVideos) {
+    const std::string whole = documentsFile(std::string(kLesson) + ".pcm");
+    const std::string part = documentsFile(std::string(kThrottled) + ".pcm");
+    const std::string outside = core::Sandbox::home() + "/Library/kept.pcm";
+    const std::string unnamed = documentsFile("unnamed.pcm");
+    for (const std::string& path : {whole, part, outside, unnamed})
+        core::writeFileAtomically(path, "video");
+    auto done = item(kLesson, kVideoDownloadFinished);
+    done->setVideoPath(whole);
+    finished().items()->push_back(done);
+    auto paused = item(kThrottled, kVideoDownloadPaused);
+    paused->setVideoPath(part);
+    auto stray = item("OUTSIDE", kVideoDownloadFailed);
+    stray->setVideoPath(outside);
+    downloading().items()->assign({paused, stray});
+    auto previous = open();
+
+    core::UserDefaults::standard().setObject(core::Value("10002"), SignInKeys::kUuid);
+    auto signIn = std::make_shared<PersonViewController>();
+    m_tabs->presentViewController(ui::NavigationController::make(signIn), false);
+    settle();
+    signIn->phone()->setText("zhangsan");
+    signIn->psw()->setText("123456");
+    signIn->loginbuttonToView();
+    settle();
+    EXPECT_TRUE(core::fileExists(whole)) << "asked first";
+    ASSERT_TRUE(ui::AlertCenter::shared().answer("确定"));
+    settle();
+    EXPECT_EQ(SignInKeys::uuid().text(), "10001");
+    EXPECT_FALSE(core::fileExists(whole));
+    EXPECT_FALSE(core::fileExists(part));
+    EXPECT_TRUE(core::fileExists(outside));
+    EXPECT_TRUE(core::fileExists(unnamed));
+
+    // The new student downloads the same lesson into the same file name.
+    auto fresh = std::make_shared<DWOfflineViewController>();
+    fresh->setVideoId(kLesson);
+    fresh->setTitleStr("第一节 金融市场概述");
+    fresh->setBigTitleStr(kSection);
+    m_nav->pushViewController(fresh, false);
+    fresh->view();
+    ASSERT_EQ(downloading().items()->size(), 1u);
+    const auto mine = downloading().items()->front();
+    ASSERT_TRUE(runUntil([&] { return mine->videoDownloadStatus() == kVideoDownloadFinished; }));
+    EXPECT_EQ(core::FileSizes().of(whole), 912192);
+
+    // Back on the screen of the previous student's lists, whose finished row names that file too.
+    m_nav->popViewController(false);
+    settle();
+    ASSERT_EQ(previous->sortedItemsfinishDict().at({0, 0}), done);
+    ASSERT_TRUE(previous->downloadFinishTableView()->swipeToDelete({0, 0}));
+    ASSERT_TRUE(previous->downloadFinishTableView()->tapDeleteButton());
+    EXPECT_EQ(previous->sortedItemsfinishDict().sectionCount(), 0);
+    EXPECT_EQ(core::FileSizes().of(whole), 912192);
+    EXPECT_EQ(storedIds(DWDownloadItems::kFinishedFileName), std::vector<std::string>{kLesson});
 }
 
 } // namespace
