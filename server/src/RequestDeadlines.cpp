@@ -4,10 +4,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace server {
@@ -20,12 +22,20 @@ struct RequestDeadlines::Watch {
     std::uint64_t inode = 0;
     bool armed = false;
     bool refused = false;
+    bool closeAfterAnswer = false;
     Clock::time_point deadline;
 };
 
 namespace {
 
 thread_local RequestDeadlines::Watch* t_watch = nullptr;
+
+// How long a worker past the idle ones waits for a connection before it ends.
+constexpr auto kIdleEnd = std::chrono::seconds(30);
+// How long bytes of a refused request are taken and dropped after its answer, at most and once they
+// pause.
+constexpr auto kLingerAfterRefusal = std::chrono::milliseconds(1000);
+constexpr auto kLingerIdle = std::chrono::milliseconds(100);
 
 int portOf(const sockaddr_storage& address) {
     if (address.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
@@ -48,11 +58,16 @@ std::string peerOf(int socket) {
 
 } // namespace
 
-RequestDeadlines::RequestDeadlines(std::size_t workers, std::chrono::milliseconds limit,
+RequestDeadlines::RequestDeadlines(std::size_t idleWorkers, std::size_t maxWorkers,
+                                   std::chrono::milliseconds limit,
                                    std::function<void(const std::string&)> refused)
-    : m_limit(limit), m_refused(std::move(refused)) {
-    for (std::size_t i = 0; i < workers; ++i)
-        m_workers.emplace_back([this] { work(); });
+    : m_idleWorkers(std::max<std::size_t>(idleWorkers, 1)), m_maxWorkers(std::max(maxWorkers, m_idleWorkers)),
+      m_limit(limit), m_refused(std::move(refused)) {
+    {
+        std::lock_guard lock(m_mutex);
+        for (std::size_t i = 0; i < m_idleWorkers; ++i)
+            startWorker();
+    }
     m_watcher = std::thread([this] { watchDeadlines(); });
 }
 
@@ -68,11 +83,22 @@ void RequestDeadlines::setPort(int port) {
 void RequestDeadlines::enqueue(std::function<void()> work) {
     // Called by the library's accepting thread right after it accepted the connection `work` answers.
     std::shared_ptr<Watch> watch = watchNewConnection();
+    std::vector<std::thread> finished;
     {
         std::lock_guard lock(m_mutex);
         m_tasks.push_back({std::move(work), std::move(watch)});
+        if (!m_stopping && m_tasks.size() > m_waiting && m_workers.size() < m_maxWorkers) startWorker();
+        finished.swap(m_finished);
     }
     m_queued.notify_one();
+    for (auto& worker : finished)
+        worker.join();
+}
+
+void RequestDeadlines::startWorker() {
+    std::thread worker([this] { work(); });
+    const auto id = worker.get_id();
+    m_workers.emplace(id, std::move(worker));
 }
 
 void RequestDeadlines::shutdown() {
@@ -85,9 +111,16 @@ void RequestDeadlines::shutdown() {
     }
     m_queued.notify_all();
     m_deadlineChanged.notify_all();
-    for (auto& worker : m_workers)
-        if (worker.joinable()) worker.join();
-    m_workers.clear();
+    // Workers no longer start or end once stopping: the lists are only read here.
+    for (auto& [id, worker] : m_workers)
+        worker.join();
+    for (auto& worker : m_finished)
+        worker.join();
+    {
+        std::lock_guard lock(m_mutex);
+        m_workers.clear();
+        m_finished.clear();
+    }
     if (m_watcher.joinable()) m_watcher.join();
 }
 
@@ -96,7 +129,36 @@ void RequestDeadlines::requestWhole() {
 }
 
 void RequestDeadlines::answerSent() {
-    if (t_watch) t_watch->owner->arm(*t_watch);
+    if (!t_watch) return;
+    if (!t_watch->closeAfterAnswer) {
+        t_watch->owner->arm(*t_watch);
+        return;
+    }
+    // The answer is followed by the end of the stream. A client still sending the refused body gets a
+    // moment to read the answer and stop: what it sends meanwhile is dropped. Closed with bytes unread,
+    // the connection would be reset, perhaps before the client read the answer, and a client whose
+    // window was full would wait on it.
+    const int socket = t_watch->socket;
+    ::shutdown(socket, SHUT_WR);
+    char unread[16384];
+    const auto until = Clock::now() + kLingerAfterRefusal;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+        pollfd ready{socket, POLLIN, 0};
+        if (left.count() <= 0 ||
+            ::poll(&ready, 1, static_cast<int>(std::min(left, kLingerIdle).count())) <= 0 ||
+            ::recv(socket, unread, sizeof unread, MSG_DONTWAIT) <= 0)
+            break;
+    }
+    // Then the library finds the connection ended rather than the rest of the body to read as
+    // requests; whatever comes after is answered with a reset by the system.
+    ::shutdown(socket, SHUT_RD);
+    while (::recv(socket, unread, sizeof unread, MSG_DONTWAIT) > 0) {
+    }
+}
+
+void RequestDeadlines::closeAfterAnswer() {
+    if (t_watch) t_watch->closeAfterAnswer = true;
 }
 
 bool RequestDeadlines::refusedOnThisThread() {
@@ -110,8 +172,17 @@ void RequestDeadlines::work() {
         Task task;
         {
             std::unique_lock lock(m_mutex);
-            m_queued.wait(lock, [this] { return m_stopping || !m_tasks.empty(); });
-            if (m_tasks.empty()) return;
+            ++m_waiting;
+            m_queued.wait_for(lock, kIdleEnd, [this] { return m_stopping || !m_tasks.empty(); });
+            --m_waiting;
+            if (m_tasks.empty()) {
+                if (m_stopping) return;
+                if (m_workers.size() <= m_idleWorkers) continue;
+                // Idle long enough and more of us than needed at rest: end, to be joined later.
+                auto self = m_workers.extract(std::this_thread::get_id());
+                m_finished.push_back(std::move(self.mapped()));
+                return;
+            }
             task = std::move(m_tasks.front());
             m_tasks.pop_front();
         }

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -22,11 +23,16 @@ namespace server {
 // connection waits for it until it is whole (its handler starts). A connection past its deadline is
 // answered 408 and closed. The library hands the queue a connection without naming its socket; the
 // socket is found as the one the library has just accepted on the server's port.
+//
+// A worker answers one connection at a time, and a slow client holds its worker until the deadline,
+// so the queue starts a worker whenever a connection finds none idle, up to `maxWorkers`: a few
+// hundred slow clients do not keep an honest request waiting. Workers idle for a while end, down to
+// `idleWorkers`.
 class RequestDeadlines final : public httplib::TaskQueue {
 public:
     // refused: told the peer ("127.0.0.1:5012") of every connection closed for its deadline, on the
     // queue's own thread.
-    RequestDeadlines(std::size_t workers, std::chrono::milliseconds limit,
+    RequestDeadlines(std::size_t idleWorkers, std::size_t maxWorkers, std::chrono::milliseconds limit,
                      std::function<void(const std::string& peer)> refused);
     ~RequestDeadlines() override;
     RequestDeadlines(const RequestDeadlines&) = delete;
@@ -43,6 +49,9 @@ public:
     // next request of the connection is awaited.
     static void requestWhole();
     static void answerSent();
+    // Called on the thread answering a connection whose request is refused unread: once the answer
+    // went out the connection ends, instead of the library reading the rest of the request as the next.
+    static void closeAfterAnswer();
     // Whether the connection answered on this thread was already refused for its deadline.
     static bool refusedOnThisThread();
 
@@ -54,6 +63,8 @@ private:
         std::shared_ptr<Watch> watch; // none when the socket could not be found
     };
 
+    // With m_mutex held.
+    void startWorker();
     void work();
     void watchDeadlines();
     std::shared_ptr<Watch> watchNewConnection();
@@ -61,6 +72,8 @@ private:
     void disarm(Watch& watch);
     void forget(const std::shared_ptr<Watch>& watch);
 
+    const std::size_t m_idleWorkers;
+    const std::size_t m_maxWorkers;
     const std::chrono::milliseconds m_limit;
     const std::function<void(const std::string&)> m_refused;
 
@@ -73,7 +86,9 @@ private:
     int m_port = 0;
     bool m_stopping = false;
 
-    std::vector<std::thread> m_workers;
+    std::unordered_map<std::thread::id, std::thread> m_workers;
+    std::size_t m_waiting = 0;           // workers waiting for a connection
+    std::vector<std::thread> m_finished; // workers that ended while idle, joined by the next start or stop
     std::thread m_watcher;
 };
 

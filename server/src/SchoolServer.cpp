@@ -4,6 +4,7 @@
 #include "FaultInjector.h"
 #include "MethodRegistry.h"
 #include "methods/NewsFeed.h"
+#include "RequestBody.h"
 #include "RequestDeadlines.h"
 #include "RequestLog.h"
 #include "SmsOutbox.h"
@@ -15,6 +16,7 @@
 #include "WebSite.h"
 
 #include <httplib.h>
+#include <malloc.h>
 #include <sys/socket.h>
 
 #include <atomic>
@@ -30,13 +32,20 @@ namespace server {
 namespace {
 
 constexpr const char* kTextPlain = "text/plain; charset=utf-8";
-// Enough workers that a handful of clients sending a byte at a time cannot hold every request up.
-constexpr std::size_t kWorkers = 64;
+// Workers kept at rest, and at most: a client sending a byte at a time holds one until its request's
+// deadline, so more are started while connections find none idle, as many as connections the backlog
+// holds.
+constexpr std::size_t kIdleWorkers = 8;
+constexpr std::size_t kMaxWorkers = 512;
 // Connections waiting to be accepted; the library's own backlog (5) is built into it.
 constexpr int kBacklog = 512;
 // No request of the school's protocol comes near this (an avatar upload is a few dozen KB); a larger
-// announced length is refused at once instead of being read.
+// announced length is refused at once instead of being read, and a body sent in chunks is refused as
+// soon as it passes it.
 constexpr std::size_t kMaxRequestBytes = 16 * 1024 * 1024;
+// After a body this large, the memory it took is handed back to the system: the allocator would keep
+// it for the worker's next request, one such body per worker.
+constexpr std::size_t kTrimAfterBytes = 1024 * 1024;
 
 // Set while a worker runs our handler, so the logger can tell the library's own refusals (a request
 // line too long, a body too large, a malformed request) from answers the handler logged itself.
@@ -58,6 +67,11 @@ void nullEveryField(nlohmann::ordered_json& json) {
             nullRow(row);
     else
         nullRow(json);
+}
+
+// The path as the log and the method table name it, without the leading "/".
+std::string methodPath(const httplib::Request& request) {
+    return !request.path.empty() && request.path[0] == '/' ? request.path.substr(1) : request.path;
 }
 
 std::optional<std::string> formField(const FormFields& form, const std::string& name) {
@@ -167,11 +181,29 @@ bool SchoolServer::start() {
     if (!m_state->db) return false;
     if (m_state->http) return true;
     m_state->http = std::make_unique<httplib::Server>();
-    auto handler = [this](const httplib::Request& request, httplib::Response& response) {
+    m_state->http->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         handle(request, response);
+    });
+    // Bodies are read by the server itself, counted as they arrive (see RequestBody).
+    const auto receiver = [this](const httplib::Request& request, httplib::Response& response,
+                                 const httplib::ContentReader& reader) {
+        receive(request, response, reader);
     };
-    m_state->http->Get(".*", handler);
-    m_state->http->Post(".*", handler);
+    m_state->http->Post(".*", receiver);
+    m_state->http->Put(".*", receiver);
+    m_state->http->Patch(".*", receiver);
+    m_state->http->Delete(".*", receiver);
+    // A length that will not be read is refused before anything reads it, whatever the method; with
+    // "Expect: 100-continue" before the client sends the body at all.
+    m_state->http->set_pre_routing_handler(
+        [this](const httplib::Request& request, httplib::Response& response) {
+            return refuseAnnouncedLength(request, response) ? httplib::Server::HandlerResponse::Handled
+                                                            : httplib::Server::HandlerResponse::Unhandled;
+        });
+    m_state->http->set_expect_100_continue_handler(
+        [this](const httplib::Request& request, httplib::Response& response) {
+            return refuseAnnouncedLength(request, response) ? response.status : 100;
+        });
     m_state->http->set_keep_alive_timeout(1);
     // A client keeps its connection as long as it likes, as the school's servers let it.
     m_state->http->set_keep_alive_max_count(1000000);
@@ -180,8 +212,8 @@ bool SchoolServer::start() {
     const auto requestDeadline =
         std::chrono::milliseconds(static_cast<long>(m_state->options.requestDeadlineSeconds * 1000));
     m_state->http->new_task_queue = [this, requestDeadline] {
-        auto* queue =
-            new RequestDeadlines(kWorkers, requestDeadline, [this, requestDeadline](const std::string& peer) {
+        auto* queue = new RequestDeadlines(
+            kIdleWorkers, kMaxWorkers, requestDeadline, [this, requestDeadline](const std::string& peer) {
                 LoggedRequest entry;
                 entry.refusal = "refused with status 408: the request of " + peer + " was not whole within " +
                                 std::to_string(requestDeadline.count()) + " ms";
@@ -200,7 +232,7 @@ bool SchoolServer::start() {
         t_handled = false;
         if (handled || response.status < 400 || RequestDeadlines::refusedOnThisThread()) return;
         LoggedRequest entry;
-        entry.path = !request.path.empty() && request.path[0] == '/' ? request.path.substr(1) : request.path;
+        entry.path = methodPath(request);
         entry.httpMethod = request.method;
         entry.refusal = "refused by the HTTP layer with status " + std::to_string(response.status);
         std::fprintf(stderr, "veltaro-server: %s: %s\n", entry.refusal.c_str(),
@@ -412,15 +444,74 @@ std::optional<std::string> SchoolServer::lastVerificationCode(const std::string&
     return code;
 }
 
+bool SchoolServer::refuseAnnouncedLength(const httplib::Request& request, httplib::Response& response) {
+    const auto status = RequestBody::refusalOfAnnouncedLength(request, kMaxRequestBytes);
+    if (!status) return false;
+    const std::string length = request.get_header_value("Content-Length").substr(0, 40);
+    refuse(request, response, *status,
+           *status == 413 ? "a body of " + length + " bytes announced, over the limit of " +
+                                std::to_string(kMaxRequestBytes)
+                          : "a body length that is no number announced: " + length);
+    return true;
+}
+
+void SchoolServer::receive(const httplib::Request& request, httplib::Response& response,
+                           const httplib::ContentReader& reader) {
+    std::size_t received = 0;
+    {
+        httplib::Request whole;
+        const auto body = RequestBody::read(request, reader, kMaxRequestBytes, whole);
+        received = body.bytes;
+        if (RequestDeadlines::refusedOnThisThread()) {
+            // Answered 408 already, and logged.
+        } else if (body.outcome == RequestBody::Outcome::TooLarge) {
+            refuse(request, response, 413,
+                   "a body over the limit of " + std::to_string(kMaxRequestBytes) +
+                       (request.is_multipart_form_data()
+                            ? " bytes or " + std::to_string(RequestBody::kMaxParts) + " parts"
+                            : "") +
+                       (request.get_header_value("Transfer-Encoding").empty() ? "" : ", sent in chunks"));
+        } else if (body.outcome == RequestBody::Outcome::Broken) {
+            refuse(request, response, 400,
+                   "a body cut short or malformed after " + std::to_string(body.bytes) + " bytes");
+        } else if (request.method == "POST") {
+            handle(whole, response);
+        } else {
+            // No page or method takes another method; logged as the library's own refusal.
+            response.status = 404;
+        }
+    }
+    // The body's buffers are freed: hand their pages back rather than keep them for this worker.
+    if (received >= kTrimAfterBytes) ::malloc_trim(0);
+}
+
+void SchoolServer::refuse(const httplib::Request& request, httplib::Response& response, int status,
+                          const std::string& reason) {
+    t_handled = true;
+    LoggedRequest entry;
+    entry.path = methodPath(request);
+    entry.httpMethod = request.method;
+    entry.refusal = "refused with status " + std::to_string(status) + ": " + reason;
+    std::fprintf(stderr, "veltaro-server: %s: %s\n", entry.refusal.c_str(),
+                 entry.path.substr(0, 200).c_str());
+    m_state->log.add(std::move(entry));
+    response.status = status;
+    response.set_content(status == 413 ? "请求过大" : "请求错误", kTextPlain);
+    // What is left of the body is never read: the connection cannot carry another request.
+    response.set_header("Connection", "close");
+    RequestDeadlines::closeAfterAnswer();
+}
+
 void SchoolServer::handle(const httplib::Request& request, httplib::Response& response) {
     RequestDeadlines::requestWhole();
     t_handled = true;
     LoggedRequest entry;
-    entry.path = request.path.size() > 0 && request.path[0] == '/' ? request.path.substr(1) : request.path;
+    entry.path = methodPath(request);
     entry.httpMethod = request.method;
     const auto question = request.target.find('?');
     if (question != std::string::npos) entry.query = request.target.substr(question + 1);
-    entry.body = request.body;
+    // The log keeps the head of a body only: no second copy of a large one.
+    entry.body = request.body.substr(0, RequestLog::kMaxBodyBytes);
     entry.bodyBytes = request.body.size();
     if (request.method == "GET") {
         entry.form = parseFormBody(entry.query);

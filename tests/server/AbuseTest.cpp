@@ -7,8 +7,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -30,6 +32,7 @@ public:
         }
         timeval wait{10, 0};
         if (m_fd >= 0) ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        if (m_fd >= 0) ::setsockopt(m_fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
     }
     ~RawConnection() {
         if (m_fd >= 0) ::close(m_fd);
@@ -39,6 +42,20 @@ public:
 
     bool send(const std::string& bytes) {
         return m_fd >= 0 && ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) > 0;
+    }
+    // Sends all of `bytes`; false when the server no longer takes them.
+    bool sendAll(std::string_view bytes) {
+        while (!bytes.empty()) {
+            const auto sent = m_fd >= 0 ? ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) : -1;
+            if (sent <= 0) return false;
+            bytes.remove_prefix(static_cast<std::size_t>(sent));
+        }
+        return true;
+    }
+    // Whether the connection is open with nothing answered on it yet.
+    bool waiting() {
+        char c = 0;
+        return m_fd >= 0 && ::recv(m_fd, &c, 1, MSG_PEEK | MSG_DONTWAIT) < 0 && errno == EAGAIN;
     }
     // The status line of the answer, or "" when none came.
     std::string statusLine() {
@@ -56,16 +73,25 @@ private:
 constexpr const char* kSwitchPath = "AppActionName.asmx/GetPublicLogin";
 
 TEST_F(ServerTest, SlowClientsHoldingConnectionsDoNotStallOthers) {
-    // More than the library's default workers, each sending part of a request and then nothing.
+    // Far more than the workers kept at rest, each sending part of a request and then nothing, and a
+    // deadline far past the test. The library itself drops a connection silent for 5 s: an honest
+    // request answered only after that would find the slow ones gone.
+    server::SchoolServer::Options options;
+    options.requestDeadlineSeconds = 120;
+    startServer(options);
     std::vector<std::unique_ptr<RawConnection>> slow;
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < 200; ++i) {
         slow.push_back(std::make_unique<RawConnection>(school().port()));
         ASSERT_TRUE(slow.back()->send("POST /" + std::string(kSwitchPath) + " HTTP/1.1\r\nHost: x\r\n"));
     }
-    m_client->set_read_timeout(3, 0);
+    m_client->set_read_timeout(30, 0);
     auto reply = post(kSwitchPath, {});
     ASSERT_TRUE(reply) << "an honest request waited behind the slow ones";
     EXPECT_EQ(reply->status, 200);
+    int waiting = 0;
+    for (const auto& connection : slow)
+        waiting += connection->waiting() ? 1 : 0;
+    EXPECT_EQ(waiting, 200) << "answered while every slow client still held its connection";
 }
 
 TEST_F(ServerTest, ARequestTricklingInPastItsDeadlineIsRefusedWhileOthersAreAnswered) {
@@ -106,7 +132,12 @@ TEST_F(ServerTest, ARequestTricklingInPastItsDeadlineIsRefusedWhileOthersAreAnsw
     EXPECT_TRUE(logged);
 }
 
-TEST_F(ServerTest, RefusalsOfTheHttpLayerAreAnsweredAndLogged) {
+TEST_F(ServerTest, RefusalsAreAnsweredAtOnceAndLogged) {
+    // A refusal that waited for the body it refused would come after this deadline, as a 408.
+    server::SchoolServer::Options options;
+    options.requestDeadlineSeconds = 3;
+    startServer(options);
+    const std::string post = "POST /" + std::string(kSwitchPath) + " HTTP/1.1\r\nHost: x\r\n";
     struct Case {
         const char* name;
         std::string request;
@@ -114,8 +145,12 @@ TEST_F(ServerTest, RefusalsOfTheHttpLayerAreAnsweredAndLogged) {
     };
     const Case cases[] = {
         {"a body announced past any request of the protocol",
-         "POST /" + std::string(kSwitchPath) + " HTTP/1.1\r\nHost: x\r\nContent-Length: 107374182400\r\n\r\n",
+         post + "Content-Length: 107374182400\r\n\r\nStudent=", "413"},
+        {"the same, by a client that waits to be told to go on",
+         post + "Content-Length: 107374182400\r\nExpect: 100-continue\r\n\r\n", "413"},
+        {"the same by another method", "PUT /x HTTP/1.1\r\nHost: x\r\nContent-Length: 20000000\r\n\r\n",
          "413"},
+        {"a body length that is no number", post + "Content-Length: 12abc\r\n\r\nStudent=1234", "400"},
         {"an address longer than the library reads",
          "GET /" + std::string(20000, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n", "414"},
     };
@@ -124,7 +159,7 @@ TEST_F(ServerTest, RefusalsOfTheHttpLayerAreAnsweredAndLogged) {
         school().clearRequestLog();
         RawConnection connection(school().port());
         ASSERT_TRUE(connection.send(c.request));
-        EXPECT_NE(connection.statusLine().find(c.status), std::string::npos);
+        EXPECT_EQ(connection.statusLine().substr(0, 12), std::string("HTTP/1.1 ") + c.status);
         // The refusal is logged once the answer went out: look for it a little while.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (school().requestLog().empty() && std::chrono::steady_clock::now() < deadline)
@@ -133,6 +168,52 @@ TEST_F(ServerTest, RefusalsOfTheHttpLayerAreAnsweredAndLogged) {
         ASSERT_FALSE(log.empty());
         EXPECT_NE(log.back().refusal.find(c.status), std::string::npos) << log.back().refusal;
     }
+}
+
+TEST_F(ServerTest, ABodySentInChunksIsRefusedOnceItPassesTheCap) {
+    // Read on to its end, the body would be answered only at this deadline, as a 408.
+    server::SchoolServer::Options options;
+    options.requestDeadlineSeconds = 5;
+    startServer(options);
+    RawConnection connection(school().port());
+    ASSERT_TRUE(connection.send("POST /" + std::string(kSwitchPath) +
+                                " HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n"
+                                "Content-Type: application/x-www-form-urlencoded\r\n\r\n"));
+    // Chunks of 1 MB past the cap of 16, the body never ended.
+    const std::string chunk = "100000\r\n" + std::string(1 << 20, 'a') + "\r\n";
+    for (int i = 0; i < 20 && connection.sendAll(chunk); ++i) {
+    }
+    EXPECT_EQ(connection.statusLine().substr(0, 12), "HTTP/1.1 413");
+    auto log = school().requestLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log.back().refusal.find("413"), std::string::npos) << log.back().refusal;
+    // Under the cap, a body in chunks is read as any other.
+    auto reply = m_client->Post(("/" + std::string(kSwitchPath)).c_str(),
+                                [](std::size_t, httplib::DataSink& sink) {
+                                    sink.write("a=1&", 4);
+                                    sink.write("b=2", 3);
+                                    sink.done();
+                                    return true;
+                                },
+                                "application/x-www-form-urlencoded");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+    EXPECT_EQ(school().requestLog().back().form, (server::FormFields{{"a", "1"}, {"b", "2"}}));
+}
+
+TEST_F(ServerTest, AFormPastTheLibrarysEightKilobytesIsRead) {
+    const std::string nickname = [] {
+        std::string text;
+        for (int i = 0; i < 1000; ++i)
+            text += "学";
+        return text;
+    }();
+    const auto set = json(call("StudentWebService.asmx/SetUserNickName", "Student",
+                               {"StudentID", "NewNickName"}, {"10001", nickname}, true));
+    EXPECT_EQ(set["ResultState"], "1") << set;
+    const auto info =
+        json(call("StudentWebService.asmx/GetUserMainInfo", "Student", {"StudentID"}, {"10001"}, true));
+    EXPECT_EQ(info["ResultData"]["S_NickName"], nickname);
 }
 
 TEST_F(ServerTest, TheRequestLogKeepsOnlyTheHeadOfLargeBodies) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 namespace httplib {
+class ContentReader;
 class Server;
 struct Request;
 struct Response;
@@ -184,6 +185,14 @@ public:
 private:
     void openDatabase();
     void seed();
+    // Refuses a request whose announced body will not be read (true), before anything reads it.
+    bool refuseAnnouncedLength(const httplib::Request& request, httplib::Response& response);
+    // Reads a request's body, bounded, and answers it (or refuses it).
+    void receive(const httplib::Request& request, httplib::Response& response,
+                 const httplib::ContentReader& reader);
+    // Answers `status` with the connection closed, and logs why.
+    void refuse(const httplib::Request& request, httplib::Response& response, int status,
+                const std::string& reason);
     void handle(const httplib::Request& request, httplib::Response& response);
     void answerService(const Method& method, LoggedRequest& entry, const std::string& siteUrl,
                        httplib::Response& response);

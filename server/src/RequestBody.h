@@ -1,0 +1,41 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace server {
+
+// The body of a request, read by the server itself rather than by the HTTP library: the library caps
+// only a body whose length is announced (and reads all of a refused one before answering), caps none
+// sent in chunks, and refuses a url-encoded form past 8 KB.
+struct RequestBody {
+    // What reading a body came to.
+    enum class Outcome {
+        Whole,
+        TooLarge, // more than the limit arrived: reading stopped there
+        Broken,   // the framing was wrong, or the connection ended or failed before the end
+    };
+
+    // The status a request is refused with, without reading its body, when the length it announces
+    // is past `limit` (413) or no number (400); nothing when the announced length may be read.
+    static std::optional<int> refusalOfAnnouncedLength(const httplib::Request& request, std::size_t limit);
+
+    // Reads the body of `request` through the library's `reader` into `whole`, a copy of the request
+    // that the handlers answer: the bytes, the parts of a multipart form (by name, at most
+    // kMaxParts), and the fields of a url-encoded form among its parameters, as the library would
+    // fill them. Bytes are counted as they arrive, whatever the framing, and reading stops as soon
+    // as they pass `limit`, so no more than that is ever held.
+    struct Result {
+        Outcome outcome = Outcome::Whole;
+        std::size_t bytes = 0; // read before it ended, held in `whole`
+    };
+    static Result read(const httplib::Request& request, const httplib::ContentReader& reader,
+                       std::size_t limit, httplib::Request& whole);
+
+    static constexpr std::size_t kMaxParts = 1024;
+};
+
+} // namespace server
