@@ -57,6 +57,7 @@ void PaymentClient::setResultHook(ResultHook hook) {
 void PaymentClient::reset() {
     m_handedUrls.clear();
     m_payments.clear();
+    m_paidOrders.clear();
     if (m_waiting) m_waiting->done = true;
     m_waiting.reset();
     m_resultHook = resultCode("9000");
@@ -64,6 +65,17 @@ void PaymentClient::reset() {
 
 void PaymentClient::pay(const std::string& order, const std::string& scheme, ResultCallback handler) {
     m_payments.push_back({order, scheme});
+    const std::string tradeNo = orderValue(order, "out_trade_no");
+    if (m_paidOrders.contains(tradeNo)) {
+        // Refused before anything is shown: a payment still waiting stays as it was.
+        core::log("payment: order " + tradeNo + " is paid already; the payment is refused");
+        core::Value refused = core::Value::object();
+        refused.set("resultStatus", core::Value(kRefused));
+        core::RunLoop::main().post([handler = std::move(handler), refused] {
+            if (handler) handler(refused);
+        });
+        return;
+    }
     if (isPaymentWaiting()) {
         core::log("payment: an earlier payment still waiting is dropped");
         m_waiting->done = true;
@@ -90,6 +102,9 @@ void PaymentClient::complete(const std::shared_ptr<Waiting>& waiting, core::Valu
         loop.post([waiting, result = std::move(result)] { waiting->end(result); });
         return;
     }
+    // Paid from now on, whatever becomes of the notice.
+    if (const std::string tradeNo = orderValue(waiting->order, "out_trade_no"); !tradeNo.empty())
+        m_paidOrders.insert(tradeNo);
     const std::string address = orderValue(waiting->order, "notify_url");
     // The notice is in flight until its outcome is on the loop: settling waits for it.
     loop.beginActivity();

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ namespace services {
 // Before it reports a success ("9000") it does what the payment provider does for a paid order: it
 // posts the order text to the order's `notify_url`, off the main loop, and waits for the answer; a
 // notice that fails is logged, and the success is reported all the same.
+//
+// Like the provider, it pays an order once: a payment of an `out_trade_no` it has already reported
+// paid ends with kRefused, whatever the result hook says, and nobody is told of it.
 class PaymentClient {
 public:
     using ResultCallback = std::function<void(const core::Value& result)>;
@@ -57,7 +61,7 @@ public:
 
     // Every URL handed over, in order.
     const std::vector<HandedUrl>& handedUrls() const { return m_handedUrls; }
-    // Forgets the URLs and payments and goes back to the default result.
+    // Forgets the URLs, the payments and the orders paid, and goes back to the default result.
     void reset();
 
     // The query pairs of a URL as an object of texts; an empty object when it has none.
@@ -65,6 +69,8 @@ public:
 
     // The result code of a completed payment.
     static constexpr const char* kSuccess = "9000";
+    // The result code of a payment the provider refused: its order was paid already.
+    static constexpr const char* kRefused = "4000";
     // How long the provider waits for the merchant's answer to its notice.
     static constexpr double kNoticeTimeout = 15;
     // The value of `key="value"` in an order text; empty when it has none.
@@ -74,10 +80,12 @@ private:
     struct Waiting;
     void process(UrlKind kind, const std::string& url, const ResultCallback& standby);
     // Ends the payment with result later on the main loop, after the provider's notice for a success.
-    static void complete(const std::shared_ptr<Waiting>& waiting, core::Value result);
+    void complete(const std::shared_ptr<Waiting>& waiting, core::Value result);
 
     std::vector<HandedUrl> m_handedUrls;
     std::vector<Payment> m_payments;
+    // The `out_trade_no` of every order reported paid.
+    std::set<std::string> m_paidOrders;
     ResultHook m_resultHook;
     // The payment waiting for its result, shared with the delivery posted for it: whichever comes
     // first, the delivery or a result URL, ends it.

@@ -79,6 +79,10 @@ void SubmitOrderViewController::cancelPayment() {
 // Confirming.
 
 void SubmitOrderViewController::confirmPayment() {
+    if (m_paid) {
+        core::log("ConfirmOrder: order " + orderID() + " is paid already; nothing is confirmed");
+        return;
+    }
     if (addressID().empty()) {
         ui::AlertView::make("温馨提示", "订单没有添加地址，请重新下单~", nullptr, "确定")->show();
         return;
@@ -88,6 +92,7 @@ void SubmitOrderViewController::confirmPayment() {
         true, fieldText(userID()), orderID(), addressID(),
         [self](const net::RequestOperation&, const core::Value& reply) {
             core::log("ConfirmOrder: " + reply.toJson());
+            if (self->m_paid) return;
             self->m_orderDic = reply[0];
             // Only an order with its number and an amount can be paid: anything else would charge an
             // order that is not there, or nothing.
@@ -146,6 +151,7 @@ void SubmitOrderViewController::closePaySheet() {
 
 void SubmitOrderViewController::payWithAlipay() {
     closePaySheet();
+    if (m_paid) return;
     const AppConfig::Merchant merchant = AppConfig::merchant();
     if (merchant.partner.empty() || merchant.seller.empty() || merchant.privateKey.empty()) {
         ui::AlertView::make("提示", "缺少partner或者seller或者私钥。", nullptr, "确定")->show();
@@ -173,6 +179,7 @@ void SubmitOrderViewController::paymentEnded(const core::Value& result) {
         return;
     }
     core::log("reslut = " + result.toJson());
+    m_paid = true;
     sendPaidNotice(0);
 }
 

@@ -9,7 +9,8 @@
 // "确认订单": the confirmation of an order and its payment. "确认支付" confirms the order with its
 // delivery address on the server and opens the pay sheet over the whole application; "支付宝" signs the
 // order text and pays it through the payment client; a paid order is reported to the server and the
-// order list opens. A payment that does not go through says so and leaves the screen as it was.
+// order list opens. A payment that does not go through says so and leaves the screen as it was; once a
+// payment went through, the screen pays nothing more (the student comes back to it from the list).
 class SubmitOrderViewController : public OrderDetailScreen {
 public:
     // The pay sheet's views, found again by these tags on the view they cover.
@@ -26,6 +27,8 @@ public:
 
     // The confirmed order: the first row of the confirmation reply.
     const core::Value& orderDic() const { return m_orderDic; }
+    // Whether a payment of the order went through on this screen.
+    bool isPaid() const { return m_paid; }
 
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
@@ -48,4 +51,5 @@ private:
     void openOrderList();
 
     core::Value m_orderDic = core::Value::object();
+    bool m_paid = false;
 };
