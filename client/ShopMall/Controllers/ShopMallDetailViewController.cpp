@@ -441,13 +441,18 @@ bool ShopMallDetailViewController::signedInOrAsk() {
 void ShopMallDetailViewController::addShopCart() {
     if (!signedInOrAsk() || !m_YZCal) return;
     const auto weak = weakSelf(*this);
-    ShopPurchase::addToCart(shared_from_this(), m_bookDic["BookID"].text(), m_YZCal->count()->text(),
-                            "已经添加到购物车", [weak] {
-                                auto self = weak.lock();
-                                if (!self || !self->m_payCount) return;
-                                const long long shown = core::Value(self->m_payCount->text()).integerValue();
-                                self->m_payCount->setText(std::to_string(shown + 1));
-                            });
+    ShopPurchase::addToCart(
+        shared_from_this(), m_bookDic["BookID"].text(), m_YZCal->count()->text(), "已经添加到购物车",
+        [weak] {
+            auto self = weak.lock();
+            if (!self || !self->m_payCount) return;
+            const long long shown = core::Value(self->m_payCount->text()).integerValue();
+            self->m_payCount->setText(std::to_string(shown + 1));
+        },
+        // Nothing was added: the badge stays, and the server's count is the truth.
+        [weak] {
+            if (auto self = weak.lock()) self->getBookNum();
+        });
 }
 
 void ShopMallDetailViewController::gotoBuy() {

@@ -1,5 +1,7 @@
 #include "client/ShopMall/Model/ShopPurchase.h"
 
+#include "client/App/Basics/blankString.h"
+#include "client/App/Basics/ReplyText.h"
 #include "client/App/HTTPRequest/ShoppingHTTPRequest.h"
 #include "client/Order/Controllers/ResumeOrderViewController.h"
 #include "client/ShopMall/Model/ShopSignIn.h"
@@ -9,13 +11,21 @@
 
 void ShopPurchase::addToCart(const std::shared_ptr<ui::ViewController>& screen, const std::string& bookID,
                              const std::string& count, const std::string& alreadyThere,
-                             std::function<void()> added) {
+                             std::function<void()> added, std::function<void()> refused) {
     ShoppingHTTPRequest::sharedInstance()->addShopStudentID(
         ShopSignIn::studentID().text(), bookID, count, "C", true,
-        [screen, alreadyThere, added = std::move(added)](const net::RequestOperation&,
-                                                         const core::Value& reply) {
-            if (reply["ResultState"].text() == "2") {
+        [screen, alreadyThere, added = std::move(added),
+         refused = std::move(refused)](const net::RequestOperation&, const core::Value& reply) {
+            const std::string state = reply["ResultState"].text();
+            if (state == "2") {
                 ui::AlertView::make("温馨提示", alreadyThere, nullptr, "确定")->show();
+                return;
+            }
+            if (refused && state != "1") {
+                core::log("AddToShoppingCart: nothing added (" + state + ")");
+                if (const std::string text = scalarText(reply["ResultStr"]); !isBlankString(text))
+                    ui::AlertView::make("温馨提示", text, nullptr, "确定")->show();
+                refused();
                 return;
             }
             if (added) added();
