@@ -60,6 +60,12 @@ void PersonMainController::connect() {
         m_userID, true,
         [self](const net::RequestOperation&, const core::Value& reply) {
             core::log("responseObject===" + reply.text());
+            // A reply without its profile record is taken as a failed request: nothing stored or
+            // shown changes, so the mine tab keeps the student's name and avatar.
+            if (!reply["ResultData"].isObject()) {
+                core::log("GetUserMainInfo: no profile in the reply");
+                return;
+            }
             self->fillProfile(reply);
             self->createHead();
             self->createBackLogin();
