@@ -5,12 +5,15 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <netinet/in.h>
 #include <optional>
 #include <poll.h>
@@ -91,7 +94,8 @@ std::optional<std::pair<std::int64_t, std::int64_t>> parseRange(const std::strin
     if (range.rfind("bytes=", 0) != 0) return std::nullopt;
     const std::string rangeText = range.substr(6);
     const auto dash = rangeText.find('-');
-    if (dash == std::string::npos || dash == 0 || rangeText.find(',') != std::string::npos) return std::nullopt;
+    if (dash == std::string::npos || dash == 0 || rangeText.find(',') != std::string::npos)
+        return std::nullopt;
     char* end = nullptr;
     const long long first = std::strtoll(rangeText.c_str(), &end, 10);
     if (end != rangeText.c_str() + dash || first < 0 || first >= size) return std::nullopt;
@@ -104,25 +108,38 @@ std::optional<std::pair<std::int64_t, std::int64_t>> parseRange(const std::strin
     return std::make_pair(first, last);
 }
 
+// The header of a media file as the player is to see it: its seal mark turned off.
+std::string openedHeader(std::string header) {
+    const auto mark = header.find(" sealed=1 ");
+    if (mark != std::string::npos) header[mark + 8] = '0';
+    return header;
+}
+
 // Clear bytes of a media file from the bytes as stored, piece by piece from a file offset on: the
-// header's seal mark is turned off and the payload unscrambled. A header cut across pieces is held
-// back until it is whole.
+// header's seal mark is turned off and the payload unscrambled. Where the mark lies depends on the
+// whole header, so a piece that starts or ends inside the header needs the header given up front;
+// without it, a header read from offset 0 is held back until it is whole.
 class SealOpener {
 public:
-    SealOpener(std::string videoId, std::int64_t offset, bool sealed)
-        : m_videoId(std::move(videoId)), m_offset(offset), m_sealed(sealed) {}
+    SealOpener(std::string videoId, std::int64_t offset, bool sealed, const std::string& storedHeader = {})
+        : m_videoId(std::move(videoId)), m_offset(offset), m_sealed(sealed),
+          m_header(storedHeader.size() == kHeader ? openedHeader(storedHeader) : std::string()) {}
 
     // The clear bytes of the next piece that can be handed on.
     std::string feed(const char* data, std::size_t size) {
         std::string out;
         while (size > 0 && m_offset < static_cast<std::int64_t>(kHeader)) {
-            const std::size_t take =
-                std::min<std::size_t>(size, kHeader - static_cast<std::size_t>(m_offset));
-            m_held.append(data, take);
+            const auto at = static_cast<std::size_t>(m_offset);
+            const std::size_t take = std::min(size, kHeader - at);
+            if (!m_header.empty()) {
+                out.append(m_header, at, take);
+            } else {
+                m_held.append(data, take);
+                if (at + take == kHeader) out += openedHeader(std::exchange(m_held, {}));
+            }
             data += take;
             size -= take;
             m_offset += static_cast<std::int64_t>(take);
-            if (m_offset == static_cast<std::int64_t>(kHeader)) out += openHeader();
         }
         if (size == 0) return out;
         std::string payload(data, size);
@@ -136,16 +153,10 @@ public:
     std::string rest() { return std::exchange(m_held, {}); }
 
 private:
-    std::string openHeader() {
-        std::string held = std::exchange(m_held, {});
-        const auto mark = held.find(" sealed=1 ");
-        if (mark != std::string::npos) held[mark + 8] = '0';
-        return held;
-    }
-
     std::string m_videoId;
     std::int64_t m_offset;
     bool m_sealed;
+    std::string m_header; // opened; empty when not given
     std::string m_held;
 };
 
@@ -167,24 +178,20 @@ struct Request {
     std::string range;
 };
 
-std::optional<Request> readRequest(int fd) {
-    std::string head;
-    char buffer[2048];
-    while (head.find("\r\n\r\n") == std::string::npos) {
-        pollfd in{fd, POLLIN, 0};
-        if (::poll(&in, 1, 5000) <= 0) return std::nullopt;
-        const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
-        if (got <= 0) return std::nullopt;
-        head.append(buffer, static_cast<std::size_t>(got));
-        if (head.size() > 16384) return std::nullopt;
-    }
+// The end of a request head, or npos while it is not whole.
+std::size_t headEnd(const std::string& head) {
+    return head.find("\r\n\r\n");
+}
+
+// The target and range of a whole request head; an empty target for anything but a GET.
+Request parseRequest(const std::string& head) {
     Request request;
     const auto lineEnd = head.find("\r\n");
     const std::string line = head.substr(0, lineEnd);
     const auto space = line.find(' ');
     const auto space2 = line.find(' ', space + 1);
     if (space == std::string::npos || space2 == std::string::npos || line.substr(0, space) != "GET")
-        return request; // empty target: refused
+        return request;
     request.target = line.substr(space + 1, space2 - space - 1);
     for (std::size_t at = lineEnd + 2; at < head.size();) {
         const auto end = head.find("\r\n", at);
@@ -247,7 +254,7 @@ void serveFile(int client, const std::string& path, const std::string& range,
         ::close(file);
         return;
     }
-    SealOpener opener(header->videoId, first, header->sealed);
+    SealOpener opener(header->videoId, first, header->sealed, headText);
     char buffer[65536];
     for (std::int64_t at = first; at <= last && !stopping;) {
         const auto want = static_cast<std::size_t>(std::min<std::int64_t>(sizeof buffer, last - at + 1));
@@ -262,16 +269,54 @@ void serveFile(int client, const std::string& path, const std::string& range,
     ::close(file);
 }
 
+int stopWhenAsked(void* stopping, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return *static_cast<const std::atomic<bool>*>(stopping) ? 1 : 0;
+}
+
+// A transfer of media of the video service that ends when the proxy stops.
+CURL* mediaTransfer(const std::string& address, const std::atomic<bool>& stopping) {
+    CURL* curl = curl_easy_init();
+    if (!curl) return nullptr;
+    curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 10L);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &stopWhenAsked);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&stopping));
+    return curl;
+}
+
+// The header of media of the service as stored, asked for on its own; nothing when it does not come.
+std::optional<std::string> fetchStoredHeader(const std::string& address, const std::atomic<bool>& stopping) {
+    CURL* curl = mediaTransfer(address, stopping);
+    if (!curl) return std::nullopt;
+    std::string header;
+    auto take = +[](char* data, size_t size, size_t count, void* self) -> size_t {
+        auto* bytes = static_cast<std::string*>(self);
+        bytes->append(data, std::min(size * count, kHeader - bytes->size()));
+        return bytes->size() < kHeader ? size * count : 0; // enough: the rest is not wanted
+    };
+    curl_easy_setopt(curl, CURLOPT_RANGE, ("0-" + std::to_string(kHeader - 1)).c_str());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, take);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &header);
+    curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_cleanup(curl);
+    if ((status != 200 && status != 206) || header.size() != kHeader) return std::nullopt;
+    return header;
+}
+
 // Media of the video service, fetched with the client's range and handed on unsealed.
 struct Relay {
     CURL* curl = nullptr;
     int client = -1;
     const std::atomic<bool>* stopping = nullptr;
     std::string videoId;
+    std::string storedHeader; // when the range starts or ends inside the header
     long status = 0;
     std::string contentLength, contentRange;
     bool headSent = false;
-    bool clientGone = false;
     std::optional<SealOpener> opener;
 
     bool sendHead() {
@@ -315,7 +360,7 @@ struct Relay {
     bool pass(const char* data, size_t size) {
         if (*stopping) return false;
         if (!headSent) {
-            if (!sendHead()) return clientGone = true, false;
+            if (!sendHead()) return false;
             if (status >= 300)
                 opener.reset();
             else {
@@ -323,41 +368,46 @@ struct Relay {
                 // "bytes A-B/T"
                 if (status == 206 && contentRange.rfind("bytes ", 0) == 0)
                     offset = std::strtoll(contentRange.c_str() + 6, nullptr, 10);
-                opener.emplace(videoId, offset, true);
+                opener.emplace(videoId, offset, true, storedHeader);
             }
         }
         const std::string out = opener ? opener->feed(data, size) : std::string(data, size);
-        if (!sendAll(client, out.data(), out.size())) return clientGone = true, false;
-        return true;
-    }
-
-    static int onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-        return *static_cast<Relay*>(self)->stopping ? 1 : 0;
+        return sendAll(client, out.data(), out.size());
     }
 };
 
+// Whether a range of the client's starts or ends inside the header, so that the bytes handed on do
+// not hold the whole header.
+bool cutsTheHeader(const std::string& range) {
+    const auto bounds = parseRange(range, std::numeric_limits<std::int64_t>::max());
+    return bounds && bounds->first < static_cast<std::int64_t>(kHeader) &&
+           (bounds->first > 0 || bounds->second < static_cast<std::int64_t>(kHeader) - 1);
+}
+
 void relayMedia(int client, const std::string& address, const std::string& videoId, const std::string& range,
                 const std::atomic<bool>& stopping) {
-    CURL* curl = curl_easy_init();
+    Relay relay;
+    if (cutsTheHeader(range)) {
+        const auto header = fetchStoredHeader(address, stopping);
+        if (!header) {
+            sendStatus(client, 502, "Bad Gateway");
+            return;
+        }
+        relay.storedHeader = *header;
+    }
+    CURL* curl = mediaTransfer(address, stopping);
     if (!curl) {
         sendStatus(client, 502, "Bad Gateway");
         return;
     }
-    Relay relay;
     relay.client = client;
     relay.stopping = &stopping;
     relay.videoId = videoId;
-    curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 10L);
+    relay.curl = curl;
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Relay::onHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &relay);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Relay::onBody);
-    relay.curl = curl;
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &relay);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Relay::onProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &relay);
     if (range.rfind("bytes=", 0) == 0) curl_easy_setopt(curl, CURLOPT_RANGE, range.substr(6).c_str());
     const CURLcode result = curl_easy_perform(curl);
     if (!relay.headSent) {
@@ -372,6 +422,17 @@ void relayMedia(int client, const std::string& address, const std::string& video
         sendAll(client, rest.data(), rest.size());
     }
     curl_easy_cleanup(curl);
+}
+
+// How long the proxy waits before taking connections again after the process ran out of descriptors:
+// from the first pause, doubling while it lasts.
+constexpr double kFirstAcceptPause = 0.1;
+constexpr double kLongestAcceptPause = 1;
+// A request head longer than this is refused.
+constexpr std::size_t kLongestHead = 16384;
+
+bool outOfDescriptors(int error) {
+    return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
 }
 
 } // namespace
@@ -390,7 +451,7 @@ bool PlaybackProxy::start() {
         core::log("playback proxy: no such port " + std::to_string(m_port));
         return false;
     }
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
         core::log(std::string("playback proxy: socket: ") + std::strerror(errno));
         return false;
@@ -403,7 +464,7 @@ bool PlaybackProxy::start() {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(static_cast<uint16_t>(m_port));
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 16) != 0) {
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 64) != 0) {
         core::log("playback proxy: cannot listen on port " + std::to_string(m_port) + ": " +
                   std::strerror(errno));
         ::close(fd);
@@ -412,12 +473,14 @@ bool PlaybackProxy::start() {
     socklen_t length = sizeof address;
     if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
         m_port = ntohs(address.sin_port);
-    if (::pipe2(m_wakeFds, O_CLOEXEC) != 0) {
+    if (::pipe2(m_wakeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
         ::close(fd);
         return false;
     }
     m_listenFd = fd;
     m_stopping = false;
+    m_acceptPause = 0;
+    m_acceptAgainAt = 0;
     m_thread = std::thread([this] { serve(); });
     return true;
 }
@@ -425,20 +488,40 @@ bool PlaybackProxy::start() {
 void PlaybackProxy::stop() {
     if (!isRunning()) return;
     m_stopping = true;
-    char byte = 1;
-    [[maybe_unused]] auto written = ::write(m_wakeFds[1], &byte, 1);
+    wake();
     if (m_thread.joinable()) m_thread.join();
     closeFd(m_listenFd);
+    for (auto& pending : m_pending)
+        closeFd(pending.fd);
+    m_pending.clear();
+    {
+        std::lock_guard lock(m_connectionsMutex);
+        for (auto& connection : m_connections)
+            ::shutdown(connection.fd, SHUT_RDWR);
+        for (auto& connection : m_connections) {
+            if (connection.thread.joinable()) connection.thread.join();
+            closeFd(connection.fd);
+        }
+        m_connections.clear();
+    }
+    // Last: the connections' threads wake the listening thread as they end.
     closeFd(m_wakeFds[0]);
     closeFd(m_wakeFds[1]);
+}
+
+void PlaybackProxy::wake() {
+    char byte = 1;
+    [[maybe_unused]] auto written = ::write(m_wakeFds[1], &byte, 1);
+}
+
+double PlaybackProxy::now() const {
+    static const core::RealClock realClock;
+    return (m_limits.clock ? *m_limits.clock : static_cast<const core::Clock&>(realClock)).now();
+}
+
+int PlaybackProxy::held() {
     std::lock_guard lock(m_connectionsMutex);
-    for (auto& connection : m_connections)
-        ::shutdown(connection.fd, SHUT_RDWR);
-    for (auto& connection : m_connections) {
-        if (connection.thread.joinable()) connection.thread.join();
-        closeFd(connection.fd);
-    }
-    m_connections.clear();
+    return static_cast<int>(m_pending.size() + m_connections.size());
 }
 
 void PlaybackProxy::reapFinished() {
@@ -455,33 +538,124 @@ void PlaybackProxy::reapFinished() {
 }
 
 void PlaybackProxy::serve() {
-    pollfd fds[2] = {{m_listenFd, POLLIN, 0}, {m_wakeFds[0], POLLIN, 0}};
+    std::vector<pollfd> fds;
     for (;;) {
-        fds[0].revents = fds[1].revents = 0;
-        int ready = ::poll(fds, 2, 1000);
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready < 0 || (fds[1].revents & POLLIN)) return;
         reapFinished();
-        if (!(fds[0].revents & POLLIN)) continue;
-        int client = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client < 0) continue;
-        std::lock_guard lock(m_connectionsMutex);
-        Connection& connection = m_connections.emplace_back();
-        connection.fd = client;
-        connection.thread = std::thread([this, client, &connection] {
-            answer(client);
-            ::shutdown(client, SHUT_WR);
-            connection.finished = true;
-        });
+        expireHeads();
+        const double at = now();
+        const bool room = held() < m_limits.maxConnections;
+        const bool accepting = room && at >= m_acceptAgainAt;
+        fds.clear();
+        fds.push_back({m_wakeFds[0], POLLIN, 0});
+        // A negative descriptor is left out by poll.
+        fds.push_back({accepting ? m_listenFd : -1, POLLIN, 0});
+        for (const auto& pending : m_pending)
+            fds.push_back({pending.fd, POLLIN, 0});
+
+        // Wakes for the next head deadline, the end of a pause in accepting, or once a second.
+        double wait = 1;
+        for (const auto& pending : m_pending)
+            wait = std::min(wait, pending.takenAt + m_limits.headSeconds - at);
+        if (room && !accepting) wait = std::min(wait, m_acceptAgainAt - at);
+        // A manual clock moves without telling anyone: look at it often while waiting for it.
+        if (m_limits.clock && m_limits.clock->isManual() && (!m_pending.empty() || (room && !accepting)))
+            wait = std::min(wait, 0.02);
+        const int timeout = static_cast<int>(std::ceil(std::clamp(wait, 0.0, 1.0) * 1000));
+
+        const int ready = ::poll(fds.data(), fds.size(), timeout);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0) {
+            core::log(std::string("playback proxy: poll: ") + std::strerror(errno));
+            return;
+        }
+        if (fds[0].revents & POLLIN) {
+            char drained[64];
+            while (::read(m_wakeFds[0], drained, sizeof drained) > 0) {
+            }
+            if (m_stopping) return;
+        }
+        // From the back, so that taking one out leaves the others' places.
+        for (std::size_t i = m_pending.size(); i-- > 0;) {
+            if (fds[2 + i].revents == 0) continue;
+            if (!readHead(m_pending[i])) m_pending.erase(m_pending.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        if (fds[1].revents & POLLIN) accept();
     }
 }
 
-void PlaybackProxy::answer(int client) {
-    const auto request = readRequest(client);
-    if (!request) return;
+void PlaybackProxy::accept() {
+    while (held() < m_limits.maxConnections) {
+        const int client = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (client >= 0) {
+            m_acceptPause = 0;
+            m_pending.push_back({client, now(), {}});
+            continue;
+        }
+        if (errno == EINTR || errno == ECONNABORTED || errno == EPROTO) continue;
+        if (outOfDescriptors(errno)) {
+            // The connection stays in the backlog, and poll would report it at once again: wait.
+            if (m_acceptPause == 0)
+                core::log(std::string("playback proxy: cannot take a connection: ") + std::strerror(errno) +
+                          "; trying again shortly");
+            m_acceptPause = std::clamp(m_acceptPause * 2, kFirstAcceptPause, kLongestAcceptPause);
+            m_acceptAgainAt = now() + m_acceptPause;
+        }
+        return;
+    }
+}
+
+bool PlaybackProxy::readHead(Pending& pending) {
+    char buffer[2048];
+    for (;;) {
+        const ssize_t got = ::recv(pending.fd, buffer, sizeof buffer, 0);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+        if (got <= 0) {
+            closeFd(pending.fd);
+            return false;
+        }
+        pending.head.append(buffer, static_cast<std::size_t>(got));
+        if (headEnd(pending.head) != std::string::npos) break;
+        if (pending.head.size() > kLongestHead) {
+            sendStatus(pending.fd, 431, "Request Header Fields Too Large");
+            closeFd(pending.fd);
+            return false;
+        }
+    }
+    // Answered on a thread of its own, which writes as the player reads.
+    const int flags = ::fcntl(pending.fd, F_GETFL);
+    ::fcntl(pending.fd, F_SETFL, flags & ~O_NONBLOCK);
+    answerOnThread(std::exchange(pending.fd, -1), std::move(pending.head));
+    return false;
+}
+
+void PlaybackProxy::expireHeads() {
+    const double at = now();
+    std::erase_if(m_pending, [&](Pending& pending) {
+        if (at - pending.takenAt < m_limits.headSeconds) return false;
+        sendStatus(pending.fd, 408, "Request Timeout");
+        closeFd(pending.fd);
+        return true;
+    });
+}
+
+void PlaybackProxy::answerOnThread(int client, std::string head) {
+    std::lock_guard lock(m_connectionsMutex);
+    Connection& connection = m_connections.emplace_back();
+    connection.fd = client;
+    connection.thread = std::thread([this, client, &connection, head = std::move(head)] {
+        answer(client, head);
+        ::shutdown(client, SHUT_WR);
+        connection.finished = true;
+        wake();
+    });
+}
+
+void PlaybackProxy::answer(int client, const std::string& head) {
+    const Request request = parseRequest(head);
     const std::string prefix = "/play?url=";
-    const auto address = request->target.rfind(prefix, 0) == 0
-                             ? percentDecode(request->target.substr(prefix.size()))
+    const auto address = request.target.rfind(prefix, 0) == 0
+                             ? percentDecode(request.target.substr(prefix.size()))
                              : std::nullopt;
     if (!address) {
         sendStatus(client, 404, "Not Found");
@@ -495,7 +669,7 @@ void PlaybackProxy::answer(int client) {
             sendStatus(client, 404, "Not Found");
             return;
         }
-        serveFile(client, *file, request->range, m_stopping);
+        serveFile(client, *file, request.range, m_stopping);
         return;
     }
     const std::string& origin = m_routes.mediaOrigin;
@@ -511,7 +685,7 @@ void PlaybackProxy::answer(int client) {
         sendStatus(client, 404, "Not Found");
         return;
     }
-    relayMedia(client, *address, videoId, request->range, m_stopping);
+    relayMedia(client, *address, videoId, request.range, m_stopping);
 }
 
 } // namespace services

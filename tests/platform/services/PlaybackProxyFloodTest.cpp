@@ -1,0 +1,233 @@
+// Any local process can connect to the playback proxy. A flood of connections that send their request
+// heads slowly, or never, must not take the process's descriptors from the rest of the application,
+// nor keep the proxy from serving once they are gone.
+#include "platform/services/PlaybackProxy.h"
+#include "tests/support/VeltaroTest.h"
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The soft limit of descriptors under which exactly `room` more can be opened: new descriptors take
+// the lowest free numbers below the limit, and the numbers in use need not be consecutive.
+int limitLeaving(int room) {
+    std::set<int> open;
+    if (DIR* folder = ::opendir("/proc/self/fd")) {
+        while (dirent* entry = ::readdir(folder))
+            if (entry->d_name[0] != '.') open.insert(std::atoi(entry->d_name));
+        open.erase(::dirfd(folder));
+        ::closedir(folder);
+    }
+    int number = 0;
+    for (int free = 0;; ++number)
+        if (!open.count(number) && free++ == room) return number;
+}
+
+// Lowers the soft limit of descriptors for a scope; the limit before comes back afterwards.
+class DescriptorLimit {
+public:
+    explicit DescriptorLimit(int soft) {
+        ::getrlimit(RLIMIT_NOFILE, &m_saved);
+        set(soft);
+    }
+    ~DescriptorLimit() { ::setrlimit(RLIMIT_NOFILE, &m_saved); }
+    DescriptorLimit(const DescriptorLimit&) = delete;
+    DescriptorLimit& operator=(const DescriptorLimit&) = delete;
+    void set(int soft) {
+        rlimit lower = m_saved;
+        lower.rlim_cur = static_cast<rlim_t>(soft);
+        ::setrlimit(RLIMIT_NOFILE, &lower);
+    }
+
+private:
+    rlimit m_saved{};
+};
+
+// A connection to the loopback port that sends what it is given; connecting does not wait for the
+// listener to take it.
+class Client {
+public:
+    explicit Client(int port) {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (m_fd < 0) return;
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        ::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    }
+    ~Client() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    bool opened() const { return m_fd >= 0; }
+    int localPort() const {
+        sockaddr_in address{};
+        socklen_t length = sizeof address;
+        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length);
+        return ntohs(address.sin_port);
+    }
+    void send(const std::string& bytes) {
+        if (m_fd >= 0) ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    }
+    // The status line of the answer, waiting for it at most a few seconds; "" when none came.
+    std::string statusLine() {
+        std::string line;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (m_fd >= 0 && std::chrono::steady_clock::now() < until) {
+            pollfd in{m_fd, POLLIN, 0};
+            if (::poll(&in, 1, 100) <= 0) continue;
+            char c = 0;
+            if (::recv(m_fd, &c, 1, 0) != 1 || c == '\r') break;
+            line += c;
+        }
+        return line;
+    }
+    // Whether an answer is there to read now (or the proxy closed).
+    bool answered() const {
+        pollfd in{m_fd, POLLIN, 0};
+        return m_fd >= 0 && ::poll(&in, 1, 0) > 0;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+// How many of the clients' connections to the port this process took: the socket of the other end,
+// found by its addresses among the system's connections, is one of the process's descriptors. (A
+// connection still waiting in the backlog has no descriptor yet.)
+int takenOf(const std::vector<std::unique_ptr<Client>>& clients, int port) {
+    std::set<std::string> sockets;
+    if (DIR* folder = ::opendir("/proc/self/fd")) {
+        while (dirent* entry = ::readdir(folder)) {
+            char target[64] = {};
+            const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+            if (::readlink(link.c_str(), target, sizeof target - 1) > 0) sockets.insert(target);
+        }
+        ::closedir(folder);
+    }
+    std::set<int> ports;
+    for (const auto& client : clients)
+        ports.insert(client->localPort());
+    int taken = 0;
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line); // the titles
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, field;
+        fields >> slot >> local >> remote;
+        for (int i = 0; i < 7; ++i)
+            fields >> field; // the inode is the tenth field
+        const auto colon = remote.find(':');
+        char ours[16];
+        std::snprintf(ours, sizeof ours, "0100007F:%04X", port);
+        if (local != ours || colon == std::string::npos) continue;
+        const int remotePort = static_cast<int>(std::strtol(remote.c_str() + colon + 1, nullptr, 16));
+        taken += ports.count(remotePort) && sockets.count("socket:[" + field + "]");
+    }
+    return taken;
+}
+
+const std::string kRequestStart = "GET /play?url=file%3A%2F%2F%2Fnone.pcm HTTP/1.1\r\n";
+const std::string kRequestEnd = "Host: 127.0.0.1\r\n\r\n";
+
+class PlaybackProxyFloodTest : public support::VeltaroTest {
+protected:
+    services::PlaybackProxy& startProxy(int maxConnections) {
+        services::PlaybackProxy::Limits limits;
+        limits.maxConnections = maxConnections;
+        limits.headSeconds = 10;
+        limits.clock = &clock();
+        m_proxy = std::make_unique<services::PlaybackProxy>(0, services::PlaybackProxy::Routes{}, limits);
+        EXPECT_TRUE(m_proxy->start());
+        return *m_proxy;
+    }
+    void TearDown() override {
+        m_proxy.reset();
+        VeltaroTest::TearDown();
+    }
+    // The stand-in server answers a request of this process.
+    bool serverReached() {
+        httplib::Client client("127.0.0.1", server().port());
+        auto reply =
+            client.Post("/AppActionName.asmx/GetPublicLogin", "", "application/x-www-form-urlencoded");
+        return reply && reply->status == 200;
+    }
+    // Waits in real time, a few seconds at most, for something the proxy's thread does.
+    static bool eventually(const std::function<bool()>& done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done() && std::chrono::steady_clock::now() < until) {
+            pollfd none{-1, 0, 0};
+            ::poll(&none, 0, 10);
+        }
+        return done();
+    }
+
+    std::unique_ptr<services::PlaybackProxy> m_proxy;
+};
+
+TEST_F(PlaybackProxyFloodTest, SlowConnectionsHoldABoundedNumberOfDescriptorsAndAreCutAtTheHeadDeadline) {
+    const int bound = 8;
+    const int flood = 60;
+    auto& proxy = startProxy(bound);
+    // Room for the flood, the connections the proxy may hold and a few more: a proxy that took every
+    // connection would take the process's last descriptors.
+    DescriptorLimit limit(limitLeaving(flood + bound + 12));
+    std::vector<std::unique_ptr<Client>> slow;
+    for (int i = 0; i < flood; ++i) {
+        slow.push_back(std::make_unique<Client>(proxy.listenPort()));
+        slow.back()->send(kRequestStart);
+    }
+    ASSERT_TRUE(eventually([&] { return takenOf(slow, proxy.listenPort()) >= bound; }));
+    EXPECT_TRUE(serverReached()) << "the rest of the process still has descriptors";
+    EXPECT_EQ(takenOf(slow, proxy.listenPort()), bound);
+
+    // A head that trickles in within the deadline is answered; the others are cut once it passed, as
+    // many at a time as the proxy holds.
+    advance(5);
+    slow[0]->send(kRequestEnd);
+    EXPECT_EQ(slow[0]->statusLine(), "HTTP/1.1 404 Not Found");
+    advance(6);
+    int cut = 0;
+    ASSERT_TRUE(eventually([&] {
+        cut = 0;
+        for (int i = 1; i < flood; ++i)
+            cut += slow[static_cast<std::size_t>(i)]->answered();
+        return cut >= bound - 1;
+    }));
+    EXPECT_EQ(slow[1]->statusLine(), "HTTP/1.1 408 Request Timeout");
+    EXPECT_TRUE(eventually([&] { return takenOf(slow, proxy.listenPort()) == bound; }))
+        << "as many taken from the backlog";
+
+    // Once the flood is gone the proxy serves again.
+    slow.clear();
+    advance(11);
+    Client honest(proxy.listenPort());
+    honest.send(kRequestStart + kRequestEnd);
+    EXPECT_EQ(honest.statusLine(), "HTTP/1.1 404 Not Found");
+}
+
+} // namespace
