@@ -19,14 +19,19 @@ void Keyboard::reset() {
     m_primaryLanguage = kDefaultLanguage;
 }
 
+Rect Keyboard::frame() {
+    return {0, Screen::height() - kHeight, Screen::width(), kHeight};
+}
+
 void Keyboard::post(const char* name) {
     m_posted.emplace_back(name);
     core::Value info = core::Value::object();
     core::Value frame = core::Value::object();
-    frame.set("x", 0);
-    frame.set("y", Screen::height() - kHeight);
-    frame.set("width", Screen::width());
-    frame.set("height", kHeight);
+    const Rect end = Keyboard::frame();
+    frame.set("x", end.x());
+    frame.set("y", end.y());
+    frame.set("width", end.width());
+    frame.set("height", end.height());
     info.set(kFrameEndKey, frame);
     info.set(kHeightKey, kHeight);
     info.set(kAnimationDurationKey, 0.25);

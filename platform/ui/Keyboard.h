@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Value.h"
+#include "platform/ui/Geometry.h"
 
 #include <functional>
 #include <memory>
@@ -15,7 +16,9 @@ class TextInput;
 // responder the keyboard posts "KeyboardWillShow" (then "KeyboardDidShow") with the keyboard's frame
 // in its user info, after the input's begin-editing; when the last input resigns it posts
 // "KeyboardWillHide" and "KeyboardDidHide". Notifications go to the default notification centre
-// (or to a notifier function set in its place) and are kept in a record.
+// (or to a notifier function set in its place) and are kept in a record. While it is up the renderer
+// draws it in its frame, with the keys of its language and of the input's keyboard type; typing
+// reaches the input through typeText, never through the keys drawn.
 class Keyboard {
 public:
     static constexpr double kHeight = 216;
@@ -34,6 +37,9 @@ public:
 
     bool isVisible() const { return m_visible; }
     double height() const { return kHeight; }
+    // Where the keyboard lies while it is up, the end frame its notifications announce: across the
+    // bottom of the screen, its height high.
+    static Rect frame();
     // The input being edited, if any.
     std::shared_ptr<TextInput> firstResponder() const { return m_firstResponder.lock(); }
 

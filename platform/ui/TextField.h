@@ -3,6 +3,7 @@
 #include "platform/ui/TextInput.h"
 
 #include <memory>
+#include <optional>
 
 namespace ui {
 
@@ -37,6 +38,23 @@ public:
 
     const std::string& placeholder() const { return m_placeholder; }
     void setPlaceholder(std::string placeholder) { m_placeholder = std::move(placeholder); }
+    // The placeholder's font: the field's own unless one is set for it.
+    Font placeholderFont() const { return m_placeholderFont.value_or(font()); }
+    void setPlaceholderFont(Font font) { m_placeholderFont = std::move(font); }
+
+    // Shrink to fit: a text wider than the field is shown in a smaller size of the font, down to the
+    // minimum font size (0: the smallest size still read, kSmallestFontSize), and only then cut.
+    bool adjustsFontSizeToFitWidth() const { return m_adjustsFontSize; }
+    void setAdjustsFontSizeToFitWidth(bool adjusts) { m_adjustsFontSize = adjusts; }
+    double minimumFontSize() const { return m_minimumFontSize; }
+    void setMinimumFontSize(double size) { m_minimumFontSize = size; }
+    static constexpr double kSmallestFontSize = 7;
+    // The font the text is shown in now: the field's font, made smaller as shrinking to fit asks. It is
+    // worked out when asked (the text is measured then), never on a keystroke.
+    Font fittedFont() const;
+    // Where the text or the placeholder is drawn, in the bounds: inside the border's padding, right of
+    // the left view and left of the clear button.
+    Rect textRect() const;
     BorderStyle borderStyle() const { return m_borderStyle; }
     void setBorderStyle(BorderStyle style) { m_borderStyle = style; }
     bool clearsOnBeginEditing() const { return m_clearsOnBegin; }
@@ -71,6 +89,9 @@ protected:
 
 private:
     std::string m_placeholder;
+    std::optional<Font> m_placeholderFont;
+    bool m_adjustsFontSize = false;
+    double m_minimumFontSize = 0;
     BorderStyle m_borderStyle = BorderStyle::None;
     bool m_clearsOnBegin = false;
     TextFieldViewMode m_clearButtonMode = TextFieldViewMode::Never;

@@ -9,7 +9,8 @@ namespace ui {
 // The one font file every text is laid out and drawn in. It is pinned by path (no font lookup at
 // start-up), opened by the text engine on first use and kept for the whole process. Without the file
 // (or the engine), texts are measured by a fixed rule of widths and the renderer draws them in a plain
-// font: a missing font is logged once, never a failure.
+// font: a missing font is logged once, never a failure. The file holds one regular face and no bold
+// or slanted one, so bold and oblique texts are drawn from it, thickened or sheared.
 class TextFont {
 public:
     static constexpr const char* kPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
@@ -25,6 +26,9 @@ public:
     // How much wider each glyph of a bold text is than its regular form, per point of size: bold is
     // the regular face drawn thicker.
     static constexpr double kBoldWidening = 1.0 / 24;
+    // How far an oblique glyph leans to the right per unit of height above its baseline (12 degrees):
+    // oblique is the regular face sheared.
+    static constexpr double kObliqueSlant = 0.2126;
 };
 
 } // namespace ui

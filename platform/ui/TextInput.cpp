@@ -5,27 +5,59 @@
 
 namespace ui {
 
-std::size_t utf16Length(const std::string& text) {
+std::size_t utf16Length(std::string_view text) {
     std::size_t n = 0;
-    for (char32_t c : codePoints(text))
-        n += c >= 0x10000 ? 2 : 1;
+    std::size_t length = 1;
+    for (std::size_t i = 0; i < text.size(); i += length)
+        n += codePointAt(text, i, length) >= 0x10000 ? 2 : 1;
     return n;
 }
 
 namespace {
-// Byte offset of a UTF-16 position in a UTF-8 text (clamped to the end).
-std::size_t byteOffset(const std::string& text, std::size_t position) {
+
+// Where the character that ends at byte end starts, and its UTF-16 units, read backwards as
+// codePointAt reads forwards: a byte that continues no character is one of its own.
+std::size_t characterBefore(std::string_view text, std::size_t end, std::size_t& units) {
+    std::size_t start = end - 1;
+    while (start > 0 && end - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+        --start;
+    std::size_t length = 1;
+    const char32_t c = codePointAt(text, start, length);
+    if (start + length != end) {
+        units = 1;
+        return end - 1;
+    }
+    units = c >= 0x10000 ? 2 : 1;
+    return start;
+}
+
+} // namespace
+
+void TextInput::setText(std::string text) {
+    m_text = std::move(text);
+    m_length = utf16Length(m_text);
+}
+
+std::size_t TextInput::byteOffset(std::size_t position) const {
+    if (position >= m_length) return m_text.size();
     std::size_t units = 0;
     std::size_t i = 0;
-    while (i < text.size() && units < position) {
-        auto c = static_cast<unsigned char>(text[i]);
-        std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        units += len == 4 ? 2 : 1;
-        i = std::min(text.size(), i + len);
+    if (m_length - position < position) {
+        // Nearer the end: counted back from there, so an edit at the end costs no walk over the text.
+        // A position inside a character lies after it, as counted from the start.
+        std::size_t back = 0;
+        std::size_t after = m_text.size();
+        for (i = m_text.size(); i > 0 && back < m_length - position; back += units) {
+            after = i;
+            i = characterBefore(m_text, i, units);
+        }
+        return back > m_length - position ? after : i;
     }
+    std::size_t length = 1;
+    for (; i < m_text.size() && units < position; i += length)
+        units += codePointAt(m_text, i, length) >= 0x10000 ? 2 : 1;
     return i;
 }
-} // namespace
 
 bool TextInput::becomeFirstResponder() {
     if (m_editing) return true;
@@ -40,6 +72,19 @@ bool TextInput::becomeFirstResponder() {
     sendActionsForControlEvents(ControlEvent::EditingDidBegin);
     Keyboard::shared().inputDidBegin(keep);
     return true;
+}
+
+void TextInput::didMoveToWindow() {
+    const bool inWindow = window() != nullptr;
+    const bool left = m_inWindow && !inWindow;
+    m_inWindow = inWindow;
+    if (!left || !m_editing) return;
+    auto keep = shared_from_this();
+    // Not the delegate's to refuse: the input is no longer on screen.
+    m_editing = false;
+    delegateDidEnd();
+    sendActionsForControlEvents(ControlEvent::EditingDidEnd);
+    Keyboard::shared().inputDidEnd(*this);
 }
 
 bool TextInput::resignFirstResponder() {
@@ -59,39 +104,42 @@ bool TextInput::resignFirstResponderKeepingKeyboard() {
 }
 
 void TextInput::replace(TextRange range, const std::string& replacement) {
-    std::size_t from = byteOffset(m_text, range.location);
-    std::size_t to = byteOffset(m_text, range.location + range.length);
+    const std::size_t from = byteOffset(range.location);
+    const std::size_t to = byteOffset(range.location + range.length);
+    m_length =
+        m_length - utf16Length(std::string_view(m_text).substr(from, to - from)) + utf16Length(replacement);
     m_text.replace(from, to - from, replacement);
     sendActionsForControlEvents(ControlEvent::EditingChanged);
     delegateDidChange();
 }
 
+bool TextInput::offerKeystroke(TextRange range, const std::string& replacement) {
+    if (!delegateShouldChange(range, replacement)) return false;
+    replace(range, replacement);
+    return true;
+}
+
 void TextInput::typeText(const std::string& text) {
     auto keep = shared_from_this();
     if (!m_editing && !becomeFirstResponder()) return;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        auto c = static_cast<unsigned char>(text[i]);
-        std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        std::string ch = text.substr(i, len);
-        i += len;
-        if (ch == "\n") {
+    std::size_t length = 1;
+    for (std::size_t i = 0; i < text.size(); i += length) {
+        codePointAt(text, i, length);
+        const std::string character = text.substr(i, length);
+        if (character == "\n") {
             pressReturn();
             continue;
         }
-        TextRange range{utf16Length(m_text), 0};
-        if (delegateShouldChange(range, ch)) replace(range, ch);
+        offerKeystroke({m_length, 0}, character);
     }
 }
 
 void TextInput::deleteBackward() {
     if (m_text.empty()) return;
     auto keep = shared_from_this();
-    std::size_t length = utf16Length(m_text);
-    auto cps = codePoints(m_text);
-    std::size_t last = cps.back() >= 0x10000 ? 2 : 1;
-    TextRange range{length - last, last};
-    if (delegateShouldChange(range, "")) replace(range, "");
+    std::size_t units = 1;
+    characterBefore(m_text, m_text.size(), units);
+    offerKeystroke({m_length - units, units}, "");
 }
 
 } // namespace ui

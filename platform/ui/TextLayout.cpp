@@ -13,10 +13,6 @@
 
 namespace ui {
 
-double Font::lineHeight() const {
-    return size * 1.2;
-}
-
 namespace {
 
 constexpr char32_t kEllipsis = 0x2026;

@@ -14,31 +14,42 @@ void TextView::delegateDidBegin() {
 }
 
 bool TextView::delegateShouldChange(TextRange range, const std::string& replacement) {
-    if (m_clearsOnInsertion && !replacement.empty()) {
-        // The shown text goes before the first insertion is offered; typing lands at the (new) end.
-        m_clearsOnInsertion = false;
-        setText({});
-        m_markedRange.reset();
-        range = {0, 0};
-    }
     auto d = delegate();
     return !d || d->textViewShouldChangeText(*this, range, replacement);
 }
 
 void TextView::delegateDidChange() {
-    const std::size_t length = utf16Length(text());
-    if (!m_markedRange) m_selectedRange = {length, 0};
+    if (!m_markedRange) m_selectedRange = {textLength(), 0};
     if (auto d = delegate()) d->textViewDidChange(*this);
+}
+
+bool TextView::ask(TextRange& range, const std::string& replacement) {
+    // The first insertion replaces the whole text shown: it is offered so, and the text goes only
+    // when the delegate allows it; a refused keystroke leaves the text and the clearing as they were.
+    const bool clears = m_clearsOnInsertion && !replacement.empty();
+    if (clears) range = {0, textLength()};
+    if (!delegateShouldChange(range, replacement)) return false;
+    if (clears) {
+        m_clearsOnInsertion = false;
+        m_markedRange.reset();
+    }
+    // The delegate may have changed the text while it was asked.
+    const std::size_t length = textLength();
+    if (range.location > length) range = {length, 0};
+    range.length = std::min(range.length, length - range.location);
+    return true;
+}
+
+bool TextView::offerKeystroke(TextRange range, const std::string& replacement) {
+    if (!ask(range, replacement)) return false;
+    replace(range, replacement);
+    return true;
 }
 
 bool TextView::offer(TextRange range, const std::string& replacement, std::optional<TextRange> mark) {
     auto keep = shared_from_this();
     if (!isEditing() && !becomeFirstResponder()) return false;
-    if (!delegateShouldChange(range, replacement)) return false;
-    // A first insertion may have cleared the text: the change then lands at its start.
-    const std::size_t length = utf16Length(text());
-    if (range.location > length) range = {length, 0};
-    range.length = std::min(range.length, length - range.location);
+    if (!ask(range, replacement)) return false;
     if (mark) mark->location = range.location;
     m_markedRange = mark;
     if (mark) m_selectedRange = {mark->location + mark->length, 0};
@@ -47,14 +58,14 @@ bool TextView::offer(TextRange range, const std::string& replacement, std::optio
 }
 
 void TextView::setMarkedText(const std::string& composing) {
-    const TextRange range = m_markedRange.value_or(TextRange{utf16Length(text()), 0});
+    const TextRange range = m_markedRange.value_or(TextRange{textLength(), 0});
     std::optional<TextRange> mark;
     if (!composing.empty()) mark = TextRange{range.location, utf16Length(composing)};
     offer(range, composing, mark);
 }
 
 void TextView::commitMarkedText(const std::string& candidate) {
-    const TextRange range = m_markedRange.value_or(TextRange{utf16Length(text()), 0});
+    const TextRange range = m_markedRange.value_or(TextRange{textLength(), 0});
     if (!offer(range, candidate, std::nullopt)) m_markedRange.reset();
 }
 
@@ -69,8 +80,7 @@ void TextView::delegateDidEnd() {
 
 void TextView::pressReturn() {
     auto keep = shared_from_this();
-    TextRange range{utf16Length(text()), 0};
-    if (delegateShouldChange(range, "\n")) replace(range, "\n");
+    offerKeystroke({textLength(), 0}, "\n");
 }
 
 } // namespace ui

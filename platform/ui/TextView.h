@@ -42,7 +42,8 @@ public:
     TextRange selectedRange() const { return m_selectedRange; }
     void setSelectedRange(TextRange range) { m_selectedRange = range; }
 
-    // The first insertion replaces the whole text shown (a deletion does not count).
+    // The first insertion replaces the whole text shown (a deletion does not count); the delegate is
+    // asked for the replacement of the whole text.
     bool clearsOnInsertion() const { return m_clearsOnInsertion; }
     void setClearsOnInsertion(bool clears) { m_clearsOnInsertion = clears; }
 
@@ -59,6 +60,7 @@ public:
     void forgetMarkedText() { m_markedRange.reset(); }
 
 protected:
+    bool offerKeystroke(TextRange range, const std::string& replacement) override;
     bool delegateShouldBegin() override;
     void delegateDidBegin() override;
     bool delegateShouldChange(TextRange range, const std::string& replacement) override;
@@ -67,6 +69,9 @@ protected:
     void delegateDidEnd() override;
 
 private:
+    // Asks the delegate for a change, the whole text's replacement when the first insertion clears it;
+    // when allowed, the range is where the change lands.
+    bool ask(TextRange& range, const std::string& replacement);
     // Offers a change to the delegate and applies it when allowed, with the mark given.
     bool offer(TextRange range, const std::string& replacement, std::optional<TextRange> mark);
 

@@ -121,6 +121,8 @@ void PersonMainDetailsViewController::createView() {
         m_nickText = std::make_shared<ui::TextField>(ui::Rect(60, 5, width - 60, ui::scaleHeight(30)));
         m_nickText->setBorderStyle(ui::BorderStyle::None);
         m_nickText->setFont(ui::Font::system(15));
+        m_nickText->setAdjustsFontSizeToFitWidth(true);
+        m_nickText->setClearButtonMode(ui::TextFieldViewMode::Always);
         m_nickText->setPlaceholder("请输入您的新昵称");
         m_nickText->setText(m_nickStr);
         m_nickText->setDelegate(sharedAs<ui::TextFieldDelegate>());

@@ -71,6 +71,7 @@ void PersonPasswordChangeViewController::buildForm() {
         field->setTextColor(ui::Color::rgb(53, 53, 53));
         field->setSecureTextEntry(true);
         field->setPlaceholder(rows[i].placeholder);
+        field->setPlaceholderFont(ui::Font::boldSystem(11));
         field->addTarget(this, weakAction(*this, &PersonPasswordChangeViewController::textFieldDidChange),
                          ui::ControlEvent::EditingChanged);
         panel->addSubview(field);
