@@ -41,8 +41,21 @@ double OrderDetailScreen::panelHeight() const {
     return ui::Screen::height() / 6 + 20;
 }
 
+double OrderDetailScreen::barHeight() {
+    return ui::scaleHeight(TitleBar::kHeight);
+}
+
 void OrderDetailScreen::viewDidLoad() {
     BarScreen::viewDidLoad();
+    // The review's and the confirmation's bar grows with the screen's height, its title and arrow
+    // kept in the middle of what lies below the status bar.
+    const double height = barHeight();
+    const TitleBar& bar = titleBar();
+    const double width = ui::Screen::width();
+    bar.background->setFrame({0, 0, width, height});
+    if (bar.title) bar.title->setFrame({width / 2 - 80, 20, 160, height - 20});
+    bar.arrow->setFrame({10, 20 + (height - 20) / 2 - 10, 12, 20});
+    bar.back->setFrame({0, 0, 64, height});
     view()->setBackgroundColor(ui::Color::white());
     m_userID = SignInKeys::accessToken();
     SignInKeys::setProductOrderID(core::Value(m_orderID));
@@ -60,7 +73,7 @@ void OrderDetailScreen::viewWillAppear(bool animated) {
 
 void OrderDetailScreen::buildHeader() {
     const double width = ui::Screen::width();
-    const double top = TitleBar::kHeight;
+    const double top = barHeight();
     const HeaderShape shape = headerShape();
     m_tableView =
         std::make_shared<ui::TableView>(ui::Rect(0, top, width, ui::Screen::height() - top - panelHeight()));

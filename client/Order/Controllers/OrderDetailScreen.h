@@ -16,6 +16,8 @@
 class OrderDetailScreen : public BarScreen, public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
     static constexpr double kSectionHeaderHeight = 30;
+    // The bar's height: the design's 64 points scaled to the screen's height.
+    static double barHeight();
 
     const std::string& orderID() const { return m_orderID; }
     void setOrderID(std::string id) { m_orderID = std::move(id); }

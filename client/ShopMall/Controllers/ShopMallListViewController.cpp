@@ -267,6 +267,8 @@ void ShopMallListViewController::createProSelectListView() {
         button->setTitle(category["ProName"].text() + " (" + category["ProBookCount"].text() + ")");
         button->setFont(ui::Font::system(15));
         button->setTitleColor(ui::Color::rgb(55, 55, 55));
+        // The title stands beside its icon, from the icon's right edge on.
+        button->setContentHorizontalAlignment(ui::Button::HorizontalAlignment::Left);
         button->setTitleEdgeInsets({0, 60, 0, 0});
         auto icon = std::make_shared<ui::ImageView>(ui::Rect(10, 10, 40, 40));
         icon->setImage(ui::Image::named(categoryIcon(i)));

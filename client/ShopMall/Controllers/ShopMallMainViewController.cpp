@@ -57,7 +57,10 @@ double ShopMallMainViewController::hotRowHeight(const core::Value& title) {
     const double measured =
         ui::textSize(ShopFormat::plain(title), ui::Font::system(17), W - W * 100 / 568).height;
     const double base = H < 667 ? 150 : 190;
-    return measured > 25 ? std::floor(base + measured) : base;
+    const double height = measured > 25 ? std::floor(base + measured) : base;
+    // The height above is the title's in another font and width than the row shows it in: a title of
+    // two lines in the row would push its byline over the next row. The row holds what it lays out.
+    return std::max(height, std::ceil(ShopSellingViewCell::heightForTitle(ShopFormat::plain(title))));
 }
 
 void ShopMallMainViewController::viewDidLoad() {

@@ -5,6 +5,33 @@
 
 #include <algorithm>
 
+namespace {
+
+ui::Font titleFont() {
+    return ui::Screen::height() >= 667 ? ui::Font::system(15) : ui::Font::boldSystem(14);
+}
+
+// The title's box in a row as wide as width: right of the cover, 10 in from the row's right edge,
+// at least 20 high and as high as its one or two lines.
+ui::Rect titleFrame(const std::string& title, double width) {
+    const double s = ui::Screen::height() / 568;
+    const double x = 1 + 100 * s + 10;
+    const double titleWidth = width - 10 - x;
+    return {x, 20, titleWidth, std::max(20.0, ui::textSize(title, titleFont(), titleWidth, 2).height)};
+}
+
+// From the title's bottom to the byline's: the prices, the buttons and the byline, 10 apart.
+double belowTitle() {
+    const double s = ui::Screen::height() / 568;
+    return 10 + 25 * s + 10 + 25 * s + 10 + 30 * s;
+}
+
+} // namespace
+
+double ShopSellingViewCell::heightForTitle(const std::string& title) {
+    return titleFrame(title, ui::Screen::width()).maxY() + belowTitle();
+}
+
 ShopSellingViewCell::ShopSellingViewCell()
     : ui::TableViewCell(ui::TableViewCellStyle::Default, kReuseIdentifier),
       m_postView(std::make_shared<ui::View>()), m_ImgView(std::make_shared<ui::ImageView>()),
@@ -16,7 +43,7 @@ ShopSellingViewCell::ShopSellingViewCell()
     const bool tall = ui::Screen::height() >= 667;
     m_ImgView->setBackgroundColor(ui::Color::rgb(200, 200, 200));
     m_titleName->setNumberOfLines(2);
-    m_titleName->setFont(tall ? ui::Font::system(15) : ui::Font::boldSystem(14));
+    m_titleName->setFont(titleFont());
     m_money->setFont(ui::Font::system(tall ? 15 : 14));
     m_huadiao->setFont(ui::Font::system(tall ? 13 : 11));
     m_from->setNumberOfLines(0);
@@ -52,11 +79,8 @@ void ShopSellingViewCell::layoutSubviews() {
     const ui::Rect box = bounds();
     m_postView->setFrame(box);
     m_ImgView->setFrame({1, 35, 100 * s, 100 * s});
-    const double x = m_ImgView->frame().maxX() + 10;
-    const double titleWidth = box.width() - 10 - x;
-    const double titleHeight =
-        std::max(20.0, ui::textSize(m_titleName->text(), m_titleName->font(), titleWidth, 2).height);
-    m_titleName->setFrame({x, 20, titleWidth, titleHeight});
+    m_titleName->setFrame(titleFrame(m_titleName->text(), box.width()));
+    const double x = m_titleName->frame().x();
     const double priceY = m_titleName->frame().maxY() + 10;
     m_money->setFrame({x, priceY, 80 * s, 25 * s});
     m_huadiao->setFrame({m_money->frame().maxX() + 10, priceY, 80 * s, 25 * s});

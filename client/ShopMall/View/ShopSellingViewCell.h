@@ -39,6 +39,10 @@ public:
     void button(const ui::Control& sender);
     void layoutSubviews() override;
 
+    // How high a screen-wide row showing this title is laid out: from its top to the byline's
+    // bottom, the title taking its one or two lines.
+    static double heightForTitle(const std::string& title);
+
 private:
     std::shared_ptr<ui::View> m_postView;
     std::shared_ptr<ui::ImageView> m_ImgView;
