@@ -121,10 +121,18 @@ void Painter::textLayout(const ui::TextLayout& layout, double x, double top, dou
     if (face) {
         cairo_set_font_face(m_cr, face);
     } else {
-        cairo_select_font_face(m_cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
+        cairo_select_font_face(m_cr, "sans-serif",
+                               font.oblique ? CAIRO_FONT_SLANT_OBLIQUE : CAIRO_FONT_SLANT_NORMAL,
                                font.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     }
     cairo_set_font_size(m_cr, size);
+    if (face && font.oblique) {
+        // The font has no slanted face: an oblique text is its upright glyphs sheared, each leaning
+        // about its own baseline, so it keeps the widths it was measured with.
+        cairo_matrix_t slanted;
+        cairo_matrix_init(&slanted, size, 0, -ui::TextFont::kObliqueSlant * size, size, 0, 0);
+        cairo_set_font_matrix(m_cr, &slanted);
+    }
     // Bold is the regular face drawn thicker, by as much as the layout widened each glyph.
     const double thicken = font.bold ? ui::TextFont::kBoldWidening * size : 0;
     std::vector<cairo_glyph_t> glyphs;

@@ -1,9 +1,11 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/render/KeyboardLayout.h"
 #include "platform/render/Painter.h"
 #include "platform/render/PromptLayout.h"
 #include "platform/render/ViewContent.h"
 #include "platform/ui/AlertCenter.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
@@ -141,6 +143,99 @@ void drawProgress(Painter& p, const ui::ProgressHud& hud, ui::Size screen) {
                    {font, ui::Color::white(), ui::TextAlignment::Center});
 }
 
+// The keyboard's own pictures, drawn as strokes in the key's middle: shift's hollow arrow, delete's
+// tag with its cross and the globe.
+void drawKeySymbol(Painter& p, const KeyboardLayout::Key& key) {
+    cairo_t* cr = p.context();
+    const ui::Point c{key.frame.midX(), key.frame.midY()};
+    p.setColor(ui::Color::black());
+    cairo_set_line_width(cr, 1.2);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_new_path(cr);
+    switch (key.kind) {
+    case KeyboardLayout::Kind::Shift:
+        cairo_move_to(cr, c.x, c.y - 8);
+        cairo_line_to(cr, c.x + 8, c.y);
+        cairo_line_to(cr, c.x + 4, c.y);
+        cairo_line_to(cr, c.x + 4, c.y + 7);
+        cairo_line_to(cr, c.x - 4, c.y + 7);
+        cairo_line_to(cr, c.x - 4, c.y);
+        cairo_line_to(cr, c.x - 8, c.y);
+        cairo_close_path(cr);
+        break;
+    case KeyboardLayout::Kind::Delete:
+        cairo_move_to(cr, c.x - 11, c.y);
+        cairo_line_to(cr, c.x - 5, c.y - 7);
+        cairo_line_to(cr, c.x + 10, c.y - 7);
+        cairo_line_to(cr, c.x + 10, c.y + 7);
+        cairo_line_to(cr, c.x - 5, c.y + 7);
+        cairo_close_path(cr);
+        cairo_move_to(cr, c.x - 1, c.y - 3);
+        cairo_line_to(cr, c.x + 5, c.y + 3);
+        cairo_move_to(cr, c.x - 1, c.y + 3);
+        cairo_line_to(cr, c.x + 5, c.y - 3);
+        break;
+    case KeyboardLayout::Kind::Globe:
+        cairo_arc(cr, c.x, c.y, 8, 0, 2 * M_PI);
+        cairo_new_sub_path(cr);
+        cairo_save(cr);
+        cairo_translate(cr, c.x, c.y);
+        cairo_scale(cr, 0.45, 1);
+        cairo_arc(cr, 0, 0, 8, 0, 2 * M_PI);
+        cairo_restore(cr);
+        cairo_move_to(cr, c.x - 8, c.y);
+        cairo_line_to(cr, c.x + 8, c.y);
+        cairo_move_to(cr, c.x, c.y - 8);
+        cairo_line_to(cr, c.x, c.y + 8);
+        break;
+    default:
+        return;
+    }
+    cairo_stroke(cr);
+}
+
+// The keyboard over the bottom of the screen while an input is being edited.
+void drawKeyboard(Painter& p, const KeyboardLayout& keyboard) {
+    const ui::Color background = ui::Color::rgb(209, 213, 219);
+    const ui::Color letterKey = ui::Color::white();
+    const ui::Color functionKey = ui::Color::rgb(172, 179, 190);
+    const ui::Color shadow = ui::Color::rgb(136, 138, 142);
+    const ui::Color accent = ui::Color::systemBlue();
+    p.fill(keyboard.frame, background);
+    p.line({keyboard.frame.x(), keyboard.frame.y() + 0.25},
+           {keyboard.frame.maxX(), keyboard.frame.y() + 0.25}, ui::Color::rgb(0, 0, 0, 0.2), 0.5);
+    for (const auto& key : keyboard.keys) {
+        using Kind = KeyboardLayout::Kind;
+        const bool function = key.kind != Kind::Character && key.kind != Kind::Space;
+        ui::Color face = function ? functionKey : letterKey;
+        ui::Color ink = ui::Color::black();
+        if (key.kind == Kind::Return && keyboard.accentReturn) {
+            face = accent;
+            ink = ui::Color::white();
+        }
+        if (key.kind == Kind::Blank) continue;
+        if (keyboard.pad) {
+            p.fill(key.frame, face);
+        } else {
+            p.fill(key.frame.offsetBy(0, 1), shadow, 5);
+            p.fill(key.frame, face, 5);
+        }
+        if (!key.label.empty()) {
+            const bool letter = key.kind == Kind::Character && !keyboard.pad && key.label.size() == 1;
+            const ui::Font font = keyboard.pad ? ui::Font::system(25) : ui::Font::system(letter ? 22 : 16);
+            ui::Rect box = key.frame;
+            if (!key.letters.empty()) box = {box.x(), box.y(), box.width(), box.height() * 0.7};
+            p.textLine(key.label, box, {font, ink, ui::TextAlignment::Center});
+        }
+        if (!key.letters.empty())
+            p.textLine(key.letters,
+                       {key.frame.x(), key.frame.y() + key.frame.height() * 0.55, key.frame.width(),
+                        key.frame.height() * 0.35},
+                       {ui::Font::boldSystem(10), ink, ui::TextAlignment::Center});
+        drawKeySymbol(p, key);
+    }
+}
+
 // A picture of the given point size with a context scaled to it.
 struct Canvas {
     Bitmap bitmap;
@@ -182,6 +277,14 @@ Bitmap Renderer::renderWindow(ui::Window& window, double scale) {
     Painter p(canvas.cr);
     p.fill({{0, 0}, size}, ui::Color::white());
     drawView(p, window, true);
+    // The keyboard lies over the application's views; alerts and the indicator come above it.
+    auto& keyboard = ui::Keyboard::shared();
+    if (keyboard.isVisible()) {
+        auto input = keyboard.firstResponder();
+        drawKeyboard(p, KeyboardLayout::make(ui::Keyboard::frame(), keyboard.primaryLanguage(),
+                                             input ? input->keyboardType() : ui::KeyboardType::Default,
+                                             input ? input->returnKeyType() : ui::ReturnKeyType::Default));
+    }
     if (auto prompt = ui::AlertCenter::shared().top()) drawPrompt(p, *prompt, size);
     const auto& hud = ui::ProgressHud::shared();
     if (hud.isVisible()) drawProgress(p, hud, size);

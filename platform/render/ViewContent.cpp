@@ -177,22 +177,18 @@ std::string secureDots(const std::string& text) {
 
 void drawTextField(Painter& p, ui::TextField& field) {
     ui::Rect box = localBounds(field);
-    double padding = 0;
     switch (field.borderStyle()) {
     case ui::BorderStyle::RoundedRect:
         p.fill(box, ui::Color::white(), 5);
         p.strokeInside(box, ui::Color::rgb(204, 204, 204), 0.5, 5);
-        padding = 7;
         break;
     case ui::BorderStyle::Line:
     case ui::BorderStyle::Bezel:
         p.strokeInside(box, ui::Color::rgb(128, 128, 128), 1);
-        padding = 4;
         break;
     case ui::BorderStyle::None:
         break;
     }
-    ui::Rect text(box.x() + padding, box.y(), box.width() - 2 * padding, box.height());
     if (auto left = field.leftView()) {
         ui::Size s = left->frame().size;
         ui::Rect r(box.x(), box.midY() - s.height / 2, s.width, s.height);
@@ -201,7 +197,6 @@ void drawTextField(Painter& p, ui::TextField& field) {
         p.fill({{0, 0}, s}, left->backgroundColor(), left->cornerRadius());
         ViewContent::draw(p, *left);
         p.restore();
-        text = {r.maxX() + 2, box.y(), std::max(0.0, box.maxX() - padding - r.maxX() - 2), box.height()};
     }
     if (ui::Rect button = field.clearButtonRect(); !button.isEmpty()) {
         // A grey disc with a white cross; the text stops short of it.
@@ -210,21 +205,21 @@ void drawTextField(Painter& p, ui::TextField& field) {
         const ui::Point c{button.midX(), button.midY()};
         p.line({c.x - arm, c.y - arm}, {c.x + arm, c.y + arm}, ui::Color::white(), 1.5);
         p.line({c.x - arm, c.y + arm}, {c.x + arm, c.y - arm}, ui::Color::white(), 1.5);
-        text = {text.x(), text.y(), std::max(0.0, std::min(text.width(), button.x() - 4 - text.x())),
-                text.height()};
     }
+    const ui::Rect text = field.textRect();
     bool showsText = !field.text().empty();
     std::string shown = showsText ? (field.isSecureTextEntry() ? secureDots(field.text()) : field.text())
                                   : field.placeholder();
+    const ui::Font font = showsText ? field.fittedFont() : field.placeholderFont();
     ui::Color color = showsText ? field.textColor() : kPlaceholderText;
     ui::TextAlignment alignment = field.textAlignment();
     // While editing, a text longer than the field shows its end, where the typing happens.
-    if (showsText && field.isEditing() && p.measure(shown, field.font()) > text.width())
+    if (showsText && field.isEditing() && p.measure(shown, font) > text.width())
         alignment = ui::TextAlignment::Right;
     p.save();
     p.clip(text);
     // While editing, a long text is not shortened: its start runs out of the field's left edge.
-    double width = p.textLine(shown, text, {field.font(), color, alignment},
+    double width = p.textLine(shown, text, {font, color, alignment},
                               showsText && field.isEditing() ? ui::LineBreakMode::Clip
                                                              : ui::LineBreakMode::TruncatingTail);
     if (field.isEditing()) {

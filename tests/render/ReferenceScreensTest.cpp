@@ -176,4 +176,33 @@ TEST_F(ReferenceScreensTest, OrderReviewAndPaySheetLookAsTheirReferences) {
     matches("order_pay_sheet");
 }
 
+// The nickname editor with the field's clear button, and the password screen with its placeholders in
+// bold 11 points, the new password's rule whole.
+TEST_F(ReferenceScreensTest, ProfileEditorsLookAsTheirReferences) {
+    run("tap @160,507\ntap 我的\npress my_course.png\ntap 手机号/用户名\ntype zhangsan\ntap 密码\ntype "
+        "123456\ntap 登录\nwait 1\npress set.png\nwait 1\ntap 小张同学\nexpect "
+        "设置后，其他人将看到你的昵称\n");
+    matches("nickname_editor");
+    run("back\ntap 密码设置\nexpect 显示密码\n");
+    matches("password_change");
+}
+
+// The lives of one product line, their titles in a bold oblique type.
+TEST_F(ReferenceScreensTest, LivesOfAProductLineLookAsTheirReference) {
+    server().setNow(clock().now());
+    run("tap @160,507\nexpect 发现\ntap 直播\nexpect 最新直播\ntap #6090\nexpect CFA一级数量方法答疑直播\n");
+    matches("live_module");
+}
+
+// The address form with the keyboard up, lifted to keep the e-mail field above it, as a phone shows it.
+TEST_F(ReferenceScreensTest, TheAddressFormWithItsKeyboardLooksAsItsReference) {
+    server().setNow(clock().now());
+    run("tap @160,507\ntap 我的\ntap 点此登录\ntap 手机号/用户名\ntype wangfang\ntap 密码\ntype wf888888\n"
+        "tap 登录\nwait 1\ntap 发现\ntap 书籍\nexpect 新书推荐\npress "
+        "证券从业资格考试教材：证券市场基本法律法规\n"
+        "tap 一键购买\nexpect 新增地址\ntap 新增地址\npress 收货人姓名\ntype 王芳\npress 邮箱\ntype "
+        "wf@example.com\n");
+    matches("address_form_keyboard");
+}
+
 } // namespace
