@@ -114,8 +114,9 @@ public:
     Point convertPointToView(Point point, const View* view) const;
     Point convertPointFromView(Point point, const View* view) const;
     Rect convertRectToView(Rect rect, const View* view) const;
-    // The frame in window (screen) coordinates.
-    Rect frameInWindow() const { return convertRectToView(Rect({0, 0}, m_bounds.size), nullptr); }
+    // The frame in window (screen) coordinates: where the bounds are shown, so a scroll view's own
+    // content offset does not move it.
+    Rect frameInWindow() const { return convertRectToView(m_bounds, nullptr); }
 
     // The text a person reads on this view (a label's text, a button's title); empty for most views.
     virtual std::string visibleText() const { return {}; }
