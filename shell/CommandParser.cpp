@@ -199,13 +199,13 @@ ArgumentParser textAndSeconds(double defaultSeconds) {
     };
 }
 
-ArgumentParser seconds(std::string missing) {
-    return [missing](const std::string& text, Arguments& out) -> Error {
-        char* end = nullptr;
-        double value = std::strtod(text.c_str(), &end);
+ArgumentParser seconds(std::string command) {
+    return [command](const std::string& text, Arguments& out) -> Error {
+        const auto value = parseNumber(text);
+        if (!value || std::isnan(*value)) return command + " needs a number of seconds";
+        if (*value < 0) return "the seconds to " + command + " cannot be negative";
         // An endless wait would never come back: only a finite number of seconds is one.
-        if (text.empty() || end != text.c_str() + text.size() || !(value >= 0) || !std::isfinite(value))
-            return missing;
+        if (!std::isfinite(*value)) return command + " needs a finite number of seconds";
         out.seconds = value;
         return std::nullopt;
     };
@@ -308,9 +308,24 @@ ArgumentParser rowOrDate(std::string bad) {
             out.number = row;
             return std::nullopt;
         }
-        if (!core::CivilDate::parse(text)) return bad;
-        out.name = text;
-        return std::nullopt;
+        if (core::CivilDate::parse(text)) {
+            out.name = text;
+            return std::nullopt;
+        }
+        // Of the form, but no day of the calendar: say which part is wrong.
+        const std::string_view day(text);
+        if (day.size() != 10 || day[4] != '-' || day[7] != '-' || !isDigits(day.substr(0, 4)) ||
+            !isDigits(day.substr(5, 2)) || !isDigits(day.substr(8, 2)))
+            return bad;
+        const int year = std::atoi(std::string(day.substr(0, 4)).c_str());
+        const int month = std::atoi(std::string(day.substr(5, 2)).c_str());
+        if (year < 1) return text + " does not exist: the years begin at 0001";
+        if (month < 1 || month > 12) return text + " does not exist: the months are 01 to 12";
+        static constexpr const char* kMonths[] = {"January",   "February", "March",    "April",
+                                                  "May",       "June",     "July",     "August",
+                                                  "September", "October",  "November", "December"};
+        return text + " does not exist: " + kMonths[month - 1] + " " + std::to_string(year) + " has " +
+               std::to_string(core::CivilDate::daysInMonth(year, month)) + " days";
     };
 }
 

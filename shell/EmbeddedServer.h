@@ -24,6 +24,14 @@ struct EmbeddedServerSettings {
     std::function<double()> now;
 };
 
+// A verification message the stand-in server "sent": to a phone number or an e-mail address.
+struct SentMessage {
+    std::string to;
+    std::string code;
+    // What it was sent for: "register", "password", "change" (a phone number), "email".
+    std::string purpose;
+};
+
 // The school stand-in server the shell starts on loopback when it is given no web services. The
 // server brings cpp-httplib and SQLite with it, which a start against the web services never uses,
 // so it lives in a module beside the executable (veltaro-server.so), loaded only when the shell
@@ -51,6 +59,8 @@ public:
     // One knob of one video of the video service ("rate=N", "drop=N", "ignore-range", "status=N",
     // "down", "up"); false with a message for a knob it does not know.
     virtual bool setVideoKnob(const std::string& videoId, const std::string& knob, std::string& error) = 0;
+    // The verification messages sent so far, oldest first.
+    virtual std::vector<SentMessage> sentMessages() = 0;
     virtual void stop() = 0;
 };
 

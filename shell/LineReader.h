@@ -1,5 +1,7 @@
 #pragma once
 
+#include <termios.h>
+
 #include <optional>
 #include <string>
 
@@ -10,10 +12,20 @@ namespace shell {
 // or where that library is missing, lines are read plainly.
 class LineReader {
 public:
+    struct Read {
+        enum class Kind { Line, End, Interrupted };
+        Kind kind = Kind::End;
+        // The line without its line break.
+        std::string line;
+    };
+
     explicit LineReader(bool terminal);
 
-    // The next line without its line break; nothing at the end of the input.
-    std::optional<std::string> readLine(const std::string& prompt);
+    // The next line; the end of the input; or a read that Ctrl-C ended (the line being typed is
+    // dropped, as a terminal does).
+    Read readLine(const std::string& prompt);
+    // Puts the terminal back as it was found (the shell may end while a line is being edited).
+    void restoreTerminal();
 
 private:
     using ReadFunction = char* (*)(const char*);
@@ -22,6 +34,7 @@ private:
     bool m_terminal = false;
     ReadFunction m_read = nullptr;
     AddHistoryFunction m_addHistory = nullptr;
+    std::optional<termios> m_terminalSettings;
 };
 
 } // namespace shell

@@ -39,8 +39,39 @@ std::string tagText(const ui::View& view) {
     return view.tag() != 0 ? " #" + std::to_string(view.tag()) : "";
 }
 
+// The names of the visible pictures inside a view, "[a] [b]", in reading order.
+std::string pictureNamesInside(const ui::View& view, const std::vector<ui::ViewPtr>& visible) {
+    std::string names;
+    for (const auto& inside : visible) {
+        auto picture = dynamic_cast<const ui::ImageView*>(inside.get());
+        if (picture && picture->image() && !picture->image()->name().empty() && inside->isDescendantOf(view))
+            names += (names.empty() ? "[" : " [") + picture->image()->name() + "]";
+    }
+    return names;
+}
+
+// The picture a bare button is laid on, as a drawn button with a bare control over the drawing: the
+// smallest named picture that holds the whole button. `press` reaches the button by that name.
+std::string pictureUnder(const ui::View& button, const std::vector<ui::ViewPtr>& visible) {
+    const ui::Rect area = button.frameInWindow();
+    std::string name;
+    double smallest = 0;
+    for (const auto& view : visible) {
+        auto picture = dynamic_cast<const ui::ImageView*>(view.get());
+        if (!picture || !picture->image() || picture->image()->name().empty()) continue;
+        const ui::Rect frame = view->frameInWindow();
+        if (frame.intersection(area) != area) continue;
+        const double size = frame.width() * frame.height();
+        if (name.empty() || size < smallest) {
+            name = picture->image()->name();
+            smallest = size;
+        }
+    }
+    return name;
+}
+
 // One line of the outline for a view, or nothing for views a person does not read or touch.
-std::string outlineLine(const ui::View& view) {
+std::string outlineLine(const ui::View& view, const std::vector<ui::ViewPtr>& visible) {
     if (auto tab = dynamic_cast<const ui::TabBarButton*>(&view)) {
         bool selected = false;
         if (auto bar = std::dynamic_pointer_cast<ui::TabBar>(view.superview())) {
@@ -58,6 +89,11 @@ std::string outlineLine(const ui::View& view) {
             return "button [" + image->name() + "]" + tagText(view);
         if (auto image = button->currentBackgroundImage(); image && !image->name().empty())
             return "button [" + image->name() + "]" + tagText(view);
+        // A picture laid inside the button names it, as press takes it.
+        if (auto names = pictureNamesInside(view, visible); !names.empty())
+            return "button " + names + tagText(view);
+        if (auto under = pictureUnder(view, visible); !under.empty())
+            return "button on [" + under + "]" + tagText(view) + " " + frameText(view.frameInWindow());
         return "button" + tagText(view) + " " + frameText(view.frameInWindow());
     }
     if (auto input = dynamic_cast<const ui::TextInput*>(&view)) {
@@ -98,8 +134,9 @@ std::string screenOutline(const std::shared_ptr<ui::Window>& window) {
     auto top = window ? window->visibleViewController() : nullptr;
     out << (top ? top->className() : std::string("(no screen)")) << "\n";
     if (window && top) {
-        for (const auto& view : ui::query::visibleViews(window)) {
-            std::string line = outlineLine(*view);
+        const auto visible = ui::query::visibleViews(window);
+        for (const auto& view : visible) {
+            std::string line = outlineLine(*view, visible);
             if (!line.empty()) out << "  " << line << "\n";
         }
     }

@@ -6,6 +6,7 @@
 #include "platform/ui/Window.h"
 #include "shell/AppHost.h"
 #include "shell/CommandTable.h"
+#include "shell/Interruption.h"
 
 #include <cmath>
 #include <istream>
@@ -23,6 +24,49 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // acts 0.2 s after its tap) before it gives up.
 constexpr double kDelayedCallGrace = 1.0;
 
+bool isContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
+
+// The length of the UTF-8 character at `at`, or 0 when the bytes there are no character one may print
+// (a control character of either set, or no UTF-8 at all).
+std::size_t printableCharacter(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) return (lead >= 0x20 && lead != 0x7F) || lead == '\t' ? 1 : 0;
+    const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                               : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                              : 0;
+    if (length == 0 || at + length > text.size()) return 0;
+    for (std::size_t i = 1; i < length; ++i)
+        if (!isContinuation(static_cast<unsigned char>(text[at + i]))) return 0;
+    // U+0080 to U+009F: the second set of control characters.
+    if (lead == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0) return 0;
+    return length;
+}
+
+void appendEscaped(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (std::size_t at = 0; at < text.size();) {
+        if (const std::size_t length = printableCharacter(text, at)) {
+            out.append(text.substr(at, length));
+            at += length;
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(text[at++]);
+        out += "\\x";
+        out += kHex[byte >> 4];
+        out += kHex[byte & 0xF];
+    }
+}
+
+// The start of the character that holds byte `at` (a cut never splits one).
+std::size_t characterStart(std::string_view text, std::size_t at) {
+    for (int back = 0; back < 3 && at > 0 && at < text.size() && isContinuation(text[at]); ++back)
+        --at;
+    return at;
+}
+
 std::string secondsText(double seconds) {
     std::ostringstream text;
     text.precision(2);
@@ -36,14 +80,37 @@ std::string secondsText(double seconds) {
 
 } // namespace
 
+std::string printable(std::string_view text, std::size_t limit) {
+    std::string out;
+    if (text.size() <= limit) {
+        appendEscaped(out, text);
+        return out;
+    }
+    const std::size_t head = characterStart(text, limit * 2 / 3);
+    const std::size_t tail = characterStart(text, text.size() - limit / 3);
+    appendEscaped(out, text.substr(0, head));
+    out += "…(" + std::to_string(tail - head) + " bytes left out)…";
+    appendEscaped(out, text.substr(tail));
+    return out;
+}
+
 std::shared_ptr<ui::Window> Shell::window() const {
     if (auto delegate = m_host.delegate()) return delegate->window();
     return nullptr;
 }
 
 bool Shell::fail(const std::string& message) {
-    *m_out << "error: " << message << "\n";
+    // A message quotes what it was given; with a long text, its end still says what went wrong.
+    *m_out << "error: " << printable(message, 400) << "\n";
     return false;
+}
+
+bool Shell::interruptPending() {
+    return Interruption::pending() > 0;
+}
+
+bool Shell::interrupted() {
+    return fail("stopped by Ctrl-C");
 }
 
 bool Shell::notFound(const std::string& message) {
@@ -131,8 +198,13 @@ int Shell::runScript(std::istream& in) {
             *m_out << "the application ended with status " << *status << "\n";
             return *status;
         }
-        *m_out << "> " << core::trim(line, kWordBlanks) << "\n";
-        if (!execute(*command)) {
+        *m_out << "> " << printable(core::trim(line, kWordBlanks)) << "\n";
+        const bool done = execute(*command);
+        if (interruptPending()) {
+            *m_out << "script stopped by Ctrl-C at line " << lineNumber << "\n";
+            return kInterruptedStatus;
+        }
+        if (!done) {
             *m_out << "script stopped at line " << lineNumber << "\n";
             return 1;
         }

@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace ui {
 class Window;
@@ -14,6 +15,11 @@ class Window;
 namespace shell {
 
 class AppHost;
+
+// A text as a line of output shows it: control bytes and bytes that are not UTF-8 written as \xNN (a
+// line of junk cannot move the terminal's cursor or change its colours), and a text longer than
+// `limit` bytes cut in the middle, where it says how many bytes were left out.
+std::string printable(std::string_view text, std::size_t limit = 240);
 
 // The commands of `veltaro`, run against the application of an AppHost. Output goes to one stream.
 // The commands themselves are the entries of the CommandTable (shell/commands/); what they share of
@@ -28,9 +34,10 @@ public:
     bool quitRequested() const { return m_quit; }
 
     // Runs a script: every command settles the loop first; the first failing command ends it. Answers
-    // the exit status: 0 when every command succeeded, 1 otherwise, or the application's own status
-    // when it ended itself.
+    // the exit status: 0 when every command succeeded, 1 otherwise, kInterruptedStatus when Ctrl-C
+    // stopped it, or the application's own status when it ended itself.
     int runScript(std::istream& in);
+    static constexpr int kInterruptedStatus = 130;
 
     // Every command with its usage and what it does.
     static std::string helpText();
@@ -42,12 +49,17 @@ public:
     AppHost& host() { return m_host; }
     std::ostream& out() { return *m_out; }
     std::shared_ptr<ui::Window> window() const;
-    // Prints the message as an error; answers false, for `return shell.fail(…)`.
+    // Prints the message as an error (printable: it may quote what was typed); answers false, for
+    // `return shell.fail(…)`.
     bool fail(const std::string& message);
     // The same for a command that found nothing to act on: when a delayed call is due soon the
     // shell lets it run and gives the command a second look before reporting it.
     bool notFound(const std::string& message);
     void requestQuit() { m_quit = true; }
+    // Whether Ctrl-C asks the running command to stop; a command that waits looks at it and stops
+    // with interrupted().
+    static bool interruptPending();
+    bool interrupted();
 
 private:
     bool runEntry(const Command& command);

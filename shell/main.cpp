@@ -3,28 +3,27 @@
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 #include "shell/AppHost.h"
+#include "shell/CommandReader.h"
 #include "shell/Display.h"
-#include "shell/LineReader.h"
+#include "shell/Interruption.h"
 #include "shell/Shell.h"
 #include "shell/ShellOptions.h"
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <iostream>
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
 
-// At a terminal the loop runs all the time (timers tick in real time); a reader thread hands each
-// line to the loop and waits until it has run.
+// At a terminal the loop runs all the time (timers tick in real time); the reader hands it each line.
 int runInteractive(shell::AppHost& host, shell::Shell& commands) {
     auto& loop = core::RunLoop::main();
     int status = 0;
@@ -33,28 +32,34 @@ int runInteractive(shell::AppHost& host, shell::Shell& commands) {
         std::cout << "the application ended with status " << code << std::endl;
         loop.stop();
     });
-    // Made here, on the main thread, as it may set the locale; the detached reader shares it.
-    auto lines = std::make_shared<shell::LineReader>(::isatty(STDIN_FILENO));
-    std::thread reader([&loop, &commands, lines] {
-        while (auto line = lines->readLine("veltaro> ")) {
-            bool quit = false;
-            std::promise<void> ran;
-            loop.post([&] {
-                loop.settle(10);
-                commands.executeLine(*line);
-                quit = commands.quitRequested();
-                ran.set_value();
-            });
-            ran.get_future().wait();
-            if (quit) break;
-        }
-        loop.post([&loop] { loop.stop(); });
-    });
-    // The reader may be waiting for a line when the application ends itself; it must not hold the
-    // process then.
-    reader.detach();
+    shell::CommandReader reader(
+        commands, [&loop] { loop.stop(); }, false);
+    reader.start();
     loop.run();
+    reader.restoreTerminal();
     return status;
+}
+
+// Opens the script, or says why it cannot be read.
+bool openScript(const std::string& path, std::ifstream& script, std::string& why) {
+    std::error_code failed;
+    const auto status = std::filesystem::status(path, failed);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        why = "the script " + path + " does not exist";
+        return false;
+    }
+    // A folder opens like a file but reads as nothing: it is no script.
+    if (status.type() == std::filesystem::file_type::directory) {
+        why = "cannot read " + path + ": it is a folder, not a script";
+        return false;
+    }
+    errno = 0;
+    script.open(path);
+    if (script) return true;
+    const int error = errno;
+    why =
+        "cannot read the script " + path + (error ? std::string(": ") + std::strerror(error) : std::string());
+    return false;
 }
 
 } // namespace
@@ -72,18 +77,16 @@ int main(int argc, char** argv) {
     }
     core::setLogToStderr(std::getenv("VELTARO_LOG") != nullptr);
 
+    // Ctrl-C is counted, not fatal (see Interruption). At a terminal or in a window only the thread that
+    // reads the commands takes it: blocked here, before any other thread starts, and so in them all.
+    shell::Interruption::install();
+    if (!parsed.options.script) shell::Interruption::blockInThisThread();
+
     std::ifstream script;
     if (parsed.options.script) {
-        // A folder opens like a file but reads as nothing: it is no script.
-        std::error_code ignored;
-        if (std::filesystem::is_directory(*parsed.options.script, ignored)) {
-            std::cerr << "veltaro: cannot read " << *parsed.options.script
-                      << ": it is a folder, not a script\n";
-            return 2;
-        }
-        script.open(*parsed.options.script);
-        if (!script) {
-            std::cerr << "veltaro: cannot read " << *parsed.options.script << "\n";
+        std::string why;
+        if (!openScript(*parsed.options.script, script, why)) {
+            std::cerr << "veltaro: " << why << "\n";
             return 2;
         }
         // Scripts run in virtual time, starting at the real present.

@@ -1,6 +1,7 @@
 // The keyboard: type and erase into the field being edited.
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TextInput.h"
+#include "platform/ui/TextView.h"
 #include "shell/CommandTable.h"
 #include "shell/Shell.h"
 
@@ -8,9 +9,23 @@ namespace shell {
 
 namespace {
 
+// The keyboards that compose: what is typed shows marked (pinyin, kana) until a candidate is chosen.
+bool composes(const std::string& language) {
+    return language == "zh-Hans" || language == "ja-JP";
+}
+
 bool type(Shell& shell, const Arguments& arguments) {
     auto input = ui::Keyboard::shared().firstResponder();
     if (!input) return shell.notFound("no field is being edited (tap one first)");
+    // A text view under a composing keyboard is handed the text as it is being composed, then the
+    // candidate, the text itself. The view's delegate sees both; when it drops the composed text (or
+    // refuses it), nothing is committed, as the keyboard's composing ends with it.
+    auto view = std::dynamic_pointer_cast<ui::TextView>(input);
+    if (view && !arguments.text.empty() && composes(ui::Keyboard::shared().primaryLanguage())) {
+        view->setMarkedText(arguments.text);
+        if (view->markedTextRange()) view->commitMarkedText(arguments.text);
+        return true;
+    }
     input->typeText(arguments.text);
     return true;
 }
@@ -37,7 +52,8 @@ bool keyboard(Shell& shell, const Arguments& arguments) {
 const CommandRegistration kType{{
     .name = "type",
     .usage = "type TEXT",
-    .help = "type into the focused field (the rest of the line as written)",
+    .help = "type into the focused field (the rest of the line as written; in a text view under a "
+            "composing keyboard, first composed, marked, then committed)",
     .parse = arguments::optionalText(),
     .run = type,
 }};

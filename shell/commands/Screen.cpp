@@ -79,6 +79,7 @@ bool waitfor(Shell& shell, const Arguments& arguments) {
     // Time moves to the next timer or delayed call, a second at most, and the screen is looked at
     // after each step, so the text is seen about the moment it shows.
     while (!isShown(shell, arguments.name)) {
+        if (Shell::interruptPending()) return shell.interrupted();
         const double now = loop.now();
         if (now >= deadline) {
             shell.out() << screenOutline(shell.window());
@@ -99,9 +100,16 @@ bool waitfor(Shell& shell, const Arguments& arguments) {
     return true;
 }
 
-bool wait(Shell&, const Arguments& arguments) {
-    core::RunLoop::main().advance(*arguments.seconds);
-    return true;
+bool wait(Shell& shell, const Arguments& arguments) {
+    auto& loop = core::RunLoop::main();
+    if (loop.clock().isManual()) {
+        loop.advance(*arguments.seconds);
+        return true;
+    }
+    // At a terminal the seconds are real ones, and Ctrl-C ends them.
+    const double end = loop.now() + *arguments.seconds;
+    loop.runUntil([&] { return loop.now() >= end || Shell::interruptPending(); }, *arguments.seconds + 1);
+    return !Shell::interruptPending() || shell.interrupted();
 }
 
 bool defaults(Shell& shell, const Arguments& arguments) {
@@ -147,7 +155,7 @@ const CommandRegistration kWait{{
     .name = "wait",
     .usage = "wait N",
     .help = "let N seconds pass (timers fire, the application settles between them)",
-    .parse = arguments::seconds("wait needs a number of seconds"),
+    .parse = arguments::seconds("wait"),
     .run = wait,
 }};
 const CommandRegistration kDefaults{{

@@ -121,6 +121,16 @@ bool serverVideo(Shell& shell, const Arguments& arguments) {
     return true;
 }
 
+bool serverSms(Shell& shell, const Arguments&) {
+    EmbeddedServer* stand = embeddedServer(shell);
+    if (!stand) return false;
+    const auto messages = stand->sentMessages();
+    if (messages.empty()) shell.out() << "server sms: nothing sent\n";
+    for (const auto& message : messages)
+        shell.out() << "sms to " << message.to << ": " << message.code << " (" << message.purpose << ")\n";
+    return true;
+}
+
 bool call(Shell& shell, const Arguments& arguments) {
     const std::string& managerName = arguments.words[0];
     const std::string& operation = arguments.words[1];
@@ -139,8 +149,9 @@ bool call(Shell& shell, const Arguments& arguments) {
             done = true;
         });
     if (!sent) return shell.fail(managerName + " has no operation " + operation + " taking those arguments");
-    if (!core::RunLoop::main().runUntil([&] { return done; }, 120))
+    if (!core::RunLoop::main().runUntil([&] { return done || Shell::interruptPending(); }, 120))
         return shell.fail("no answer to the call");
+    if (!done) return shell.interrupted();
     // A failed request is an answer the script asked for, not a failed command.
     return true;
 }
@@ -177,6 +188,13 @@ const CommandRegistration kServerVideo{{
         "the connection ends), ignore-range, status=N (of the play information), down, up (lifts them all)",
     .parse = arguments::text("server video needs a video id and a knob: server video VID KNOB"),
     .run = serverVideo,
+}};
+const CommandRegistration kServerSms{{
+    .name = "server sms",
+    .usage = "server sms",
+    .help = "print the verification codes the stand-in server has sent, oldest first: to whom (a phone "
+            "number or an e-mail address), the code and what for",
+    .run = serverSms,
 }};
 const CommandRegistration kCall{{
     .name = "call",

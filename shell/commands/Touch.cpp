@@ -45,10 +45,49 @@ bool isBackArrow(const ui::Button& button) {
     return false;
 }
 
+// A text without its blanks (spaces, tabs, line breaks, full-width spaces): a title spaced out for
+// looks ("完  成") is matched by the word a person reads in it.
+std::string withoutBlanks(std::string_view text) {
+    constexpr std::string_view kFullWidthSpace = "\xE3\x80\x80";
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        if (text.substr(at, kFullWidthSpace.size()) == kFullWidthSpace) {
+            at += kFullWidthSpace.size();
+            continue;
+        }
+        if (!std::isspace(static_cast<unsigned char>(text[at]))) out += text[at];
+        ++at;
+    }
+    return out;
+}
+
+// How a text is looked for: exactly (trimmed), or, when nothing is called that, with the blanks of
+// both left out.
+enum class Match { Exact, WithoutBlanks };
+
+bool textMatches(const std::string& shown, const std::string& wanted, Match match) {
+    if (match == Match::Exact) return core::trimShown(shown) == wanted;
+    const std::string key = withoutBlanks(wanted);
+    return !key.empty() && withoutBlanks(shown) == key;
+}
+
+// The first visible view whose text matches, one that takes taps before any other.
+ui::ViewPtr findWithoutBlanks(const std::shared_ptr<ui::Window>& win, const std::string& text) {
+    ui::ViewPtr found;
+    for (const auto& view : ui::query::visibleViews(win)) {
+        if (!textMatches(view->visibleText(), text, Match::WithoutBlanks)) continue;
+        if (view->isTappable()) return view;
+        if (!found) found = view;
+    }
+    return found;
+}
+
 // A view is called `name` when its title or text (trimmed) is exactly that, or the name its image was
 // given is: a button's image or background image, an image view's image.
-bool isCalled(const ui::View& view, const std::string& name) {
-    if (core::trimShown(view.visibleText()) == name) return true;
+bool isCalled(const ui::View& view, const std::string& name, Match match) {
+    if (textMatches(view.visibleText(), name, match)) return true;
+    if (match != Match::Exact) return false;
     if (auto button = dynamic_cast<const ui::Button*>(&view))
         return imageName(button->currentImage()) == name ||
                imageName(button->currentBackgroundImage()) == name;
@@ -94,6 +133,7 @@ bool tap(Shell& shell, const Arguments& arguments) {
                        shell.fail("\"" + arguments.name + "\" took no tap");
     // A text on a row or inside a button that takes no touches of its own: the row or button gets it.
     if (!view) view = ui::query::findByText(win, arguments.name);
+    if (!view) view = findWithoutBlanks(win, arguments.name);
     if (!view) return shell.notFound("no visible control titled \"" + arguments.name + "\"");
     return ui::query::tap(view) || shell.fail("\"" + arguments.name + "\" took no tap");
 }
@@ -117,6 +157,30 @@ std::vector<ui::ViewPtr> controlsLaidOn(const std::shared_ptr<ui::Window>& win,
     return controls;
 }
 
+// The control a caption names from above or below, as an icon's caption stands under it: among the
+// controls that span the caption's middle across, the nearest one above within a few lines' height,
+// else the nearest one below.
+ui::ViewPtr controlCaptionedAboveOrBelow(const std::vector<ui::ViewPtr>& visible, const ui::View& caption) {
+    const ui::Rect area = caption.frameInWindow();
+    const double reach = 3 * area.height();
+    ui::ViewPtr above, below;
+    double aboveGap = reach, belowGap = reach;
+    for (const auto& control : visible) {
+        if (!control->isTappable() || control.get() == &caption) continue;
+        const ui::Rect frame = control->frameInWindow();
+        if (area.center().x < frame.minX() || area.center().x > frame.maxX()) continue;
+        if (const double gap = area.minY() - frame.maxY(); gap >= 0 && gap <= aboveGap) {
+            above = control;
+            aboveGap = gap;
+        } else if (const double gapBelow = frame.minY() - area.maxY();
+                   gapBelow >= 0 && gapBelow <= belowGap) {
+            below = control;
+            belowGap = gapBelow;
+        }
+    }
+    return above ? above : below;
+}
+
 // The field a caption names: beside it in the same view, the nearest text field starting right of
 // the caption's start whose height spans the caption's middle, as a form lays a caption and its
 // field on one line (the caption's box may run under the field).
@@ -127,7 +191,8 @@ ui::ViewPtr fieldCaptioned(const ui::View& caption) {
     const double middle = area.center().y;
     ui::ViewPtr nearest;
     for (const auto& view : line->subviews()) {
-        if (view->isHidden() || !view->isTappable() || !std::dynamic_pointer_cast<ui::TextInput>(view)) continue;
+        if (view->isHidden() || !view->isTappable() || !std::dynamic_pointer_cast<ui::TextInput>(view))
+            continue;
         const ui::Rect frame = view->frame();
         if (middle < frame.minY() || middle > frame.maxY() || frame.minX() <= area.minX()) continue;
         if (!nearest || frame.minX() < nearest->frame().minX()) nearest = view;
@@ -147,21 +212,28 @@ bool press(Shell& shell, const Arguments& arguments) {
         if (std::find(receivers.begin(), receivers.end(), receiver) == receivers.end())
             receivers.push_back(receiver);
     };
-    for (const auto& view : visible) {
-        if (!isCalled(*view, arguments.name)) continue;
-        // A caption that takes no taps names the field beside it (before any row it lies on).
-        if (auto field = view->isTappable() ? nullptr : fieldCaptioned(*view))
-            addReceiver(field);
-        else if (auto receiver = tapReceiver(view))
-            addReceiver(receiver);
-        else
-            untappable.push_back(view);
+    for (const Match match : {Match::Exact, Match::WithoutBlanks}) {
+        for (const auto& view : visible) {
+            if (!isCalled(*view, arguments.name, match)) continue;
+            // A caption that takes no taps names the field beside it (before any row it lies on).
+            if (auto field = view->isTappable() ? nullptr : fieldCaptioned(*view))
+                addReceiver(field);
+            else if (auto receiver = tapReceiver(view))
+                addReceiver(receiver);
+            else
+                untappable.push_back(view);
+        }
+        if (!receivers.empty() || !untappable.empty()) break;
     }
-    // Only when nothing holding the name takes taps: the controls laid on what bears it.
+    // Only when nothing holding the name takes taps: the controls laid on what bears it, else the
+    // control it is the caption of.
     if (receivers.empty())
         for (const auto& view : untappable)
             for (const auto& control : controlsLaidOn(win, visible, *view))
                 addReceiver(control);
+    if (receivers.empty())
+        for (const auto& view : untappable)
+            if (auto control = controlCaptionedAboveOrBelow(visible, *view)) addReceiver(control);
     const auto index = static_cast<std::size_t>(*arguments.number);
     if (receivers.size() >= index)
         return receivers[index - 1]->tap() || shell.fail("\"" + arguments.name + "\" took no tap");

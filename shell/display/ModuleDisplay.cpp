@@ -4,6 +4,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/window/AppWindow.h"
 #include "shell/AppHost.h"
+#include "shell/CommandReader.h"
 #include "shell/Shell.h"
 
 #include <openssl/evp.h>
@@ -46,8 +47,8 @@ std::unique_ptr<Picture> ModuleDisplay::render(ui::Window& window) {
     return std::make_unique<BitmapPicture>(render::Renderer::renderWindow(window));
 }
 
-// A real window: a person clicks, drags and types; the side panel carries what happens outside the
-// application. Real time drives the loop.
+// A real window: a person clicks, drags and types, or types commands at the terminal; the side panel
+// carries what happens outside the application. Real time drives the loop.
 int ModuleDisplay::runWindow(AppHost& host, Shell& commands) {
     auto command = [&commands](const char* line) {
         return [&commands, line] { commands.executeLine(line); };
@@ -73,7 +74,12 @@ int ModuleDisplay::runWindow(AppHost& host, Shell& commands) {
         std::cout << "the application ended with status " << code << std::endl;
         appWindow.stop();
     });
+    // Commands typed at the terminal (or piped in) run beside the clicks; the window stays open when
+    // they end, until it is closed, `quit` is typed or Ctrl-C pressed twice.
+    CommandReader reader(commands, [&appWindow] { appWindow.stop(); }, true);
+    reader.start();
     appWindow.run();
+    reader.restoreTerminal();
     return status;
 }
 

@@ -1,5 +1,7 @@
 #include "shell/embedded/ModuleServer.h"
 
+#include "Database.h"
+
 namespace shell {
 
 void ModuleServer::setClock(std::function<double()> now) {
@@ -20,6 +22,17 @@ bool ModuleServer::start(const EmbeddedServerSettings& settings, std::string& er
     if (settings.smsCode) m_server.setVerificationCode(*settings.smsCode);
     m_server.setMerchantPublicKey(settings.merchantPublicKey);
     return true;
+}
+
+std::vector<SentMessage> ModuleServer::sentMessages() {
+    // The server keeps its outbox in its database, which the module reads like the server's own code.
+    std::vector<SentMessage> messages;
+    m_server.withDatabase([&](server::Database& db) {
+        auto query = db.prepare("SELECT phone, code, purpose FROM sms_message ORDER BY id");
+        while (query.step())
+            messages.push_back({query.text(0), query.text(1), query.text(2)});
+    });
+    return messages;
 }
 
 } // namespace shell

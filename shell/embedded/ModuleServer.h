@@ -26,6 +26,7 @@ public:
     bool setVideoKnob(const std::string& videoId, const std::string& knob, std::string& error) override {
         return m_server.setVideoKnob(videoId, knob, &error);
     }
+    std::vector<SentMessage> sentMessages() override;
     void stop() override { m_server.stop(); }
 
 private:

@@ -49,8 +49,9 @@ TEST(CommandTable, EveryCommandReadsItsGoodFormsAndExplainsItsBadOnes) {
         {"waitfor 剩余 -1", "the seconds to wait cannot be negative"},
         {"wait 1.5", ""},
         {"wait", "wait needs a number of seconds"},
-        {"wait -1", "wait needs a number of seconds"},
-        {"wait inf", "wait needs a number of seconds"},
+        {"wait 1e9", ""},
+        {"wait -5", "the seconds to wait cannot be negative"},
+        {"wait inf", "wait needs a finite number of seconds"},
         {"wait 2s", "wait needs a number of seconds"},
         {"erase", ""},
         {"erase 3", ""},
@@ -84,7 +85,10 @@ TEST(CommandTable, EveryCommandReadsItsGoodFormsAndExplainsItsBadOnes) {
         {"wheel 0", ""},
         {"wheel 1998-03-15", ""},
         {"wheel -1", "wheel needs a row (0, 1, …) or a day yyyy-MM-dd"},
-        {"wheel 1998-02-30", "wheel needs a row (0, 1, …) or a day yyyy-MM-dd"},
+        {"wheel 2031-02-30", "2031-02-30 does not exist: February 2031 has 28 days"},
+        {"wheel 2024-02-30", "2024-02-30 does not exist: February 2024 has 29 days"},
+        {"wheel 2031-13-01", "2031-13-01 does not exist: the months are 01 to 12"},
+        {"wheel 2031-2-3", "wheel needs a row (0, 1, …) or a day yyyy-MM-dd"},
         {"wheel", "wheel needs a row (0, 1, …) or a day yyyy-MM-dd"},
     };
     for (const auto& c : cases) {

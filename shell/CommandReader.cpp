@@ -1,0 +1,100 @@
+#include "shell/CommandReader.h"
+
+#include "platform/core/RunLoop.h"
+#include "shell/Interruption.h"
+#include "shell/LineReader.h"
+#include "shell/Shell.h"
+
+#include <unistd.h>
+
+#include <future>
+#include <iostream>
+#include <string>
+#include <thread>
+
+namespace shell {
+
+struct CommandReader::State {
+    State(Shell& shell, std::function<void()> quitting, bool keep)
+        : commands(&shell), quit(std::move(quitting)), keepAfterEnd(keep), lines(::isatty(STDIN_FILENO)) {}
+
+    // Both cleared by the reader's owner on the loop's thread, where everything handed over runs.
+    Shell* commands;
+    std::function<void()> quit;
+    const bool keepAfterEnd;
+    LineReader lines;
+};
+
+namespace {
+
+using State = std::shared_ptr<CommandReader::State>;
+
+void endShell(const State& state) {
+    core::RunLoop::main().post([state] {
+        if (state->quit) state->quit();
+    });
+}
+
+// Runs the line on the loop and waits for it; whether the shell is to end.
+bool runLine(const State& state, std::string line) {
+    auto& loop = core::RunLoop::main();
+    std::promise<bool> ran;
+    loop.post([&] {
+        bool quit = false;
+        if (state->commands) {
+            loop.settle(10);
+            state->commands->executeLine(line);
+            quit = state->commands->quitRequested();
+        }
+        ran.set_value(quit);
+    });
+    return ran.get_future().get();
+}
+
+void read(const State& state) {
+    using Kind = LineReader::Read::Kind;
+    Interruption::unblockInThisThread();
+    // Ctrl-C presses in a row: since the last command that ran without one.
+    int presses = 0;
+    bool inputLeft = true;
+    for (;;) {
+        if (inputLeft) {
+            auto read = state->lines.readLine("veltaro> ");
+            if (read.kind == Kind::End) {
+                if (!state->keepAfterEnd) return endShell(state);
+                inputLeft = false;
+                continue;
+            }
+            if (read.kind == Kind::Line) {
+                if (runLine(state, std::move(read.line))) return endShell(state);
+                presses = 0;
+            }
+        } else {
+            // The input ended and the window stays: only Ctrl-C is taken here.
+            ::pause();
+        }
+        presses += Interruption::take();
+        if (presses >= 2) return endShell(state);
+        if (presses == 1) std::cout << CommandReader::kAgainEnds << std::endl;
+    }
+}
+
+} // namespace
+
+CommandReader::CommandReader(Shell& commands, std::function<void()> quit, bool keepAfterEnd)
+    : m_state(std::make_shared<State>(commands, std::move(quit), keepAfterEnd)) {}
+
+CommandReader::~CommandReader() {
+    m_state->commands = nullptr;
+    m_state->quit = nullptr;
+}
+
+void CommandReader::start() {
+    std::thread(read, m_state).detach();
+}
+
+void CommandReader::restoreTerminal() {
+    m_state->lines.restoreTerminal();
+}
+
+} // namespace shell

@@ -1,0 +1,62 @@
+#include "shell/Interruption.h"
+
+#include <pthread.h>
+
+#include <atomic>
+#include <csignal>
+
+namespace shell {
+
+namespace {
+
+std::atomic<int> g_presses{0};
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only touch lock-free atomics");
+
+constexpr int kPressesThatKill = 3;
+
+void onInterrupt(int signal) {
+    if (g_presses.fetch_add(1) + 1 < kPressesThatKill) return;
+    // Nobody took the earlier presses: the shell is stuck, and the press does what it does elsewhere.
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void setBlocked(bool blocked) {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    pthread_sigmask(blocked ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
+}
+
+} // namespace
+
+void Interruption::install() {
+    struct sigaction action {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    // No SA_RESTART: a read of the terminal ends, so that the line being typed can be dropped.
+    action.sa_flags = 0;
+    sigaction(SIGINT, &action, nullptr);
+}
+
+void Interruption::blockInThisThread() {
+    setBlocked(true);
+}
+
+void Interruption::unblockInThisThread() {
+    setBlocked(false);
+}
+
+int Interruption::pending() {
+    return g_presses.load();
+}
+
+int Interruption::take() {
+    return g_presses.exchange(0);
+}
+
+void Interruption::press() {
+    g_presses.fetch_add(1);
+}
+
+} // namespace shell

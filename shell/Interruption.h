@@ -1,0 +1,26 @@
+#pragma once
+
+namespace shell {
+
+// Ctrl-C. A press is counted, not acted on where it lands: the command that is running looks at the
+// count and stops, and whoever reads the next command decides what the presses mean (the first stops
+// a command, a second ends the shell as `quit` does). A third press that nobody took ends the process
+// as Ctrl-C always did, for a shell that no longer answers.
+class Interruption {
+public:
+    // Counts SIGINT from now on. Reads that it interrupts fail with EINTR rather than go on.
+    static void install();
+    // SIGINT is taken by one thread only: the thread reading the terminal, whose read it ends. Every
+    // thread started later inherits the blocking of the thread that starts it.
+    static void blockInThisThread();
+    static void unblockInThisThread();
+
+    // The presses not yet taken.
+    static int pending();
+    // The presses not yet taken, which are then forgotten.
+    static int take();
+    // A press, as the terminal's Ctrl-C makes it (tests).
+    static void press();
+};
+
+} // namespace shell

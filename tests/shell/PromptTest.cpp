@@ -1,0 +1,143 @@
+// The shell as a person meets it: what it prints of what was typed, and Ctrl-C.
+#include "platform/core/Clock.h"
+#include "platform/core/RunLoop.h"
+#include "shell/AppHost.h"
+#include "shell/CommandReader.h"
+#include "shell/Interruption.h"
+#include "shell/Shell.h"
+#include "tests/shell/ShellProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+TEST(Printable, EscapesWhatATerminalWouldActOnAndCutsLongTextsInTheMiddle) {
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"tap 完  成\tok", "tap 完  成\tok"},
+        {"\x1B[31mred\x07", "\\x1B[31mred\\x07"},
+        {"a\x7F\x01", "a\\x7F\\x01"},
+        // The second set of control characters (here the one that starts a terminal's commands).
+        {"\xC2\x9B"
+         "2J",
+         "\\xC2\\x9B2J"},
+        {"\xFF\xFE\xC0\xAF", "\\xFF\\xFE\\xC0\\xAF"},
+        // A character cut short by the end of the text.
+        {"中\xE6\x96", "中\\xE6\\x96"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shell::printable(c.text), c.shown) << c.text;
+
+    const std::string shown = shell::printable(std::string(1000, 'a') + "end", 240);
+    EXPECT_EQ(shown, std::string(160, 'a') + "…(763 bytes left out)…" + std::string(77, 'a') + "end");
+    // A cut never splits a character.
+    std::string chinese = "a";
+    for (int i = 0; i < 300; ++i)
+        chinese += "中";
+    const std::string cut = shell::printable(chinese, 100);
+    EXPECT_EQ(cut.find("\\x"), std::string::npos) << cut;
+    EXPECT_NE(cut.find("…(804 bytes left out)…"), std::string::npos) << cut;
+}
+
+// A shell whose application is never launched: enough for what a line does before it reaches it.
+class BareShell : public ::testing::Test {
+protected:
+    void SetUp() override {
+        core::RunLoop::main().setClock(std::make_shared<core::ManualClock>());
+        shell::Interruption::take();
+    }
+    void TearDown() override {
+        shell::Interruption::take();
+        core::RunLoop::main().setClock(std::make_shared<core::ManualClock>());
+    }
+    int runScript(const std::string& text) {
+        std::istringstream script(text);
+        return m_shell.runScript(script);
+    }
+
+    shell::AppHost m_host{shell::ShellOptions{}};
+    std::ostringstream m_out;
+    shell::Shell m_shell{m_host, m_out};
+};
+
+// A line of junk, or of two megabytes, is echoed once and quoted in its error, each time escaped and
+// cut, never whole.
+TEST_F(BareShell, ALongOrJunkLineIsEchoedCutAndEscaped) {
+    const std::string huge = "expect " + std::string(2'000'000, 'x');
+    EXPECT_EQ(runScript(huge + "\n"), 1);
+    EXPECT_LT(m_out.str().size(), 2000u);
+    EXPECT_NE(m_out.str().find("> expect xxx"), std::string::npos) << m_out.str();
+    EXPECT_NE(m_out.str().find("bytes left out)…xxx"), m_out.str().rfind("bytes left out)…xxx"))
+        << m_out.str();
+    EXPECT_NE(m_out.str().find("xxx\" is not on the screen\n"), std::string::npos) << m_out.str();
+
+    m_out.str("");
+    EXPECT_EQ(runScript("help\n\x1B]0;title\x07junk\xFF\n"), 1);
+    EXPECT_NE(
+        m_out.str().find("> \\x1B]0;title\\x07junk\\xFF\n"
+                         "error: unknown command: \\x1B]0;title\\x07junk\\xFF (help lists the commands)\n"
+                         "script stopped at line 2\n"),
+        std::string::npos)
+        << m_out.str();
+}
+
+// Ctrl-C stops a wait of real seconds at the prompt, and a script before its next command.
+TEST_F(BareShell, CtrlCStopsTheCommandThatWaitsAndTheScript) {
+    core::RunLoop::main().setClock(std::make_shared<core::RealClock>());
+    shell::Interruption::press();
+    EXPECT_FALSE(m_shell.executeLine("wait 1e9"));
+    EXPECT_EQ(m_out.str(), "error: stopped by Ctrl-C\n");
+
+    m_out.str("");
+    EXPECT_EQ(runScript("help\nhelp\n"), shell::Shell::kInterruptedStatus);
+    const std::string out = m_out.str();
+    EXPECT_EQ(out.find("> help"), out.rfind("> help")) << "one help only";
+    EXPECT_NE(out.find("script stopped by Ctrl-C at line 1\n"), std::string::npos) << out;
+}
+
+// At a terminal: Ctrl-C stops the running command, drops a half-typed line, and twice in a row ends
+// the shell as quit does (the application resigns and writes its lists into the home given).
+TEST(Prompt, CtrlCStopsACommandDropsALineAndTwiceEndsTheShellAsQuitDoes) {
+    shelltest::TemporaryFolder home;
+    shelltest::ShellProcess veltaro;
+    std::string why;
+    if (!veltaro.start({"--home", home.path()}, true, why)) GTEST_SKIP() << why;
+    ASSERT_TRUE(veltaro.waitFor("veltaro> ")) << veltaro.output();
+    veltaro.write("wait 1e9\r");
+    ASSERT_TRUE(veltaro.waitFor("wait 1e9")) << veltaro.output();
+    ASSERT_TRUE(veltaro.waitFor("\n")) << veltaro.output();
+    veltaro.write("\x03");
+    ASSERT_TRUE(veltaro.waitFor("error: stopped by Ctrl-C")) << veltaro.output();
+    ASSERT_TRUE(veltaro.waitFor(shell::CommandReader::kAgainEnds)) << veltaro.output();
+    ASSERT_TRUE(veltaro.waitFor("veltaro> ")) << veltaro.output();
+
+    // A command between: the next Ctrl-C is a first one again.
+    veltaro.write("screen\r");
+    ASSERT_TRUE(veltaro.waitFor("WelcomeViewController")) << veltaro.output();
+    ASSERT_TRUE(veltaro.waitFor("veltaro> ")) << veltaro.output();
+    veltaro.write("half typed");
+    ASSERT_TRUE(veltaro.waitFor("half typed")) << veltaro.output();
+    veltaro.write("\x03");
+    ASSERT_TRUE(veltaro.waitFor(shell::CommandReader::kAgainEnds)) << veltaro.output();
+    ASSERT_TRUE(veltaro.waitFor("veltaro> ")) << veltaro.output();
+    veltaro.write("screen\r");
+    ASSERT_TRUE(veltaro.waitFor("WelcomeViewController")) << veltaro.output();
+    EXPECT_EQ(veltaro.output().find("unknown command"), std::string::npos) << veltaro.output();
+    ASSERT_TRUE(veltaro.waitFor("veltaro> ")) << veltaro.output();
+
+    veltaro.write("\x03");
+    ASSERT_TRUE(veltaro.waitFor(shell::CommandReader::kAgainEnds)) << veltaro.output();
+    veltaro.write("\x03");
+    EXPECT_EQ(veltaro.waitForExit(), 0) << veltaro.output();
+    EXPECT_TRUE(
+        std::filesystem::exists(std::filesystem::path(home.path()) / "Documents" / "downloadingItems.plist"));
+}
+
+} // namespace
