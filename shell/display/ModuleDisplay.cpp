@@ -76,7 +76,8 @@ int ModuleDisplay::runWindow(AppHost& host, Shell& commands) {
     });
     // Commands typed at the terminal (or piped in) run beside the clicks; the window stays open when
     // they end, until it is closed, `quit` is typed or Ctrl-C pressed twice.
-    CommandReader reader(commands, [&appWindow] { appWindow.stop(); }, true);
+    CommandReader reader(
+        commands, [&appWindow] { appWindow.stop(); }, true);
     reader.start();
     appWindow.run();
     reader.restoreTerminal();
