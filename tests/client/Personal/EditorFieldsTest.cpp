@@ -8,21 +8,10 @@ namespace {
 
 using EditorFieldsTest = PersonalTest;
 
-std::shared_ptr<PersonMainDetailsViewController> editor(const std::string& mode, const std::string& text) {
-    auto screen = std::make_shared<PersonMainDetailsViewController>();
-    screen->setLabName(mode);
-    if (mode == "昵称")
-        screen->setNickStr(text);
-    else
-        screen->setIntroStr(text);
-    return screen;
-}
-
 // A refused first keystroke leaves the introduction as it was: a typed apostrophe or the return key
 // no longer empties the box. The first accepted one replaces the whole text.
 TEST_F(EditorFieldsTest, ARefusedFirstKeystrokeLeavesTheIntroductionWhole) {
-    auto screen = editor("个人介绍", "正在备考证券从业");
-    push(screen);
+    auto screen = openEditor("个人介绍", "正在备考证券从业");
     auto box = screen->introduce();
     box->typeText("'");
     box->pressReturn();
@@ -36,8 +25,7 @@ TEST_F(EditorFieldsTest, ARefusedFirstKeystrokeLeavesTheIntroductionWhole) {
 // The nickname field shows its clear button whenever it holds text, and a nickname too wide for it
 // shrinks from 15 points to fit.
 TEST_F(EditorFieldsTest, TheNicknameFieldClearsAndShrinksToFit) {
-    auto screen = editor("昵称", "小张同学");
-    push(screen);
+    auto screen = openEditor("昵称", "小张同学");
     auto field = screen->nickText();
     EXPECT_TRUE(field->showsClearButton());
     EXPECT_EQ(field->fittedFont(), ui::Font::system(15));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/App/Basics/SignInKeys.h"
+#include "client/Personal/Controllers/PersonMainDetailsViewController.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserDefaults.h"
@@ -58,6 +59,19 @@ protected:
         stack->pushViewController(screen, false);
         settle();
         return stack;
+    }
+
+    // The nickname ("昵称") or introduction ("个人介绍") editor, opened on text as the hub opens it.
+    std::shared_ptr<PersonMainDetailsViewController> openEditor(const std::string& mode,
+                                                                const std::string& text) {
+        auto editor = std::make_shared<PersonMainDetailsViewController>();
+        editor->setLabName(mode);
+        if (mode == "昵称")
+            editor->setNickStr(text);
+        else
+            editor->setIntroStr(text);
+        push(editor);
+        return editor;
     }
 
     // The first view below root, depth first, that passes test; hidden views are skipped.

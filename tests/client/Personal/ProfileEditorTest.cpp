@@ -17,14 +17,7 @@ std::string repeat(const std::string& piece, int times) {
 class ProfileEditorTest : public PersonalTest {
 protected:
     std::shared_ptr<PersonMainDetailsViewController> open(const std::string& mode, const std::string& text) {
-        auto editor = std::make_shared<PersonMainDetailsViewController>();
-        editor->setLabName(mode);
-        if (mode == "昵称")
-            editor->setNickStr(text);
-        else
-            editor->setIntroStr(text);
-        push(editor);
-        return editor;
+        return openEditor(mode, text);
     }
 };
 
