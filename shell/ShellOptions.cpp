@@ -103,7 +103,8 @@ std::string shellUsage() {
            "the\n"
            "  home. Without --home a fresh temporary home is used, so the run is a first launch.\n"
            "  --shots DIR writes a numbered PNG of the screen after every script command that changed it;\n"
-           "  --window shows the application in a window that takes clicks, drags and typing.\n"
+           "  --window shows the application in a window that takes clicks, drags and typing, and\n"
+           "  commands from standard input (a terminal's prompt, or a pipe).\n"
            "  --merchant-key FILE signs payments with that private key (PKCS #8 PEM); else with a throwaway\n"
            "  key, whose public half the in-process server verifies payment notices with.\n"
            "  VELTARO_LOG=1 in the environment writes the application's log to standard error.\n";

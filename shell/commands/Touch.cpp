@@ -325,8 +325,10 @@ const CommandRegistration kTap{{
 const CommandRegistration kPress{{
     .name = "press",
     .usage = "press [N] NAME",
-    .help = "tap the N-th (default 1st) visible control whose title, text or image name is NAME (a "
-            "picture that takes no taps: the control laid on it; a caption: the field beside it)",
+    .help =
+        "tap the N-th (default 1st) visible control whose title, text or image name is NAME (a "
+        "picture that takes no taps: the control laid on it; a caption: the field beside it, or the control "
+        "above or below it)",
     .parse = arguments::press(),
     .run = press,
 }};
