@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 DWDownloadItems::DWDownloadItems(const std::string& fileName) {
@@ -131,19 +135,28 @@ void DWDownloadItems::setBetweenWritesHook(std::function<void()> hook) {
 }
 
 bool DWDownloadItems::dropFinished(const DWDownloadItems& finished) {
-    const core::FileSizes sizes(core::Sandbox::documents());
-    auto complete = [&](const DWDownloadItem& record) {
-        return std::any_of(finished.m_items->begin(), finished.m_items->end(), [&](const auto& done) {
-            return done && done->videoId() == record.videoId() && done->definition() == record.definition() &&
-                   done->videoPath() && done->videoFileSize() > 0 &&
-                   sizes.of(*done->videoPath()) == done->videoFileSize();
-        });
-    };
-    return std::erase_if(*m_items, [&](const auto& item) {
-               if (!item || !complete(*item)) return false;
-               core::log("下载记录已在已缓存列表中，从下载列表去掉: " + item->description());
-               return true;
-           }) > 0;
+    // Both lists may hold thousands of records: one pass over each, nothing made per finished record.
+    std::unordered_multimap<std::string_view, const DWDownloadItem*> byVideoId;
+    for (const auto& item : *m_items)
+        if (item && item->videoId()) byVideoId.emplace(*item->videoId(), item.get());
+    if (byVideoId.empty()) return false;
+    std::unordered_set<const DWDownloadItem*> stale;
+    std::optional<core::FileSizes> sizes;
+    for (const auto& done : *finished.m_items) {
+        if (!done || !done->videoId() || !done->videoPath() || done->videoFileSize() <= 0) continue;
+        const auto [first, last] = byVideoId.equal_range(*done->videoId());
+        for (auto same = first; same != last; ++same) {
+            if (same->second->definition() != done->definition()) continue;
+            if (!sizes) sizes.emplace(core::Sandbox::documents());
+            if (sizes->of(*done->videoPath()) == done->videoFileSize()) stale.insert(same->second);
+        }
+    }
+    std::erase_if(*m_items, [&](const auto& item) {
+        if (!stale.contains(item.get())) return false;
+        core::log("下载记录已在已缓存列表中，从下载列表去掉: " + item->description());
+        return true;
+    });
+    return !stale.empty();
 }
 
 void DWDownloadItems::removeObjectAtIndex(std::size_t index,
