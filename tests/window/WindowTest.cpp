@@ -14,6 +14,7 @@
 #include "platform/window/AppWindow.h"
 #include "shell/AppHost.h"
 #include "shell/Shell.h"
+#include "tests/shell/ShellProcess.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -66,8 +67,9 @@ public:
         }
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 3);
+        // The read end first: it may itself be descriptor 3, where the write end goes.
         posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 3);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         const char* argv[] = {"Xvfb",         "-displayfd", "3",   "-screen", "0",
                               "1400x1300x24", "-nolisten",  "tcp", nullptr};
@@ -251,6 +253,22 @@ TEST_F(WindowTest, APersonClicksDragsAndTypesThroughTheFirstScreens) {
     keys({"z", "h", "a", "n", "g", "3", "BackSpace", "s", "a"});
     // A loaded machine may hand the last keys over a little later.
     EXPECT_TRUE(pumpUntil([&] { return field->text() == "zhangsa"; }, 5)) << field->text();
+}
+
+// The window takes commands from its standard input too, a pipe here: they run beside the clicks,
+// and quit closes the window.
+TEST(WindowInput, TheWindowTakesCommandsFromItsStandardInput) {
+    VirtualDisplay display;
+    std::string why;
+    if (!display.start(why)) GTEST_SKIP() << why;
+    ::setenv("DISPLAY", display.name().c_str(), 1);
+    shelltest::ShellProcess veltaro;
+    if (!veltaro.start({"--window"}, false, why)) GTEST_SKIP() << why;
+    veltaro.write("screen\ntap @160,507\nwaitfor 发现 30\nscreen\nquit\n");
+    EXPECT_EQ(veltaro.waitForExit(120), 0) << veltaro.output();
+    const std::string& out = veltaro.output();
+    EXPECT_NE(out.find("WelcomeViewController\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("FoundViewController\n"), std::string::npos) << out;
 }
 
 } // namespace
