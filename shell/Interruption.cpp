@@ -31,6 +31,10 @@ void setBlocked(bool blocked) {
 } // namespace
 
 void Interruption::install() {
+    // A program started with Ctrl-C ignored (in the background of a shell without job control) keeps
+    // ignoring it.
+    struct sigaction current {};
+    if (sigaction(SIGINT, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) return;
     struct sigaction action {};
     action.sa_handler = onInterrupt;
     sigemptyset(&action.sa_mask);

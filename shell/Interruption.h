@@ -8,7 +8,8 @@ namespace shell {
 // as Ctrl-C always did, for a shell that no longer answers.
 class Interruption {
 public:
-    // Counts SIGINT from now on. Reads that it interrupts fail with EINTR rather than go on.
+    // Counts SIGINT from now on, unless the program was started with it ignored. Reads that it
+    // interrupts fail with EINTR rather than go on.
     static void install();
     // SIGINT is taken by one thread only: the thread reading the terminal, whose read it ends. Every
     // thread started later inherits the blocking of the thread that starts it.

@@ -102,6 +102,26 @@ TEST_F(BareShell, CtrlCStopsTheCommandThatWaitsAndTheScript) {
     EXPECT_NE(out.find("script stopped by Ctrl-C at line 1\n"), std::string::npos) << out;
 }
 
+// A script that cannot be read is named with the reason.
+TEST(Prompt, AScriptThatCannotBeReadIsSaidWhy) {
+    shelltest::TemporaryFolder folder;
+    const struct {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {folder.path() + "/missing.vsh",
+         "veltaro: the script " + folder.path() + "/missing.vsh does not exist\n"},
+        {folder.path(), "veltaro: cannot read " + folder.path() + ": it is a folder, not a script\n"},
+    };
+    for (const auto& c : cases) {
+        shelltest::ShellProcess veltaro;
+        std::string why;
+        if (!veltaro.start({"--script", c.path}, false, why)) GTEST_SKIP() << why;
+        EXPECT_EQ(veltaro.waitForExit(), 2) << c.path;
+        EXPECT_EQ(veltaro.output(), c.message);
+    }
+}
+
 // At a terminal: Ctrl-C stops the running command, drops a half-typed line, and twice in a row ends
 // the shell as quit does (the application resigns and writes its lists into the home given).
 TEST(Prompt, CtrlCStopsACommandDropsALineAndTwiceEndsTheShellAsQuitDoes) {
