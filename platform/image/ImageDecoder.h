@@ -15,6 +15,11 @@ public:
     static constexpr long kMaxPixels = 4096L * 4096L;
 
     static ui::ImagePtr decode(std::string_view bytes, double scale = 1);
+    // The centred square of the picture (as wide as its shorter side) drawn into side x side pixels:
+    // the pixels ImageTransform::scaled gives for that square of the decoded picture, made while the
+    // picture is decoded a row at a time, so that a large photo never lies whole in memory. Nothing
+    // for what decode refuses.
+    static ui::ImagePtr decodeCentredSquare(std::string_view bytes, int side);
     static bool isPng(std::string_view bytes);
     static bool isJpeg(std::string_view bytes);
 };

@@ -2,10 +2,20 @@
 
 #include "platform/ui/Image.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace image {
+
+// Takes a picture's rows as they are decoded, top to bottom, each as RGBA.
+class RowReader {
+public:
+    virtual ~RowReader() = default;
+    // The picture's size, before any row; false: no rows are wanted.
+    virtual bool begin(int width, int height) = 0;
+    virtual void row(int y, const std::uint8_t* rgba) = 0;
+};
 
 // The PNG and JPEG codecs behind ImageDecoder and ImageEncoder (libpng and libjpeg). A start that
 // decodes no picture needs neither, so they are opened the first time a picture is decoded or encoded
@@ -21,6 +31,12 @@ public:
     // As ImageDecoder::decode and ImageEncoder's operations, for bytes of that format.
     virtual ui::ImagePtr decodePng(std::string_view bytes, double scale) = 0;
     virtual ui::ImagePtr decodeJpeg(std::string_view bytes, double scale) = 0;
+    // Decode a picture of that format row by row into the reader, holding a row or so at a time
+    // (a PNG of 16-bit channels, interlaced or with its own gamma is decoded whole first, as
+    // decodePng does); the rows are the pixels decodePng and decodeJpeg give. False when the bytes
+    // are no whole picture or one larger than ImageDecoder::kMaxPixels.
+    virtual bool readPngRows(std::string_view bytes, RowReader& reader) = 0;
+    virtual bool readJpegRows(std::string_view bytes, RowReader& reader) = 0;
     virtual std::string encodePng(const ui::Image& picture) = 0;
     virtual std::string encodeJpeg(const ui::Image& picture, double quality) = 0;
 };

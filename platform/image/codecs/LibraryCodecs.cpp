@@ -21,6 +21,10 @@ namespace {
 using detail::hasWholePixels;
 using detail::JpegError;
 
+bool tooLarge(long width, long height) {
+    return width * height > ImageDecoder::kMaxPixels;
+}
+
 ui::ImagePtr decodePngNow(std::string_view bytes, double scale) {
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -29,7 +33,7 @@ ui::ImagePtr decodePngNow(std::string_view bytes, double scale) {
         core::log(std::string("picture: damaged PNG: ") + image.message);
         return nullptr;
     }
-    if (static_cast<long>(image.width) * static_cast<long>(image.height) > ImageDecoder::kMaxPixels) {
+    if (tooLarge(image.width, image.height)) {
         png_image_free(&image);
         core::log("picture: PNG too large");
         return nullptr;
@@ -45,9 +49,33 @@ ui::ImagePtr decodePngNow(std::string_view bytes, double scale) {
                                  std::move(pixels), scale);
 }
 
-// Reads a JPEG into the caller's buffer. The buffer lives in the caller's frame, so a jump back from
-// libjpeg's error handler leaves it in a defined state.
-bool readJpeg(std::string_view bytes, std::vector<std::uint8_t>& pixels, int& width, int& height) {
+// A whole picture, row by row into one buffer of the caller's.
+class WholePicture final : public RowReader {
+public:
+    explicit WholePicture(std::vector<std::uint8_t>& pixels) : m_pixels(pixels) {}
+    bool begin(int width, int height) override {
+        m_width = width;
+        m_height = height;
+        m_pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+        return true;
+    }
+    void row(int y, const std::uint8_t* rgba) override {
+        const std::size_t rowBytes = static_cast<std::size_t>(m_width) * 4;
+        std::memcpy(m_pixels.data() + rowBytes * static_cast<std::size_t>(y), rgba, rowBytes);
+    }
+    ui::ImagePtr image(double scale) {
+        return ui::Image::fromPixels(m_width, m_height, std::move(m_pixels), scale);
+    }
+
+private:
+    std::vector<std::uint8_t>& m_pixels;
+    int m_width = 0;
+    int m_height = 0;
+};
+
+// Reads a JPEG row by row through the caller's row buffer. The buffer lives in the caller's frame, so
+// a jump back from libjpeg's error handler leaves it in a defined state.
+bool readJpeg(std::string_view bytes, RowReader& reader, std::vector<std::uint8_t>& row) {
     jpeg_decompress_struct info;
     JpegError error;
     info.err = detail::quietJpegErrors(error);
@@ -60,33 +88,132 @@ bool readJpeg(std::string_view bytes, std::vector<std::uint8_t>& pixels, int& wi
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()),
                  static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
-    if (static_cast<long>(info.image_width) * static_cast<long>(info.image_height) >
-        ImageDecoder::kMaxPixels) {
+    if (tooLarge(info.image_width, info.image_height)) {
         jpeg_destroy_decompress(&info);
         core::log("picture: JPEG too large");
         return false;
     }
     info.out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(&info);
-    const std::size_t rowBytes = static_cast<std::size_t>(info.output_width) * 4;
-    pixels.resize(rowBytes * info.output_height);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = pixels.data() + rowBytes * info.output_scanline;
-        jpeg_read_scanlines(&info, &row, 1);
+    if (reader.begin(static_cast<int>(info.output_width), static_cast<int>(info.output_height))) {
+        row.resize(static_cast<std::size_t>(info.output_width) * 4);
+        while (info.output_scanline < info.output_height) {
+            const auto y = static_cast<int>(info.output_scanline);
+            JSAMPROW rows = row.data();
+            jpeg_read_scanlines(&info, &rows, 1);
+            reader.row(y, row.data());
+        }
+        jpeg_finish_decompress(&info);
     }
-    jpeg_finish_decompress(&info);
-    width = static_cast<int>(info.output_width);
-    height = static_cast<int>(info.output_height);
     jpeg_destroy_decompress(&info);
     return true;
 }
 
 ui::ImagePtr decodeJpegNow(std::string_view bytes, double scale) {
     std::vector<std::uint8_t> pixels;
-    int width = 0;
-    int height = 0;
-    if (!readJpeg(bytes, pixels, width, height)) return nullptr;
-    return ui::Image::fromPixels(width, height, std::move(pixels), scale);
+    std::vector<std::uint8_t> row;
+    WholePicture whole(pixels);
+    if (!readJpeg(bytes, whole, row)) return nullptr;
+    return whole.image(scale);
+}
+
+struct PngSource {
+    std::string_view bytes;
+    std::size_t at = 0;
+};
+
+void readPngBytes(png_structp png, png_bytep out, png_size_t count) {
+    auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (count > source->bytes.size() - source->at) png_error(png, "the file ends early");
+    std::memcpy(out, source->bytes.data() + source->at, count);
+    source->at += count;
+}
+
+void pngErrorExit(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+
+void pngQuiet(png_structp, png_const_charp) {}
+
+enum class PngRows { Read, Damaged, NotPlain };
+
+// The gamma of sRGB as a PNG file gives it, and as libpng takes a file without one to have.
+constexpr png_fixed_point kSrgbGamma = 45455;
+
+// Reads a PNG of at most 8 bits a channel, not interlaced and in sRGB's gamma row by row:
+// for those the simplified reader of decodePngNow only widens the pixels to RGBA, which this does too.
+// Anything else is not plain and left to it. The row buffer lives in the caller's frame (see
+// readJpeg).
+PngRows readPlainPng(std::string_view bytes, RowReader& reader, std::vector<std::uint8_t>& row) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngErrorExit, pngQuiet);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return PngRows::Damaged;
+    }
+    PngSource source{bytes};
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        core::log("picture: damaged PNG");
+        return PngRows::Damaged;
+    }
+    png_set_read_fn(png, &source, readPngBytes);
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    // A gamma other than sRGB's would be corrected by the simplified reader; an ICC profile is left to
+    // it too.
+    png_fixed_point gamma = kSrgbGamma;
+    png_get_gAMA_fixed(png, info, &gamma);
+    const bool plain = png_get_bit_depth(png, info) <= 8 &&
+                       png_get_interlace_type(png, info) == PNG_INTERLACE_NONE && gamma == kSrgbGamma &&
+                       !png_get_valid(png, info, PNG_INFO_iCCP);
+    if (!plain || tooLarge(width, height)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return PngRows::NotPlain;
+    }
+    png_set_expand(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 4) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return PngRows::NotPlain;
+    }
+    if (reader.begin(static_cast<int>(width), static_cast<int>(height))) {
+        row.resize(static_cast<std::size_t>(width) * 4);
+        for (png_uint_32 y = 0; y < height; ++y) {
+            png_read_row(png, row.data(), nullptr);
+            reader.row(static_cast<int>(y), row.data());
+        }
+        png_read_end(png, nullptr);
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return PngRows::Read;
+}
+
+bool readPngRowsNow(std::string_view bytes, RowReader& reader) {
+    std::vector<std::uint8_t> row;
+    switch (readPlainPng(bytes, reader, row)) {
+    case PngRows::Read:
+        return true;
+    case PngRows::Damaged:
+        return false;
+    case PngRows::NotPlain:
+        break;
+    }
+    const auto whole = decodePngNow(bytes, 1);
+    if (!whole) return false;
+    if (!reader.begin(whole->pixelWidth(), whole->pixelHeight())) return true;
+    const auto rowBytes = static_cast<std::size_t>(whole->pixelWidth()) * 4;
+    for (int y = 0; y < whole->pixelHeight(); ++y)
+        reader.row(y, whole->pixels().data() + rowBytes * static_cast<std::size_t>(y));
+    return true;
+}
+
+bool readJpegRowsNow(std::string_view bytes, RowReader& reader) {
+    std::vector<std::uint8_t> row;
+    return readJpeg(bytes, reader, row);
 }
 
 using detail::hasWholePixels;
@@ -176,6 +303,12 @@ public:
     }
     ui::ImagePtr decodeJpeg(std::string_view bytes, double scale) override {
         return decodeJpegNow(bytes, scale);
+    }
+    bool readPngRows(std::string_view bytes, RowReader& reader) override {
+        return readPngRowsNow(bytes, reader);
+    }
+    bool readJpegRows(std::string_view bytes, RowReader& reader) override {
+        return readJpegRowsNow(bytes, reader);
     }
     std::string encodePng(const ui::Image& picture) override { return encodePngNow(picture); }
     std::string encodeJpeg(const ui::Image& picture, double quality) override {

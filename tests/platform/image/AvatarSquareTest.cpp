@@ -9,9 +9,50 @@
 
 #include <gtest/gtest.h>
 
+#include <png.h>
+
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
+
+// Bytes handed out through new, counted, so that a test can tell the most that were live at once.
+namespace {
+std::atomic<std::size_t> g_liveBytes{0};
+std::atomic<std::size_t> g_peakBytes{0};
+// Each block starts with its size, kept in a slot as aligned as any allocation.
+constexpr std::size_t kSizeSlot = alignof(std::max_align_t);
+} // namespace
+
+void* operator new(std::size_t size) {
+    auto* block = static_cast<char*>(std::malloc(size + kSizeSlot));
+    if (!block) throw std::bad_alloc();
+    *reinterpret_cast<std::size_t*>(block) = size;
+    const std::size_t live = g_liveBytes += size;
+    for (std::size_t peak = g_peakBytes; live > peak && !g_peakBytes.compare_exchange_weak(peak, live);) {
+    }
+    return block + kSizeSlot;
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* pointer) noexcept {
+    if (!pointer) return;
+    auto* block = static_cast<char*>(pointer) - kSizeSlot;
+    g_liveBytes -= *reinterpret_cast<std::size_t*>(block);
+    std::free(block);
+}
+void operator delete[](void* pointer) noexcept {
+    operator delete(pointer);
+}
+void operator delete(void* pointer, std::size_t) noexcept {
+    operator delete(pointer);
+}
+void operator delete[](void* pointer, std::size_t) noexcept {
+    operator delete(pointer);
+}
 
 namespace {
 
@@ -81,6 +122,85 @@ TEST(AvatarSquare, ThePreviewAndTheUploadedJpegKeepTheirPixelsAndBytes) {
         EXPECT_EQ(digest(square->pixels()), c.square);
         EXPECT_EQ(digest(preview->pixels()), c.preview);
         EXPECT_EQ(core::md5Hex(image::ImageEncoder::encodeJpeg(*square, 0.5)), c.upload);
+    }
+}
+
+// Pictures of every kind a PNG or a JPEG can hold, as the picker may be handed them.
+// Pictures of every kind a PNG can hold, as the picker may be handed them: the photo read back in the
+// format and written in it.
+std::string pngOf(int width, int height, png_uint_32 format, bool sRGB = false) {
+    const auto rgba = photoPixels(width, height, true);
+    std::string whole = image::ImageEncoder::encodePng(*ui::Image::fromPixels(width, height, rgba));
+    png_image reread{};
+    reread.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&reread, whole.data(), whole.size())) return {};
+    reread.format = format;
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(reread));
+    std::vector<std::uint8_t> colourMap(256 * 4 * 2);
+    const png_color white{255, 255, 255}; // under the alpha of a format without it
+    if (!png_image_finish_read(&reread, &white, pixels.data(), 0, colourMap.data())) return {};
+    png_image out{};
+    out.version = PNG_IMAGE_VERSION;
+    out.width = reread.width;
+    out.height = reread.height;
+    out.format = format;
+    out.colormap_entries = reread.colormap_entries;
+    out.flags = sRGB ? 0 : PNG_IMAGE_FLAG_COLORSPACE_NOT_sRGB;
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&out, nullptr, &size, 0, pixels.data(), 0, colourMap.data());
+    std::string bytes(size, '\0');
+    if (!png_image_write_to_memory(&out, bytes.data(), &size, 0, pixels.data(), 0, colourMap.data()))
+        return {};
+    bytes.resize(size);
+    return bytes;
+}
+
+TEST(AvatarSquare, DecodedRowByRowItIsTheSquareOfTheDecodedPicture) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    for (const auto& c : {Case{"wide JPEG", photoJpeg(500, 300)}, Case{"tall JPEG", photoJpeg(257, 611)},
+                          Case{"JPEG smaller than the square", photoJpeg(120, 90)},
+                          Case{"JPEG one row high", photoJpeg(400, 1)}, Case{"RGBA PNG", photoPng(333, 280)},
+                          Case{"RGB PNG", pngOf(280, 333, PNG_FORMAT_RGB)},
+                          Case{"grey PNG", pngOf(300, 260, PNG_FORMAT_GRAY)},
+                          Case{"grey PNG with alpha", pngOf(260, 300, PNG_FORMAT_GA)},
+                          Case{"PNG of a palette with alpha", pngOf(310, 290, PNG_FORMAT_RGBA_COLORMAP)},
+                          Case{"PNG of a palette", pngOf(290, 310, PNG_FORMAT_RGB_COLORMAP)},
+                          Case{"PNG of 16-bit channels", pngOf(300, 300, PNG_FORMAT_LINEAR_RGB_ALPHA)},
+                          Case{"PNG marked sRGB", pngOf(270, 250, PNG_FORMAT_RGB, true)}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.empty());
+        const auto expected = squareOfDecoded(c.bytes);
+        const auto square = image::ImageDecoder::decodeCentredSquare(c.bytes, kSide);
+        ASSERT_TRUE(expected && square);
+        EXPECT_EQ(square->pixelWidth(), kSide);
+        EXPECT_EQ(square->pixelHeight(), kSide);
+        EXPECT_TRUE(square->pixels() == expected->pixels());
+    }
+    // What decode refuses gives nothing here too; a JPEG that ends early is read to where it ends by
+    // both.
+    const std::string jpeg = photoJpeg(300, 200);
+    EXPECT_TRUE(image::ImageDecoder::decodeCentredSquare(jpeg.substr(0, jpeg.size() / 2), kSide));
+    for (const std::string& bytes :
+         {jpeg.substr(0, 200), photoPng(200, 300).substr(0, 900), std::string("GIF89a"), std::string()}) {
+        EXPECT_FALSE(image::ImageDecoder::decode(bytes));
+        EXPECT_FALSE(image::ImageDecoder::decodeCentredSquare(bytes, kSide));
+    }
+}
+
+TEST(AvatarSquare, APhotoIsMadeIntoTheSquareWithoutHoldingThePhoto) {
+    const int width = 1200, height = 900, side = 100;
+    for (const std::string& bytes : {photoJpeg(width, height), photoPng(height, width)}) {
+        const std::size_t before = g_liveBytes;
+        g_peakBytes = before;
+        const auto square = image::ImageDecoder::decodeCentredSquare(bytes, side);
+        ASSERT_TRUE(square);
+        const std::size_t peak = g_peakBytes - before;
+        // The square, as reals while it is drawn, and a few rows: less than a byte per pixel of the
+        // photo, which whole would take four.
+        EXPECT_LT(peak, static_cast<std::size_t>(width) * height) << peak << " bytes at the most";
     }
 }
 
