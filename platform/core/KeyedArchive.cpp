@@ -6,9 +6,14 @@
 #include "platform/core/PropertyListReader.h"
 #include "platform/core/PropertyListWriter.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -23,6 +28,8 @@ constexpr int kMaxDepth = 512;
 // Decoding shares nothing: an object referenced twice is copied twice. The budget stops a small
 // file of nested shared references from growing into an enormous value.
 constexpr std::size_t kMaxDecodedNodes = 2'000'000;
+// The elements of a list after the first whose new scalars foretell those of the rest.
+constexpr std::size_t kSampledElements = 8;
 
 using Ref = PropertyListWriter::Ref;
 
@@ -31,10 +38,17 @@ using Ref = PropertyListWriter::Ref;
 class Encoder {
 public:
     Encoder()
-        : m_classKey(m_writer.addString("$class")), m_keysKey(m_writer.addString("NS.keys")),
-          m_objectsKey(m_writer.addString("NS.objects")) {
-        m_table.push_back(m_writer.addString("$null"));
+        : m_work(BufferKeep<Buffers>::take()), m_classKey(m_writer.addString("$class")),
+          m_keysKey(m_writer.addString("NS.keys")), m_objectsKey(m_writer.addString("NS.objects")) {
+        m_work.table.push_back(m_writer.addString("$null"));
     }
+    ~Encoder() {
+        m_work.table.clear();
+        m_work.sharedUids.clear();
+        BufferKeep<Buffers>::giveBack(std::move(m_work));
+    }
+    Encoder(const Encoder&) = delete;
+    Encoder& operator=(const Encoder&) = delete;
 
     // Sizes the writer for the archive of copies values like sample: at most the objects, references
     // and bytes they can take, counted before any is laid out. Room never written costs no memory.
@@ -44,28 +58,40 @@ public:
         constexpr Room kBase{64, 64, 1024, 16};
         m_writer.reserve(kBase.objects + copies * room.objects, kBase.refs + copies * room.refs,
                          kBase.bytes + copies * room.bytes);
-        m_table.reserve(kBase.table + copies * room.table);
+        m_work.table.reserve(kBase.table + copies * room.table);
     }
 
-    // The UID of a list whose count elements are made one at a time by element. Each is kept until the
-    // next one is archived, which is compared with it, and then released.
+    // The UID of a list whose count elements are made one at a time by element, each one ahead of its
+    // turn. Each is kept until the next one is archived, which is compared with it, and then released.
     std::optional<std::uint64_t> encodeList(std::size_t count,
                                             const std::function<Value(std::size_t)>& element) {
         std::uint64_t slot = add(0);
         Scratch uids(m_scratch);
         Value previous;
+        Value current = count > 0 ? element(0) : Value();
+        if (count > 0) reserveFor(current, count);
+        std::size_t sharedAfterFirst = 0;
         for (std::size_t i = 0; i < count; ++i) {
-            Value current = element(i);
-            if (i == 0) reserveFor(current, count);
+            Value next = i + 1 < count ? element(i + 1) : Value();
+            prefetchTexts(next);
             // What the dictionaries before the previous one left in m_lastMembers is gone with them.
             m_generation = i + 1;
             auto uid = encode(current, 1);
             if (!uid) return std::nullopt;
             uids.push(m_writer.addUid(*uid));
             previous = std::move(current);
+            current = std::move(next);
+            // The texts and numbers new to each of the first records after the first (which brings the
+            // keys) tell how many the list brings in all: the table of shared ones is sized once.
+            if (i == 0) sharedAfterFirst = m_writer.sharedScalars();
+            if (i == kSampledElements && count > 2 * kSampledElements) {
+                const std::size_t perElement =
+                    (m_writer.sharedScalars() - sharedAfterFirst + kSampledElements - 1) / kSampledElements;
+                m_writer.reserveShared(m_writer.sharedScalars() + perElement * (count - i - 1));
+            }
         }
-        m_table[slot] = objectOf({m_objectsKey}, {m_writer.addArray(uids.refs())},
-                                 classUid(m_arrayClass, {"NSMutableArray", "NSArray", "NSObject"}));
+        m_work.table[slot] = objectOf({m_objectsKey}, {m_writer.addArray(uids.refs())},
+                                      classUid(m_arrayClass, {"NSMutableArray", "NSArray", "NSObject"}));
         return slot;
     }
 
@@ -98,8 +124,8 @@ public:
                 if (!uid) return std::nullopt;
                 uids.push(m_writer.addUid(*uid));
             }
-            m_table[slot] = objectOf({m_objectsKey}, {m_writer.addArray(uids.refs())},
-                                     classUid(m_arrayClass, {"NSMutableArray", "NSArray", "NSObject"}));
+            m_work.table[slot] = objectOf({m_objectsKey}, {m_writer.addArray(uids.refs())},
+                                          classUid(m_arrayClass, {"NSMutableArray", "NSArray", "NSObject"}));
             return slot;
         }
         case Value::Type::Object: {
@@ -113,7 +139,7 @@ public:
                 if (!uid) return std::nullopt;
                 objects.push(m_writer.addUid(*uid));
             }
-            m_table[slot] =
+            m_work.table[slot] =
                 objectOf({m_keysKey, m_objectsKey},
                          {m_writer.addArray(keys.refs()), m_writer.addArray(objects.refs())},
                          classUid(m_dictionaryClass, {"NSMutableDictionary", "NSDictionary", "NSObject"}));
@@ -123,17 +149,18 @@ public:
         return std::nullopt;
     }
 
-    std::string finish(std::uint64_t rootUid) {
+    // The archive's bytes, valid while the encoder lives.
+    std::string_view finish(std::uint64_t rootUid) {
         std::array<Ref, 1> topKeys{m_writer.addString("root")};
         std::array<Ref, 1> topValues{m_writer.addUid(rootUid)};
         Ref top = m_writer.addDictionary(topKeys, topValues);
-        Ref objects = m_writer.addArray(m_table);
+        Ref objects = m_writer.addArray(m_work.table);
         std::array<Ref, 4> keys{m_writer.addString("$version"), m_writer.addString("$archiver"),
                                 m_writer.addString("$top"), m_writer.addString("$objects")};
         std::array<Ref, 4> values{m_writer.addInteger(kArchiveVersion), m_writer.addString("NSKeyedArchiver"),
                                   top, objects};
         Ref archive = m_writer.addDictionary(keys, values);
-        return m_writer.finish(archive);
+        return m_writer.layOut(archive);
     }
 
 private:
@@ -202,6 +229,14 @@ private:
         std::size_t m_begin;
     };
 
+    // The texts of a record yet to come, asked of memory while the one before it is archived: a long
+    // list's new texts are each looked up at a place of their own in a table far larger than the caches.
+    void prefetchTexts(const Value& record) const {
+        if (!record.isObject()) return;
+        for (const auto& [key, item] : record.members())
+            if (item.isString()) m_writer.prefetchString(item.string());
+    }
+
     // A dictionary's key at place: the key at the same place of the dictionary archived before, when
     // equal, gives its UID without a look-up.
     std::uint64_t encodeKey(const std::string& key, std::size_t place) {
@@ -262,8 +297,8 @@ private:
     }
 
     std::uint64_t add(Ref object) {
-        m_table.push_back(object);
-        return m_table.size() - 1;
+        m_work.table.push_back(object);
+        return m_work.table.size() - 1;
     }
 
     // A dictionary of the given keys and values, then "$class".
@@ -281,10 +316,12 @@ private:
     // Equal texts, numbers and data take one place in the table, as the platform's archiver shares equal
     // immutable objects; the writer already shares their encodings, so its reference finds the UID.
     std::uint64_t shared(Ref ref) {
-        if (ref < m_sharedUids.size() && m_sharedUids[ref] != 0) return m_sharedUids[ref];
+        std::vector<std::uint64_t, LargeBufferAllocator<std::uint64_t>>& uids = m_work.sharedUids;
+        if (ref < uids.size() && uids[ref] != 0) return uids[ref];
         std::uint64_t uid = add(ref);
-        if (ref >= m_sharedUids.size()) m_sharedUids.resize(ref + 1, 0);
-        m_sharedUids[ref] = uid;
+        // References only rise: the table grows ahead of them, not one place at a time.
+        if (ref >= uids.size()) uids.resize(std::max<std::size_t>(ref + 1, 2 * uids.size()), 0);
+        uids[ref] = uid;
         return uid;
     }
 
@@ -314,16 +351,22 @@ private:
         std::uint64_t valueGeneration = 0;
     };
 
+    // The arrays that grow with the archive, kept from one encoder to the next as the writer keeps its
+    // own.
+    struct Buffers {
+        std::vector<Ref, LargeBufferAllocator<Ref>> table;
+        // UIDs of shared objects by the writer's reference; 0 for none yet.
+        std::vector<std::uint64_t, LargeBufferAllocator<std::uint64_t>> sharedUids;
+    };
+
     PropertyListWriter m_writer;
-    std::vector<Ref, LargeBufferAllocator<Ref>> m_table;
+    Buffers m_work;
     std::vector<Ref> m_scratch;
     std::vector<Ref> m_moreScratch;
     std::vector<Member> m_lastMembers;
     // 0 while one whole value tree is archived; the element's place plus one while a list is archived
     // element by element.
     std::uint64_t m_generation = 0;
-    // UIDs of shared objects by the writer's reference; 0 for none yet.
-    std::vector<std::uint64_t, LargeBufferAllocator<std::uint64_t>> m_sharedUids;
     const Ref m_classKey;
     const Ref m_keysKey;
     const Ref m_objectsKey;
@@ -663,30 +706,104 @@ bool unarchiveListCounting(std::string_view bytes, const std::function<void(Valu
     return read;
 }
 
-} // namespace
+// A file read into a buffer kept from one read to the next (BufferKeep): a long list read again and again
+// is not copied each time into fresh memory, which the system first fills with zeros.
+class KeptRead {
+public:
+    KeptRead() : m_work(BufferKeep<Buffers>::take()) {}
+    ~KeptRead() {
+        m_work.grown.clear();
+        BufferKeep<Buffers>::giveBack(std::move(m_work));
+    }
+    KeptRead(const KeptRead&) = delete;
+    KeptRead& operator=(const KeptRead&) = delete;
 
-std::optional<std::string> KeyedArchive::archive(const Value& root) {
-    if (root.isMissing()) return std::nullopt;
+    // The whole content of the regular file at path, valid until the next read or the end of this
+    // reader; nothing when the file is missing or cannot be read.
+    std::optional<std::string_view> read(const std::string& path) {
+        // Not blocking on a pipe or a device named like our file: only a regular file is read.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) return std::nullopt;
+        struct stat info {};
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        // One byte more than the file's size, to tell a file that grew meanwhile.
+        const auto size = static_cast<std::size_t>(info.st_size);
+        char* bytes = m_work.bytes.room(size + 1);
+        std::size_t filled = 0;
+        while (filled <= size) {
+            const ssize_t n = ::read(fd, bytes + filled, size + 1 - filled);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                ::close(fd);
+                return std::nullopt;
+            }
+            if (n == 0) break;
+            filled += static_cast<std::size_t>(n);
+        }
+        ::close(fd);
+        if (filled <= size) return std::string_view(bytes, filled);
+        // It grew while it was read: read again as a whole, to its end.
+        auto whole = readWholeFile(path);
+        if (!whole) return std::nullopt;
+        m_work.grown = std::move(*whole);
+        return std::string_view(m_work.grown);
+    }
+
+private:
+    struct Buffers {
+        ScratchBytes bytes;
+        std::string grown;
+    };
+    Buffers m_work;
+};
+
+// The archive's bytes handed to use while the encoder that laid them out lives, so that a file is written
+// from the encoder's own buffer without a copy. False when the value cannot be archived, else what use
+// answers.
+bool archived(const Value& root, const std::function<bool(std::string_view)>& use) {
+    if (root.isMissing()) return false;
     Encoder encoder;
     encoder.reserveFor(root);
     auto rootUid = encoder.encode(root, 0);
-    if (!rootUid) return std::nullopt;
-    return encoder.finish(*rootUid);
+    return rootUid && use(encoder.finish(*rootUid));
+}
+
+bool archivedList(std::size_t count, const std::function<Value(std::size_t)>& element,
+                  const std::function<bool(std::string_view)>& use) {
+    Encoder encoder;
+    auto rootUid = encoder.encodeList(count, element);
+    return rootUid && use(encoder.finish(*rootUid));
+}
+
+} // namespace
+
+std::optional<std::string> KeyedArchive::archive(const Value& root) {
+    std::optional<std::string> bytes;
+    archived(root, [&bytes](std::string_view laidOut) {
+        bytes.emplace(laidOut);
+        return true;
+    });
+    return bytes;
 }
 
 std::optional<std::string> KeyedArchive::archiveList(std::size_t count,
                                                      const std::function<Value(std::size_t)>& element) {
-    Encoder encoder;
-    auto rootUid = encoder.encodeList(count, element);
-    if (!rootUid) return std::nullopt;
-    return encoder.finish(*rootUid);
+    std::optional<std::string> bytes;
+    archivedList(count, element, [&bytes](std::string_view laidOut) {
+        bytes.emplace(laidOut);
+        return true;
+    });
+    return bytes;
 }
 
 bool KeyedArchive::archiveListToFile(std::size_t count, const std::function<Value(std::size_t)>& element,
                                      const std::string& path, Durability durability) {
-    auto bytes = archiveList(count, element);
-    if (!bytes) return false;
-    return writeFileAtomically(path, *bytes, 0644, durability);
+    return archivedList(count, element, [&](std::string_view bytes) {
+        return writeFileAtomically(path, bytes, 0644, durability);
+    });
 }
 
 bool KeyedArchive::unarchiveList(std::string_view bytes, const std::function<void(Value&&)>& each) {
@@ -695,7 +812,8 @@ bool KeyedArchive::unarchiveList(std::string_view bytes, const std::function<voi
 }
 
 bool KeyedArchive::unarchiveListFile(const std::string& path, const std::function<void(Value&&)>& each) {
-    auto bytes = readWholeFile(path);
+    KeptRead file;
+    auto bytes = file.read(path);
     if (!bytes) return false;
     PropertyListReader::Repairs repairs;
     const bool read = unarchiveListCounting(*bytes, each, repairs);
@@ -709,13 +827,13 @@ std::optional<Value> KeyedArchive::unarchive(std::string_view bytes) {
 }
 
 bool KeyedArchive::archiveToFile(const Value& root, const std::string& path, Durability durability) {
-    auto bytes = archive(root);
-    if (!bytes) return false;
-    return writeFileAtomically(path, *bytes, 0644, durability);
+    return archived(
+        root, [&](std::string_view bytes) { return writeFileAtomically(path, bytes, 0644, durability); });
 }
 
 std::optional<Value> KeyedArchive::unarchiveFile(const std::string& path) {
-    auto bytes = readWholeFile(path);
+    KeptRead file;
+    auto bytes = file.read(path);
     if (!bytes) return std::nullopt;
     PropertyListReader::Repairs repairs;
     auto root = unarchiveCounting(*bytes, repairs);

@@ -4,15 +4,17 @@
 
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <utility>
 
 namespace core {
 
 // An allocator for the few large working arrays of one long job, such as laying out a file of a
 // hundred thousand records. Blocks of kLargeBufferBytes and more, which the heap never keeps between uses
 // (it maps each afresh, so that every job pays a fault for each of their 4 KB pages, a fifth of its
-// time), are mapped here and asked for huge pages. Smaller blocks come from the heap as ever, which
-// keeps them for the next job. Where huge pages are not granted, a mapping simply stays in small pages.
+// time), are mapped here and asked for huge pages. Smaller blocks come from the heap as ever. Where huge
+// pages are not granted, a mapping simply stays in small pages.
 inline constexpr std::size_t kLargeBufferBytes = std::size_t{32} << 20;
 
 template <class T> class LargeBufferAllocator {
@@ -41,6 +43,68 @@ public:
     }
 
     template <class U> bool operator==(const LargeBufferAllocator<U>&) const noexcept { return true; }
+};
+
+// Bytes laid out afresh on each use: a block that only grows, never filled with zeros before it is
+// written. What room() answers holds whatever the last use left there.
+class ScratchBytes {
+public:
+    ScratchBytes() = default;
+    ScratchBytes(ScratchBytes&& other) noexcept
+        : m_data(std::exchange(other.m_data, nullptr)), m_capacity(std::exchange(other.m_capacity, 0)) {}
+    ScratchBytes& operator=(ScratchBytes&& other) noexcept {
+        std::swap(m_data, other.m_data);
+        std::swap(m_capacity, other.m_capacity);
+        return *this;
+    }
+    ~ScratchBytes() { release(); }
+
+    // At least size bytes to write into.
+    char* room(std::size_t size) {
+        if (size > m_capacity) {
+            release();
+            m_data = LargeBufferAllocator<char>().allocate(size);
+            m_capacity = size;
+        }
+        return m_data;
+    }
+
+private:
+    void release() noexcept {
+        if (m_data) LargeBufferAllocator<char>().deallocate(m_data, m_capacity);
+        m_data = nullptr;
+        m_capacity = 0;
+    }
+
+    char* m_data = nullptr;
+    std::size_t m_capacity = 0;
+};
+
+// The working arrays of one kind of long job, kept from one job to the next: a job takes the set (with
+// the room the jobs before it grew) and gives it back when done, so that a list written again and again
+// is laid out in memory that is already in place, instead of mapping and faulting in tens of megabytes
+// each time. One set is kept; a job that runs while another holds it starts with a set of its own.
+template <class Buffers> class BufferKeep {
+public:
+    static Buffers take() {
+        std::lock_guard lock(mutex());
+        return std::exchange(kept(), Buffers{});
+    }
+    static void giveBack(Buffers&& buffers) {
+        std::lock_guard lock(mutex());
+        kept() = std::move(buffers);
+    }
+
+private:
+    // Never destroyed: a job may still end while the program's statics are torn down.
+    static std::mutex& mutex() {
+        static auto* mutex = new std::mutex;
+        return *mutex;
+    }
+    static Buffers& kept() {
+        static auto* buffers = new Buffers;
+        return *buffers;
+    }
 };
 
 } // namespace core

@@ -140,7 +140,7 @@ bool PropertyListReader::makeValidUtf8(std::string& text) {
     return true;
 }
 
-std::size_t PropertyListReader::appendUtf16(std::string& out, std::string_view text) {
+std::size_t PropertyListReader::appendUtf16(std::string& out, std::string_view text, bool* mended) {
     // No sequence gives more than two bytes for each of its own.
     const std::size_t start = out.size();
     out.resize(start + 2 * text.size());
@@ -157,6 +157,7 @@ std::size_t PropertyListReader::appendUtf16(std::string& out, std::string_view t
         }
         Sequence sequence = sequenceAt(text, i);
         char32_t point = sequence.valid ? decodeSequence(text, i, sequence.length) : kReplacement;
+        if (!sequence.valid && mended) *mended = true;
         i += sequence.length;
         if (point < 0x10000) {
             putUnit(point);

@@ -87,8 +87,9 @@ public:
     // U+FFFD and answers whether it had to.
     static bool makeValidUtf8(std::string& text);
     // Appends the UTF-16 form of a UTF-8 text (invalid sequences as U+FFFD) big-endian, as binary
-    // property lists hold it; answers its length in units.
-    static std::size_t appendUtf16(std::string& out, std::string_view text);
+    // property lists hold it; answers its length in units. mended, when given, is set when a sequence
+    // had to be replaced.
+    static std::size_t appendUtf16(std::string& out, std::string_view text, bool* mended = nullptr);
     // Keeps each key once, at its first place, with its last value; answers how many entries went.
     static std::size_t mergeDuplicateKeys(Value::Object& members);
     // One log line for a file whose reading had to mend something; nothing when it had not.

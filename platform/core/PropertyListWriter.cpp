@@ -12,6 +12,8 @@ namespace core {
 namespace {
 
 constexpr int kMaxDepth = 512;
+// The places a table of shared scalars starts with.
+constexpr std::size_t kFirstSharedSlots = 64;
 
 // Object markers of the binary format (high nibble), with the low nibble holding a size or a count.
 constexpr unsigned char kFalse = 0x08;
@@ -85,6 +87,14 @@ std::uint64_t hashBytes(std::string_view bytes) {
     return hash ^ hash >> 32;
 }
 
+// The hash a text is shared by: that of its UTF-8 form, so that it is known before the text is encoded,
+// set apart from the hashes of other scalars' encodings. Texts whose encodings are equal have equal
+// UTF-8 forms once mended, which is what is hashed for a text that had to be.
+std::uint64_t hashText(std::string_view text) {
+    constexpr std::uint64_t kTextSalt = 0x5851F42D4C957F2D;
+    return hashBytes(text) ^ kTextSalt;
+}
+
 // Negative numbers always take 8 bytes, which the format reads as signed.
 template <class Out> void appendInteger(Out& out, std::int64_t value) {
     unsigned size = value < 0 ? 8 : bytesFor(static_cast<std::uint64_t>(value));
@@ -110,36 +120,52 @@ template <class Out> void appendDouble(Out& out, unsigned char marker, double va
 } // namespace
 
 PropertyListWriter::Ref PropertyListWriter::commitScalar(std::uint64_t begin) {
-    const std::string_view bytes = std::string_view(m_scalars).substr(begin);
-    const std::uint64_t hash = hashBytes(bytes);
+    return commitScalar(begin, hashBytes(std::string_view(m_work.scalars).substr(begin)));
+}
+
+PropertyListWriter::Ref PropertyListWriter::commitScalar(std::uint64_t begin, std::uint64_t hash) {
+    const std::string_view bytes = std::string_view(m_work.scalars).substr(begin);
     const auto tag = static_cast<std::uint32_t>(hash >> 32);
     // Kept at most half full, so that a look-up meets few other entries.
-    if (2 * (m_sharedCount + 1) > m_shared.size()) growShared();
-    const std::size_t mask = m_shared.size() - 1;
+    if (2 * (m_sharedCount + 1) > m_work.shared.size()) growShared(2 * m_work.shared.size());
+    const std::size_t mask = m_work.shared.size() - 1;
     std::size_t place = tag & mask;
-    for (; m_shared[place].ref != kNoSlotRef; place = (place + 1) & mask) {
-        const SharedSlot& slot = m_shared[place];
+    for (; m_work.shared[place].ref != kNoSlotRef; place = (place + 1) & mask) {
+        const SharedSlot& slot = m_work.shared[place];
         if (slot.tag != tag) continue;
-        const Object& known = m_objects[slot.ref];
-        if (known.size == bytes.size() && m_scalars.compare(known.begin, known.size, bytes) == 0) {
-            m_scalars.resize(begin);
+        const Object& known = m_work.objects[slot.ref];
+        if (known.size == bytes.size() && m_work.scalars.compare(known.begin, known.size, bytes) == 0) {
+            m_work.scalars.resize(begin);
             return slot.ref;
         }
     }
-    m_objects.push_back(Object{begin, static_cast<std::uint32_t>(bytes.size()), 0, false});
-    const Ref ref = m_objects.size() - 1;
+    m_work.objects.push_back(Object{begin, static_cast<std::uint32_t>(bytes.size()), 0, false});
+    const Ref ref = m_work.objects.size() - 1;
     // Beyond four thousand million objects a scalar is simply not shared.
     if (ref < kNoSlotRef) {
-        m_shared[place] = SharedSlot{tag, static_cast<std::uint32_t>(ref)};
+        m_work.shared[place] = SharedSlot{tag, static_cast<std::uint32_t>(ref)};
         ++m_sharedCount;
     }
     return ref;
 }
 
-void PropertyListWriter::growShared() {
-    Large<SharedSlot> grown(std::max<std::size_t>(64, 2 * m_shared.size()), SharedSlot{0, kNoSlotRef});
+void PropertyListWriter::reserveShared(std::size_t scalars) {
+    // Kept at most half full, as commitScalar keeps it.
+    const std::size_t slots = std::bit_ceil(std::max<std::size_t>(2 * scalars, kFirstSharedSlots));
+    if (slots > m_work.shared.size()) growShared(slots);
+}
+
+void PropertyListWriter::startShared(std::size_t slots) {
+    m_work.shared.assign(slots, SharedSlot{0, kNoSlotRef});
+    m_sharedCount = 0;
+}
+
+void PropertyListWriter::growShared(std::size_t slots) {
+    // Into the table kept for growing, which then takes the place of the old one, kept in turn.
+    Large<SharedSlot>& grown = m_work.grownShared;
+    grown.assign(slots, SharedSlot{0, kNoSlotRef});
     const std::size_t mask = grown.size() - 1;
-    for (const SharedSlot& slot : m_shared) {
+    for (const SharedSlot& slot : m_work.shared) {
         if (slot.ref == kNoSlotRef) continue;
         // The place comes from the tag: the bytes are not read again.
         std::size_t place = slot.tag & mask;
@@ -147,85 +173,110 @@ void PropertyListWriter::growShared() {
             place = (place + 1) & mask;
         grown[place] = slot;
     }
-    m_shared = std::move(grown);
+    m_work.shared.swap(grown);
 }
 
 PropertyListWriter::Ref PropertyListWriter::addContainer(unsigned char marker, std::span<const Ref> refs,
                                                          std::span<const Ref> more) {
-    Object object{m_refs.size(), 0, marker, true};
-    m_refs.insert(m_refs.end(), refs.begin(), refs.end());
-    m_refs.insert(m_refs.end(), more.begin(), more.end());
-    object.size = static_cast<std::uint32_t>(m_refs.size() - object.begin);
-    m_objects.push_back(object);
-    return m_objects.size() - 1;
+    Object object{m_work.refs.size(), 0, marker, true};
+    m_work.refs.insert(m_work.refs.end(), refs.begin(), refs.end());
+    m_work.refs.insert(m_work.refs.end(), more.begin(), more.end());
+    object.size = static_cast<std::uint32_t>(m_work.refs.size() - object.begin);
+    m_work.objects.push_back(object);
+    return m_work.objects.size() - 1;
+}
+
+PropertyListWriter::PropertyListWriter() : m_work(BufferKeep<Buffers>::take()) {
+    startShared(kFirstSharedSlots);
+}
+
+PropertyListWriter::~PropertyListWriter() {
+    // Emptied, their room kept.
+    m_work.objects.clear();
+    m_work.scalars.clear();
+    m_work.refs.clear();
+    m_work.uidRefs.clear();
+    m_work.utf16.clear();
+    BufferKeep<Buffers>::giveBack(std::move(m_work));
 }
 
 void PropertyListWriter::reserve(std::size_t objects, std::size_t refs, std::size_t scalarBytes) {
-    m_objects.reserve(objects);
-    m_refs.reserve(refs);
-    m_scalars.reserve(scalarBytes);
+    m_work.objects.reserve(objects);
+    m_work.refs.reserve(refs);
+    m_work.scalars.reserve(scalarBytes);
 }
 
 PropertyListWriter::Ref PropertyListWriter::addBool(bool value) {
-    std::uint64_t begin = m_scalars.size();
-    m_scalars += static_cast<char>(value ? kTrue : kFalse);
+    std::uint64_t begin = m_work.scalars.size();
+    m_work.scalars += static_cast<char>(value ? kTrue : kFalse);
     return commitScalar(begin);
 }
 
 PropertyListWriter::Ref PropertyListWriter::addInteger(std::int64_t value) {
-    std::uint64_t begin = m_scalars.size();
-    appendInteger(m_scalars, value);
+    std::uint64_t begin = m_work.scalars.size();
+    appendInteger(m_work.scalars, value);
     return commitScalar(begin);
 }
 
 PropertyListWriter::Ref PropertyListWriter::addReal(double value) {
-    std::uint64_t begin = m_scalars.size();
-    appendDouble(m_scalars, kReal, value);
+    std::uint64_t begin = m_work.scalars.size();
+    appendDouble(m_work.scalars, kReal, value);
     return commitScalar(begin);
 }
 
 PropertyListWriter::Ref PropertyListWriter::addDate(double sinceReferenceDate) {
-    std::uint64_t begin = m_scalars.size();
-    appendDouble(m_scalars, kDate, sinceReferenceDate);
+    std::uint64_t begin = m_work.scalars.size();
+    appendDouble(m_work.scalars, kDate, sinceReferenceDate);
     return commitScalar(begin);
 }
 
 PropertyListWriter::Ref PropertyListWriter::addData(const Value::Bytes& bytes) {
-    std::uint64_t begin = m_scalars.size();
-    appendMarker(m_scalars, kData, bytes.size());
-    m_scalars.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::uint64_t begin = m_work.scalars.size();
+    appendMarker(m_work.scalars, kData, bytes.size());
+    m_work.scalars.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return commitScalar(begin);
 }
 
 PropertyListWriter::Ref PropertyListWriter::addString(std::string_view text) {
-    std::uint64_t begin = m_scalars.size();
+    std::uint64_t begin = m_work.scalars.size();
     bool ascii =
         std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii) {
-        appendMarker(m_scalars, kAsciiString, text.size());
-        m_scalars += text;
-    } else {
-        // Anything else is stored as UTF-16, as the platform does.
-        m_utf16.clear();
-        appendMarker(m_scalars, kUtf16String, PropertyListReader::appendUtf16(m_utf16, text));
-        m_scalars += m_utf16;
+        appendMarker(m_work.scalars, kAsciiString, text.size());
+        m_work.scalars += text;
+        return commitScalar(begin, hashText(text));
     }
-    return commitScalar(begin);
+    // Anything else is stored as UTF-16, as the platform does.
+    m_work.utf16.clear();
+    bool mended = false;
+    appendMarker(m_work.scalars, kUtf16String, PropertyListReader::appendUtf16(m_work.utf16, text, &mended));
+    m_work.scalars += m_work.utf16;
+    if (!mended) return commitScalar(begin, hashText(text));
+    std::string valid(text);
+    PropertyListReader::makeValidUtf8(valid);
+    return commitScalar(begin, hashText(valid));
+}
+
+void PropertyListWriter::prefetchString(std::string_view text) const {
+    const auto tag = static_cast<std::uint32_t>(hashText(text) >> 32);
+    __builtin_prefetch(&m_work.shared[tag & (m_work.shared.size() - 1)]);
 }
 
 PropertyListWriter::Ref PropertyListWriter::addUid(std::uint64_t uid) {
     // UIDs are small and dense: a table by value shares them faster than the hash of encoded bytes.
     constexpr Ref kNone = ~Ref{0};
-    if (uid < m_uidRefs.size() && m_uidRefs[uid] != kNone) return m_uidRefs[uid];
-    std::uint64_t begin = m_scalars.size();
+    if (uid < m_work.uidRefs.size() && m_work.uidRefs[uid] != kNone) return m_work.uidRefs[uid];
+    std::uint64_t begin = m_work.scalars.size();
     unsigned size = bytesFor(uid);
-    m_scalars += static_cast<char>(kUid | (size - 1));
-    appendBigEndian(m_scalars, uid, size);
-    m_objects.push_back(Object{begin, size + 1, 0, false});
-    Ref ref = m_objects.size() - 1;
+    m_work.scalars += static_cast<char>(kUid | (size - 1));
+    appendBigEndian(m_work.scalars, uid, size);
+    m_work.objects.push_back(Object{begin, size + 1, 0, false});
+    Ref ref = m_work.objects.size() - 1;
     if (uid < (std::uint64_t{1} << 24)) {
-        if (uid >= m_uidRefs.size()) m_uidRefs.resize(uid + 1, kNone);
-        m_uidRefs[uid] = ref;
+        // UIDs mostly come in rising order: the table grows ahead of them, not one place at a time.
+        if (uid >= m_work.uidRefs.size())
+            m_work.uidRefs.resize(std::max<std::size_t>(uid + 1, 2 * m_work.uidRefs.size()), kNone);
+        m_work.uidRefs[uid] = ref;
     }
     return ref;
 }
@@ -288,41 +339,48 @@ std::optional<PropertyListWriter::Ref> PropertyListWriter::addValue(const Value&
     return std::nullopt;
 }
 
-std::string PropertyListWriter::finish(Ref top) const {
-    const unsigned refSize = bytesFor(m_objects.empty() ? 0 : m_objects.size() - 1);
+std::string PropertyListWriter::finish(Ref top) {
+    return std::string(layOut(top));
+}
+
+std::string_view PropertyListWriter::layOut(Ref top) {
+    const unsigned refSize = bytesFor(m_work.objects.empty() ? 0 : m_work.objects.size() - 1);
     // Where each object goes is known from the sizes alone: the file is laid out in one buffer of its
     // final size, each object's offset written into the table as the object is.
     auto countOf = [](const Object& object) -> std::uint64_t {
         return object.marker == kDictionary ? object.size / 2 : object.size;
     };
     std::uint64_t tableOffset = 8;
-    for (const Object& object : m_objects)
+    for (const Object& object : m_work.objects)
         tableOffset += object.container ? markerSize(countOf(object)) + std::uint64_t{object.size} * refSize
                                         : object.size;
     const unsigned offsetSize = bytesFor(tableOffset);
-    std::string out(tableOffset + m_objects.size() * offsetSize + 32, '\0');
-    std::memcpy(out.data(), "bplist00", 8);
-    char* next = out.data() + 8;
-    char* table = out.data() + tableOffset;
-    for (const Object& object : m_objects) {
-        table = putBigEndian(table, static_cast<std::uint64_t>(next - out.data()), offsetSize);
+    // Every byte of it is written below: nothing is filled in beforehand.
+    const std::size_t size = tableOffset + m_work.objects.size() * offsetSize + 32;
+    char* const out = m_work.file.room(size);
+    std::memcpy(out, "bplist00", 8);
+    char* next = out + 8;
+    char* table = out + tableOffset;
+    for (const Object& object : m_work.objects) {
+        table = putBigEndian(table, static_cast<std::uint64_t>(next - out), offsetSize);
         if (!object.container) {
-            std::memcpy(next, m_scalars.data() + object.begin, object.size);
+            std::memcpy(next, m_work.scalars.data() + object.begin, object.size);
             next += object.size;
             continue;
         }
         next = putMarker(next, object.marker, countOf(object));
         for (std::size_t i = object.begin; i < object.begin + object.size; ++i)
-            next = putBigEndian(next, m_refs[i], refSize);
+            next = putBigEndian(next, m_work.refs[i], refSize);
     }
     // The trailer: six unused bytes, the two sizes, then the object count, the top and the table.
+    std::memset(table, 0, 6);
     table += 6;
     *table++ = static_cast<char>(offsetSize);
     *table++ = static_cast<char>(refSize);
-    table = putBigEndian(table, m_objects.size(), 8);
+    table = putBigEndian(table, m_work.objects.size(), 8);
     table = putBigEndian(table, top, 8);
     putBigEndian(table, tableOffset, 8);
-    return out;
+    return std::string_view(out, size);
 }
 
 } // namespace core

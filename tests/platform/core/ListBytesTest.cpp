@@ -6,12 +6,16 @@
 #include "tests/platform/core/TempHome.h"
 
 #include <openssl/sha.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 using core::KeyedArchive;
 using core::PropertyList;
@@ -86,6 +90,33 @@ TEST(ListBytes, DownloadListsAreTheBytesOfEarlierRuns) {
     }
 }
 
+// Writers at the same time, one inside another's element and two on threads of their own, each lay out
+// the list pinned above: what one writer works in is never another's.
+TEST(ListBytes, WritersAtTheSameTimeEachWriteTheirOwnList) {
+    constexpr const char* kThreeHundred = "65631ec3cb36619203df00358da1ccff89b6fa13b10fdaef062b072d3e9850bd";
+    std::string inner;
+    auto nested = KeyedArchive::archiveList(300, [&inner](std::size_t i) {
+        if (i == 150) inner = listBytes(300);
+        return record(i);
+    });
+    ASSERT_TRUE(nested);
+    EXPECT_EQ(sha256(*nested), kThreeHundred);
+    EXPECT_EQ(sha256(inner), kThreeHundred);
+
+    std::string results[2];
+    std::vector<std::thread> threads;
+    for (std::string& result : results)
+        threads.emplace_back([&result] {
+            for (int round = 0; round < 20 && result.empty(); ++round)
+                if (const std::string digest = sha256(listBytes(300)); digest != kThreeHundred)
+                    result = digest;
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(results[0], "");
+    EXPECT_EQ(results[1], "");
+}
+
 // A list written to a file is the same bytes as in memory, and the file reads back record by record.
 TEST(ListBytes, AListFileHoldsThePinnedBytesAndReadsBack) {
     TempHome home;
@@ -105,6 +136,15 @@ TEST(ListBytes, AListFileHoldsThePinnedBytesAndReadsBack) {
         }));
         EXPECT_EQ(read, kRecords);
         EXPECT_TRUE(same);
+    }
+    // What is no list file is refused at once, a folder or a pipe named like one included.
+    const std::string pipe = home.path() + "/pipe.plist";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::ofstream(home.path() + "/empty.plist");
+    for (const std::string& notAList :
+         {home.path() + "/missing.plist", home.path(), pipe, home.path() + "/empty.plist"}) {
+        EXPECT_FALSE(KeyedArchive::unarchiveListFile(notAList, [](Value&&) {})) << notAList;
+        EXPECT_FALSE(KeyedArchive::unarchiveFile(notAList)) << notAList;
     }
 }
 
