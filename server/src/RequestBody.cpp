@@ -77,10 +77,11 @@ RequestBody::Result RequestBody::read(const httplib::Request& request, const htt
                 return true;
             });
     } else {
-        // Grown once to the announced length instead of doubling on the way.
-        if (!isChunked(request))
-            if (const auto length = announcedLength(request.get_header_value("Content-Length")))
-                whole.body.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(*length, limit)));
+        // Grown once instead of doubling on the way (a copy of half the limit beside the whole): to the
+        // announced length, else to the limit, whose pages the system lends only as bytes fill them.
+        std::optional<std::uint64_t> length;
+        if (!isChunked(request)) length = announcedLength(request.get_header_value("Content-Length"));
+        whole.body.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(length.value_or(limit), limit)));
         read = reader([&](const char* data, std::size_t size) {
             if (!count(size)) return false;
             whole.body.append(data, size);

@@ -5,16 +5,19 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cstdlib>
+#include <string_view>
 
 namespace server {
-
-using Clock = std::chrono::steady_clock;
 
 struct RequestDeadlines::Watch {
     RequestDeadlines* owner = nullptr;
@@ -36,6 +39,19 @@ constexpr auto kIdleEnd = std::chrono::seconds(30);
 // pause.
 constexpr auto kLingerAfterRefusal = std::chrono::milliseconds(1000);
 constexpr auto kLingerIdle = std::chrono::milliseconds(100);
+// How much of a new connection's bytes is looked at for the end of its request's head.
+constexpr std::size_t kHeadPeekBytes = 32 * 1024;
+
+// Whether the head of a connection's first request is there, so that a worker reads it at once: its
+// blank line came, or more than a head of the library may hold, or the connection ended.
+bool headCame(int socket, std::vector<char>& buffer) {
+    const auto got = ::recv(socket, buffer.data(), buffer.size(), MSG_PEEK | MSG_DONTWAIT);
+    if (got < 0) return errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
+    if (got == 0 || static_cast<std::size_t>(got) == buffer.size()) return true;
+    // Lines end in CRLF, or (refused by the library, but at once) in LF alone.
+    const std::string_view bytes(buffer.data(), static_cast<std::size_t>(got));
+    return bytes.find("\n\r\n") != std::string_view::npos || bytes.find("\n\n") != std::string_view::npos;
+}
 
 int portOf(const sockaddr_storage& address) {
     if (address.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
@@ -63,16 +79,24 @@ RequestDeadlines::RequestDeadlines(std::size_t idleWorkers, std::size_t maxWorke
                                    std::function<void(const std::string&)> refused)
     : m_idleWorkers(std::max<std::size_t>(idleWorkers, 1)), m_maxWorkers(std::max(maxWorkers, m_idleWorkers)),
       m_limit(limit), m_refused(std::move(refused)) {
+    m_epoll = ::epoll_create1(EPOLL_CLOEXEC);
+    m_wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    epoll_event wake{};
+    wake.events = EPOLLIN;
+    wake.data.ptr = nullptr;
+    ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_wake, &wake);
     {
         std::lock_guard lock(m_mutex);
         for (std::size_t i = 0; i < m_idleWorkers; ++i)
             startWorker();
     }
-    m_watcher = std::thread([this] { watchDeadlines(); });
+    m_watcher = std::thread([this] { watchConnections(); });
 }
 
 RequestDeadlines::~RequestDeadlines() {
     shutdown();
+    ::close(m_epoll);
+    ::close(m_wake);
 }
 
 void RequestDeadlines::setPort(int port) {
@@ -84,15 +108,32 @@ void RequestDeadlines::enqueue(std::function<void()> work) {
     // Called by the library's accepting thread right after it accepted the connection `work` answers.
     std::shared_ptr<Watch> watch = watchNewConnection();
     std::vector<std::thread> finished;
+    bool wake = false;
     {
         std::lock_guard lock(m_mutex);
-        m_tasks.push_back({std::move(work), std::move(watch)});
-        if (!m_stopping && m_tasks.size() > m_waiting && m_workers.size() < m_maxWorkers) startWorker();
+        epoll_event event{};
+        event.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
+        event.data.ptr = watch.get();
+        if (watch && !m_stopping && ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, watch->socket, &event) == 0) {
+            // The connection waits for its request from now on, without a worker until its head came.
+            armLocked(*watch);
+            wake = watch->deadline < m_watcherWakes;
+            m_heads.push_back({std::move(work), std::move(watch)});
+        } else {
+            if (watch) armLocked(*watch);
+            dispatch({std::move(work), std::move(watch)});
+        }
         finished.swap(m_finished);
     }
-    m_queued.notify_one();
+    if (wake) wakeWatcher();
     for (auto& worker : finished)
         worker.join();
+}
+
+void RequestDeadlines::dispatch(Task task) {
+    m_tasks.push_back(std::move(task));
+    if (!m_closed && m_tasks.size() > m_waiting && m_workers.size() < m_maxWorkers) startWorker();
+    m_queued.notify_one();
 }
 
 void RequestDeadlines::startWorker() {
@@ -101,27 +142,41 @@ void RequestDeadlines::startWorker() {
     m_workers.emplace(id, std::move(worker));
 }
 
+void RequestDeadlines::handOver(const Watch* watch) {
+    const auto found = std::find_if(m_heads.begin(), m_heads.end(),
+                                    [watch](const Task& task) { return task.watch.get() == watch; });
+    if (found == m_heads.end()) return;
+    ::epoll_ctl(m_epoll, EPOLL_CTL_DEL, watch->socket, nullptr);
+    Task task = std::move(*found);
+    m_heads.erase(found);
+    dispatch(std::move(task));
+}
+
 void RequestDeadlines::shutdown() {
     {
         std::lock_guard lock(m_mutex);
-        if (m_stopping && m_workers.empty()) return;
+        if (m_stopping) return;
         m_stopping = true;
         for (const auto& watch : m_watched)
             ::shutdown(watch->socket, SHUT_RDWR);
     }
+    // The watcher hands the connections still waiting for their heads to workers, which find them shut
+    // and let the library close them.
+    wakeWatcher();
+    if (m_watcher.joinable()) m_watcher.join();
+    {
+        std::lock_guard lock(m_mutex);
+        m_closed = true;
+    }
     m_queued.notify_all();
-    m_deadlineChanged.notify_all();
-    // Workers no longer start or end once stopping: the lists are only read here.
+    // Workers no longer start or end by themselves once closed: the lists are only read here.
     for (auto& [id, worker] : m_workers)
         worker.join();
     for (auto& worker : m_finished)
         worker.join();
-    {
-        std::lock_guard lock(m_mutex);
-        m_workers.clear();
-        m_finished.clear();
-    }
-    if (m_watcher.joinable()) m_watcher.join();
+    std::lock_guard lock(m_mutex);
+    m_workers.clear();
+    m_finished.clear();
 }
 
 void RequestDeadlines::requestWhole() {
@@ -173,10 +228,10 @@ void RequestDeadlines::work() {
         {
             std::unique_lock lock(m_mutex);
             ++m_waiting;
-            m_queued.wait_for(lock, kIdleEnd, [this] { return m_stopping || !m_tasks.empty(); });
+            m_queued.wait_for(lock, kIdleEnd, [this] { return m_closed || !m_tasks.empty(); });
             --m_waiting;
             if (m_tasks.empty()) {
-                if (m_stopping) return;
+                if (m_closed) return;
                 if (m_workers.size() <= m_idleWorkers) continue;
                 // Idle long enough and more of us than needed at rest: end, to be joined later.
                 auto self = m_workers.extract(std::this_thread::get_id());
@@ -186,8 +241,6 @@ void RequestDeadlines::work() {
             task = std::move(m_tasks.front());
             m_tasks.pop_front();
         }
-        // Time spent queued behind busy workers does not count against the request.
-        if (task.watch) arm(*task.watch);
         t_watch = task.watch.get();
         task.work();
         t_watch = nullptr;
@@ -196,12 +249,18 @@ void RequestDeadlines::work() {
 }
 
 void RequestDeadlines::arm(Watch& watch) {
+    bool wake = false;
     {
         std::lock_guard lock(m_mutex);
-        watch.armed = true;
-        watch.deadline = Clock::now() + m_limit;
+        armLocked(watch);
+        wake = watch.deadline < m_watcherWakes;
     }
-    m_deadlineChanged.notify_one();
+    if (wake) wakeWatcher();
+}
+
+void RequestDeadlines::armLocked(Watch& watch) {
+    watch.armed = true;
+    watch.deadline = Clock::now() + m_limit;
 }
 
 void RequestDeadlines::disarm(Watch& watch) {
@@ -215,39 +274,73 @@ void RequestDeadlines::forget(const std::shared_ptr<Watch>& watch) {
     ::close(watch->socket);
 }
 
-void RequestDeadlines::watchDeadlines() {
-    std::unique_lock lock(m_mutex);
-    while (!m_stopping) {
-        auto next = Clock::time_point::max();
-        std::vector<std::string> refused;
-        const auto now = Clock::now();
-        for (const auto& watch : m_watched) {
-            if (!watch->armed) continue;
-            if (watch->deadline > now) {
-                next = std::min(next, watch->deadline);
-                continue;
-            }
-            // The worker is still reading this request: nothing else writes to the connection now.
-            static constexpr char kAnswer[] =
-                "HTTP/1.1 408 Request Timeout\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-            ::send(watch->socket, kAnswer, sizeof kAnswer - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-            refused.push_back(peerOf(watch->socket));
-            ::shutdown(watch->socket, SHUT_RDWR);
-            watch->armed = false;
-            watch->refused = true;
-        }
-        if (!refused.empty()) {
-            lock.unlock();
-            for (const auto& peer : refused)
-                m_refused(peer);
-            lock.lock();
+void RequestDeadlines::wakeWatcher() {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = ::write(m_wake, &one, sizeof one);
+}
+
+RequestDeadlines::Clock::time_point RequestDeadlines::refuseLateRequests(std::vector<std::string>& peers) {
+    auto next = Clock::time_point::max();
+    const auto now = Clock::now();
+    for (const auto& watch : m_watched) {
+        if (!watch->armed) continue;
+        if (watch->deadline > now) {
+            next = std::min(next, watch->deadline);
             continue;
         }
-        if (next == Clock::time_point::max())
-            m_deadlineChanged.wait(lock);
-        else
-            m_deadlineChanged.wait_until(lock, next);
+        // Nothing else writes to the connection now: its request is not whole, so not answered.
+        static constexpr char kAnswer[] =
+            "HTTP/1.1 408 Request Timeout\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        ::send(watch->socket, kAnswer, sizeof kAnswer - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        peers.push_back(peerOf(watch->socket));
+        // A connection still waiting for its head then shows as ended, and goes to a worker.
+        ::shutdown(watch->socket, SHUT_RDWR);
+        watch->armed = false;
+        watch->refused = true;
     }
+    return next;
+}
+
+void RequestDeadlines::watchConnections() {
+    std::vector<char> peeked(kHeadPeekBytes);
+    std::array<epoll_event, 64> events{};
+    std::unique_lock lock(m_mutex);
+    while (!m_stopping) {
+        std::vector<std::string> refused;
+        const auto next = refuseLateRequests(refused);
+        m_watcherWakes = next;
+        lock.unlock();
+        for (const auto& peer : refused)
+            m_refused(peer);
+        int timeout = -1;
+        if (next != Clock::time_point::max()) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()).count();
+            timeout = static_cast<int>(std::clamp<long long>(left, 0, 60 * 60 * 1000));
+        }
+        const int count = ::epoll_wait(m_epoll, events.data(), static_cast<int>(events.size()), timeout);
+        // Without an epoll set (no descriptor was left for one) connections go straight to workers:
+        // only deadlines are watched, a few times a second.
+        if (count < 0 && errno != EINTR)
+            std::this_thread::sleep_for(std::min(std::chrono::milliseconds(timeout < 0 ? 100 : timeout),
+                                                 std::chrono::milliseconds(100)));
+        std::vector<const Watch*> came;
+        for (int i = 0; i < count; ++i) {
+            const auto* watch = static_cast<const Watch*>(events[static_cast<std::size_t>(i)].data.ptr);
+            if (!watch) {
+                std::uint64_t wakes = 0;
+                [[maybe_unused]] const auto got = ::read(m_wake, &wakes, sizeof wakes);
+            } else if (headCame(watch->socket, peeked)) {
+                // Only the watcher takes a connection off m_heads: the watch lives on until then.
+                came.push_back(watch);
+            }
+        }
+        lock.lock();
+        m_watcherWakes = Clock::time_point::min();
+        for (const Watch* watch : came)
+            handOver(watch);
+    }
+    while (!m_heads.empty())
+        handOver(m_heads.back().watch.get());
 }
 
 std::shared_ptr<RequestDeadlines::Watch> RequestDeadlines::watchNewConnection() {

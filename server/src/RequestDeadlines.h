@@ -24,10 +24,11 @@ namespace server {
 // answered 408 and closed. The library hands the queue a connection without naming its socket; the
 // socket is found as the one the library has just accepted on the server's port.
 //
-// A worker answers one connection at a time, and a slow client holds its worker until the deadline,
-// so the queue starts a worker whenever a connection finds none idle, up to `maxWorkers`: a few
-// hundred slow clients do not keep an honest request waiting. Workers idle for a while end, down to
-// `idleWorkers`.
+// A new connection goes to a worker only once the head of its first request is there (or the
+// connection ended): until then one thread watches them all, so clients that connect and trickle
+// take no worker. A worker answers one connection at a time, and a client slow with a body or a later
+// request holds its worker until the deadline, so the queue starts a worker whenever a connection
+// finds none idle, up to `maxWorkers`. Workers idle for a while end, down to `idleWorkers`.
 class RequestDeadlines final : public httplib::TaskQueue {
 public:
     // refused: told the peer ("127.0.0.1:5012") of every connection closed for its deadline, on the
@@ -58,15 +59,23 @@ public:
     struct Watch;
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     struct Task {
         std::function<void()> work;
         std::shared_ptr<Watch> watch; // none when the socket could not be found
     };
 
     // With m_mutex held.
+    void dispatch(Task task);
     void startWorker();
+    void handOver(const Watch* watch);
+    void armLocked(Watch& watch);
+    Clock::time_point refuseLateRequests(std::vector<std::string>& peers);
+
     void work();
-    void watchDeadlines();
+    void watchConnections();
+    void wakeWatcher();
     std::shared_ptr<Watch> watchNewConnection();
     void arm(Watch& watch);
     void disarm(Watch& watch);
@@ -79,12 +88,20 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_queued;
-    std::condition_variable m_deadlineChanged;
     std::deque<Task> m_tasks;
+    std::vector<Task> m_heads; // connections waiting for the head of their first request
     std::vector<std::shared_ptr<Watch>> m_watched;
     std::unordered_set<std::uint64_t> m_otherSockets; // inodes of sockets that are not connections of ours
     int m_port = 0;
-    bool m_stopping = false;
+    bool m_stopping = false; // the watcher ends, handing its connections to workers
+    bool m_closed = false;   // then workers end once no connection is left to them
+
+    // The watcher waits on the connections waiting for their heads (edge-triggered: it looks again
+    // only when more bytes came) and on m_wake, until the next deadline: m_watcherWakes, the
+    // earliest time point while it is awake (an earlier deadline armed meanwhile needs no wake).
+    int m_epoll = -1;
+    int m_wake = -1;
+    Clock::time_point m_watcherWakes = Clock::time_point::min();
 
     std::unordered_map<std::thread::id, std::thread> m_workers;
     std::size_t m_waiting = 0;           // workers waiting for a connection
