@@ -1,5 +1,9 @@
 // The stores of the home with 10,000 entries: the user defaults (a binary property list) and a
-// download list (a keyed archive of item dictionaries), each written to disk and read back.
+// download list (a keyed archive of item dictionaries), each written to disk and read back; the list with
+// 100,000 records too, to show that its cost grows with the list alone. Each benchmark is repeated
+// (9 times unless --benchmark_repetitions says otherwise), the repetitions of all of them interleaved at
+// random so that whatever else the machine does weighs on all alike; each prints its median with its
+// spread and every repetition's figure, and the lists their ratio of 100,000 to 10,000 records.
 #include "client/Video/DWDownloadItems.h"
 #include "platform/core/Log.h"
 #include "platform/core/Sandbox.h"
@@ -7,9 +11,15 @@
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -88,23 +98,11 @@ DWDownloadItems downloadList(int first = 0, int count = kItems) {
     return list;
 }
 
-// One list of state.range(0) records: 10,000, and 100,000 to show the cost grows with the list alone.
+// A list of state.range(0) records that changed since it was stored, as after an addition, a finish or a
+// deletion: one record's progress moves each round, so every round lays out, writes and flushes the file.
 void downloadListWrite(benchmark::State& state) {
     home();
     DWDownloadItems list = downloadList(0, static_cast<int>(state.range(0)));
-    // Written once before the timing: every round then finds the same list on disk, as a resignation
-    // after a run that changed nothing does (downloadListWriteChanged writes a changed one).
-    list.writeToPlistFile(DWDownloadItems::kDownloadingFileName);
-    for (auto _ : state)
-        if (!list.writeToPlistFile(DWDownloadItems::kDownloadingFileName))
-            state.SkipWithError("the list was not written");
-}
-
-// A list that changed since it was stored, as after an addition, a finish or a deletion: one record's
-// progress moves each round, so every round writes and flushes the file.
-void downloadListWriteChanged(benchmark::State& state) {
-    home();
-    DWDownloadItems list = downloadList();
     float progress = 0;
     for (auto _ : state) {
         progress = progress < 0.99f ? progress + 0.01f : 0;
@@ -112,6 +110,17 @@ void downloadListWriteChanged(benchmark::State& state) {
         if (!list.writeToPlistFile(DWDownloadItems::kDownloadingFileName))
             state.SkipWithError("the list was not written");
     }
+}
+
+// The same list written again unchanged, as a resignation after a run that changed nothing: the file on
+// disk is found to hold the same bytes and is left alone.
+void downloadListWriteUnchanged(benchmark::State& state) {
+    home();
+    DWDownloadItems list = downloadList(0, static_cast<int>(state.range(0)));
+    list.writeToPlistFile(DWDownloadItems::kDownloadingFileName);
+    for (auto _ : state)
+        if (!list.writeToPlistFile(DWDownloadItems::kDownloadingFileName))
+            state.SkipWithError("the list was not written");
 }
 
 void downloadListRead(benchmark::State& state) {
@@ -150,13 +159,82 @@ void bothListsRead(benchmark::State& state) {
     }
 }
 
+// The console's table of medians, then each benchmark's spread over its repetitions and the download
+// lists' ratios of 100,000 records to 10,000.
+class SpreadReporter : public benchmark::ConsoleReporter {
+public:
+    // In colour on a terminal only.
+    SpreadReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        std::vector<Run> medians;
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                m_figures[run.run_name.str()].push_back(run.GetAdjustedRealTime());
+            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians.push_back(run);
+        }
+        if (!medians.empty()) ConsoleReporter::ReportRuns(medians);
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-36s %s\n", "benchmark (real time, ms)", "median (min to max): every repetition");
+        for (auto& [name, figures] : m_figures) {
+            std::sort(figures.begin(), figures.end());
+            std::string all;
+            for (double figure : figures)
+                all += " " + number(figure);
+            std::printf("%-36s %s (%s to %s):%s\n", name.c_str(), number(median(figures)).c_str(),
+                        number(figures.front()).c_str(), number(figures.back()).c_str(), all.c_str());
+        }
+        for (const char* list : {"downloadListWrite", "downloadListWriteUnchanged", "downloadListRead"}) {
+            const auto shorter = m_figures.find(std::string(list) + "/10000");
+            const auto longer = m_figures.find(std::string(list) + "/100000");
+            if (shorter == m_figures.end() || longer == m_figures.end()) continue;
+            std::printf("%-36s %.1f x the 10,000 figure (target <= 11)\n",
+                        (std::string(list) + " 100,000").c_str(),
+                        median(longer->second) / median(shorter->second));
+        }
+    }
+
+private:
+    static double median(const std::vector<double>& sorted) { return sorted[sorted.size() / 2]; }
+    static std::string number(double figure) {
+        char text[32];
+        std::snprintf(text, sizeof text, figure < 10 ? "%.2f" : "%.1f", figure);
+        return text;
+    }
+
+    std::map<std::string, std::vector<double>> m_figures;
+};
+
 } // namespace
 
 BENCHMARK(userDefaultsWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(userDefaultsRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(downloadListWrite)->Arg(kItems)->Arg(10 * kItems)->Unit(benchmark::kMillisecond);
-BENCHMARK(downloadListWriteChanged)->Unit(benchmark::kMillisecond);
+BENCHMARK(downloadListWriteUnchanged)->Arg(kItems)->Arg(10 * kItems)->Unit(benchmark::kMillisecond);
 BENCHMARK(downloadListRead)->Arg(kItems)->Arg(10 * kItems)->Unit(benchmark::kMillisecond);
 BENCHMARK(bothListsWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(bothListsRead)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    // 9 repetitions, interleaved at random, unless the command line sets its own.
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=9";
+    std::string interleaved = "--benchmark_enable_random_interleaving=true";
+    if (std::none_of(args.begin(), args.end(), [](const char* arg) {
+            return std::string_view(arg).starts_with("--benchmark_repetitions");
+        })) {
+        args.push_back(repetitions.data());
+        args.push_back(interleaved.data());
+    }
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    SpreadReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

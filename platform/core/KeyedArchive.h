@@ -31,9 +31,11 @@ public:
     // Nothing when the file is missing or no keyed archive.
     static std::optional<Value> unarchiveFile(const std::string& path);
 
-    // A list archived element by element: element(i) makes each of the count elements as its turn
-    // comes, and it is let go once the next one is archived, so that a list of many records is never
-    // held whole a second time. The bytes are those archive() writes for the array of the same elements.
+    // A list archived element by element: element(i) makes each of the count elements in order, one
+    // ahead of its turn, and it is let go once the next one is archived, so that a list of many records
+    // is never held whole a second time. The bytes are those archive() writes for the array of the same
+    // elements. The working memory of a long list is kept for the next one (BufferKeep), as is the buffer
+    // a list file is read into.
     static std::optional<std::string> archiveList(std::size_t count,
                                                   const std::function<Value(std::size_t)>& element);
     static bool archiveListToFile(std::size_t count, const std::function<Value(std::size_t)>& element,
