@@ -20,6 +20,8 @@ public:
             std::lock_guard lock(m_mutex);
             m_notices.push_back(PaymentClient::orderValue(request.body, "out_trade_no"));
             response.set_content("success", "text/plain");
+            // No connection kept open, for the sink to stop at once.
+            response.set_header("Connection", "close");
         });
         m_http.start();
     }
