@@ -379,15 +379,24 @@ private:
 class Decoder {
 public:
     Decoder(PropertyListReader& reader, PropertyListReader::Refs objects)
-        : m_reader(reader), m_objects(objects), m_busy(m_objects.size(), false),
-          m_decodedOnce(m_objects.size(), false), m_classes(m_objects.size(), ClassKind::Unknown) {}
+        : m_reader(reader), m_objects(objects), m_work(BufferKeep<Buffers>::take()) {
+        m_work.busy.assign(m_objects.size(), false);
+        m_work.decodedOnce.assign(m_objects.size(), false);
+        m_work.classes.assign(m_objects.size(), ClassKind::Unknown);
+        m_work.sizes.clear();
+        m_work.memberOfKey.clear();
+    }
+    ~Decoder() { BufferKeep<Buffers>::giveBack(std::move(m_work)); }
+    Decoder(const Decoder&) = delete;
+    Decoder& operator=(const Decoder&) = delete;
 
     // Keys a dictionary of the archive named twice; the last value was kept.
     std::size_t duplicateKeys() const { return m_duplicateKeys; }
 
     std::optional<Value> decode(std::uint64_t uid, int depth) {
         if (depth == 0) m_root = uid;
-        if (m_refused || depth > kMaxDepth || uid >= m_busy.size() || m_busy[uid]) return std::nullopt;
+        if (m_refused || depth > kMaxDepth || uid >= m_work.busy.size() || m_work.busy[uid])
+            return std::nullopt;
         if (++m_decoded > kMaxDecodedNodes) return std::nullopt;
         Ref object = m_objects[uid];
         // Most objects are texts and numbers, read at once; the first is nil ("$null").
@@ -399,18 +408,18 @@ public:
             return Value();
         if (kind == PropertyListReader::Kind::Array) return std::nullopt;
         if (kind != PropertyListReader::Kind::Dictionary) return m_reader.value(object);
-        if (m_decodedOnce[uid] && m_sizes.empty()) {
+        if (m_work.decodedOnce[uid] && m_work.sizes.empty()) {
             // An object met a second time: the archive shares it, and shared collections nested in each
             // other can read out as an enormous value. The whole archive is measured once, so that such
             // a file is refused in one walk instead of after millions of copies.
-            m_sizes.assign(m_objects.size(), 0);
+            m_work.sizes.assign(m_objects.size(), 0);
             if (!sizeOf(m_root, 0)) m_refused = true;
             if (m_refused) return std::nullopt;
         }
-        m_decodedOnce[uid] = true;
-        m_busy[uid] = true;
+        m_work.decodedOnce[uid] = true;
+        m_work.busy[uid] = true;
         auto value = decodeObject(object, depth);
-        m_busy[uid] = false;
+        m_work.busy[uid] = false;
         return value;
     }
 
@@ -418,7 +427,7 @@ public:
     // elements, refused for the same faults, as decode() reads into an array.
     bool decodeEach(std::uint64_t uid, const std::function<void(Value&&)>& each) {
         m_root = uid;
-        if (uid >= m_busy.size()) return false;
+        if (uid >= m_work.busy.size()) return false;
         ++m_decoded;
         Ref object = m_objects[uid];
         if (m_reader.kind(object) != PropertyListReader::Kind::Dictionary) return false;
@@ -426,14 +435,14 @@ public:
         if (!parts || classOf(*parts) != ClassKind::List) return false;
         auto elements = parts->objects ? m_reader.arrayItems(*parts->objects) : std::nullopt;
         if (!elements) return false;
-        m_decodedOnce[uid] = true;
-        m_busy[uid] = true;
+        m_work.decodedOnce[uid] = true;
+        m_work.busy[uid] = true;
         for (std::uint64_t i = 0; i < elements->size(); ++i) {
             auto item = decodeElement((*elements)[i], 0);
             if (!item) return false;
             each(std::move(*item));
         }
-        m_busy[uid] = false;
+        m_work.busy[uid] = false;
         return true;
     }
 
@@ -460,15 +469,16 @@ private:
     static constexpr unsigned char kOtherKey = 0xFF;
 
     unsigned char memberOf(Ref key) {
-        if (m_memberOfKey.empty()) m_memberOfKey.assign(m_reader.count(), kUnknownKey);
-        if (key < m_memberOfKey.size() && m_memberOfKey[key] != kUnknownKey) return m_memberOfKey[key];
+        if (m_work.memberOfKey.empty()) m_work.memberOfKey.assign(m_reader.count(), kUnknownKey);
+        if (key < m_work.memberOfKey.size() && m_work.memberOfKey[key] != kUnknownKey)
+            return m_work.memberOfKey[key];
         unsigned char member = kOtherKey;
         for (std::size_t i = 0; i < std::size(kMembers); ++i)
             if (m_reader.textEquals(key, kMembers[i].first)) {
                 member = static_cast<unsigned char>(i + 1);
                 break;
             }
-        if (key < m_memberOfKey.size()) m_memberOfKey[key] = member;
+        if (key < m_work.memberOfKey.size()) m_work.memberOfKey[key] = member;
         return member;
     }
 
@@ -484,8 +494,9 @@ private:
 
     // How many values uid reads out as, memoised; nothing past the budget or for a loop.
     std::optional<std::uint64_t> sizeOf(std::uint64_t uid, int depth) {
-        if (depth > kMaxDepth || uid >= m_objects.size() || m_sizes[uid] == kMeasuring) return std::nullopt;
-        if (m_sizes[uid] != 0) return m_sizes[uid];
+        if (depth > kMaxDepth || uid >= m_objects.size() || m_work.sizes[uid] == kMeasuring)
+            return std::nullopt;
+        if (m_work.sizes[uid] != 0) return m_work.sizes[uid];
         std::uint64_t total = 1;
         Ref object = m_objects[uid];
         if (auto parts = partsOf(object)) {
@@ -493,7 +504,7 @@ private:
             std::array<std::optional<Ref>, 2> lists;
             if (kind == ClassKind::List || kind == ClassKind::Dictionary) lists[0] = parts->objects;
             if (kind == ClassKind::Dictionary) lists[1] = parts->keys;
-            m_sizes[uid] = kMeasuring;
+            m_work.sizes[uid] = kMeasuring;
             for (const auto& list : lists) {
                 auto elements = list ? m_reader.arrayItems(*list) : std::nullopt;
                 for (std::uint64_t i = 0; elements && i < elements->size(); ++i) {
@@ -501,13 +512,13 @@ private:
                     auto size = child ? sizeOf(*child, depth + 1) : std::optional<std::uint64_t>(1);
                     if (size) total += *size;
                     if (!size || total > kMaxDecodedNodes) {
-                        m_sizes[uid] = 0;
+                        m_work.sizes[uid] = 0;
                         return std::nullopt;
                     }
                 }
             }
         }
-        m_sizes[uid] = total;
+        m_work.sizes[uid] = total;
         return total;
     }
 
@@ -529,7 +540,7 @@ private:
     ClassKind classOf(const Parts& parts) {
         auto classUid = parts.classRef ? m_reader.uid(*parts.classRef) : std::nullopt;
         if (!classUid || *classUid >= m_objects.size()) return ClassKind::Other;
-        ClassKind& known = m_classes[*classUid];
+        ClassKind& known = m_work.classes[*classUid];
         if (known != ClassKind::Unknown) return known;
         known = ClassKind::Other;
         Ref classObject = m_objects[*classUid];
@@ -638,17 +649,23 @@ private:
         return std::nullopt;
     }
 
+    // The arrays as long as the file's objects, kept from one reading to the next (BufferKeep): a
+    // long list read again finds them in place.
+    struct Buffers {
+        std::vector<bool> busy;
+        std::vector<bool> decodedOnce;
+        // Filled only once the archive turns out to share an object.
+        std::vector<std::uint64_t> sizes;
+        std::vector<ClassKind> classes;
+        // By reference of the file: what a key names.
+        std::vector<unsigned char> memberOfKey;
+    };
+
     PropertyListReader& m_reader;
     PropertyListReader::Refs m_objects;
-    std::vector<bool> m_busy;
-    std::vector<bool> m_decodedOnce;
-    // Filled only once the archive turns out to share an object.
-    std::vector<std::uint64_t> m_sizes;
+    Buffers m_work;
     std::uint64_t m_root = 0;
     bool m_refused = false;
-    std::vector<ClassKind> m_classes;
-    // By reference of the file: what a key names.
-    std::vector<unsigned char> m_memberOfKey;
     // Keys' texts once read, by UID, a few places shared: memory stays the same whatever the file.
     struct KnownKey {
         std::uint64_t uid = 0;
