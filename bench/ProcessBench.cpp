@@ -7,6 +7,9 @@
 // shell as well, its cold start runs by turns with the other two, so the two builds are compared in
 // one run under the same load.
 // Usage: bench_process VELTARO BASE_URL WALK_SCRIPT [RUNS [EARLIER_VELTARO]]
+// Beside this file: the program links nothing of the project.
+#include "CurlTiming.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -97,6 +100,15 @@ std::string spread(const std::vector<double>& values) {
     return text;
 }
 
+// "median x (min to max)" of ratios.
+std::string ratioSpread(const std::vector<double>& values) {
+    if (values.empty()) return "-";
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    char text[96];
+    std::snprintf(text, sizeof text, "%7.2f x  (%.2f to %.2f)", median(values), *low, *high);
+    return text;
+}
+
 // A new empty folder for one start's home.
 std::string freshHome() {
     std::string pattern = (std::filesystem::temp_directory_path() / "veltaro-bench-home-XXXXXX").string();
@@ -132,20 +144,35 @@ int main(int argc, char** argv) {
         std::filesystem::remove_all(home);
         return run;
     };
-    std::vector<double> shell, shellEnd, curl, earlierEnd;
+    // Each round starts the sides in another order (the shell, curl and the earlier build taking turns
+    // at going first), and the ratios are of the figures of one round, measured next to each other.
+    std::vector<double> shell, shellEnd, curl, earlierEnd, ratios, earlierRatios;
     int failures = 0;
     for (int i = 0; i < runs; ++i) {
-        Run s = coldStart(veltaro);
-        Run c = spawnAndWait({"curl", "-s", "-o", "/dev/null", "-X", "POST", "-d", "",
-                              baseUrl + "AppActionName.asmx/GetPublicLogin"});
+        Run s, c, e;
+        const int sides = earlier.empty() ? 2 : 3;
+        for (int turn = 0; turn < sides; ++turn) {
+            switch ((i + turn) % sides) {
+            case 0:
+                s = coldStart(veltaro);
+                break;
+            case 1:
+                c = spawnAndWait({"curl", "-s", "-o", "/dev/null", "-X", "POST", "-d", "",
+                                  baseUrl + "AppActionName.asmx/GetPublicLogin"});
+                break;
+            default:
+                e = coldStart(earlier);
+            }
+        }
         failures += s.status != 0 || s.markSeconds < 0 || c.status != 0;
         shell.push_back(s.markSeconds * 1000);
         shellEnd.push_back(s.seconds * 1000);
         curl.push_back(c.seconds * 1000);
+        ratios.push_back(s.seconds / c.seconds);
         if (earlier.empty()) continue;
-        Run e = coldStart(earlier);
         failures += e.status != 0 || e.markSeconds < 0;
         earlierEnd.push_back(e.seconds * 1000);
+        earlierRatios.push_back(e.seconds / c.seconds);
     }
     const auto shots = std::filesystem::temp_directory_path() / "veltaro-bench-shots";
     std::filesystem::remove_all(shots);
@@ -156,14 +183,16 @@ int main(int argc, char** argv) {
     std::printf("%-36s %s\n", "veltaro to its first screen", spread(shell).c_str());
     std::printf("%-36s %s\n", "veltaro to its end (state saved)", spread(shellEnd).c_str());
     std::printf("%-36s %s\n", "curl, same request, to its end", spread(curl).c_str());
-    std::printf("%-36s %10.2f x\n", "ratio of the ends (target <= 1.5)", median(shellEnd) / median(curl));
+    std::printf("%-36s %s  (target <= 1.5)\n", "ratio of the ends, round by round",
+                ratioSpread(ratios).c_str());
     if (!earlier.empty()) {
         std::printf("%-36s %s\n", "earlier build to its end", spread(earlierEnd).c_str());
-        std::printf("%-36s %10.2f x\n", "its ratio to curl", median(earlierEnd) / median(curl));
+        std::printf("%-36s %s\n", "its ratio to curl, round by round", ratioSpread(earlierRatios).c_str());
     }
     std::printf("%-36s %9.1f MiB%s\n", "peak memory, walk with pictures", walked.peakKilobytes / 1024.0,
                 walked.status == 0 ? "" : "  (the walk script failed)");
     std::printf("%-34s %12d\n", "failed runs", failures);
+    std::printf("%-36s %s\n", "load average", bench::loadAverage().c_str());
     std::filesystem::remove(start);
     return failures == 0 && walked.status == 0 ? 0 : 1;
 }

@@ -1,6 +1,8 @@
-// The playback proxy serving a large downloaded lesson, unsealing it on the way, beside curl reading
-// the same number of bytes from the video service directly. Each side is one curl process timed to its
-// exit; the two take turns, round after round. Prints both medians with their spread and their ratio.
+// The playback proxy serving a large downloaded lesson, unsealing it on the way, beside curl reading the
+// same file from the disk itself (a file:// address). Each side is one curl process timed to its exit;
+// the two take turns, round after round, the side that goes first changing every round. Prints both
+// medians with their spread, and the ratio of the two figures of each round with its spread.
+// Usage: bench_proxy [ROUNDS]
 #include "bench/CurlTiming.h"
 #include "platform/services/PlaybackProxy.h"
 #include "server/SchoolServer.h"
@@ -32,7 +34,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string service = school.baseUrl() + "video/";
-    const std::string media = service + "media/" + kVideo + "/30.pcm";
 
     const auto folder =
         std::filesystem::temp_directory_path() / ("veltaro-proxy-bench-" + std::to_string(::getpid()));
@@ -55,24 +56,15 @@ int main(int argc, char** argv) {
     const std::string throughProxy =
         services::PlaybackProxy::playAddress(proxy.listenPort(), "file://" + file);
 
-    std::vector<double> proxyTimes, directTimes;
-    for (int round = 0; round < rounds; ++round) {
-        const double p = bench::curlMilliseconds(throughProxy);
-        const double d = bench::curlMilliseconds(media);
-        if (p < 0 || d < 0) {
-            std::fprintf(stderr, "a transfer failed\n");
-            return 1;
-        }
-        proxyTimes.push_back(p);
-        directTimes.push_back(d);
+    const auto paired = bench::byTurns(
+        rounds, [&] { return bench::curlMilliseconds(throughProxy); },
+        [&] { return bench::curlMilliseconds("file://" + file); });
+    if (!paired) {
+        std::fprintf(stderr, "a transfer failed\n");
+        return 1;
     }
-    std::sort(proxyTimes.begin(), proxyTimes.end());
-    std::sort(directTimes.begin(), directTimes.end());
-    std::printf("lesson of %zu bytes, %d rounds\n", sealed->body.size(), rounds);
-    std::printf("proxy, .pcm unsealed  %s\n", bench::spread(proxyTimes).c_str());
-    std::printf("video service direct  %s\n", bench::spread(directTimes).c_str());
-    std::printf("ratio proxy / direct  %.2f x\n",
-                proxyTimes[proxyTimes.size() / 2] / directTimes[directTimes.size() / 2]);
+    std::printf("lesson of %zu bytes\n", sealed->body.size());
+    paired->print("proxy, .pcm unsealed (curl process)", "curl process reading the file", "ms");
     proxy.stop();
     school.stop();
     std::filesystem::remove_all(folder);

@@ -2,6 +2,7 @@
 // reply parsing, completion), side by side with a bare libcurl request sending the same bytes, both
 // against the stand-in server at VELTARO_BASE_URL (scripts/bench starts one). Both keep their connection
 // open from one request to the next. Usage: bench_round_trip [ROUNDS] [REQUESTS_PER_BATCH]
+#include "bench/CurlTiming.h"
 #include "client/App/HTTPRequest/VTHTTPManager.h"
 #include "platform/core/RunLoop.h"
 
@@ -13,7 +14,6 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -76,23 +76,13 @@ private:
     curl_slist* m_headers = nullptr;
 };
 
-// Rounds of the two sides by turns, so that whatever else the machine does weighs on both alike: in
-// each round a batch of manager round trips, then a batch of bare libcurl ones, each batch timed as a
-// whole. Prints both medians per request with their spread and the ratio of the medians.
+// One batch of round trips timed as a whole: microseconds per request, -1 when one failed.
 double batchMicroseconds(const std::function<bool()>& roundTrip, int requests) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < requests; ++i)
         if (!roundTrip()) return -1;
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
            requests;
-}
-
-std::string spread(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    char text[96];
-    std::snprintf(text, sizeof text, "%7.1f us (%.1f to %.1f)", values[values.size() / 2], values.front(),
-                  values.back());
-    return text;
 }
 
 } // namespace
@@ -102,8 +92,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "VELTARO_BASE_URL is not set\n");
         return 2;
     }
-    const int rounds = argc > 1 ? std::atoi(argv[1]) : 21;
-    const int requests = argc > 2 ? std::atoi(argv[2]) : 200;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
+    const int requests = argc > 2 ? std::max(1, std::atoi(argv[2])) : 200;
     ManagerSide manager;
     CurlSide curl;
     // One untimed request each first, so neither pays for connecting in the timed part.
@@ -111,23 +101,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the request failed\n");
         return 1;
     }
-    std::vector<double> managerTimes, curlTimes;
-    for (int round = 0; round < rounds; ++round) {
-        const double m = batchMicroseconds([&] { return manager.roundTrip(); }, requests);
-        const double c = batchMicroseconds([&] { return curl.roundTrip(); }, requests);
-        if (m < 0 || c < 0) {
-            std::fprintf(stderr, "the request failed\n");
-            return 1;
-        }
-        managerTimes.push_back(m);
-        curlTimes.push_back(c);
+    // Rounds of a batch of each side by turns, the side that goes first changing every round; the ratio
+    // of each round's two batches.
+    const auto paired = bench::byTurns(
+        rounds, [&] { return batchMicroseconds([&] { return manager.roundTrip(); }, requests); },
+        [&] { return batchMicroseconds([&] { return curl.roundTrip(); }, requests); });
+    if (!paired) {
+        std::fprintf(stderr, "the request failed\n");
+        return 1;
     }
-    std::printf("%-40s %s\n", "round trip, per request", "median (min to max)");
-    std::printf("%-40s %s\n", "request manager", spread(managerTimes).c_str());
-    std::printf("%-40s %s\n", "bare libcurl, reused connection", spread(curlTimes).c_str());
-    std::sort(managerTimes.begin(), managerTimes.end());
-    std::sort(curlTimes.begin(), curlTimes.end());
-    std::printf("%-40s %10.2f x (target <= 1.15)\n", "ratio of the medians",
-                managerTimes[managerTimes.size() / 2] / curlTimes[curlTimes.size() / 2]);
+    std::printf("round trip, per request, batches of %d\n", requests);
+    paired->print("request manager", "bare libcurl, reused connection", "us", "<= 1.15");
     return 0;
 }

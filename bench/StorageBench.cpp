@@ -169,32 +169,39 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         std::vector<Run> medians;
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_figures[run.run_name.str()].push_back(run.GetAdjustedRealTime());
-            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                m_real[run.run_name.str()].push_back(run.GetAdjustedRealTime());
+                m_cpu[run.run_name.str()].push_back(run.GetAdjustedCPUTime());
+            } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
                 medians.push_back(run);
+            }
         }
         if (!medians.empty()) ConsoleReporter::ReportRuns(medians);
     }
 
+    // Real time, which the targets are set in, then the processor's time of this process, which the
+    // other programs of a busy machine sway less.
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-36s %s\n", "benchmark (real time, ms)", "median (min to max): every repetition");
-        for (auto& [name, figures] : m_figures) {
-            std::sort(figures.begin(), figures.end());
-            std::string all;
-            for (double figure : figures)
-                all += " " + number(figure);
-            std::printf("%-36s %s (%s to %s):%s\n", name.c_str(), number(median(figures)).c_str(),
-                        number(figures.front()).c_str(), number(figures.back()).c_str(), all.c_str());
-        }
-        for (const char* list : {"downloadListWrite", "downloadListWriteUnchanged", "downloadListRead"}) {
-            const auto shorter = m_figures.find(std::string(list) + "/10000");
-            const auto longer = m_figures.find(std::string(list) + "/100000");
-            if (shorter == m_figures.end() || longer == m_figures.end()) continue;
-            std::printf("%-36s %.1f x the 10,000 figure (target <= 11)\n",
-                        (std::string(list) + " 100,000").c_str(),
-                        median(longer->second) / median(shorter->second));
+        for (auto* figures : {&m_real, &m_cpu}) {
+            const bool real = figures == &m_real;
+            std::printf("\n%-36s %s\n", real ? "benchmark (real time, ms)" : "benchmark (processor time, ms)",
+                        "median (min to max): every repetition");
+            for (auto& [name, values] : *figures) {
+                std::sort(values.begin(), values.end());
+                std::string all;
+                for (double value : values)
+                    all += " " + number(value);
+                std::printf("%-36s %s (%s to %s):%s\n", name.c_str(), number(median(values)).c_str(),
+                            number(values.front()).c_str(), number(values.back()).c_str(), all.c_str());
+            }
+            for (const char* list : {"downloadListWrite", "downloadListWriteUnchanged", "downloadListRead"}) {
+                const auto shorter = figures->find(std::string(list) + "/10000");
+                const auto longer = figures->find(std::string(list) + "/100000");
+                if (shorter == figures->end() || longer == figures->end()) continue;
+                std::printf("%-36s %.1f x the 10,000 figure%s\n", (std::string(list) + " 100,000").c_str(),
+                            median(longer->second) / median(shorter->second), real ? " (target <= 11)" : "");
+            }
         }
     }
 
@@ -206,7 +213,8 @@ private:
         return text;
     }
 
-    std::map<std::string, std::vector<double>> m_figures;
+    std::map<std::string, std::vector<double>> m_real;
+    std::map<std::string, std::vector<double>> m_cpu;
 };
 
 } // namespace
