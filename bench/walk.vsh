@@ -3,7 +3,8 @@
 # question bank (project chooser, subject tree, a practice set, its answer sheet, report and
 # analyses, the wrong-question and favourite trees, past papers, daily and monthly lists, practice
 # history); then the discovery home with its news, a category page, an article with a linked page,
-# the course list and a course detail.
+# the course list and a course detail; last the avatar screen, handed a picture of the hub as the
+# image picker's pick, and its upload.
 tap @160,507
 tap 我的
 tap 点此登录
@@ -181,3 +182,15 @@ wait 1
 back
 wait 1
 expect 证劵从业
+# The personal centre's avatar: a picture of the hub is picked, made into the avatar and uploaded.
+tap 我的
+press set.png
+wait 1
+shot /tmp/veltaro-walk-avatar.png
+tap @160,120
+expect 设置头像
+pick /tmp/veltaro-walk-avatar.png
+tap 从相册里选一张
+expect 设置头像
+tap 完成
+expect 退出登录

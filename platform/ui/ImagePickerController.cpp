@@ -11,7 +11,8 @@ namespace {
 
 struct Script {
     bool pending = false;
-    ImagePtr picture; // nothing: a cancel
+    ImagePtr picture; // nothing, and no file: a cancel
+    std::shared_ptr<const std::string> file;
 };
 
 Script& script() {
@@ -50,7 +51,12 @@ std::shared_ptr<ImagePickerController> ImagePickerController::shown() {
 }
 
 void ImagePickerController::pick(ImagePtr picture) {
-    script() = {true, std::move(picture)};
+    script() = {true, std::move(picture), nullptr};
+    if (auto picker = shown()) picker->deliverLater();
+}
+
+void ImagePickerController::pickFile(std::string bytes) {
+    script() = {true, nullptr, std::make_shared<const std::string>(std::move(bytes))};
     if (auto picker = shown()) picker->deliverLater();
 }
 
@@ -94,11 +100,17 @@ void ImagePickerController::deliver() {
         core::log("image picker: no delegate for the answer");
         return;
     }
+    if (answer.file) {
+        target->imagePickerControllerDidFinishPickingMedia(*this,
+                                                           {kImageType, nullptr, nullptr, answer.file});
+        return;
+    }
     if (!answer.picture) {
         target->imagePickerControllerDidCancel(*this);
         return;
     }
-    PickedMedia media{kImageType, answer.picture, m_allowsEditing ? centredSquare(answer.picture) : nullptr};
+    PickedMedia media{kImageType, answer.picture, m_allowsEditing ? centredSquare(answer.picture) : nullptr,
+                      nullptr};
     target->imagePickerControllerDidFinishPickingMedia(*this, media);
 }
 

@@ -18,6 +18,9 @@ struct PickedMedia {
     ImagePtr originalImage;
     // The picture as the person framed it: the centred square of the original.
     ImagePtr editedImage;
+    // The picked file's bytes, undecoded, when the picture came as a file: a photo is large, and
+    // whoever takes it decodes what it needs of it. The two images are then nothing.
+    std::shared_ptr<const std::string> imageData;
 };
 
 class ImagePickerControllerDelegate {
@@ -58,8 +61,9 @@ public:
     void viewDidAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 
-    // Scripts the next answer: a picture (nothing for a cancel).
+    // Scripts the next answer: a picture (nothing for a cancel), or the bytes of a picture's file.
     static void pick(ImagePtr picture);
+    static void pickFile(std::string bytes);
     static void cancel();
     // Forgets a scripted answer and the camera switch (between tests).
     static void reset();

@@ -17,9 +17,10 @@ bool pick(Shell& shell, const Arguments& arguments) {
     }
     const auto bytes = core::readWholeFile(arguments.name);
     if (!bytes) return shell.fail("pick: cannot read " + arguments.name);
-    auto picture = image::ImageDecoder::decode(*bytes);
-    if (!picture) return shell.fail("pick: " + arguments.name + " is no PNG or JPEG picture");
-    ui::ImagePickerController::pick(std::move(picture));
+    // Handed over as a file: the screen that takes it decodes what it needs of a large photo.
+    if (!image::ImageDecoder::isPng(*bytes) && !image::ImageDecoder::isJpeg(*bytes))
+        return shell.fail("pick: " + arguments.name + " is no PNG or JPEG picture");
+    ui::ImagePickerController::pickFile(std::move(*bytes));
     return true;
 }
 

@@ -135,7 +135,11 @@ ui::ImagePtr ModifyPicViewController::circleImage(const ui::ImagePtr& image, dou
 void ModifyPicViewController::imagePickerControllerDidFinishPickingMedia(ui::ImagePickerController& picker,
                                                                          const ui::PickedMedia& media) {
     if (media.mediaType != ui::ImagePickerController::kImageType) return;
-    auto scaled = imageWithImage(media.editedImage, AvatarPicture::kSide, AvatarPicture::kSide);
+    // A picture handed over as its file is framed and scaled as it is decoded: a photo never lies
+    // whole in memory.
+    auto scaled = media.imageData
+                      ? AvatarPicture::centredSquareOfFile(*media.imageData, AvatarPicture::kSide)
+                      : imageWithImage(media.editedImage, AvatarPicture::kSide, AvatarPicture::kSide);
     std::string jpeg = AvatarPicture::jpegData(scaled, AvatarPicture::kJpegQuality);
     if (jpeg.empty()) {
         // A picture without pixels cannot become an avatar; what was chosen before stays.

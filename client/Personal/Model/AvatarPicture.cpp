@@ -24,6 +24,10 @@ ui::ImagePtr AvatarPicture::scaledToSize(const ui::ImagePtr& picture, int width,
     return picture ? image::ImageTransform::scaled(*picture, width, height) : nullptr;
 }
 
+ui::ImagePtr AvatarPicture::centredSquareOfFile(std::string_view bytes, int side) {
+    return image::ImageDecoder::decodeCentredSquare(bytes, side);
+}
+
 std::string AvatarPicture::jpegData(const ui::ImagePtr& picture, double quality) {
     return picture ? image::ImageEncoder::encodeJpeg(*picture, quality) : std::string();
 }

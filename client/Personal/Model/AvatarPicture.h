@@ -3,6 +3,7 @@
 #include "platform/ui/Image.h"
 
 #include <string>
+#include <string_view>
 
 // The avatar's pictures: the student's current one fetched from its address, the round cut shown on
 // screen, and the square the upload sends.
@@ -20,6 +21,10 @@ struct AvatarPicture {
     static ui::ImagePtr circleImage(const ui::ImagePtr& picture, double inset);
     // The picture drawn into exactly width x height pixels, its aspect not kept; nothing for nothing.
     static ui::ImagePtr scaledToSize(const ui::ImagePtr& picture, int width, int height);
+    // The centred square of the picture in a file's bytes drawn into side x side pixels (the same
+    // pixels as scaledToSize of that square decoded), decoded a row at a time; nothing for bytes that
+    // are no picture.
+    static ui::ImagePtr centredSquareOfFile(std::string_view bytes, int side);
     // The JPEG bytes of the picture; empty for nothing.
     static std::string jpegData(const ui::ImagePtr& picture, double quality);
 };
