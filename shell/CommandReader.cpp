@@ -51,7 +51,7 @@ bool runLine(const State& state, std::string line) {
     return ran.get_future().get();
 }
 
-void read(const State& state) {
+void readCommands(const State& state) {
     using Kind = LineReader::Read::Kind;
     Interruption::unblockInThisThread();
     // Ctrl-C presses in a row: since the last command that ran without one.
@@ -59,14 +59,14 @@ void read(const State& state) {
     bool inputLeft = true;
     for (;;) {
         if (inputLeft) {
-            auto read = state->lines.readLine("veltaro> ");
-            if (read.kind == Kind::End) {
+            auto typed = state->lines.readLine("veltaro> ");
+            if (typed.kind == Kind::End) {
                 if (!state->keepAfterEnd) return endShell(state);
                 inputLeft = false;
                 continue;
             }
-            if (read.kind == Kind::Line) {
-                if (runLine(state, std::move(read.line))) return endShell(state);
+            if (typed.kind == Kind::Line) {
+                if (runLine(state, std::move(typed.line))) return endShell(state);
                 presses = 0;
             }
         } else {
@@ -90,7 +90,7 @@ CommandReader::~CommandReader() {
 }
 
 void CommandReader::start() {
-    std::thread(read, m_state).detach();
+    std::thread(readCommands, m_state).detach();
 }
 
 void CommandReader::restoreTerminal() {

@@ -20,7 +20,7 @@ namespace shell {
 
 namespace {
 
-std::string quoted(const std::string& text) {
+std::string inQuotes(const std::string& text) {
     return "\"" + text + "\"";
 }
 
@@ -80,11 +80,11 @@ std::string outlineLine(const ui::View& view, const std::vector<ui::ViewPtr>& vi
                 std::find_if(buttons.begin(), buttons.end(), [&](const auto& b) { return b.get() == tab; });
             selected = index != buttons.end() && index - buttons.begin() == bar->selectedIndex();
         }
-        return "tab " + quoted(tab->title()) + (selected ? " (selected)" : "");
+        return "tab " + inQuotes(tab->title()) + (selected ? " (selected)" : "");
     }
     if (auto button = dynamic_cast<const ui::Button*>(&view)) {
         std::string title = core::trimShown(button->currentTitle());
-        if (!title.empty()) return "button " + quoted(title) + tagText(view);
+        if (!title.empty()) return "button " + inQuotes(title) + tagText(view);
         if (auto image = button->currentImage(); image && !image->name().empty())
             return "button [" + image->name() + "]" + tagText(view);
         if (auto image = button->currentBackgroundImage(); image && !image->name().empty())
@@ -99,15 +99,15 @@ std::string outlineLine(const ui::View& view, const std::vector<ui::ViewPtr>& vi
     if (auto input = dynamic_cast<const ui::TextInput*>(&view)) {
         std::string line =
             "field " +
-            quoted(input->isSecureTextEntry() ? std::string(input->text().size(), '*') : input->text());
+            inQuotes(input->isSecureTextEntry() ? std::string(input->text().size(), '*') : input->text());
         if (auto field = dynamic_cast<const ui::TextField*>(&view);
             field && input->text().empty() && !field->placeholder().empty())
-            line += " placeholder " + quoted(field->placeholder());
+            line += " placeholder " + inQuotes(field->placeholder());
         if (input->isFirstResponder()) line += " (editing)";
         return line + tagText(view);
     }
     std::string text = core::trimShown(view.visibleText());
-    if (!text.empty()) return "text " + quoted(text);
+    if (!text.empty()) return "text " + inQuotes(text);
     return {};
 }
 
@@ -120,7 +120,7 @@ void treeLines(const ui::View& view, int depth, std::ostringstream& out) {
     if (auto imageView = dynamic_cast<const ui::ImageView*>(&view);
         imageView && imageView->image() && !imageView->image()->name().empty())
         out << " [" << imageView->image()->name() << "]";
-    if (auto text = view.visibleText(); !text.empty()) out << " " << quoted(text);
+    if (auto text = view.visibleText(); !text.empty()) out << " " << inQuotes(text);
     if (auto controller = view.viewController()) out << " <" << controller->className() << ">";
     out << "\n";
     for (const auto& child : view.subviews())
@@ -141,14 +141,14 @@ std::string screenOutline(const std::shared_ptr<ui::Window>& window) {
         }
     }
     for (const auto& prompt : ui::AlertCenter::shared().prompts()) {
-        out << (prompt->className() == "AlertView" ? "alert " : "sheet ") << quoted(prompt->title());
-        if (!prompt->message().empty()) out << " " << quoted(prompt->message());
+        out << (prompt->className() == "AlertView" ? "alert " : "sheet ") << inQuotes(prompt->title());
+        if (!prompt->message().empty()) out << " " << inQuotes(prompt->message());
         for (const auto& title : prompt->buttonTitles())
             out << " [" << title << "]";
         out << "\n";
     }
     auto& hud = ui::ProgressHud::shared();
-    if (hud.isVisible()) out << "indicator " << quoted(hud.status()) << "\n";
+    if (hud.isVisible()) out << "indicator " << inQuotes(hud.status()) << "\n";
     return out.str();
 }
 
