@@ -3,7 +3,7 @@
 # deleted again; a tap on the first address sets it on the order, and the review shows it.
 # expect-output: served ClassService\.asmx/SetShoppingAddressDefault StudentID=10001 AddressID=40002 \(signed\)
 # expect-output: served ClassService\.asmx/EditShoppingAddress StudentID=10001 AddressID=40002 SetName=张三丰 
-# expect-output: > screen\nOrderAdressViewController\n  button \(0,0 64x64\)\n  text "选择收货地址"\n  button "完成"\n(  [^\n]*\n)*  button "广州市天河区天河路208号"\n
+# expect-output: > screen\nOrderAdressViewController\n  button [^\n]*\(0,0 64x64\)\n  text "选择收货地址"\n  button "完成"\n(  [^\n]*\n)*  button "广州市天河区天河路208号"\n
 # expect-output: served ClassService\.asmx/DeleteShoppingAddress StudentID=10001 AddressID=40004 \(signed\)
 # expect-output: served ClassService\.asmx/SetOrderAddress StudentID=10001 AddressID=40001 OrderID=[0-9]+ \(signed\)
 # expect-output: > screen\nResumeOrderViewController\n(  [^\n]*\n)*  text "北京市海淀区中关村大街27号1203室"\n

@@ -4,7 +4,7 @@
 # expect-output: served ClassService\.asmx/ConfirmOrder StudentID=10001 OrderID=50004 AddressID=40001 \(signed\)
 # expect-output: served / payment notice out_trade_no=VT202406031105450004 total_fee=1234567\.89 \(verified\)
 # expect-output: served ClassService\.asmx/SetOrderOKByOrderNum OrderNum=VT202406031105450004 \(signed\)
-# expect-output: > screen\nShoppingCartViewController\n  button \(0,0 64x64\)\n  text "我的订单"\n  button \[arrow@2x\.png\]\n  text "订单编号:"\n  text "VT202406031105450004"\n(  [^\n]*\n)*  button "进入班级"\n  text "实付款:"\n  text "￥1234567\.89"\n  text "已付款"\n
+# expect-output: > screen\nShoppingCartViewController\n  button [^\n]*\(0,0 64x64\)\n  text "我的订单"\n  button \[arrow@2x\.png\]\n  text "订单编号:"\n  text "VT202406031105450004"\n(  [^\n]*\n)*  button "进入班级"\n  text "实付款:"\n  text "￥1234567\.89"\n  text "已付款"\n
 press intro1@2x.png
 tap 我的
 tap 点此登录

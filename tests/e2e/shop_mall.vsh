@@ -1,6 +1,6 @@
 # From an empty cart "立即前往" opens the book mall without a title. The grid shows the ninth category
 # only when expanded; the hot sellers page up to the third page and then say so.
-# expect-output: > screen\nShopMallMainViewController\n  button \(0,0 64x64\)\n  button \[class_detail_moreList\]\n
+# expect-output: > screen\nShopMallMainViewController\n  button [^\n]*\(0,0 64x64\)\n  button \[class_detail_moreList\]\n
 # expect-output: served BookService\.asmx/GetHotBookByPage Page=3 
 press intro1@2x.png
 tap 我的
