@@ -306,7 +306,7 @@ TEST_F(OfflineScreenTest, SectionsKeepTheOrderTheirTextsCameInAndADeletionTakesO
     EXPECT_EQ(finished().items()->size(), 1u);
 }
 
-// Faults of the Parts built soundly: each with the smallest lists that show it.
+// Roads where a careless step would lose a file: each with the smallest lists that show it.
 TEST_F(OfflineScreenTest, NoStepTouchesAFileAnotherRecordNamesOrAPathOutsideDocuments) {
     // A finished record and a failed one of the same lesson name the same file.
     const std::string shared = documentsFile(std::string(kLesson) + ".pcm");
