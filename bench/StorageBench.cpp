@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,6 +49,28 @@ BenchHome& home() {
     static BenchHome home;
     return home;
 }
+
+// The page faults of the timed loop, per iteration: memory the system hands out afresh, which on a
+// virtual machine may cost more than the work done in it.
+class FaultCount {
+public:
+    explicit FaultCount(benchmark::State& state) : m_state(state), m_start(faults()) {}
+    ~FaultCount() {
+        m_state.counters["faults"] =
+            benchmark::Counter(static_cast<double>(faults() - m_start), benchmark::Counter::kAvgIterations);
+    }
+    FaultCount(const FaultCount&) = delete;
+    FaultCount& operator=(const FaultCount&) = delete;
+
+private:
+    static long faults() {
+        rusage usage{};
+        ::getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_minflt + usage.ru_majflt;
+    }
+    benchmark::State& m_state;
+    long m_start;
+};
 
 void fillDefaults() {
     auto& defaults = core::UserDefaults::standard();
@@ -104,6 +127,7 @@ void downloadListWrite(benchmark::State& state) {
     home();
     DWDownloadItems list = downloadList(0, static_cast<int>(state.range(0)));
     float progress = 0;
+    FaultCount faults(state);
     for (auto _ : state) {
         progress = progress < 0.99f ? progress + 0.01f : 0;
         list.items()->front()->setVideoDownloadProgress(progress);
@@ -118,6 +142,7 @@ void downloadListWriteUnchanged(benchmark::State& state) {
     home();
     DWDownloadItems list = downloadList(0, static_cast<int>(state.range(0)));
     list.writeToPlistFile(DWDownloadItems::kDownloadingFileName);
+    FaultCount faults(state);
     for (auto _ : state)
         if (!list.writeToPlistFile(DWDownloadItems::kDownloadingFileName))
             state.SkipWithError("the list was not written");
@@ -127,6 +152,7 @@ void downloadListRead(benchmark::State& state) {
     home();
     const auto count = static_cast<std::size_t>(state.range(0));
     downloadList(0, static_cast<int>(count)).writeToPlistFile(DWDownloadItems::kDownloadingFileName);
+    FaultCount faults(state);
     for (auto _ : state) {
         DWDownloadItems list(DWDownloadItems::kDownloadingFileName);
         if (list.items()->size() != count) state.SkipWithError("the list did not read back whole");
@@ -160,7 +186,9 @@ void bothListsRead(benchmark::State& state) {
 }
 
 // The console's table of medians, then each benchmark's spread over its repetitions and the download
-// lists' ratios of 100,000 records to 10,000.
+// lists' ratios of 100,000 records to 10,000. A list's first write or read in the process lays it out in
+// memory the system maps afresh, page by page; later ones find that memory in place. Where repetitions of
+// both kinds were seen, each kind is given apart too.
 class SpreadReporter : public benchmark::ConsoleReporter {
 public:
     // In colour on a terminal only.
@@ -170,8 +198,10 @@ public:
         std::vector<Run> medians;
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                m_real[run.run_name.str()].push_back(run.GetAdjustedRealTime());
-                m_cpu[run.run_name.str()].push_back(run.GetAdjustedCPUTime());
+                const auto faults = run.counters.find("faults");
+                m_runs[run.run_name.str()].push_back(
+                    Figure{run.GetAdjustedRealTime(), run.GetAdjustedCPUTime(),
+                           faults == run.counters.end() ? 0.0 : faults->second.value});
             } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
                 medians.push_back(run);
             }
@@ -183,12 +213,12 @@ public:
     // other programs of a busy machine sway less.
     void Finalize() override {
         ConsoleReporter::Finalize();
-        for (auto* figures : {&m_real, &m_cpu}) {
-            const bool real = figures == &m_real;
+        for (const bool real : {true, false}) {
+            auto figureOf = [real](const Figure& figure) { return real ? figure.real : figure.cpu; };
             std::printf("\n%-36s %s\n", real ? "benchmark (real time, ms)" : "benchmark (processor time, ms)",
                         "median (min to max): every repetition");
-            for (auto& [name, values] : *figures) {
-                std::sort(values.begin(), values.end());
+            for (const auto& [name, figures] : m_runs) {
+                std::vector<double> values = select(figures, figureOf, Kind::All);
                 std::string all;
                 for (double value : values)
                     all += " " + number(value);
@@ -196,16 +226,62 @@ public:
                             number(values.front()).c_str(), number(values.back()).c_str(), all.c_str());
             }
             for (const char* list : {"downloadListWrite", "downloadListWriteUnchanged", "downloadListRead"}) {
-                const auto shorter = figures->find(std::string(list) + "/10000");
-                const auto longer = figures->find(std::string(list) + "/100000");
-                if (shorter == figures->end() || longer == figures->end()) continue;
-                std::printf("%-36s %.1f x the 10,000 figure%s\n", (std::string(list) + " 100,000").c_str(),
-                            median(longer->second) / median(shorter->second), real ? " (target <= 11)" : "");
+                const auto shorter = m_runs.find(std::string(list) + "/10000");
+                const auto longer = m_runs.find(std::string(list) + "/100000");
+                if (shorter == m_runs.end() || longer == m_runs.end()) continue;
+                const std::string label = std::string(list) + " 100,000";
+                std::printf("%-36s %.1f x the 10,000 figure%s\n", label.c_str(),
+                            median(select(longer->second, figureOf, Kind::All)) /
+                                median(select(shorter->second, figureOf, Kind::All)),
+                            real ? " (target <= 11)" : "");
+                const auto inPlace = select(longer->second, figureOf, Kind::InPlace);
+                const auto shorterInPlace = select(shorter->second, figureOf, Kind::InPlace);
+                if (inPlace.size() < longer->second.size() && !inPlace.empty() && !shorterInPlace.empty())
+                    std::printf("%-36s %.1f x, memory in place on both sides\n", "",
+                                median(inPlace) / median(shorterInPlace));
             }
+        }
+        std::printf("\n%-36s %s\n", "memory mapped afresh",
+                    "repetitions: median real / processor time, page faults per run");
+        for (const auto& [name, figures] : m_runs) {
+            const auto afresh = select(
+                figures, [](const Figure& f) { return f.real; }, Kind::Afresh);
+            if (afresh.empty()) continue;
+            const auto cpu = select(
+                figures, [](const Figure& f) { return f.cpu; }, Kind::Afresh);
+            const auto faults = select(
+                figures, [](const Figure& f) { return f.faults; }, Kind::Afresh);
+            const auto inPlace = select(
+                figures, [](const Figure& f) { return f.real; }, Kind::InPlace);
+            std::printf("%-36s %zu of %zu: %s / %s ms, %.0f faults; in place %s ms\n", name.c_str(),
+                        afresh.size(), figures.size(), number(median(afresh)).c_str(),
+                        number(median(cpu)).c_str(), median(faults),
+                        inPlace.empty() ? "-" : number(median(inPlace)).c_str());
         }
     }
 
 private:
+    struct Figure {
+        double real;
+        double cpu;
+        double faults; // page faults per iteration
+    };
+    // A repetition whose iterations took this many page faults each laid its memory out afresh: one that
+    // finds its memory in place takes none, or a stray few.
+    static constexpr double kAfreshFaults = 100;
+    enum class Kind { All, InPlace, Afresh };
+
+    // The figures of the repetitions of one kind, sorted.
+    template <class Of>
+    static std::vector<double> select(const std::vector<Figure>& figures, Of of, Kind kind) {
+        std::vector<double> values;
+        for (const Figure& figure : figures) {
+            const bool afresh = figure.faults >= kAfreshFaults;
+            if (kind == Kind::All || (kind == Kind::Afresh) == afresh) values.push_back(of(figure));
+        }
+        std::sort(values.begin(), values.end());
+        return values;
+    }
     static double median(const std::vector<double>& sorted) { return sorted[sorted.size() / 2]; }
     static std::string number(double figure) {
         char text[32];
@@ -213,8 +289,7 @@ private:
         return text;
     }
 
-    std::map<std::string, std::vector<double>> m_real;
-    std::map<std::string, std::vector<double>> m_cpu;
+    std::map<std::string, std::vector<Figure>> m_runs;
 };
 
 } // namespace
