@@ -19,6 +19,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TapView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/WebView.h"
@@ -238,6 +239,23 @@ void drawTextView(Painter& p, ui::TextView& view) {
     ui::Rect box = localBounds(view);
     ui::Rect text(box.x() + 5, box.y() + 8, box.width() - 10, box.height() - 16);
     p.textBlock(view.text(), text, {view.font(), view.textColor(), view.textAlignment()}, 0, true);
+    if (!view.isEditing() || text.width() <= 0) return;
+    // While editing, the caret stands where typing lands: after the last line's last character.
+    const ui::Font& font = view.font();
+    const auto layout = ui::TextLayout::make(view.text(), font, text.width());
+    const auto& lines = layout.lines();
+    const double row = lines.empty() ? 0 : static_cast<double>(lines.size() - 1);
+    const double width = lines.empty() ? 0 : lines.back().width;
+    double caretX = text.x() + width + 1;
+    if (view.textAlignment() == ui::TextAlignment::Right)
+        caretX = text.maxX() - 1;
+    else if (view.textAlignment() == ui::TextAlignment::Center)
+        caretX = text.midX() + width / 2;
+    const double top = text.y() + row * font.lineHeight();
+    p.save();
+    p.clip(box);
+    p.line({caretX, top}, {caretX, top + font.lineHeight()}, ui::Color::systemBlue(), 2);
+    p.restore();
 }
 
 void drawImageView(Painter& p, ui::ImageView& view) {

@@ -3,6 +3,8 @@
 #include "platform/render/KeyboardLayout.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextMetrics.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
@@ -97,6 +99,39 @@ TEST_F(KeyboardTest, TheKeysFollowTheLanguageAndTheKeyboardType) {
                     << layout->keys[i].label << " / " << layout->keys[j].label;
         }
     }
+}
+
+// A text view being edited shows its caret where typing lands, after the last character of its last
+// line; it has none otherwise.
+TEST_F(KeyboardTest, ATextViewBeingEditedShowsItsCaretAfterItsText) {
+    auto box = std::make_shared<TextView>(Rect(0, 0, 200, 100));
+    box->setFont(Font::system(15));
+    const auto blue = [&](Rect r) {
+        const auto b = draw(*box);
+        int count = 0;
+        for (int y = static_cast<int>(r.minY()); y < static_cast<int>(r.maxY()); ++y)
+            for (int x = static_cast<int>(r.minX()); x < static_cast<int>(r.maxX()); ++x)
+                if (const Rgb c = at(b, x, y); c.b > 200 && c.r < 80) ++count;
+        return count;
+    };
+    const double line = Font::system(15).lineHeight();
+    const auto caretAt = [&](double x, double top) { return Rect(x - 2, top - 1, 4, line + 2); };
+    const std::string text = "正在备考";
+    box->setText(text);
+    const double after = 5 + textWidth(text, Font::system(15)) + 1;
+    EXPECT_EQ(blue({0, 0, 200, 100}), 0) << "not edited";
+
+    ASSERT_TRUE(box->becomeFirstResponder());
+    EXPECT_GT(blue(caretAt(after, 8)), 10);
+    EXPECT_EQ(blue({0, 0, 200, 100}), blue(caretAt(after, 8)));
+    // A text of two lines: the caret follows the second.
+    box->setText(text + text + text + text + "ab");
+    const int onSecond = blue({0, 8 + line, 200, line});
+    EXPECT_GT(onSecond, 10);
+    EXPECT_EQ(blue({0, 0, 200, 100}), onSecond);
+    box->setText({});
+    EXPECT_GT(blue(caretAt(6, 8)), 10) << "an empty box shows it at its start";
+    box->resignFirstResponder();
 }
 
 } // namespace
