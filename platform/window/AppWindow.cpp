@@ -175,10 +175,14 @@ void AppWindow::press(ui::Point pixel) {
         redraw(true);
         return;
     }
-    m_down = true;
     m_dragging = false;
     m_dragged.reset();
     m_downPoint = m_lastPoint = {pixel.x / m_scale, pixel.y / m_scale};
+    // The keyboard drawn over the bottom of the screen takes a finger on it, though its keys type
+    // nothing (typing comes from the real keyboard): nothing beneath it is tapped or dragged. An alert
+    // lies above the keyboard and takes every touch itself.
+    m_down = ui::AlertCenter::shared().top() || !ui::Keyboard::shared().isVisible() ||
+             !ui::Keyboard::frame().contains(m_downPoint);
     m_lastMoveTime = seconds();
 }
 

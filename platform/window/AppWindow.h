@@ -23,7 +23,8 @@ namespace window {
 // A real window (SDL) showing the application's key window as the renderer draws it, with the side
 // panel beside it. A click is a tap through the same hit testing as the shell's `tap @X,Y`; a drag
 // drags the scroll view under it, which then decelerates or pages by itself; typed text (an input
-// method's too) goes to the field being edited, Backspace and Return to its keys; an alert or sheet
+// method's too) goes to the field being edited, Backspace and Return to its keys; the keyboard drawn
+// while a field is edited takes clicks and drags on it and does nothing with them; an alert or sheet
 // over the screen takes every click and is answered by its buttons. Real time drives the run loop:
 // each pass handles the window's events, runs what is due, and shows a new picture when the screen
 // changed.

@@ -253,6 +253,16 @@ TEST_F(WindowTest, APersonClicksDragsAndTypesThroughTheFirstScreens) {
     keys({"z", "h", "a", "n", "g", "3", "BackSpace", "s", "a"});
     // A loaded machine may hand the last keys over a little later.
     EXPECT_TRUE(pumpUntil([&] { return field->text() == "zhangsa"; }, 5)) << field->text();
+
+    // The keyboard drawn over the bottom of the screen takes the click meant for it: the QQ sign-in
+    // button beneath its keys is not pressed (which would put up a failed sign-in's alert), and the
+    // field keeps its editing.
+    ASSERT_TRUE(ui::Keyboard::shared().isVisible());
+    ASSERT_TRUE(ui::Keyboard::frame().contains({85, 530}));
+    click({85, 530});
+    pump(0.5);
+    EXPECT_EQ(outline().find("alert "), std::string::npos) << outline();
+    EXPECT_EQ(ui::Keyboard::shared().firstResponder(), field);
 }
 
 // The window takes commands from its standard input too, a pipe here: they run beside the clicks,
