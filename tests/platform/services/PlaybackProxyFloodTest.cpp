@@ -67,8 +67,10 @@ private:
 // listener to take it.
 class Client {
 public:
-    explicit Client(int port) {
-        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    explicit Client(int port) : Client() { connectTo(port); }
+    // Not connected yet.
+    Client() { m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0); }
+    void connectTo(int port) {
         if (m_fd < 0) return;
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -228,6 +230,48 @@ TEST_F(PlaybackProxyFloodTest, SlowConnectionsHoldABoundedNumberOfDescriptorsAnd
     Client honest(proxy.listenPort());
     honest.send(kRequestStart + kRequestEnd);
     EXPECT_EQ(honest.statusLine(), "HTTP/1.1 404 Not Found");
+}
+
+TEST_F(PlaybackProxyFloodTest, OutOfDescriptorsItPausesTakingConnectionsAndServesThoseItHolds) {
+    auto& proxy = startProxy(8);
+    // One request answered first: the sanitizer checks the type of the answering thread once, and the
+    // check takes descriptors of its own.
+    Client first(proxy.listenPort());
+    first.send(kRequestStart + kRequestEnd);
+    ASSERT_EQ(first.statusLine(), "HTTP/1.1 404 Not Found");
+
+    std::vector<std::unique_ptr<Client>> held;
+    for (int i = 0; i < 2; ++i) {
+        held.push_back(std::make_unique<Client>(proxy.listenPort()));
+        held.back()->send(kRequestStart);
+    }
+    ASSERT_TRUE(eventually([&] { return takenOf(held, proxy.listenPort()) == 2; }));
+
+    std::vector<std::unique_ptr<Client>> waiting;
+    for (int i = 0; i < 3; ++i) {
+        waiting.push_back(std::make_unique<Client>());
+        ASSERT_TRUE(waiting.back()->opened());
+    }
+    {
+        // No descriptor is left for the proxy's ends of the waiting clients' connections.
+        DescriptorLimit limit(limitLeaving(0));
+        for (const auto& client : waiting) {
+            client->connectTo(proxy.listenPort());
+            client->send(kRequestStart);
+        }
+        // While it cannot take them it still answers a connection it holds.
+        held[0]->send(kRequestEnd);
+        EXPECT_EQ(held[0]->statusLine(), "HTTP/1.1 404 Not Found");
+    }
+    // Descriptors are there again, but the pause lasts until its time has come: the proxy, answering
+    // meanwhile, has not tried again.
+    held[1]->send(kRequestEnd);
+    EXPECT_EQ(held[1]->statusLine(), "HTTP/1.1 404 Not Found");
+    EXPECT_EQ(takenOf(waiting, proxy.listenPort()), 0);
+    advance(1);
+    EXPECT_TRUE(eventually([&] { return takenOf(waiting, proxy.listenPort()) == 3; }));
+    waiting[0]->send(kRequestEnd);
+    EXPECT_EQ(waiting[0]->statusLine(), "HTTP/1.1 404 Not Found");
 }
 
 } // namespace
