@@ -13,15 +13,43 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <string>
 #include <vector>
 
-// Bytes handed out through new, counted, so that a test can tell the most that were live at once.
+// The heap's bytes, counted, so that a test can tell the most that were live at once. Under the address
+// sanitizer its allocator reports every block, those of the decoding libraries (malloc) too; otherwise
+// the blocks handed out through new are counted.
 namespace {
-std::atomic<std::size_t> g_liveBytes{0};
-std::atomic<std::size_t> g_peakBytes{0};
+std::atomic<std::int64_t> g_liveBytes{0};
+std::atomic<std::int64_t> g_peakBytes{0};
+
+void counted(std::int64_t change) {
+    const std::int64_t live = g_liveBytes += change;
+    for (std::int64_t peak = g_peakBytes; live > peak && !g_peakBytes.compare_exchange_weak(peak, live);) {
+    }
+}
+} // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" {
+int __sanitizer_install_malloc_and_free_hooks(void (*allocated)(const volatile void*, std::size_t),
+                                              void (*freed)(const volatile void*));
+std::size_t __sanitizer_get_allocated_size(const volatile void* block);
+}
+
+namespace {
+// The sanitizer tells of a block before it is freed, when its size can still be asked.
+[[maybe_unused]] const int g_hooks = __sanitizer_install_malloc_and_free_hooks(
+    [](const volatile void*, std::size_t size) { counted(static_cast<std::int64_t>(size)); },
+    [](const volatile void* block) {
+        counted(-static_cast<std::int64_t>(__sanitizer_get_allocated_size(block)));
+    });
+} // namespace
+#else
+namespace {
 // Each block starts with its size, kept in a slot as aligned as any allocation.
 constexpr std::size_t kSizeSlot = alignof(std::max_align_t);
 } // namespace
@@ -30,9 +58,7 @@ void* operator new(std::size_t size) {
     auto* block = static_cast<char*>(std::malloc(size + kSizeSlot));
     if (!block) throw std::bad_alloc();
     *reinterpret_cast<std::size_t*>(block) = size;
-    const std::size_t live = g_liveBytes += size;
-    for (std::size_t peak = g_peakBytes; live > peak && !g_peakBytes.compare_exchange_weak(peak, live);) {
-    }
+    counted(static_cast<std::int64_t>(size));
     return block + kSizeSlot;
 }
 void* operator new[](std::size_t size) {
@@ -41,7 +67,7 @@ void* operator new[](std::size_t size) {
 void operator delete(void* pointer) noexcept {
     if (!pointer) return;
     auto* block = static_cast<char*>(pointer) - kSizeSlot;
-    g_liveBytes -= *reinterpret_cast<std::size_t*>(block);
+    counted(-static_cast<std::int64_t>(*reinterpret_cast<std::size_t*>(block)));
     std::free(block);
 }
 void operator delete[](void* pointer) noexcept {
@@ -53,6 +79,7 @@ void operator delete(void* pointer, std::size_t) noexcept {
 void operator delete[](void* pointer, std::size_t) noexcept {
     operator delete(pointer);
 }
+#endif
 
 namespace {
 
@@ -193,14 +220,14 @@ TEST(AvatarSquare, DecodedRowByRowItIsTheSquareOfTheDecodedPicture) {
 TEST(AvatarSquare, APhotoIsMadeIntoTheSquareWithoutHoldingThePhoto) {
     const int width = 1200, height = 900, side = 100;
     for (const std::string& bytes : {photoJpeg(width, height), photoPng(height, width)}) {
-        const std::size_t before = g_liveBytes;
+        const std::int64_t before = g_liveBytes;
         g_peakBytes = before;
         const auto square = image::ImageDecoder::decodeCentredSquare(bytes, side);
         ASSERT_TRUE(square);
-        const std::size_t peak = g_peakBytes - before;
+        const std::int64_t peak = g_peakBytes - before;
         // The square, as reals while it is drawn, and a few rows: less than a byte per pixel of the
         // photo, which whole would take four.
-        EXPECT_LT(peak, static_cast<std::size_t>(width) * height) << peak << " bytes at the most";
+        EXPECT_LT(peak, static_cast<std::int64_t>(width) * height) << peak << " bytes at the most";
     }
 }
 
