@@ -1,5 +1,6 @@
 // Table and collection views reloading long lists: time per reload (and a layout pass, which is when
 // cells are asked for) and the cells the data source had to create in all.
+#include "bench/Repetitions.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
@@ -86,6 +87,16 @@ void collectionReload(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(tableReload)->Arg(100)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(collectionReload)->Arg(100)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(tableReload)
+    ->Arg(100)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(bench::withSpread);
+BENCHMARK(collectionReload)
+    ->Arg(100)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(bench::withSpread);
 BENCHMARK_MAIN();

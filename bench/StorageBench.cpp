@@ -83,6 +83,7 @@ void userDefaultsWrite(benchmark::State& state) {
     fillDefaults();
     auto& defaults = core::UserDefaults::standard();
     long long round = 0;
+    FaultCount faults(state);
     for (auto _ : state) {
         // A changed value, so every round really writes the file.
         defaults.setObject(core::Value(++round), "answer0");
@@ -95,6 +96,7 @@ void userDefaultsRead(benchmark::State& state) {
     fillDefaults();
     auto& defaults = core::UserDefaults::standard();
     defaults.synchronize();
+    FaultCount faults(state);
     for (auto _ : state) {
         defaults.reload();
         benchmark::DoNotOptimize(defaults.stringForKey("answer9999"));
@@ -167,6 +169,7 @@ void bothListsWrite(benchmark::State& state) {
     DWDownloadItems finished = downloadList(kItems);
     for (auto& item : *finished.items())
         item->setVideoDownloadStatus(kVideoDownloadFinished);
+    FaultCount faults(state);
     for (auto _ : state)
         if (!downloading.writeToPlistFile(DWDownloadItems::kDownloadingFileName) ||
             !finished.writeToPlistFile(DWDownloadItems::kFinishedFileName))
@@ -177,6 +180,7 @@ void bothListsRead(benchmark::State& state) {
     home();
     downloadList().writeToPlistFile(DWDownloadItems::kDownloadingFileName);
     downloadList(kItems).writeToPlistFile(DWDownloadItems::kFinishedFileName);
+    FaultCount faults(state);
     for (auto _ : state) {
         DWDownloadItems downloading(DWDownloadItems::kDownloadingFileName);
         DWDownloadItems finished(DWDownloadItems::kFinishedFileName);
@@ -185,17 +189,16 @@ void bothListsRead(benchmark::State& state) {
     }
 }
 
-// The console's table of medians, then each benchmark's spread over its repetitions and the download
-// lists' ratios of 100,000 records to 10,000. A list's first write or read in the process lays it out in
-// memory the system maps afresh, page by page; later ones find that memory in place. Where repetitions of
-// both kinds were seen, each kind is given apart too.
+// The console's table of medians once all have run, then each benchmark's spread over its repetitions and the
+// download lists' ratios of 100,000 records to 10,000. A list's first write or read in the process lays it
+// out in memory the system maps afresh, page by page; later ones find that memory in place. Where repetitions
+// of both kinds were seen, each kind is given apart too.
 class SpreadReporter : public benchmark::ConsoleReporter {
 public:
     // In colour on a terminal only.
     SpreadReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
-        std::vector<Run> medians;
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
                 const auto faults = run.counters.find("faults");
@@ -203,15 +206,18 @@ public:
                     Figure{run.GetAdjustedRealTime(), run.GetAdjustedCPUTime(),
                            faults == run.counters.end() ? 0.0 : faults->second.value});
             } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                medians.push_back(run);
+                m_medians.push_back(run);
             }
         }
-        if (!medians.empty()) ConsoleReporter::ReportRuns(medians);
     }
 
     // Real time, which the targets are set in, then the processor's time of this process, which the
     // other programs of a busy machine sway less.
     void Finalize() override {
+        // The medians in one table, in the order of their names, whatever order the repetitions ran in.
+        std::sort(m_medians.begin(), m_medians.end(),
+                  [](const Run& a, const Run& b) { return a.run_name.str() < b.run_name.str(); });
+        if (!m_medians.empty()) ConsoleReporter::ReportRuns(m_medians);
         ConsoleReporter::Finalize();
         for (const bool real : {true, false}) {
             auto figureOf = [real](const Figure& figure) { return real ? figure.real : figure.cpu; };
@@ -289,6 +295,7 @@ private:
         return text;
     }
 
+    std::vector<Run> m_medians;
     std::map<std::string, std::vector<Figure>> m_runs;
 };
 

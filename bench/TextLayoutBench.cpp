@@ -2,6 +2,7 @@
 // measured as layouts measure it, beside the fixed-width rule the view layer measured with before the
 // engine (kept here only as the figure to compare with). The first measure of a process, which opens
 // the font, is timed once and printed before the table.
+#include "bench/Repetitions.h"
 #include "client/Found/Controllers/FoundViewController.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Label.h"
@@ -60,7 +61,7 @@ void discoveryHomeLabelsLaidOut(benchmark::State& state) {
         }
     state.counters["labels"] = static_cast<double>(labels.size());
 }
-BENCHMARK(discoveryHomeLabelsLaidOut);
+BENCHMARK(discoveryHomeLabelsLaidOut)->Apply(bench::withSpread);
 
 void discoveryHomeLabelsFixedRule(benchmark::State& state) {
     auto labels = discoveryHomeLabels();
@@ -69,7 +70,7 @@ void discoveryHomeLabelsFixedRule(benchmark::State& state) {
             benchmark::DoNotOptimize(std::ceil(fixedRuleWidth(label->text(), label->font())));
     state.counters["labels"] = static_cast<double>(labels.size());
 }
-BENCHMARK(discoveryHomeLabelsFixedRule);
+BENCHMARK(discoveryHomeLabelsFixedRule)->Apply(bench::withSpread);
 
 // A text never seen before: shaping and line breaking without the kept shapes.
 void unseenParagraph(benchmark::State& state) {
@@ -80,7 +81,7 @@ void unseenParagraph(benchmark::State& state) {
         benchmark::DoNotOptimize(ui::TextLayout::make(text, font, 200, 2).size());
     }
 }
-BENCHMARK(unseenParagraph);
+BENCHMARK(unseenParagraph)->Apply(bench::withSpread);
 
 } // namespace
 
