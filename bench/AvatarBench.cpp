@@ -5,8 +5,8 @@
 //    process of its own (forked): its time and the peak memory of that process, beside a process
 //    that only holds the photo's bytes and one that makes it from the whole decoded photo, by turns.
 // 2. The application: the shell signs in, opens the avatar screen, is handed the photo by the image
-//    picker and uploads the avatar, to the end of the process; by turns with the same road handed a
-//    250 x 250 picture. Peak memory and time of each, medians with their spread.
+//    picker and uploads the avatar, to the end of the process, with a picture of each screen; by turns with
+//    the same road handed a 250 x 250 picture. Peak memory and time of each, medians with their spread.
 //
 // Usage: bench_avatar VELTARO [ROUNDS]
 #include "platform/image/ImageDecoder.h"
@@ -104,8 +104,11 @@ Run applicationRoad(const std::string& veltaro, const std::string& baseUrl, cons
     const auto home = folder / "home";
     std::filesystem::remove_all(home);
     std::filesystem::create_directories(home);
-    std::vector<std::string> args{veltaro,       "--base-url", baseUrl,        "--home",
-                                  home.string(), "--script",   script.string()};
+    // With a picture of every screen, as the walk of the screens takes them.
+    const auto shots = folder / "shots";
+    std::filesystem::remove_all(shots);
+    std::vector<std::string> args{veltaro,    "--base-url",    baseUrl,   "--home",      home.string(),
+                                  "--script", script.string(), "--shots", shots.string()};
     std::vector<char*> argv;
     for (auto& arg : args)
         argv.push_back(arg.data());
@@ -249,8 +252,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf(
-        "the application's avatar road (sign-in, the avatar screen, the picked picture, the upload) to\n"
-        "the end of the process, by turns with the same road handed a 250 x 250 picture (%d rounds)\n",
+        "the application's avatar road (sign-in, the avatar screen, the picked picture, the upload, a\n"
+        "picture of each screen) to the end of the process, by turns with the same road handed a\n"
+        "250 x 250 picture (%d rounds)\n",
         rounds);
     for (const auto& photo : photos) {
         std::vector<double> seconds, peak, smallSeconds, smallPeak;
