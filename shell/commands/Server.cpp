@@ -135,7 +135,12 @@ bool call(Shell& shell, const Arguments& arguments) {
     const std::string& managerName = arguments.words[0];
     const std::string& operation = arguments.words[1];
     auto manager = requestManagerNamed(managerName);
-    if (!manager) return shell.fail("no request manager " + managerName);
+    if (!manager) {
+        std::string names;
+        for (const auto& name : requestManagerNames())
+            names += (names.empty() ? "" : ", ") + name;
+        return shell.fail("no request manager " + managerName + " (the managers: " + names + ")");
+    }
     auto& out = shell.out();
     bool done = false;
     bool sent = manager->sendByName(

@@ -102,6 +102,14 @@ TEST_F(BareShell, CtrlCStopsTheCommandThatWaitsAndTheScript) {
     EXPECT_NE(out.find("script stopped by Ctrl-C at line 1\n"), std::string::npos) << out;
 }
 
+// A request manager that is not there: the error names those that are, for the next try.
+TEST_F(BareShell, CallToAManagerThatIsNotThereNamesThoseThatAre) {
+    EXPECT_FALSE(m_shell.executeLine("call StudentWebService CheckLoginTwo zhangsan 123456"));
+    EXPECT_EQ(m_out.str(), "error: no request manager StudentWebService (the managers: VTHTTPManager, "
+                           "TKHTTPManager, HMHTTPManager, PersonalHttpRequest, ShoppingHTTPRequest, "
+                           "ShopMallHTTPRequest, LivingHTTPRequest)\n");
+}
+
 // A script that cannot be read is named with the reason.
 TEST(Prompt, AScriptThatCannotBeReadIsSaidWhy) {
     shelltest::TemporaryFolder folder;
