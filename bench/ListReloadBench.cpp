@@ -85,18 +85,14 @@ void collectionReload(benchmark::State& state) {
     state.counters["fit"] = static_cast<double>(view->indexPathsForVisibleItems().size());
 }
 
+// 100, 10,000 and 100,000 rows or items.
+void listSizes(benchmark::internal::Benchmark* reload) {
+    reload->Arg(100)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+    bench::withSpread(reload);
+}
+
 } // namespace
 
-BENCHMARK(tableReload)
-    ->Arg(100)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Unit(benchmark::kMicrosecond)
-    ->Apply(bench::withSpread);
-BENCHMARK(collectionReload)
-    ->Arg(100)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Unit(benchmark::kMicrosecond)
-    ->Apply(bench::withSpread);
+BENCHMARK(tableReload)->Apply(listSizes);
+BENCHMARK(collectionReload)->Apply(listSizes);
 BENCHMARK_MAIN();

@@ -9,8 +9,8 @@
 
 namespace bench {
 
-inline void withSpread(benchmark::internal::Benchmark* benchmark) {
-    benchmark->Repetitions(9)
+inline void withSpread(benchmark::internal::Benchmark* repeated) {
+    repeated->Repetitions(9)
         ->ReportAggregatesOnly(true)
         ->ComputeStatistics(
             "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
