@@ -11,11 +11,19 @@
 
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace support {
 
 namespace {
+
+// RunLoop::settle's bound in real time.
+constexpr double kSettleBound = 10;
+
+// The server of the running test, for the static settle().
+TestServer* runningServer = nullptr;
 
 std::string makeTemporaryHome() {
     std::string pattern = (std::filesystem::temp_directory_path() / "veltaro-test-XXXXXX").string();
@@ -24,6 +32,27 @@ std::string makeTemporaryHome() {
 }
 
 } // namespace
+
+void TestServer::setFault(const std::string& path, server::Fault fault) {
+    if (fault.kind == server::Fault::Kind::Delay && fault.seconds < kSettleBound) m_shortDelays = true;
+    SchoolServer::setFault(path, std::move(fault));
+}
+
+void TestServer::releaseDelayed() {
+    const std::size_t logged = requestLog().size();
+    SchoolServer::releaseDelayed();
+    // Each held request leaves the hold on its server thread; until it has, it is still counted. Any
+    // counted beyond the requests that came in meanwhile (which a sticky fault may hold again) are
+    // the released ones on their way out.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (delayedCount() > static_cast<int>(requestLog().size() - logged) &&
+           std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::yield();
+}
+
+int TestServer::parkedCount() const {
+    return m_shortDelays ? 0 : delayedCount();
+}
 
 void VeltaroTest::SetUp() {
     auto& loop = core::RunLoop::main();
@@ -38,8 +67,9 @@ void VeltaroTest::SetUp() {
     ui::ProgressHud::shared().reset();
     core::clearLog();
 
-    m_server = std::make_unique<server::SchoolServer>();
+    m_server = std::make_unique<TestServer>();
     ASSERT_TRUE(m_server->start()) << m_server->lastError();
+    runningServer = m_server.get();
     MHBaseManager::setServiceBaseAddress(m_server->baseUrl());
     AppConfig::setSiteBaseAddress(m_server->baseUrl());
 }
@@ -53,6 +83,7 @@ void VeltaroTest::TearDown() {
     // loop's work below, so no callback of this test runs in the next one.
     net::HttpClient::shared().closeIdleConnections();
     loop.reset();
+    runningServer = nullptr;
     m_server.reset();
     AppConfig::reset();
     services::PaymentClient::shared().reset();
@@ -62,7 +93,14 @@ void VeltaroTest::TearDown() {
 }
 
 void VeltaroTest::settle() {
-    core::RunLoop::main().settle();
+    auto& loop = core::RunLoop::main();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kSettleBound);
+    // settle(0) runs everything ready and tells whether the loop is idle.
+    while (!loop.settle(0)) {
+        if (runningServer && loop.activityCount() <= runningServer->parkedCount()) return;
+        if (std::chrono::steady_clock::now() >= deadline) return;
+        loop.runUntil([] { return false; }, 0.005);
+    }
 }
 
 void VeltaroTest::advance(double seconds) {

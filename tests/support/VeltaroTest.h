@@ -11,6 +11,22 @@
 
 namespace support {
 
+// The stand-in server as the fixture runs it. It tells which requests in flight settle() need not
+// wait for: those held by a delay fault that would not answer by itself within settle's bound, which
+// only releaseDelayed() lets go. (Both functions hide SchoolServer's own, which they call.)
+class TestServer : public server::SchoolServer {
+public:
+    void setFault(const std::string& path, server::Fault fault);
+    // Lets the held requests answer, and returns once they have left the hold.
+    void releaseDelayed();
+    // The requests held for now; 0 once this test set a delay that ends by itself in time, which
+    // settle() waits out as before.
+    int parkedCount() const;
+
+private:
+    bool m_shortDelays = false;
+};
+
 // The common test fixture: a fresh temporary home, a manual clock in the main run loop, the school
 // stand-in server in-process on an ephemeral loopback port (database in memory, freshly seeded) with
 // the client pointed at it, and a clean progress indicator and log. Everything is undone afterwards.
@@ -19,13 +35,14 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Runs the main loop until no request is in flight and nothing is ready (bounded in real time).
+    // Runs the main loop until nothing is ready and no request is in flight but those the server holds
+    // until released (bounded in real time).
     static void settle();
     // Moves the manual clock forward, firing due timers and delayed calls in order.
     static void advance(double seconds);
 
     core::ManualClock& clock() { return *m_clock; }
-    server::SchoolServer& server() { return *m_server; }
+    TestServer& server() { return *m_server; }
     const std::string& home() const { return m_home; }
 
     std::vector<server::LoggedRequest> requestLog() const { return m_server->requestLog(); }
@@ -41,7 +58,7 @@ protected:
 
 private:
     std::shared_ptr<core::ManualClock> m_clock;
-    std::unique_ptr<server::SchoolServer> m_server;
+    std::unique_ptr<TestServer> m_server;
     std::string m_home;
 };
 
