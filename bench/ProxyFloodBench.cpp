@@ -1,8 +1,9 @@
 // The playback proxy under a flood of slow connections, as any local process could send them. The
 // application (the shell, under the common limit of 1,024 descriptors, on a stand-in server of this
 // process) first idles; then 1,100 connections to its proxy each send the start of a request head
-// and a byte every four seconds after, each one cut off connecting again at once. Under the flood the
-// application idles again, then signs in and saves a new nickname through its screens.
+// and a byte every two seconds after, each one cut off connecting again at once. Once the flood has
+// built up (the application's descriptors no longer grow), the application idles again under it, then
+// signs in and saves a new nickname through its screens.
 //
 // Prints the application's share of one core idle and under the flood (windows of 2 s: median, min
 // to max), its descriptors and threads under the flood, and whether sign-in and save went through
@@ -39,8 +40,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kApplicationDescriptors = 1024;
-constexpr double kDripSeconds = 4;
+constexpr double kDripSeconds = 2;
 constexpr double kWindowSeconds = 2;
+constexpr double kSteadySeconds = 4;
+constexpr double kLongestBuildUp = 60;
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -295,8 +298,20 @@ int main(int argc, char** argv) {
         }
         const auto idle = coreShares(application, windows, [](double seconds) { ::usleep(seconds * 1e6); });
 
+        // The flood builds up until the application's descriptors have stopped growing for a few
+        // seconds: connections beyond the listen backlog come in as their clients try again.
         Flood flood(proxyPort, connections);
-        flood.keepUp(4);
+        const auto floodStart = Clock::now();
+        int grownTo = application.descriptors();
+        for (auto grownAt = Clock::now();
+             secondsSince(grownAt) < kSteadySeconds && secondsSince(floodStart) < kLongestBuildUp;) {
+            flood.keepUp(1);
+            if (const int now = application.descriptors(); now > grownTo) {
+                grownTo = now;
+                grownAt = Clock::now();
+            }
+        }
+        const double builtUp = secondsSince(floodStart);
         const auto flooded = coreShares(application, windows, [&](double seconds) { flood.keepUp(seconds); });
         const int descriptors = application.descriptors();
         const int threads = application.threads();
@@ -319,6 +334,7 @@ int main(int argc, char** argv) {
                     connections, kApplicationDescriptors);
         std::printf("%-44s %s\n", "share of a core, idle", spread(idle).c_str());
         std::printf("%-44s %s\n", "share of a core, under the flood", spread(flooded).c_str());
+        std::printf("%-44s %.0f s\n", "the flood built up in", builtUp);
         std::printf("%-44s %d descriptors, %d threads\n", "the application under the flood", descriptors,
                     threads);
         std::printf("%-44s %d\n", "connections the proxy ended (opened again)", flood.reconnects());
