@@ -48,12 +48,17 @@ bool runLine(const State& state, std::string line) {
         }
         ran.set_value(quit);
     });
-    return ran.get_future().get();
+    // A press while the command runs is looked at by the command itself.
+    Interruption::unblockInThisThread();
+    const bool quit = ran.get_future().get();
+    Interruption::blockInThisThread();
+    return quit;
 }
 
 void readCommands(const State& state) {
     using Kind = LineReader::Read::Kind;
-    Interruption::unblockInThisThread();
+    // Presses are let in where this thread waits (see Interruption::waitForInput).
+    Interruption::blockInThisThread();
     // Ctrl-C presses in a row: since the last command that ran without one.
     int presses = 0;
     bool inputLeft = true;
@@ -71,7 +76,7 @@ void readCommands(const State& state) {
             }
         } else {
             // The input ended and the window stays: only Ctrl-C is taken here.
-            ::pause();
+            Interruption::waitForPress();
         }
         presses += Interruption::take();
         if (presses >= 2) return endShell(state);

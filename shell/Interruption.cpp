@@ -1,8 +1,10 @@
 #include "shell/Interruption.h"
 
+#include <poll.h>
 #include <pthread.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 
 namespace shell {
@@ -28,6 +30,14 @@ void setBlocked(bool blocked) {
     pthread_sigmask(blocked ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
 }
 
+// The calling thread's signal mask with SIGINT let in.
+sigset_t maskTakingPresses() {
+    sigset_t mask;
+    pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+    sigdelset(&mask, SIGINT);
+    return mask;
+}
+
 } // namespace
 
 void Interruption::install() {
@@ -38,9 +48,27 @@ void Interruption::install() {
     struct sigaction action {};
     action.sa_handler = onInterrupt;
     sigemptyset(&action.sa_mask);
-    // No SA_RESTART: a read of the terminal ends, so that the line being typed can be dropped.
+    // No SA_RESTART: a wait for input ends, so that the line being typed can be dropped.
     action.sa_flags = 0;
     sigaction(SIGINT, &action, nullptr);
+}
+
+bool Interruption::waitForInput(int descriptor) {
+    const sigset_t during = maskTakingPresses();
+    pollfd watched{descriptor, POLLIN, 0};
+    for (;;) {
+        if (pending() > 0) return false;
+        // Readable, ended or broken: the read that follows tells which.
+        if (const int ready = ::ppoll(&watched, 1, nullptr, &during);
+            ready > 0 || (ready < 0 && errno != EINTR))
+            return true;
+    }
+}
+
+void Interruption::waitForPress() {
+    const sigset_t during = maskTakingPresses();
+    while (pending() == 0)
+        ::sigsuspend(&during);
 }
 
 void Interruption::blockInThisThread() {

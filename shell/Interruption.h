@@ -11,10 +11,19 @@ public:
     // Counts SIGINT from now on, unless the program was started with it ignored. Reads that it
     // interrupts fail with EINTR rather than go on.
     static void install();
-    // SIGINT is taken by one thread only: the thread reading the terminal, whose read it ends. Every
-    // thread started later inherits the blocking of the thread that starts it.
+    // SIGINT is taken by one thread only: the thread reading the commands, and there only while it
+    // waits (for input, for a press, for the command it handed over). Every thread started later
+    // inherits the blocking of the thread that starts it.
     static void blockInThisThread();
     static void unblockInThisThread();
+
+    // Waits until the descriptor has something to read, or its end (true), or until Ctrl-C is
+    // pressed (false; a press not yet taken counts too). SIGINT, blocked in the calling thread, is let
+    // in only during the wait itself, so that a press never lands between a look at the count and
+    // the wait, where the wait would not see it.
+    static bool waitForInput(int descriptor);
+    // Waits for a press, the same way.
+    static void waitForPress();
 
     // The presses not yet taken.
     static int pending();

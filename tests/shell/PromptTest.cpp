@@ -4,10 +4,12 @@
 #include "shell/AppHost.h"
 #include "shell/CommandReader.h"
 #include "shell/Interruption.h"
+#include "shell/LineReader.h"
 #include "shell/Shell.h"
 #include "tests/shell/ShellProcess.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -110,6 +112,33 @@ TEST_F(BareShell, CallToAManagerThatIsNotThereNamesThoseThatAre) {
                            "ShopMallHTTPRequest, LivingHTTPRequest)\n");
 }
 
+// A press that lands just before the read, after the last look at the presses, still ends it; the
+// line waiting in the input is read next.
+TEST(LineReading, APressMadeBeforeTheReadEndsItAndTheLineWaitsForTheNext) {
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const int input = ::dup(STDIN_FILENO);
+    ::dup2(pipeFds[0], STDIN_FILENO);
+    ::close(pipeFds[0]);
+    EXPECT_EQ(::write(pipeFds[1], "screen\n", 7), 7);
+    ::close(pipeFds[1]);
+    shell::Interruption::take();
+    shell::LineReader lines(false);
+    shell::Interruption::press();
+    const auto pressed = lines.readLine("veltaro> ");
+    shell::Interruption::take();
+    const auto next = lines.readLine("veltaro> ");
+    const auto last = lines.readLine("veltaro> ");
+    ::dup2(input, STDIN_FILENO);
+    ::close(input);
+
+    using Kind = shell::LineReader::Read::Kind;
+    EXPECT_EQ(pressed.kind, Kind::Interrupted);
+    EXPECT_EQ(next.kind, Kind::Line);
+    EXPECT_EQ(next.line, "screen");
+    EXPECT_EQ(last.kind, Kind::End);
+}
+
 // A script that cannot be read is named with the reason.
 TEST(Prompt, AScriptThatCannotBeReadIsSaidWhy) {
     shelltest::TemporaryFolder folder;
@@ -138,6 +167,7 @@ TEST(Prompt, CtrlCStopsACommandDropsALineAndTwiceEndsTheShellAsQuitDoes) {
     std::string why;
     if (!veltaro.start({"--home", home.path()}, true, why)) GTEST_SKIP() << why;
     ASSERT_TRUE(veltaro.waitFor("veltaro> ")) << veltaro.output();
+    ASSERT_TRUE(veltaro.waitForKeys()) << veltaro.output();
     veltaro.write("wait 1e9\r");
     ASSERT_TRUE(veltaro.waitFor("wait 1e9")) << veltaro.output();
     ASSERT_TRUE(veltaro.waitFor("\n")) << veltaro.output();
@@ -150,6 +180,7 @@ TEST(Prompt, CtrlCStopsACommandDropsALineAndTwiceEndsTheShellAsQuitDoes) {
     veltaro.write("screen\r");
     ASSERT_TRUE(veltaro.waitFor("WelcomeViewController")) << veltaro.output();
     ASSERT_TRUE(veltaro.waitFor("veltaro> ")) << veltaro.output();
+    ASSERT_TRUE(veltaro.waitForKeys()) << veltaro.output();
     veltaro.write("half typed");
     ASSERT_TRUE(veltaro.waitFor("half typed")) << veltaro.output();
     veltaro.write("\x03");

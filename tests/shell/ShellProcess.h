@@ -9,8 +9,10 @@
 #include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -157,6 +159,19 @@ public:
                 return true;
             }
             if (m_closed || !readSome(deadline)) return false;
+        }
+    }
+    // At a terminal: waits until the program reads the keys one by one, its line editor having taken
+    // the terminal out of line mode (it shows its prompt first). Keys typed before that make a line
+    // the terminal holds, which a Ctrl-C typed next throws away, as terminals do.
+    bool waitForKeys(double seconds = 60) {
+        const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                 std::chrono::duration<double>(seconds));
+        for (;;) {
+            termios settings{};
+            if (::tcgetattr(m_output, &settings) == 0 && (settings.c_lflag & ICANON) == 0) return true;
+            if (m_closed || Clock::now() >= deadline) return false;
+            readSome(std::min(deadline, Clock::now() + std::chrono::milliseconds(5)));
         }
     }
     // Reads until the program closes its output; then its exit status, or -1 when it did not end
