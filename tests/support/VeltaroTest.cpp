@@ -11,6 +11,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -41,6 +42,7 @@ void TestServer::setFault(const std::string& path, server::Fault fault) {
 void TestServer::releaseDelayed() {
     const std::size_t logged = requestLog().size();
     SchoolServer::releaseDelayed();
+    m_abandoned = 0;
     // Each held request leaves the hold on its server thread; until it has, it is still counted. Any
     // counted beyond the requests that came in meanwhile (which a sticky fault may hold again) are
     // the released ones on their way out.
@@ -50,8 +52,15 @@ void TestServer::releaseDelayed() {
         std::this_thread::yield();
 }
 
-int TestServer::parkedCount() const {
-    return m_shortDelays ? 0 : delayedCount();
+int TestServer::parkedCount(const core::RunLoop& loop) {
+    if (m_shortDelays) return 0;
+    // A download's request is no activity of the loop: while one runs, a held request may be it.
+    if (loop.transferCount() > 0) return 0;
+    // Held requests whose sender stopped waiting (a player that stopped loading, a time-out) are no
+    // longer counted by the loop; once seen, they are left out until released.
+    const int held = delayedCount();
+    m_abandoned = std::max(m_abandoned, held - loop.activityCount());
+    return held - m_abandoned;
 }
 
 void VeltaroTest::SetUp() {
@@ -96,8 +105,11 @@ void VeltaroTest::settle() {
     auto& loop = core::RunLoop::main();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kSettleBound);
     // settle(0) runs everything ready and tells whether the loop is idle.
-    while (!loop.settle(0)) {
-        if (runningServer && loop.activityCount() <= runningServer->parkedCount()) return;
+    for (;;) {
+        const bool idle = loop.settle(0);
+        const int parked = runningServer ? runningServer->parkedCount(loop) : 0;
+        if (idle) return;
+        if (runningServer && loop.activityCount() <= parked) return;
         if (std::chrono::steady_clock::now() >= deadline) return;
         loop.runUntil([] { return false; }, 0.005);
     }

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace core {
+class RunLoop;
+}
+
 namespace support {
 
 // The stand-in server as the fixture runs it. It tells which requests in flight settle() need not
@@ -19,12 +23,13 @@ public:
     void setFault(const std::string& path, server::Fault fault);
     // Lets the held requests answer, and returns once they have left the hold.
     void releaseDelayed();
-    // The requests held for now; 0 once this test set a delay that ends by itself in time, which
-    // settle() waits out as before.
-    int parkedCount() const;
+    // The requests held for now that the loop waits for; 0 once this test set a delay that ends by
+    // itself in time, which settle() waits out as before, and while a download runs.
+    int parkedCount(const core::RunLoop& loop);
 
 private:
     bool m_shortDelays = false;
+    int m_abandoned = 0;
 };
 
 // The common test fixture: a fresh temporary home, a manual clock in the main run loop, the school
