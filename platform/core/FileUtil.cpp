@@ -132,19 +132,26 @@ int removeStaleTemporaryFiles(const std::string& folder) {
     return removed;
 }
 
-std::optional<std::string> readWholeFile(const std::string& path) {
-    // Not blocking on a pipe or a device named like our file: only a regular file is read.
+int openRegularFile(const std::string& path, std::size_t& size) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) return -1;
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return std::nullopt;
+        return -1;
     }
+    size = static_cast<std::size_t>(info.st_size);
+    return fd;
+}
+
+std::optional<std::string> readWholeFile(const std::string& path) {
+    std::size_t size = 0;
+    const int fd = openRegularFile(path, size);
+    if (fd < 0) return std::nullopt;
     // Read straight into the text, sized by the file; a file that grows meanwhile is read to its end.
     // Whether it has grown is asked with a small read of its own: growing the text to ask would copy
     // the whole file once more.
-    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+    std::string bytes(size, '\0');
     std::size_t filled = 0;
     char more[4096];
     for (;;) {

@@ -30,6 +30,11 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, unsign
 // process started (a write of this process in progress is never touched). Answers how many went.
 int removeStaleTemporaryFiles(const std::string& folder);
 
+// A descriptor open for reading on the regular file at path, and the file's size; -1 when it is missing,
+// cannot be opened or is not a regular file (a pipe or a device named like our file is never opened
+// blocking). The caller closes it.
+int openRegularFile(const std::string& path, std::size_t& size);
+
 // The whole content of a regular file; nothing when it is missing or cannot be read.
 std::optional<std::string> readWholeFile(const std::string& path);
 

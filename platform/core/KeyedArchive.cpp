@@ -6,8 +6,6 @@
 #include "platform/core/PropertyListReader.h"
 #include "platform/core/PropertyListWriter.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -738,16 +736,10 @@ public:
     // The whole content of the regular file at path, valid until the next read or the end of this
     // reader; nothing when the file is missing or cannot be read.
     std::optional<std::string_view> read(const std::string& path) {
-        // Not blocking on a pipe or a device named like our file: only a regular file is read.
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        std::size_t size = 0;
+        const int fd = openRegularFile(path, size);
         if (fd < 0) return std::nullopt;
-        struct stat info {};
-        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-            ::close(fd);
-            return std::nullopt;
-        }
         // One byte more than the file's size, to tell a file that grew meanwhile.
-        const auto size = static_cast<std::size_t>(info.st_size);
         char* bytes = m_work.bytes.room(size + 1);
         std::size_t filled = 0;
         while (filled <= size) {
