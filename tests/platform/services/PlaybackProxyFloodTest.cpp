@@ -119,7 +119,8 @@ private:
 
 // How many of the clients' connections to the port this process took: the socket of the other end,
 // found by its addresses among the system's connections, is one of the process's descriptors. (A
-// connection still waiting in the backlog has no descriptor yet.)
+// connection still waiting in the backlog has no descriptor yet.) The system's table is read a part
+// at a time while connections come and go, so a socket may be listed twice: sockets are counted once.
 int takenOf(const std::vector<std::unique_ptr<Client>>& clients, int port) {
     std::set<std::string> sockets;
     if (DIR* folder = ::opendir("/proc/self/fd")) {
@@ -133,7 +134,7 @@ int takenOf(const std::vector<std::unique_ptr<Client>>& clients, int port) {
     std::set<int> ports;
     for (const auto& client : clients)
         ports.insert(client->localPort());
-    int taken = 0;
+    std::set<std::string> taken;
     std::ifstream table("/proc/net/tcp");
     std::string line;
     std::getline(table, line); // the titles
@@ -148,9 +149,10 @@ int takenOf(const std::vector<std::unique_ptr<Client>>& clients, int port) {
         std::snprintf(ours, sizeof ours, "0100007F:%04X", port);
         if (local != ours || colon == std::string::npos) continue;
         const int remotePort = static_cast<int>(std::strtol(remote.c_str() + colon + 1, nullptr, 16));
-        taken += ports.count(remotePort) && sockets.count("socket:[" + field + "]");
+        const std::string socket = "socket:[" + field + "]";
+        if (ports.count(remotePort) && sockets.count(socket)) taken.insert(socket);
     }
-    return taken;
+    return static_cast<int>(taken.size());
 }
 
 const std::string kRequestStart = "GET /play?url=file%3A%2F%2F%2Fnone.pcm HTTP/1.1\r\n";
