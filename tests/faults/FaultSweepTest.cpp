@@ -35,8 +35,10 @@ using server::Fault;
 // While the delay fault is on, requests wait for a reply this long; the server holds the delayed reply
 // longer, until the test releases it. Otherwise requests keep their usual time-out, so that a slow
 // machine (sanitizers, parallel tests) does not turn the ordinary replies a road needs into failures.
-constexpr double kClientTimeout = 1.0;
-constexpr double kServerDelay = 3.0;
+// The time-out runs in real time from the moment the request is made: on a loaded machine a second
+// did not always see the request reach the server at all.
+constexpr double kClientTimeout = 2.0;
+constexpr double kServerDelay = 6.0;
 
 const std::vector<const char*> kSignInKeys = {"access_token", "login", "name", "headImg", "uuid", "date"};
 
