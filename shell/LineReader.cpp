@@ -66,6 +66,9 @@ LineReader::LineReader(bool terminal) : m_terminal(terminal) {
 
 LineReader::Read LineReader::readLine(const std::string& prompt) {
     using Kind = Read::Kind;
+    // Whoever drives the shell through a pipe sees each answer before the shell waits for the next line
+    // (reading from the standard streams flushed the output first; reading the descriptor does not).
+    std::cout.flush();
     if (m_read) {
         char* typed = m_read(prompt.c_str());
         if (!typed) {

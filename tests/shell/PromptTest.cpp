@@ -159,6 +159,18 @@ TEST(Prompt, AScriptThatCannotBeReadIsSaidWhy) {
     }
 }
 
+// Through pipes, as a program drives the shell: each answer comes before the next line is sent.
+TEST(Prompt, AnAnswerComesThroughAPipeBeforeTheInputEnds) {
+    shelltest::TemporaryFolder home;
+    shelltest::ShellProcess veltaro;
+    std::string why;
+    if (!veltaro.start({"--home", home.path()}, false, why)) GTEST_SKIP() << why;
+    veltaro.write("defaults piped\n");
+    EXPECT_TRUE(veltaro.waitFor("piped=")) << veltaro.output();
+    veltaro.closeInput();
+    EXPECT_EQ(veltaro.waitForExit(), 0) << veltaro.output();
+}
+
 // At a terminal: Ctrl-C stops the running command, drops a half-typed line, and twice in a row ends
 // the shell as quit does (the application resigns and writes its lists into the home given).
 TEST(Prompt, CtrlCStopsACommandDropsALineAndTwiceEndsTheShellAsQuitDoes) {
