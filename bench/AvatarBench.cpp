@@ -9,6 +9,7 @@
 //    the same road handed a 250 x 250 picture. Peak memory and time of each, medians with their spread.
 //
 // Usage: bench_avatar VELTARO [ROUNDS]
+#include "CurlTiming.h"
 #include "platform/image/ImageDecoder.h"
 #include "platform/image/ImageEncoder.h"
 #include "platform/image/ImageTransform.h"
@@ -36,10 +37,8 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using bench::secondsSince;
+using bench::spread;
 
 // Gradients, a bright disc and grain: a picture a JPEG encoder works on as on a photo.
 std::vector<std::uint8_t> photoPixels(int width, int height) {
@@ -165,14 +164,6 @@ Run avatarAlone(const std::string& photo, Making making) {
     if (::read(times[0], &seconds, sizeof seconds) == sizeof seconds) run.seconds = seconds;
     ::close(times[0]);
     return run;
-}
-
-std::string spread(std::vector<double> values, const char* unit, int decimals) {
-    std::sort(values.begin(), values.end());
-    char text[96];
-    std::snprintf(text, sizeof text, "%.*f %s (%.*f to %.*f)", decimals, values[values.size() / 2], unit,
-                  decimals, values.front(), decimals, values.back());
-    return text;
 }
 
 } // namespace

@@ -19,6 +19,10 @@ inline double millisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+inline double secondsSince(std::chrono::steady_clock::time_point start) {
+    return millisecondsSince(start) / 1000;
+}
+
 // Milliseconds of one `curl -s -f -o FILE URL`, its process start included; -1 when it failed.
 inline double curlMilliseconds(const std::string& url, const std::string& file = "/dev/null") {
     const auto start = std::chrono::steady_clock::now();
@@ -33,12 +37,13 @@ inline double curlMilliseconds(const std::string& url, const std::string& file =
     return millisecondsSince(start);
 }
 
-// "median unit (min to max)".
-inline std::string spread(std::vector<double> values, const char* unit = "ms") {
+// "median unit (min to max)" with as many decimals; "-" for no figures.
+inline std::string spread(std::vector<double> values, const char* unit = "ms", int decimals = 1) {
+    if (values.empty()) return "-";
     std::sort(values.begin(), values.end());
     char text[96];
-    std::snprintf(text, sizeof text, "%8.1f %s (%.1f to %.1f)", values[values.size() / 2], unit,
-                  values.front(), values.back());
+    std::snprintf(text, sizeof text, "%8.*f %s (%.*f to %.*f)", decimals, values[values.size() / 2], unit,
+                  decimals, values.front(), decimals, values.back());
     return text;
 }
 

@@ -29,16 +29,15 @@ extern char** environ;
 
 namespace {
 
+using bench::secondsSince;
+using bench::spread;
+
 struct Run {
     double seconds = 0;      // to the end of the process
     double markSeconds = -1; // to the first appearance of the mark on its output
     long peakKilobytes = 0;
     int status = -1;
 };
-
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // Runs a process to its end. With a mark, its output is read as it comes and the time the mark
 // first shows is kept; without one the output goes nowhere.
@@ -89,15 +88,6 @@ Run spawnAndWait(const std::vector<std::string>& args, const std::string& mark =
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
-}
-
-// "median (min to max)" of figures in milliseconds.
-std::string spread(const std::vector<double>& values) {
-    if (values.empty()) return "-";
-    const auto [low, high] = std::minmax_element(values.begin(), values.end());
-    char text[96];
-    std::snprintf(text, sizeof text, "%7.1f ms (%.1f to %.1f)", median(values), *low, *high);
-    return text;
 }
 
 // "median x (min to max)" of ratios.

@@ -10,6 +10,7 @@
 // (the shell's checks and the server's request log) with the time they took.
 //
 // Usage: bench_proxy_flood VELTARO [CONNECTIONS [WINDOWS]]
+#include "CurlTiming.h"
 #include "server/SchoolServer.h"
 
 #include <arpa/inet.h>
@@ -38,16 +39,14 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using bench::secondsSince;
+using bench::spread;
 
 constexpr int kApplicationDescriptors = 1024;
 constexpr double kDripSeconds = 2;
 constexpr double kWindowSeconds = 2;
 constexpr double kSteadySeconds = 4;
 constexpr double kLongestBuildUp = 60;
-
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 int freePort() {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -234,14 +233,6 @@ std::vector<double> coreShares(const Application& application, int windows, Duri
     return shares;
 }
 
-std::string spread(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    char text[96];
-    std::snprintf(text, sizeof text, "%5.1f %% (%.1f to %.1f)", values[values.size() / 2], values.front(),
-                  values.back());
-    return text;
-}
-
 // Waits for the shell to have run every line sent so far.
 bool settled(Application& application, const std::string& mark, double seconds, Flood* flood = nullptr) {
     const std::size_t from = application.output().size();
@@ -332,8 +323,8 @@ int main(int argc, char** argv) {
 
         std::printf("%d slow connections to the proxy, the application under a limit of %d descriptors\n",
                     connections, kApplicationDescriptors);
-        std::printf("%-44s %s\n", "share of a core, idle", spread(idle).c_str());
-        std::printf("%-44s %s\n", "share of a core, under the flood", spread(flooded).c_str());
+        std::printf("%-44s %s\n", "share of a core, idle", spread(idle, "%").c_str());
+        std::printf("%-44s %s\n", "share of a core, under the flood", spread(flooded, "%").c_str());
         std::printf("%-44s %.0f s\n", "the flood built up in", builtUp);
         std::printf("%-44s %d descriptors, %d threads\n", "the application under the flood", descriptors,
                     threads);
