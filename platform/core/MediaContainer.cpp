@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <map>
 
 namespace core {
@@ -139,10 +140,29 @@ void toggleMediaSeal(std::string_view videoId, std::int64_t payloadOffset, char*
         cachedId = std::string(videoId);
         cachedKey = sealKey(videoId);
     }
-    for (std::size_t i = 0; i < count; ++i)
-        bytes[i] = static_cast<char>(
-            bytes[i] ^
-            cachedKey[static_cast<std::size_t>(payloadOffset + static_cast<std::int64_t>(i)) % 16]);
+    // The key turned so that its first byte falls on bytes[0], held here and applied eight bytes at a
+    // time: the loop over the bulk works on words the compiler may widen further.
+    const std::size_t turn = static_cast<std::size_t>(payloadOffset) % 16;
+    unsigned char key[16];
+    for (std::size_t i = 0; i < 16; ++i)
+        key[i] = static_cast<unsigned char>(cachedKey[(turn + i) % 16]);
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    std::memcpy(&low, key, 8);
+    std::memcpy(&high, key + 8, 8);
+    std::size_t at = 0;
+    for (; at + 16 <= count; at += 16) {
+        std::uint64_t first = 0;
+        std::uint64_t second = 0;
+        std::memcpy(&first, bytes + at, 8);
+        std::memcpy(&second, bytes + at + 8, 8);
+        first ^= low;
+        second ^= high;
+        std::memcpy(bytes + at, &first, 8);
+        std::memcpy(bytes + at + 8, &second, 8);
+    }
+    for (; at < count; ++at)
+        bytes[at] = static_cast<char>(static_cast<unsigned char>(bytes[at]) ^ key[at % 16]);
 }
 
 } // namespace core

@@ -10,10 +10,12 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <memory>
 #include <netinet/in.h>
 #include <optional>
 #include <poll.h>
@@ -34,22 +36,81 @@ void closeFd(int& fd) {
     fd = -1;
 }
 
-bool sendAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t sent = ::send(fd, data, size, MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR) continue;
-        if (sent <= 0) return false;
-        data += sent;
-        size -= static_cast<std::size_t>(sent);
-    }
-    return true;
+std::string statusHead(int status, const char* reason) {
+    return "HTTP/1.1 " + std::to_string(status) + " " + reason +
+           "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
 }
 
-bool sendStatus(int fd, int status, const char* reason) {
-    const std::string head = "HTTP/1.1 " + std::to_string(status) + " " + reason +
-                             "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-    return sendAll(fd, head.data(), head.size());
+// An answer without a body from the listening thread, which never waits: what does not fit in the
+// socket's buffer at once is not sent.
+void sendStatusNow(int fd, int status, const char* reason) {
+    const std::string head = statusHead(status, reason);
+    [[maybe_unused]] auto sent = ::send(fd, head.data(), head.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
 }
+
+// The player's end of a connection whose request is being answered. A write waits while the player
+// reads, but not for ever: once it has taken nothing for `seconds`, the write fails and the answer
+// ends, so that a player that stopped reading gives its place back. The socket blocks with a send
+// time-out, after which the deadline is looked at on the proxy's clock (a manual clock often, as it
+// moves without telling anyone).
+class Outgoing {
+public:
+    Outgoing(int fd, const core::Clock& clock, double seconds)
+        : m_fd(fd), m_clock(clock), m_seconds(seconds) {
+        const int flags = ::fcntl(fd, F_GETFL);
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+        waitAtMost(m_clock.isManual() ? kManualSlice : m_seconds);
+    }
+
+    bool send(const char* data, std::size_t size) {
+        if (m_dropped) return false;
+        double progressAt = m_clock.now();
+        while (size > 0) {
+            const ssize_t sent = ::send(m_fd, data, size, MSG_NOSIGNAL);
+            if (sent > 0) {
+                data += sent;
+                size -= static_cast<std::size_t>(sent);
+                if (size > 0) progressAt = m_clock.now();
+                continue;
+            }
+            if (sent < 0 && errno == EINTR) continue;
+            if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                const double waited = m_clock.now() - progressAt;
+                if (waited >= m_seconds) {
+                    char text[96];
+                    std::snprintf(text, sizeof text,
+                                  "playback proxy: the player took nothing for %g s; dropped", m_seconds);
+                    core::log(text);
+                    m_dropped = true;
+                    return false;
+                }
+                waitAtMost(m_clock.isManual() ? kManualSlice : m_seconds - waited);
+                continue;
+            }
+            return false;
+        }
+        return true;
+    }
+
+    bool sendStatus(int status, const char* reason) {
+        const std::string head = statusHead(status, reason);
+        return send(head.data(), head.size());
+    }
+
+private:
+    static constexpr double kManualSlice = 0.02;
+
+    void waitAtMost(double seconds) {
+        const auto micros = std::max<long long>(1000, std::llround(seconds * 1e6));
+        timeval limit{static_cast<time_t>(micros / 1000000), static_cast<suseconds_t>(micros % 1000000)};
+        ::setsockopt(m_fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    }
+
+    int m_fd;
+    const core::Clock& m_clock;
+    double m_seconds;
+    bool m_dropped = false;
+};
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -89,6 +150,14 @@ std::string percentEncode(std::string_view text) {
     return out;
 }
 
+// Whether a text holds a byte below the blank or DEL.
+bool hasControlByte(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7f;
+    });
+}
+
 // The first and last byte of "bytes=A-B" or "bytes=A-" within a file of `size` bytes.
 std::optional<std::pair<std::int64_t, std::int64_t>> parseRange(const std::string& range, std::int64_t size) {
     if (range.rfind("bytes=", 0) != 0) return std::nullopt;
@@ -116,38 +185,41 @@ std::string openedHeader(std::string header) {
 }
 
 // Clear bytes of a media file from the bytes as stored, piece by piece from a file offset on: the
-// header's seal mark is turned off and the payload unscrambled. Where the mark lies depends on the
-// whole header, so a piece that starts or ends inside the header needs the header given up front;
-// without it, a header read from offset 0 is held back until it is whole.
+// header's seal mark is turned off and the payload unscrambled, in the piece's own buffer. Where the
+// mark lies depends on the whole header, so a piece that starts or ends inside the header needs the
+// header given up front; without it, a header read from offset 0 is held back until it is whole.
 class SealOpener {
 public:
     SealOpener(std::string videoId, std::int64_t offset, bool sealed, const std::string& storedHeader = {})
         : m_videoId(std::move(videoId)), m_offset(offset), m_sealed(sealed),
           m_header(storedHeader.size() == kHeader ? openedHeader(storedHeader) : std::string()) {}
 
-    // The clear bytes of the next piece that can be handed on.
-    std::string feed(const char* data, std::size_t size) {
-        std::string out;
-        while (size > 0 && m_offset < static_cast<std::int64_t>(kHeader)) {
-            const auto at = static_cast<std::size_t>(m_offset);
-            const std::size_t take = std::min(size, kHeader - at);
-            if (!m_header.empty()) {
-                out.append(m_header, at, take);
-            } else {
-                m_held.append(data, take);
-                if (at + take == kHeader) out += openedHeader(std::exchange(m_held, {}));
+    // Opens the next piece where it lies and hands what can be handed on to send(bytes, count): the
+    // piece, after the header when that was held back and is now whole. False when send failed.
+    template <class Send> bool open(char* data, std::size_t size, Send&& send) {
+        const std::size_t inHeader = m_offset < static_cast<std::int64_t>(kHeader)
+                                         ? std::min(size, kHeader - static_cast<std::size_t>(m_offset))
+                                         : 0;
+        std::size_t opened = 0; // the header's bytes at the front of the piece, opened
+        if (inHeader > 0 && m_header.empty()) {
+            m_held.append(data, inHeader);
+            data += inHeader;
+            size -= inHeader;
+            m_offset += static_cast<std::int64_t>(inHeader);
+            if (m_held.size() == kHeader) {
+                const std::string header = openedHeader(std::exchange(m_held, {}));
+                if (!send(header.data(), header.size())) return false;
             }
-            data += take;
-            size -= take;
-            m_offset += static_cast<std::int64_t>(take);
+        } else if (inHeader > 0) {
+            std::memcpy(data, m_header.data() + m_offset, inHeader);
+            opened = inHeader;
         }
-        if (size == 0) return out;
-        std::string payload(data, size);
-        if (m_sealed)
-            core::toggleMediaSeal(m_videoId, m_offset - static_cast<std::int64_t>(kHeader), payload.data(),
-                                  size);
+        if (m_sealed && size > opened)
+            core::toggleMediaSeal(
+                m_videoId, m_offset + static_cast<std::int64_t>(opened) - static_cast<std::int64_t>(kHeader),
+                data + opened, size - opened);
         m_offset += static_cast<std::int64_t>(size);
-        return out + payload;
+        return size == 0 || send(data, size);
     }
     // What is held at the end (a file shorter than its header).
     std::string rest() { return std::exchange(m_held, {}); }
@@ -211,13 +283,16 @@ Request parseRequest(const std::string& head) {
     return request;
 }
 
-void serveFile(int client, const std::string& path, const std::string& range,
+// How much of a file is read and sent at a time.
+constexpr std::size_t kFileChunk = 256 * 1024;
+
+void serveFile(Outgoing& client, const std::string& path, const std::string& range,
                const std::atomic<bool>& stopping) {
     const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat info {};
     if (file < 0 || ::fstat(file, &info) != 0) {
         if (file >= 0) ::close(file);
-        sendStatus(client, 404, "Not Found");
+        client.sendStatus(404, "Not Found");
         return;
     }
     const std::int64_t size = info.st_size;
@@ -227,7 +302,7 @@ void serveFile(int client, const std::string& path, const std::string& range,
         headRead == static_cast<ssize_t>(kHeader) ? core::MediaHeader::decode(headText) : std::nullopt;
     if (!header) {
         ::close(file);
-        sendStatus(client, 415, "Unsupported Media Type");
+        client.sendStatus(415, "Unsupported Media Type");
         return;
     }
     std::int64_t first = 0, last = size - 1;
@@ -236,7 +311,7 @@ void serveFile(int client, const std::string& path, const std::string& range,
         const auto parsed = parseRange(range, size);
         if (!parsed) {
             ::close(file);
-            sendStatus(client, 416, "Range Not Satisfiable");
+            client.sendStatus(416, "Range Not Satisfiable");
             return;
         }
         std::tie(first, last) = *parsed;
@@ -250,22 +325,20 @@ void serveFile(int client, const std::string& path, const std::string& range,
         head += "Content-Range: bytes " + std::to_string(first) + "-" + std::to_string(last) + "/" +
                 std::to_string(size) + "\r\n";
     head += "Connection: close\r\n\r\n";
-    if (!sendAll(client, head.data(), head.size())) {
+    if (!client.send(head.data(), head.size())) {
         ::close(file);
         return;
     }
+    // The header is known, so every piece is opened where it was read and sent from there.
     SealOpener opener(header->videoId, first, header->sealed, headText);
-    char buffer[65536];
+    const auto send = [&](const char* bytes, std::size_t count) { return client.send(bytes, count); };
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kFileChunk);
     for (std::int64_t at = first; at <= last && !stopping;) {
-        const auto want = static_cast<std::size_t>(std::min<std::int64_t>(sizeof buffer, last - at + 1));
-        const ssize_t got = ::pread(file, buffer, want, at);
-        if (got <= 0) break;
-        const std::string out = opener.feed(buffer, static_cast<std::size_t>(got));
-        if (!sendAll(client, out.data(), out.size())) break;
+        const auto want = static_cast<std::size_t>(std::min<std::int64_t>(kFileChunk, last - at + 1));
+        const ssize_t got = ::pread(file, buffer.get(), want, at);
+        if (got <= 0 || !opener.open(buffer.get(), static_cast<std::size_t>(got), send)) break;
         at += got;
     }
-    const std::string rest = opener.rest();
-    sendAll(client, rest.data(), rest.size());
     ::close(file);
 }
 
@@ -310,7 +383,7 @@ std::optional<std::string> fetchStoredHeader(const std::string& address, const s
 // Media of the video service, fetched with the client's range and handed on unsealed.
 struct Relay {
     CURL* curl = nullptr;
-    int client = -1;
+    Outgoing* client = nullptr;
     const std::atomic<bool>* stopping = nullptr;
     std::string videoId;
     std::string storedHeader; // when the range starts or ends inside the header
@@ -318,6 +391,7 @@ struct Relay {
     std::string contentLength, contentRange;
     bool headSent = false;
     std::optional<SealOpener> opener;
+    std::vector<char> chunk;
 
     bool sendHead() {
         headSent = true;
@@ -326,7 +400,7 @@ struct Relay {
         if (!contentLength.empty()) head += "Content-Length: " + contentLength + "\r\n";
         if (!contentRange.empty()) head += "Content-Range: " + contentRange + "\r\n";
         head += "Connection: close\r\n\r\n";
-        return sendAll(client, head.data(), head.size());
+        return client->send(head.data(), head.size());
     }
 
     static size_t onHeader(char* data, size_t size, size_t count, void* self) {
@@ -371,8 +445,12 @@ struct Relay {
                 opener.emplace(videoId, offset, true, storedHeader);
             }
         }
-        const std::string out = opener ? opener->feed(data, size) : std::string(data, size);
-        return sendAll(client, out.data(), out.size());
+        if (!opener) return client->send(data, size);
+        // The transfer's buffer is its own: the piece is opened in a copy.
+        chunk.assign(data, data + size);
+        return opener->open(chunk.data(), chunk.size(), [this](const char* bytes, std::size_t count) {
+            return client->send(bytes, count);
+        });
     }
 };
 
@@ -384,23 +462,23 @@ bool cutsTheHeader(const std::string& range) {
            (bounds->first > 0 || bounds->second < static_cast<std::int64_t>(kHeader) - 1);
 }
 
-void relayMedia(int client, const std::string& address, const std::string& videoId, const std::string& range,
-                const std::atomic<bool>& stopping) {
+void relayMedia(Outgoing& client, const std::string& address, const std::string& videoId,
+                const std::string& range, const std::atomic<bool>& stopping) {
     Relay relay;
     if (cutsTheHeader(range)) {
         const auto header = fetchStoredHeader(address, stopping);
         if (!header) {
-            sendStatus(client, 502, "Bad Gateway");
+            client.sendStatus(502, "Bad Gateway");
             return;
         }
         relay.storedHeader = *header;
     }
     CURL* curl = mediaTransfer(address, stopping);
     if (!curl) {
-        sendStatus(client, 502, "Bad Gateway");
+        client.sendStatus(502, "Bad Gateway");
         return;
     }
-    relay.client = client;
+    relay.client = &client;
     relay.stopping = &stopping;
     relay.videoId = videoId;
     relay.curl = curl;
@@ -416,10 +494,10 @@ void relayMedia(int client, const std::string& address, const std::string& video
         if (result == CURLE_OK && relay.status > 0)
             relay.sendHead();
         else
-            sendStatus(client, 502, "Bad Gateway");
+            client.sendStatus(502, "Bad Gateway");
     } else if (relay.opener) {
         const std::string rest = relay.opener->rest();
-        sendAll(client, rest.data(), rest.size());
+        client.send(rest.data(), rest.size());
     }
     curl_easy_cleanup(curl);
 }
@@ -514,9 +592,13 @@ void PlaybackProxy::wake() {
     [[maybe_unused]] auto written = ::write(m_wakeFds[1], &byte, 1);
 }
 
-double PlaybackProxy::now() const {
+const core::Clock& PlaybackProxy::clock() const {
     static const core::RealClock realClock;
-    return (m_limits.clock ? *m_limits.clock : static_cast<const core::Clock&>(realClock)).now();
+    return m_limits.clock ? *m_limits.clock : static_cast<const core::Clock&>(realClock);
+}
+
+double PlaybackProxy::now() const {
+    return clock().now();
 }
 
 int PlaybackProxy::held() {
@@ -617,14 +699,12 @@ bool PlaybackProxy::readHead(Pending& pending) {
         pending.head.append(buffer, static_cast<std::size_t>(got));
         if (headEnd(pending.head) != std::string::npos) break;
         if (pending.head.size() > kLongestHead) {
-            sendStatus(pending.fd, 431, "Request Header Fields Too Large");
+            sendStatusNow(pending.fd, 431, "Request Header Fields Too Large");
             closeFd(pending.fd);
             return false;
         }
     }
     // Answered on a thread of its own, which writes as the player reads.
-    const int flags = ::fcntl(pending.fd, F_GETFL);
-    ::fcntl(pending.fd, F_SETFL, flags & ~O_NONBLOCK);
     answerOnThread(std::exchange(pending.fd, -1), std::move(pending.head));
     return false;
 }
@@ -633,7 +713,7 @@ void PlaybackProxy::expireHeads() {
     const double at = now();
     std::erase_if(m_pending, [&](Pending& pending) {
         if (at - pending.takenAt < m_limits.headSeconds) return false;
-        sendStatus(pending.fd, 408, "Request Timeout");
+        sendStatusNow(pending.fd, 408, "Request Timeout");
         closeFd(pending.fd);
         return true;
     });
@@ -651,22 +731,29 @@ void PlaybackProxy::answerOnThread(int client, std::string head) {
     });
 }
 
-void PlaybackProxy::answer(int client, const std::string& head) {
+void PlaybackProxy::answer(int fd, const std::string& head) {
+    Outgoing client(fd, clock(), m_limits.sendSeconds);
     const Request request = parseRequest(head);
     const std::string prefix = "/play?url=";
     const auto address = request.target.rfind(prefix, 0) == 0
                              ? percentDecode(request.target.substr(prefix.size()))
                              : std::nullopt;
     if (!address) {
-        sendStatus(client, 404, "Not Found");
+        client.sendStatus(404, "Not Found");
+        return;
+    }
+    // A control byte has no place in an address; a NUL would cut a path after it was checked.
+    const auto path = address->rfind("file://", 0) == 0 ? percentDecode(address->substr(7)) : std::nullopt;
+    if (hasControlByte(request.target) || hasControlByte(*address) || (path && hasControlByte(*path))) {
+        core::log("playback proxy: refused an address with a control character");
+        client.sendStatus(404, "Not Found");
         return;
     }
     if (address->rfind("file://", 0) == 0) {
-        const auto path = percentDecode(address->substr(7));
         const auto file = path ? documentFile(*path, m_routes.documents) : std::nullopt;
         if (!file) {
             core::log("playback proxy: refused " + *address);
-            sendStatus(client, 404, "Not Found");
+            client.sendStatus(404, "Not Found");
             return;
         }
         serveFile(client, *file, request.range, m_stopping);
@@ -676,13 +763,13 @@ void PlaybackProxy::answer(int client, const std::string& head) {
     if (origin.empty() || address->rfind(origin + "media/", 0) != 0 ||
         address->find("..") != std::string::npos) {
         core::log("playback proxy: refused " + *address);
-        sendStatus(client, 404, "Not Found");
+        client.sendStatus(404, "Not Found");
         return;
     }
     const std::string rest = address->substr(origin.size() + 6);
     const std::string videoId = rest.substr(0, rest.find('/'));
     if (videoId.empty() || videoId.size() == rest.size()) {
-        sendStatus(client, 404, "Not Found");
+        client.sendStatus(404, "Not Found");
         return;
     }
     relayMedia(client, *address, videoId, request.range, m_stopping);

@@ -19,15 +19,16 @@ namespace services {
 // where ADDRESS is either media of the video service (it must begin with the service's address; the
 // request's byte range is passed on) or a "file://" address of a ".pcm" file inside Documents. On the
 // way it opens the seal of the media, so the player receives clear bytes, whatever range it asks for.
-// Anything else, another origin, a file outside Documents, a path with "..", is answered "404 Not
-// Found". Starting fails, and is reported, when the port is taken.
+// Anything else, another origin, a file outside Documents, a path with "..", an address with a control
+// character, is answered "404 Not Found". Starting fails, and is reported, when the port is taken.
 //
 // Any local process can connect, so the proxy is bounded: it holds at most `maxConnections`
 // connections at once (the others wait in the listen backlog), a request head must be whole within
-// `headSeconds` of its connection being taken (or it is answered "408 Request Timeout"), and when the
-// process runs out of descriptors the proxy stops accepting for a while instead of trying again at
-// once, serving the connections it holds meanwhile. Heads are read by the listening thread; each
-// request whose head is whole is answered on a thread of its own.
+// `headSeconds` of its connection being taken (or it is answered "408 Request Timeout"), an answer
+// whose player takes nothing of it for `sendSeconds` is cut off, and when the process runs out of
+// descriptors the proxy stops accepting for a while instead of trying again at once, serving the
+// connections it holds meanwhile. Heads are read by the listening thread; each request whose head is
+// whole is answered on a thread of its own.
 class PlaybackProxy {
 public:
     static constexpr int kDefaultPort = 20140;
@@ -42,8 +43,10 @@ public:
     struct Limits {
         int maxConnections = 32;
         double headSeconds = 10;
-        // Where the head deadline's and the pauses' time comes from; nothing: the real clock. A clock
-        // given here must outlive the proxy.
+        // A player that takes none of an answer's bytes for this long is dropped.
+        double sendSeconds = 10;
+        // Where the deadlines' and the pauses' time comes from; nothing: the real clock. A clock given
+        // here must outlive the proxy.
         const core::Clock* clock = nullptr;
     };
 
@@ -82,6 +85,7 @@ private:
     };
 
     void serve();
+    const core::Clock& clock() const;
     double now() const;
     void accept();
     // Reads what came on a pending connection; false when it is done with (answered or gone).

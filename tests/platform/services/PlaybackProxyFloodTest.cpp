@@ -1,6 +1,9 @@
 // Any local process can connect to the playback proxy. A flood of connections that send their request
-// heads slowly, or never, must not take the process's descriptors from the rest of the application,
-// nor keep the proxy from serving once they are gone.
+// heads slowly, or never, or that ask for a lesson and never read it, must not take the process's
+// descriptors from the rest of the application, nor keep the proxy from serving for long.
+#include "platform/core/FileUtil.h"
+#include "platform/core/MediaContainer.h"
+#include "platform/core/Sandbox.h"
 #include "platform/services/PlaybackProxy.h"
 #include "tests/support/VeltaroTest.h"
 
@@ -85,6 +88,11 @@ public:
     Client& operator=(const Client&) = delete;
 
     bool opened() const { return m_fd >= 0; }
+    // Before connecting: the least room the system allows for what comes in.
+    void receiveLittle() {
+        const int bytes = 1;
+        ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+    }
     int localPort() const {
         sockaddr_in address{};
         socklen_t length = sizeof address;
@@ -160,12 +168,14 @@ const std::string kRequestEnd = "Host: 127.0.0.1\r\n\r\n";
 
 class PlaybackProxyFloodTest : public support::VeltaroTest {
 protected:
-    services::PlaybackProxy& startProxy(int maxConnections) {
+    services::PlaybackProxy& startProxy(int maxConnections, services::PlaybackProxy::Routes routes = {},
+                                        double headSeconds = 10) {
         services::PlaybackProxy::Limits limits;
         limits.maxConnections = maxConnections;
-        limits.headSeconds = 10;
+        limits.headSeconds = headSeconds;
+        limits.sendSeconds = 10;
         limits.clock = &clock();
-        m_proxy = std::make_unique<services::PlaybackProxy>(0, services::PlaybackProxy::Routes{}, limits);
+        m_proxy = std::make_unique<services::PlaybackProxy>(0, std::move(routes), limits);
         EXPECT_TRUE(m_proxy->start());
         return *m_proxy;
     }
@@ -274,6 +284,54 @@ TEST_F(PlaybackProxyFloodTest, OutOfDescriptorsItPausesTakingConnectionsAndServe
     EXPECT_TRUE(eventually([&] { return takenOf(waiting, proxy.listenPort()) == 3; }));
     waiting[0]->send(kRequestEnd);
     EXPECT_EQ(waiting[0]->statusLine(), "HTTP/1.1 404 Not Found");
+}
+
+// A client that asks for a lesson and never reads it leaves its answer's thread waiting for room in
+// the socket. Past the send deadline the proxy drops it, so that clients holding every place it has do
+// not stop playback for good.
+TEST_F(PlaybackProxyFloodTest, ClientsThatNeverReadAreDroppedAtTheSendDeadline) {
+    // A lesson far larger than what the sockets can hold on the way.
+    core::MediaHeader header;
+    header.duration = 600;
+    header.quality = 20;
+    header.length = 4 << 20;
+    header.sealed = true;
+    header.digest = std::string(32, '0');
+    header.videoId = "8F3A1C2B7D6E4F5098A1B2C3D4E5F602";
+    const std::string path = core::Sandbox::documents() + "/lesson.pcm";
+    ASSERT_TRUE(core::writeFileAtomically(
+        path, header.encode().value() + std::string(static_cast<std::size_t>(header.length), 'x')));
+    const int places = 32;
+    // No head deadline comes into it: time is moved on until the deadline of the stalled answers passed.
+    auto& proxy = startProxy(places, {"", core::Sandbox::documents()}, 1e9);
+    const std::string request = "GET " + [&] {
+        const auto address = services::PlaybackProxy::playAddress(proxy.listenPort(), "file://" + path);
+        return address.substr(address.find("/play"));
+    }() + " HTTP/1.1\r\n" + kRequestEnd;
+
+    std::vector<std::unique_ptr<Client>> stalled;
+    for (int i = 0; i < places; ++i) {
+        stalled.push_back(std::make_unique<Client>());
+        stalled.back()->receiveLittle();
+        stalled.back()->connectTo(proxy.listenPort());
+        stalled.back()->send(request);
+    }
+    ASSERT_TRUE(eventually([&] { return takenOf(stalled, proxy.listenPort()) == places; }));
+    Client player(proxy.listenPort());
+    player.send(request);
+    advance(9);
+    EXPECT_FALSE(player.answered()) << "every place is held, and no deadline has passed";
+
+    // The stalled answers are dropped once they have waited the deadline, whenever their wait began.
+    ASSERT_TRUE(eventually([&] {
+        advance(1);
+        return player.answered();
+    }));
+    EXPECT_EQ(player.statusLine(), "HTTP/1.1 200 OK");
+    EXPECT_TRUE(eventually([&] {
+        advance(1);
+        return takenOf(stalled, proxy.listenPort()) == 0;
+    })) << "every stalled client's place given back";
 }
 
 } // namespace

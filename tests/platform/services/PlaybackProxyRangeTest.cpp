@@ -1,6 +1,6 @@
 // The proxy hands on any byte range of a lesson exactly as the same bytes of the whole clear file,
 // whether the range lies in the header, across it or in the payload, from a downloaded file and
-// relayed from the video service alike.
+// relayed from the video service alike; and it opens only the file or media its address names.
 #include "platform/core/FileUtil.h"
 #include "platform/core/MediaContainer.h"
 #include "platform/core/Sandbox.h"
@@ -10,6 +10,11 @@
 #include <httplib.h>
 
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -45,6 +50,26 @@ protected:
         auto reply = client.Get(address.substr(address.find("/play")).c_str(), headers);
         if (!reply) return {0, ""};
         return {reply->status, reply->body};
+    }
+
+    // The status line the proxy answers to a request line's target sent as it is, no byte escaped.
+    std::string rawStatus(const std::string& target) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<uint16_t>(m_proxy->listenPort()));
+        std::string reply;
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+            const std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+            ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+            char buffer[4096];
+            for (ssize_t got;
+                 reply.find("\r\n") == std::string::npos && (got = ::recv(fd, buffer, sizeof buffer, 0)) > 0;)
+                reply.append(buffer, static_cast<std::size_t>(got));
+        }
+        ::close(fd);
+        return reply.substr(0, reply.find("\r\n"));
     }
 
     std::string m_service;
@@ -94,6 +119,46 @@ TEST_F(PlaybackProxyRangeTest, EveryRangeIsTheSameBytesAsTheWholeClearFile) {
         EXPECT_EQ(status, 200);
         EXPECT_TRUE(body == clear);
     }
+}
+
+// A path is checked whole and opened as the system reads it, up to a NUL: an address holding one, or
+// any control character, is refused before it is checked, however it was escaped.
+TEST_F(PlaybackProxyRangeTest, AnAddressWithAControlCharacterIsRefused) {
+    httplib::Client direct("127.0.0.1", server().port());
+    auto stored = direct.Get(media().substr(media().find("/video/")).c_str());
+    ASSERT_TRUE(stored && stored->status == 200);
+    // Lesson bytes in a file that is no lesson of the player's: what a cut path would open.
+    const std::string documents = core::Sandbox::documents();
+    ASSERT_TRUE(core::writeFileAtomically(documents + "/a.plist", stored->body));
+    ASSERT_TRUE(core::writeFileAtomically(documents + "/a.pcm", stored->body));
+    auto target = [&](const std::string& content) {
+        const std::string address = services::PlaybackProxy::playAddress(m_proxy->listenPort(), content);
+        return address.substr(address.find("/play"));
+    };
+    const std::string plist = target("file://" + documents + "/a.plist");
+    const std::string service = target(m_service + "media/" + kVideo);
+
+    const struct {
+        std::string target;
+        const char* status;
+    } cases[] = {
+        {target("file://" + documents + "/a.pcm"), "HTTP/1.1 200 OK"},
+        {plist + "%00.pcm", "HTTP/1.1 404 Not Found"},
+        {plist + "%2500.pcm", "HTTP/1.1 404 Not Found"}, // a NUL once the path is read
+        {plist + "%0a.pcm", "HTTP/1.1 404 Not Found"},
+        {plist + "%0D.pcm", "HTTP/1.1 404 Not Found"},
+        {plist + "%09.pcm", "HTTP/1.1 404 Not Found"},
+        {plist + "%1f.pcm", "HTTP/1.1 404 Not Found"},
+        {plist + "%7f.pcm", "HTTP/1.1 404 Not Found"},
+        {plist + "%257F.pcm", "HTTP/1.1 404 Not Found"},
+        {plist + "\x01.pcm", "HTTP/1.1 404 Not Found"},
+        {plist + std::string(1, '\0') + ".pcm", "HTTP/1.1 404 Not Found"},
+        {service + "%00/" + std::to_string(kQuality) + ".pcm", "HTTP/1.1 404 Not Found"},
+        {service + "/" + std::to_string(kQuality) + ".pcm%0a", "HTTP/1.1 404 Not Found"},
+        {service + "/" + std::to_string(kQuality) + ".pcm", "HTTP/1.1 200 OK"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rawStatus(c.target), c.status) << c.target;
 }
 
 } // namespace
