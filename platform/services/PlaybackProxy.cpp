@@ -15,10 +15,12 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <linux/sockios.h>
 #include <memory>
 #include <netinet/in.h>
 #include <optional>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <tuple>
@@ -49,47 +51,52 @@ void sendStatusNow(int fd, int status, const char* reason) {
 }
 
 // The player's end of a connection whose request is being answered. A write waits while the player
-// reads, but not for ever: once it has taken nothing for `seconds`, the write fails and the answer
-// ends, so that a player that stopped reading gives its place back. The socket blocks with a send
-// time-out, after which the deadline is looked at on the proxy's clock (a manual clock often, as it
-// moves without telling anyone).
+// takes the bytes, but not for ever: once it has taken none for `seconds`, the write fails and the
+// answer ends, so that a player that stopped reading gives its place back. What the player took is
+// what its end acknowledged (the bytes handed to the socket less those still queued in it): the
+// system goes on taking bytes into the socket's own buffer for a while after the player stopped. The
+// socket blocks, a slice of time at most; after each slice in which a piece did not fit whole, the
+// deadline is looked at on the proxy's clock.
 class Outgoing {
 public:
     Outgoing(int fd, const core::Clock& clock, double seconds)
-        : m_fd(fd), m_clock(clock), m_seconds(seconds) {
+        : m_fd(fd), m_clock(clock), m_seconds(seconds), m_tookAt(clock.now()) {
         const int flags = ::fcntl(fd, F_GETFL);
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-        waitAtMost(m_clock.isManual() ? kManualSlice : m_seconds);
+        const double slice = m_clock.isManual() ? kManualSlice : kSlice;
+        const auto micros = std::max<long long>(1000, std::llround(std::min(slice, m_seconds) * 1e6));
+        const timeval limit{static_cast<time_t>(micros / 1000000),
+                            static_cast<suseconds_t>(micros % 1000000)};
+        ::setsockopt(m_fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
     }
 
     bool send(const char* data, std::size_t size) {
-        if (m_dropped) return false;
-        double progressAt = m_clock.now();
-        while (size > 0) {
+        while (size > 0 && !m_dropped) {
             const ssize_t sent = ::send(m_fd, data, size, MSG_NOSIGNAL);
             if (sent > 0) {
                 data += sent;
                 size -= static_cast<std::size_t>(sent);
-                if (size > 0) progressAt = m_clock.now();
+                m_handed += sent;
+                if (size == 0) break;
+            } else if (sent < 0 && errno == EINTR) {
                 continue;
+            } else if (sent == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+                return false;
             }
-            if (sent < 0 && errno == EINTR) continue;
-            if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                const double waited = m_clock.now() - progressAt;
-                if (waited >= m_seconds) {
-                    char text[96];
-                    std::snprintf(text, sizeof text,
-                                  "playback proxy: the player took nothing for %g s; dropped", m_seconds);
-                    core::log(text);
-                    m_dropped = true;
-                    return false;
-                }
-                waitAtMost(m_clock.isManual() ? kManualSlice : m_seconds - waited);
-                continue;
+            // A slice went by without room for the whole piece.
+            const double now = m_clock.now();
+            if (const std::int64_t taken = takenSoFar(); taken > m_taken) {
+                m_taken = taken;
+                m_tookAt = now;
+            } else if (now - m_tookAt >= m_seconds) {
+                char text[96];
+                std::snprintf(text, sizeof text, "playback proxy: the player took nothing for %g s; dropped",
+                              m_seconds);
+                core::log(text);
+                m_dropped = true;
             }
-            return false;
         }
-        return true;
+        return !m_dropped;
     }
 
     bool sendStatus(int status, const char* reason) {
@@ -98,17 +105,23 @@ public:
     }
 
 private:
+    // How long a write blocks before the deadline is looked at: the real clock's, and a manual clock's,
+    // which moves without telling anyone.
+    static constexpr double kSlice = 0.25;
     static constexpr double kManualSlice = 0.02;
 
-    void waitAtMost(double seconds) {
-        const auto micros = std::max<long long>(1000, std::llround(seconds * 1e6));
-        timeval limit{static_cast<time_t>(micros / 1000000), static_cast<suseconds_t>(micros % 1000000)};
-        ::setsockopt(m_fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    std::int64_t takenSoFar() const {
+        int queued = 0;
+        if (::ioctl(m_fd, SIOCOUTQ, &queued) != 0) return m_handed;
+        return m_handed - queued;
     }
 
     int m_fd;
     const core::Clock& m_clock;
     double m_seconds;
+    std::int64_t m_handed = 0; // bytes the socket took from us
+    std::int64_t m_taken = 0;  // of them, what the player's end acknowledged when last looked at
+    double m_tookAt;
     bool m_dropped = false;
 };
 
@@ -284,7 +297,7 @@ Request parseRequest(const std::string& head) {
 }
 
 // How much of a file is read and sent at a time.
-constexpr std::size_t kFileChunk = 256 * 1024;
+constexpr std::size_t kFileChunk = 64 * 1024;
 
 void serveFile(Outgoing& client, const std::string& path, const std::string& range,
                const std::atomic<bool>& stopping) {
