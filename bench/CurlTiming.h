@@ -1,13 +1,14 @@
 #pragma once
 
-// What the benchmarks that set a plain peer beside our own code share: timing one curl process to its
-// exit, running the two sides by turns, and a median with its spread.
+// What the benchmarks that set a plain peer beside our own code share: timing one curl transfer by
+// curl's own clock, running the two sides by turns, and a median with its spread.
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -23,18 +24,31 @@ inline double secondsSince(std::chrono::steady_clock::time_point start) {
     return millisecondsSince(start) / 1000;
 }
 
-// Milliseconds of one `curl -s -f -o FILE URL`, its process start included; -1 when it failed.
-inline double curlMilliseconds(const std::string& url, const std::string& file = "/dev/null") {
-    const auto start = std::chrono::steady_clock::now();
+// Milliseconds of the transfer of one `curl -s -f -o FILE URL`, as curl's own clock gives it (its
+// `time_total`: from the start of the transfer to its end, the process's start and exit left out); -1
+// when it failed.
+inline double curlTransferMilliseconds(const std::string& url, const std::string& file = "/dev/null") {
+    int out[2];
+    if (::pipe(out) != 0) return -1;
     const pid_t child = ::fork();
     if (child == 0) {
-        ::execlp("curl", "curl", "-s", "-f", "-o", file.c_str(), url.c_str(), static_cast<char*>(nullptr));
+        ::dup2(out[1], STDOUT_FILENO);
+        ::close(out[0]);
+        ::close(out[1]);
+        ::execlp("curl", "curl", "-s", "-f", "-o", file.c_str(), "-w", "%{time_total}", url.c_str(),
+                 static_cast<char*>(nullptr));
         ::_exit(127);
     }
+    ::close(out[1]);
+    std::string printed;
+    char buffer[64];
+    for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        printed.append(buffer, static_cast<std::size_t>(got));
+    ::close(out[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return millisecondsSince(start);
+    if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || printed.empty()) return -1;
+    return std::strtod(printed.c_str(), nullptr) * 1000;
 }
 
 // "median unit (min to max)" with as many decimals; "-" for no figures.
