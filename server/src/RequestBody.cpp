@@ -30,6 +30,9 @@ std::optional<std::uint64_t> announcedLength(const std::string& text) {
     return value;
 }
 
+// How much more of the budget a body takes at a time once past its announced length, or in chunks.
+constexpr std::size_t kShareStep = 256 * 1024;
+
 } // namespace
 
 std::optional<int> RequestBody::refusalOfAnnouncedLength(const httplib::Request& request, std::size_t limit) {
@@ -47,14 +50,27 @@ std::optional<int> RequestBody::refusalOfAnnouncedLength(const httplib::Request&
 }
 
 RequestBody::Result RequestBody::read(const httplib::Request& request, const httplib::ContentReader& reader,
-                                      std::size_t limit, httplib::Request& whole) {
+                                      std::size_t limit, BodyBudget::Share& share,
+                                      std::chrono::milliseconds wait, httplib::Request& whole) {
     whole = request;
     Result result;
+    std::optional<std::uint64_t> length;
+    if (!isChunked(request)) length = announcedLength(request.get_header_value("Content-Length"));
+    if (length && !share.growTo(static_cast<std::size_t>(std::min<std::uint64_t>(*length, limit)),
+                                BodyBudget::Clock::now() + wait)) {
+        result.outcome = Outcome::OverBudget;
+        return result;
+    }
     bool tooLarge = false;
+    bool overBudget = false;
     const auto count = [&](std::size_t bytes) {
         result.bytes += bytes;
         tooLarge = tooLarge || result.bytes > limit;
-        return !tooLarge;
+        // A body in chunks grows its share a step at a time, while there is room.
+        overBudget = overBudget ||
+                     (!tooLarge && result.bytes > share.held() &&
+                      !share.growTo(std::min(result.bytes + kShareStep, limit), BodyBudget::Clock::now()));
+        return !tooLarge && !overBudget;
     };
 
     bool read = false;
@@ -79,8 +95,6 @@ RequestBody::Result RequestBody::read(const httplib::Request& request, const htt
     } else {
         // Grown once instead of doubling on the way (a copy of half the limit beside the whole): to the
         // announced length, else to the limit, whose pages the system lends only as bytes fill them.
-        std::optional<std::uint64_t> length;
-        if (!isChunked(request)) length = announcedLength(request.get_header_value("Content-Length"));
         whole.body.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(length.value_or(limit), limit)));
         read = reader([&](const char* data, std::size_t size) {
             if (!count(size)) return false;
@@ -91,6 +105,8 @@ RequestBody::Result RequestBody::read(const httplib::Request& request, const htt
 
     if (tooLarge)
         result.outcome = Outcome::TooLarge;
+    else if (overBudget)
+        result.outcome = Outcome::OverBudget;
     else if (!read)
         result.outcome = Outcome::Broken;
     else if (request.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded"))

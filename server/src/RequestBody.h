@@ -1,7 +1,10 @@
 #pragma once
 
+#include "BodyBudget.h"
+
 #include <httplib.h>
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -12,11 +15,17 @@ namespace server {
 // only a body whose length is announced (and reads all of a refused one before answering), caps none
 // sent in chunks, and refuses a url-encoded form past 8 KB.
 struct RequestBody {
+    // No request of the school's protocol comes near this (an avatar upload is a few dozen KB).
+    static constexpr std::size_t kMaxBytes = 16 * 1024 * 1024;
+    // The bodies held at once, across all requests: four at the cap.
+    static constexpr std::size_t kMaxBytesInFlight = 4 * kMaxBytes;
+
     // What reading a body came to.
     enum class Outcome {
         Whole,
-        TooLarge, // more than the limit arrived: reading stopped there
-        Broken,   // the framing was wrong, or the connection ended or failed before the end
+        TooLarge,   // more than the limit arrived: reading stopped there
+        Broken,     // the framing was wrong, or the connection ended or failed before the end
+        OverBudget, // the bodies of other requests left no room for it in time: reading stopped there
     };
 
     // The status a request is refused with, without reading its body, when the length it announces
@@ -28,12 +37,18 @@ struct RequestBody {
     // kMaxParts), and the fields of a url-encoded form among its parameters, as the library would
     // fill them. Bytes are counted as they arrive, whatever the framing, and reading stops as soon
     // as they pass `limit`, so no more than that is ever held.
+    //
+    // The body's bytes are taken from `share` of the budget of all bodies before they are held: a body
+    // of announced length takes all of it before its first byte is read, waiting up to `wait` for
+    // room; a body in chunks takes its share as it comes and never waits, since bodies each holding
+    // part of theirs and waiting for more could wait on each other until all were refused.
     struct Result {
         Outcome outcome = Outcome::Whole;
         std::size_t bytes = 0; // read before it ended, held in `whole`
     };
     static Result read(const httplib::Request& request, const httplib::ContentReader& reader,
-                       std::size_t limit, httplib::Request& whole);
+                       std::size_t limit, BodyBudget::Share& share, std::chrono::milliseconds wait,
+                       httplib::Request& whole);
 
     static constexpr std::size_t kMaxParts = 1024;
 };

@@ -1,28 +1,23 @@
 #include "RequestDeadlines.h"
 
 #include <arpa/inet.h>
-#include <dirent.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdlib>
 #include <string_view>
 
 namespace server {
 
 struct RequestDeadlines::Watch {
     RequestDeadlines* owner = nullptr;
-    int socket = -1; // a duplicate of the connection's socket, so its number stays ours until forgotten
-    std::uint64_t inode = 0;
+    int socket = -1; // the connection's, closed only once it is no longer watched
     bool armed = false;
     bool refused = false;
     bool closeAfterAnswer = false;
@@ -75,10 +70,10 @@ std::string peerOf(int socket) {
 } // namespace
 
 RequestDeadlines::RequestDeadlines(std::size_t idleWorkers, std::size_t maxWorkers,
-                                   std::chrono::milliseconds limit,
+                                   std::chrono::milliseconds limit, std::function<void(int)> serve,
                                    std::function<void(const std::string&)> refused)
     : m_idleWorkers(std::max<std::size_t>(idleWorkers, 1)), m_maxWorkers(std::max(maxWorkers, m_idleWorkers)),
-      m_limit(limit), m_refused(std::move(refused)) {
+      m_limit(limit), m_serve(std::move(serve)), m_refused(std::move(refused)) {
     m_epoll = ::epoll_create1(EPOLL_CLOEXEC);
     m_wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     epoll_event wake{};
@@ -99,29 +94,31 @@ RequestDeadlines::~RequestDeadlines() {
     ::close(m_wake);
 }
 
-void RequestDeadlines::setPort(int port) {
-    std::lock_guard lock(m_mutex);
-    m_port = port;
-}
-
-void RequestDeadlines::enqueue(std::function<void()> work) {
-    // Called by the library's accepting thread right after it accepted the connection `work` answers.
-    std::shared_ptr<Watch> watch = watchNewConnection();
+void RequestDeadlines::adopt(int socket) {
+    auto watch = std::make_shared<Watch>();
+    watch->owner = this;
+    watch->socket = socket;
     std::vector<std::thread> finished;
     bool wake = false;
     {
         std::lock_guard lock(m_mutex);
+        if (m_closed) {
+            // No worker is left to answer it.
+            ::close(socket);
+            return;
+        }
+        m_watched.push_back(watch);
+        // The connection waits for its request from now on, without a worker until its head came.
+        armLocked(*watch);
         epoll_event event{};
         event.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
         event.data.ptr = watch.get();
-        if (watch && !m_stopping && ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, watch->socket, &event) == 0) {
-            // The connection waits for its request from now on, without a worker until its head came.
-            armLocked(*watch);
+        if (!m_stopping && ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, socket, &event) == 0) {
             wake = watch->deadline < m_watcherWakes;
-            m_heads.push_back({std::move(work), std::move(watch)});
+            m_heads.push_back(std::move(watch));
         } else {
-            if (watch) armLocked(*watch);
-            dispatch({std::move(work), std::move(watch)});
+            if (m_stopping) ::shutdown(socket, SHUT_RDWR);
+            dispatch(std::move(watch));
         }
         finished.swap(m_finished);
     }
@@ -130,8 +127,8 @@ void RequestDeadlines::enqueue(std::function<void()> work) {
         worker.join();
 }
 
-void RequestDeadlines::dispatch(Task task) {
-    m_tasks.push_back(std::move(task));
+void RequestDeadlines::dispatch(std::shared_ptr<Watch> watch) {
+    m_tasks.push_back(std::move(watch));
     if (!m_closed && m_tasks.size() > m_waiting && m_workers.size() < m_maxWorkers) startWorker();
     m_queued.notify_one();
 }
@@ -144,12 +141,12 @@ void RequestDeadlines::startWorker() {
 
 void RequestDeadlines::handOver(const Watch* watch) {
     const auto found = std::find_if(m_heads.begin(), m_heads.end(),
-                                    [watch](const Task& task) { return task.watch.get() == watch; });
+                                    [watch](const auto& waiting) { return waiting.get() == watch; });
     if (found == m_heads.end()) return;
     ::epoll_ctl(m_epoll, EPOLL_CTL_DEL, watch->socket, nullptr);
-    Task task = std::move(*found);
+    auto waiting = std::move(*found);
     m_heads.erase(found);
-    dispatch(std::move(task));
+    dispatch(std::move(waiting));
 }
 
 void RequestDeadlines::shutdown() {
@@ -222,9 +219,13 @@ bool RequestDeadlines::refusedOnThisThread() {
     return t_watch->refused;
 }
 
+bool RequestDeadlines::endingOnThisThread() {
+    return t_watch && (t_watch->closeAfterAnswer || refusedOnThisThread());
+}
+
 void RequestDeadlines::work() {
     for (;;) {
-        Task task;
+        std::shared_ptr<Watch> watch;
         {
             std::unique_lock lock(m_mutex);
             ++m_waiting;
@@ -238,13 +239,13 @@ void RequestDeadlines::work() {
                 m_finished.push_back(std::move(self.mapped()));
                 return;
             }
-            task = std::move(m_tasks.front());
+            watch = std::move(m_tasks.front());
             m_tasks.pop_front();
         }
-        t_watch = task.watch.get();
-        task.work();
+        t_watch = watch.get();
+        m_serve(watch->socket);
         t_watch = nullptr;
-        if (task.watch) forget(task.watch);
+        forget(std::move(watch));
     }
 }
 
@@ -268,10 +269,17 @@ void RequestDeadlines::disarm(Watch& watch) {
     watch.armed = false;
 }
 
-void RequestDeadlines::forget(const std::shared_ptr<Watch>& watch) {
-    std::lock_guard lock(m_mutex);
-    std::erase(m_watched, watch);
-    ::close(watch->socket);
+void RequestDeadlines::forget(std::shared_ptr<Watch> watch) {
+    const int socket = watch->socket;
+    {
+        std::lock_guard lock(m_mutex);
+        std::erase(m_watched, watch);
+    }
+    // Closed once the watcher no longer sees it: the number may then name the next connection. The
+    // connection's end is the last the worker does with it, its descriptor free by the time the
+    // peer sees it.
+    watch.reset();
+    ::close(socket);
 }
 
 void RequestDeadlines::wakeWatcher() {
@@ -340,50 +348,7 @@ void RequestDeadlines::watchConnections() {
             handOver(watch);
     }
     while (!m_heads.empty())
-        handOver(m_heads.back().watch.get());
-}
-
-std::shared_ptr<RequestDeadlines::Watch> RequestDeadlines::watchNewConnection() {
-    std::lock_guard lock(m_mutex);
-    if (m_port <= 0) return nullptr;
-    std::unordered_set<std::uint64_t> watchedInodes;
-    for (const auto& watch : m_watched)
-        watchedInodes.insert(watch->inode);
-    // Bounded: a test process opens and closes many client sockets of its own.
-    if (m_otherSockets.size() > 4096) m_otherSockets.clear();
-
-    DIR* folder = ::opendir("/proc/self/fd");
-    if (!folder) return nullptr;
-    std::shared_ptr<Watch> found;
-    while (dirent* entry = ::readdir(folder)) {
-        const int fd = std::atoi(entry->d_name);
-        if (entry->d_name[0] == '.' || fd == ::dirfd(folder)) continue;
-        struct stat info {};
-        if (::fstat(fd, &info) != 0 || !S_ISSOCK(info.st_mode)) continue;
-        const auto inode = static_cast<std::uint64_t>(info.st_ino);
-        if (watchedInodes.contains(inode) || m_otherSockets.contains(inode)) continue;
-        sockaddr_storage local{};
-        socklen_t length = sizeof local;
-        sockaddr_storage peer{};
-        socklen_t peerLength = sizeof peer;
-        // An accepted connection is bound to the server's port and has a peer; the listening socket has
-        // none, and the process's own client sockets are bound to other ports.
-        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0 || portOf(local) != m_port ||
-            ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0) {
-            m_otherSockets.insert(inode);
-            continue;
-        }
-        if (found) continue; // only the connection just accepted is new; keep the first one seen
-        const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-        if (copy < 0) continue;
-        found = std::make_shared<Watch>();
-        found->owner = this;
-        found->socket = copy;
-        found->inode = inode;
-        m_watched.push_back(found);
-    }
-    ::closedir(folder);
-    return found;
+        handOver(m_heads.back().get());
 }
 
 } // namespace server

@@ -1,10 +1,7 @@
 #pragma once
 
-#include <httplib.h>
-
 #include <chrono>
 #include <condition_variable>
-#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -12,39 +9,38 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace server {
 
 // The HTTP library gives up on a connection only when no byte comes for a while, so a client sending
-// one byte now and then would hold a worker for as long as it liked. This task queue runs the
-// library's connections on workers of its own and gives every request a deadline: from the moment its
+// one byte now and then would hold a worker for as long as it liked. This pool answers the server's
+// connections on workers of its own and gives every request a deadline: from the moment its
 // connection waits for it until it is whole (its handler starts). A connection past its deadline is
-// answered 408 and closed. The library hands the queue a connection without naming its socket; the
-// socket is found as the one the library has just accepted on the server's port.
+// answered 408 and closed. Connections come in by their sockets (see HttpServer).
 //
 // A new connection goes to a worker only once the head of its first request is there (or the
 // connection ended): until then one thread watches them all, so clients that connect and trickle
 // take no worker. A worker answers one connection at a time, and a client slow with a body or a later
-// request holds its worker until the deadline, so the queue starts a worker whenever a connection
+// request holds its worker until the deadline, so the pool starts a worker whenever a connection
 // finds none idle, up to `maxWorkers`. Workers idle for a while end, down to `idleWorkers`.
-class RequestDeadlines final : public httplib::TaskQueue {
+class RequestDeadlines final {
 public:
-    // refused: told the peer ("127.0.0.1:5012") of every connection closed for its deadline, on the
-    // queue's own thread.
+    // serve: answers the requests of one connection, on a worker, until the connection is to end; the
+    // pool closes its socket afterwards. refused: told the peer ("127.0.0.1:5012") of every connection
+    // closed for its deadline, on the pool's own thread.
     RequestDeadlines(std::size_t idleWorkers, std::size_t maxWorkers, std::chrono::milliseconds limit,
+                     std::function<void(int socket)> serve,
                      std::function<void(const std::string& peer)> refused);
-    ~RequestDeadlines() override;
+    ~RequestDeadlines();
     RequestDeadlines(const RequestDeadlines&) = delete;
     RequestDeadlines& operator=(const RequestDeadlines&) = delete;
 
-    // The port the server listens on: the connections it accepts are the sockets bound to it.
-    void setPort(int port);
-
-    void enqueue(std::function<void()> work) override;
+    // Takes a connection just accepted, and its socket: the pool closes it once it is served. Takes
+    // no descriptor of its own, so that a connection accepted with the last one is watched as any.
+    void adopt(int socket);
     // Closes every connection still open (slow ones would otherwise hold the stop up) and joins.
-    void shutdown() override;
+    void shutdown();
 
     // Called on the thread answering a connection: its request is whole; its answer went out and the
     // next request of the connection is awaited.
@@ -55,19 +51,17 @@ public:
     static void closeAfterAnswer();
     // Whether the connection answered on this thread was already refused for its deadline.
     static bool refusedOnThisThread();
+    // Whether it is to carry no further request: refused for its deadline, or to end after its answer.
+    // Bytes already read from it then are no request.
+    static bool endingOnThisThread();
 
     struct Watch;
 
 private:
     using Clock = std::chrono::steady_clock;
 
-    struct Task {
-        std::function<void()> work;
-        std::shared_ptr<Watch> watch; // none when the socket could not be found
-    };
-
     // With m_mutex held.
-    void dispatch(Task task);
+    void dispatch(std::shared_ptr<Watch> watch);
     void startWorker();
     void handOver(const Watch* watch);
     void armLocked(Watch& watch);
@@ -76,25 +70,23 @@ private:
     void work();
     void watchConnections();
     void wakeWatcher();
-    std::shared_ptr<Watch> watchNewConnection();
     void arm(Watch& watch);
     void disarm(Watch& watch);
-    void forget(const std::shared_ptr<Watch>& watch);
+    void forget(std::shared_ptr<Watch> watch);
 
     const std::size_t m_idleWorkers;
     const std::size_t m_maxWorkers;
     const std::chrono::milliseconds m_limit;
+    const std::function<void(int)> m_serve;
     const std::function<void(const std::string&)> m_refused;
 
     std::mutex m_mutex;
     std::condition_variable m_queued;
-    std::deque<Task> m_tasks;
-    std::vector<Task> m_heads; // connections waiting for the head of their first request
-    std::vector<std::shared_ptr<Watch>> m_watched;
-    std::unordered_set<std::uint64_t> m_otherSockets; // inodes of sockets that are not connections of ours
-    int m_port = 0;
-    bool m_stopping = false; // the watcher ends, handing its connections to workers
-    bool m_closed = false;   // then workers end once no connection is left to them
+    std::deque<std::shared_ptr<Watch>> m_tasks;    // connections waiting for a worker
+    std::vector<std::shared_ptr<Watch>> m_heads;   // connections waiting for the head of their first request
+    std::vector<std::shared_ptr<Watch>> m_watched; // every connection not yet closed
+    bool m_stopping = false;                       // the watcher ends, handing its connections to workers
+    bool m_closed = false;                         // then workers end once no connection is left to them
 
     // The watcher waits on the connections waiting for their heads (edge-triggered: it looks again
     // only when more bytes came) and on m_wake, until the next deadline: m_watcherWakes, the

@@ -2,10 +2,10 @@
 
 #include "Database.h"
 #include "FaultInjector.h"
+#include "HttpServer.h"
 #include "MethodRegistry.h"
 #include "methods/NewsFeed.h"
 #include "RequestBody.h"
-#include "RequestDeadlines.h"
 #include "RequestLog.h"
 #include "SmsOutbox.h"
 #include "VideoService.h"
@@ -39,10 +39,12 @@ constexpr std::size_t kIdleWorkers = 8;
 constexpr std::size_t kMaxWorkers = 512;
 // Connections waiting to be accepted; the library's own backlog (5) is built into it.
 constexpr int kBacklog = 512;
-// No request of the school's protocol comes near this (an avatar upload is a few dozen KB); a larger
-// announced length is refused at once instead of being read, and a body sent in chunks is refused as
-// soon as it passes it.
-constexpr std::size_t kMaxRequestBytes = 16 * 1024 * 1024;
+// A larger announced length is refused at once instead of being read, and a body sent in chunks is
+// refused as soon as it passes it.
+constexpr std::size_t kMaxRequestBytes = RequestBody::kMaxBytes;
+// How long a body of announced length waits for room among the bodies held at once before it is
+// refused (503): well within a request's deadline.
+constexpr auto kBodyBudgetWait = std::chrono::seconds(2);
 // After a body this large, the memory it took is handed back to the system: the allocator would keep
 // it for the worker's next request, one such body per worker.
 constexpr std::size_t kTrimAfterBytes = 1024 * 1024;
@@ -130,11 +132,12 @@ struct SchoolServer::State {
     FaultInjector faults;
     SmsOutbox sms;
     VideoService video;
+    BodyBudget bodies{RequestBody::kMaxBytesInFlight};
     std::string merchantKey; // guarded by dbMutex
     std::atomic<double> now{-1};
     std::function<double()> clock;
 
-    std::unique_ptr<httplib::Server> http;
+    std::unique_ptr<HttpServer> http;
     std::thread thread;
     int port = 0;
 };
@@ -180,7 +183,18 @@ void SchoolServer::seed() {
 bool SchoolServer::start() {
     if (!m_state->db) return false;
     if (m_state->http) return true;
-    m_state->http = std::make_unique<httplib::Server>();
+    // A request must be whole in time however its bytes trickle in: the library alone only limits the
+    // silence between two of them.
+    const auto requestDeadline =
+        std::chrono::milliseconds(static_cast<long>(m_state->options.requestDeadlineSeconds * 1000));
+    m_state->http = std::make_unique<HttpServer>(
+        kIdleWorkers, kMaxWorkers, requestDeadline, [this, requestDeadline](const std::string& peer) {
+            LoggedRequest entry;
+            entry.refusal = "refused with status 408: the request of " + peer + " was not whole within " +
+                            std::to_string(requestDeadline.count()) + " ms";
+            std::fprintf(stderr, "veltaro-server: %s\n", entry.refusal.c_str());
+            m_state->log.add(std::move(entry));
+        });
     m_state->http->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         handle(request, response);
     });
@@ -207,23 +221,6 @@ bool SchoolServer::start() {
     m_state->http->set_keep_alive_timeout(1);
     // A client keeps its connection as long as it likes, as the school's servers let it.
     m_state->http->set_keep_alive_max_count(1000000);
-    // A request must be whole in time however its bytes trickle in: the library alone only limits the
-    // silence between two of them.
-    const auto requestDeadline =
-        std::chrono::milliseconds(static_cast<long>(m_state->options.requestDeadlineSeconds * 1000));
-    m_state->http->new_task_queue = [this, requestDeadline] {
-        auto* queue = new RequestDeadlines(
-            kIdleWorkers, kMaxWorkers, requestDeadline, [this, requestDeadline](const std::string& peer) {
-                LoggedRequest entry;
-                entry.refusal = "refused with status 408: the request of " + peer + " was not whole within " +
-                                std::to_string(requestDeadline.count()) + " ms";
-                std::fprintf(stderr, "veltaro-server: %s\n", entry.refusal.c_str());
-                m_state->log.add(std::move(entry));
-            });
-        // Called while listening begins, once the port is known.
-        queue->setPort(m_state->port);
-        return queue;
-    };
     m_state->http->set_payload_max_length(kMaxRequestBytes);
     m_state->http->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
         // The answer went out: the connection's next request has a deadline of its own.
@@ -238,6 +235,11 @@ bool SchoolServer::start() {
         std::fprintf(stderr, "veltaro-server: %s: %s\n", entry.refusal.c_str(),
                      entry.path.substr(0, 200).c_str());
         m_state->log.add(std::move(entry));
+    });
+    // The video service answers ranges of its media against the file's size; the library would apply
+    // them to any answer of known length without looking at its size.
+    m_state->http->setRequestSetup([](httplib::Request& request) {
+        if (VideoService::handles(methodPath(request))) request.ranges.clear();
     });
     // Small replies go out at once instead of waiting for the client's delayed acknowledgement.
     m_state->http->set_tcp_nodelay(true);
@@ -459,8 +461,10 @@ void SchoolServer::receive(const httplib::Request& request, httplib::Response& r
                            const httplib::ContentReader& reader) {
     std::size_t received = 0;
     {
+        // Given back once the body and what was made of it are gone.
+        BodyBudget::Share share(m_state->bodies);
         httplib::Request whole;
-        const auto body = RequestBody::read(request, reader, kMaxRequestBytes, whole);
+        const auto body = RequestBody::read(request, reader, kMaxRequestBytes, share, kBodyBudgetWait, whole);
         received = body.bytes;
         if (RequestDeadlines::refusedOnThisThread()) {
             // Answered 408 already, and logged.
@@ -471,6 +475,11 @@ void SchoolServer::receive(const httplib::Request& request, httplib::Response& r
                             ? " bytes or " + std::to_string(RequestBody::kMaxParts) + " parts"
                             : "") +
                        (request.get_header_value("Transfer-Encoding").empty() ? "" : ", sent in chunks"));
+        } else if (body.outcome == RequestBody::Outcome::OverBudget) {
+            refuse(request, response, 503,
+                   "no room for its body among those of other requests (" +
+                       std::to_string(RequestBody::kMaxBytesInFlight) + " bytes at once) after " +
+                       std::to_string(body.bytes) + " bytes");
         } else if (body.outcome == RequestBody::Outcome::Broken) {
             refuse(request, response, 400,
                    "a body cut short or malformed after " + std::to_string(body.bytes) + " bytes");
@@ -496,7 +505,10 @@ void SchoolServer::refuse(const httplib::Request& request, httplib::Response& re
                  entry.path.substr(0, 200).c_str());
     m_state->log.add(std::move(entry));
     response.status = status;
-    response.set_content(status == 413 ? "请求过大" : "请求错误", kTextPlain);
+    response.set_content(status == 413   ? "请求过大"
+                         : status == 503 ? "服务器繁忙，请稍后再试"
+                                         : "请求错误",
+                         kTextPlain);
     // What is left of the body is never read: the connection cannot carry another request.
     response.set_header("Connection", "close");
     RequestDeadlines::closeAfterAnswer();
@@ -534,21 +546,8 @@ void SchoolServer::handle(const httplib::Request& request, httplib::Response& re
         m_state->log.add(std::move(entry));
         // The video service meets the faults that stand in for its answer, as the methods do.
         const auto fault = m_state->faults.take(path);
-        if (fault && playFault(*fault, m_state->faults, response)) {
-            // Sent with a length, the answer would be cut to a range asked (or the range refused) by the
-            // HTTP library as if it were the file; sent in chunks, it arrives as the fault made it.
-            if (request.has_header("Range") && !response.content_provider_) {
-                const std::string type = response.get_header_value("Content-Type");
-                response.headers.erase("Content-Type");
-                response.set_chunked_content_provider(
-                    type, [body = std::move(response.body)](std::size_t, httplib::DataSink& sink) {
-                        if (!body.empty()) sink.write(body.data(), body.size());
-                        sink.done();
-                        return true;
-                    });
-            }
-            return;
-        }
+        // Its answers take no range from the library (see start()): a fault's arrives as the fault made it.
+        if (fault && playFault(*fault, m_state->faults, response)) return;
         {
             std::lock_guard lock(m_state->dbMutex);
             m_state->video.answer(path, request, response, *m_state->db, siteUrl);

@@ -6,9 +6,12 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <regex>
+#include <string_view>
 #include <thread>
 
 namespace server {
@@ -51,21 +54,58 @@ std::optional<Video> findVideo(Database& db, const std::string& videoId) {
     return video;
 }
 
-// An error answer. Its text is sent whole even when the request asked for a byte range: sent with a
-// length, the HTTP library would cut it to the range asked (or refuse the range) as if it were the file.
+// An error answer, sent whole whatever range was asked (the HTTP library applies no range to the
+// service's answers: see answer()).
 void answerError(httplib::Response& response, int status, const std::string& text) {
     response.status = status;
-    response.set_chunked_content_provider(kTextPlain, [text](std::size_t, httplib::DataSink& sink) {
-        sink.write(text.data(), text.size());
-        sink.done();
-        return true;
-    });
+    response.set_content(text, kTextPlain);
 }
 
 std::optional<long long> parseCount(const std::string& text) {
     if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos)
         return std::nullopt;
     return std::stoll(text);
+}
+
+// What a Range header asks of a file of `size` bytes.
+struct AskedRange {
+    enum class Kind {
+        Whole,         // no range the service answers by part: the whole file
+        Part,          // the bytes from `first` to `last`, both within the file
+        Unsatisfiable, // nothing of the file: a start at or past its end, or an empty suffix
+    };
+    Kind kind = Kind::Whole;
+    long long first = 0;
+    long long last = 0;
+};
+
+// The HTTP library refused a malformed header already: here it is "bytes=" and one or more "A-B", "A-"
+// or "-N". An end past the file is cut to it and a suffix longer than the file is all of it. A list
+// of ranges is answered with the whole file, as HTTP lets a server do.
+AskedRange askedRange(const std::string& header, long long size) {
+    constexpr std::string_view kUnit = "bytes=";
+    if (header.rfind(kUnit, 0) != 0 || header.find(',') != std::string::npos) return {};
+    const std::string_view spec = std::string_view(header).substr(kUnit.size());
+    const auto dash = spec.find('-');
+    if (dash == std::string_view::npos) return {};
+    // A number of more digits than any file's size reads as past every file.
+    const auto number = [](std::string_view digits) -> std::optional<long long> {
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+            return std::nullopt;
+        if (digits.size() > 18) return std::numeric_limits<long long>::max();
+        return std::stoll(std::string(digits));
+    };
+    const auto first = number(spec.substr(0, dash));
+    const auto last = number(spec.substr(dash + 1));
+    using Kind = AskedRange::Kind;
+    if (!first) {
+        if (!last) return {};
+        if (*last == 0 || size == 0) return {Kind::Unsatisfiable};
+        return {Kind::Part, std::max(0LL, size - *last), size - 1};
+    }
+    if (*first >= size) return {Kind::Unsatisfiable};
+    if (last && *last < *first) return {};
+    return {Kind::Part, *first, last ? std::min(*last, size - 1) : size - 1};
 }
 
 } // namespace
@@ -151,7 +191,7 @@ void VideoService::answer(const std::string& path, const httplib::Request& reque
         return;
     }
     if (!match.empty()) {
-        answerMedia(videoId, std::stoi(match[2]), response, db, request.has_header("Range"));
+        answerMedia(videoId, std::stoi(match[2]), response, db, request.get_header_value("Range"));
         return;
     }
     answerError(response, 404, "404 没有找到该视频");
@@ -185,7 +225,7 @@ void VideoService::answerDownload(const httplib::Request& request, httplib::Resp
     const bool hasDefault = std::find(video->qualities.begin(), video->qualities.end(),
                                       video->defaultQuality) != video->qualities.end();
     answerMedia(videoId, hasDefault ? video->defaultQuality : video->qualities.front(), response, db,
-                request.has_header("Range"));
+                request.get_header_value("Range"));
 }
 
 void VideoService::answerPlayInfo(const httplib::Request& request, httplib::Response& response, Database& db,
@@ -221,7 +261,7 @@ void VideoService::answerPlayInfo(const httplib::Request& request, httplib::Resp
 }
 
 void VideoService::answerMedia(const std::string& videoId, int quality, httplib::Response& response,
-                               Database& db, bool hasRange) {
+                               Database& db, const std::string& range) {
     const auto video = findVideo(db, videoId);
     if (!video ||
         std::find(video->qualities.begin(), video->qualities.end(), quality) == video->qualities.end()) {
@@ -285,7 +325,7 @@ void VideoService::answerMedia(const std::string& videoId, int quality, httplib:
         return true;
     };
 
-    if (knobs.ignoreRange && hasRange) {
+    if (knobs.ignoreRange && !range.empty()) {
         // The whole file whatever was asked, without a length the client could take for a range.
         response.status = 200;
         auto offset = std::make_shared<std::size_t>(0);
@@ -303,7 +343,26 @@ void VideoService::answerMedia(const std::string& videoId, int quality, httplib:
         return;
     }
     response.set_header("Accept-Ranges", "bytes");
-    response.set_content_provider(total, "application/octet-stream", write);
+    const AskedRange asked = askedRange(range, static_cast<long long>(total));
+    if (asked.kind == AskedRange::Kind::Unsatisfiable) {
+        // No body: the size is in the header, for a client resuming a file it already has whole.
+        response.status = 416;
+        response.set_header("Content-Range", "bytes */" + std::to_string(total));
+        return;
+    }
+    if (asked.kind == AskedRange::Kind::Whole) {
+        response.set_content_provider(total, "application/octet-stream", write);
+        return;
+    }
+    response.status = 206;
+    response.set_header("Content-Range", "bytes " + std::to_string(asked.first) + "-" +
+                                             std::to_string(asked.last) + "/" + std::to_string(total));
+    const auto first = static_cast<std::size_t>(asked.first);
+    response.set_content_provider(
+        static_cast<std::size_t>(asked.last - asked.first + 1), "application/octet-stream",
+        [write, first](std::size_t offset, std::size_t limit, httplib::DataSink& sink) {
+            return write(first + offset, limit, sink);
+        });
 }
 
 } // namespace server

@@ -44,7 +44,9 @@ public:
     void clearKnobs();
 
     // Answers a request under `path` ("video/..."); `db` is used only within the call. siteUrl is the
-    // address the client reached the server at, for the media addresses.
+    // address the client reached the server at, for the media addresses. The service answers a byte
+    // range of media itself, against the file's size: the HTTP library is to apply none of the
+    // request's ranges (it would send bytes past the file's end as if they were there).
     void answer(const std::string& path, const httplib::Request& request, httplib::Response& response,
                 Database& db, const std::string& siteUrl);
 
@@ -59,8 +61,9 @@ private:
     static std::optional<std::pair<int, const char*>> checkSignature(const httplib::Request& request,
                                                                      Database& db);
     void answerDownload(const httplib::Request& request, httplib::Response& response, Database& db);
+    // range: the request's Range header, empty when it had none.
     void answerMedia(const std::string& videoId, int quality, httplib::Response& response, Database& db,
-                     bool hasRange);
+                     const std::string& range);
     std::string digest(const std::string& videoId, int quality, long long length);
 
     mutable std::mutex m_mutex;

@@ -2,8 +2,13 @@
 // the others, refuses at once what it will never read, logs every refusal and stays bounded in memory.
 #include "tests/server/ServerTestFixture.h"
 
+#include "server/src/RequestBody.h"
+
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -20,8 +25,10 @@ namespace {
 // A plain TCP connection to the server, to send what no HTTP client library would.
 class RawConnection {
 public:
-    explicit RawConnection(int port) {
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    explicit RawConnection(int port) : RawConnection() { connectTo(port); }
+    // Its socket made, not connected yet.
+    RawConnection() { m_fd = ::socket(AF_INET, SOCK_STREAM, 0); }
+    void connectTo(int port) {
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<uint16_t>(port));
@@ -65,12 +72,69 @@ public:
             got += c;
         return got;
     }
+    // The status line of a whole answer, read to the end of its body (by its length), so that the
+    // connection can carry the next request; "" when none came.
+    std::string wholeAnswer() {
+        const std::string status = statusLine();
+        std::size_t length = 0;
+        for (std::string line = statusLine(); line.size() > 1; line = statusLine())
+            if (line.rfind("Content-Length:", 0) == 0) length = std::stoul(line.substr(15));
+        std::string body(length, '\0');
+        for (std::size_t got = 0; got < length;) {
+            const auto read = ::recv(m_fd, body.data() + got, length - got, 0);
+            if (read <= 0) return "";
+            got += static_cast<std::size_t>(read);
+        }
+        return status;
+    }
+    // Whether an answer (or the end of the connection) is there within `milliseconds`.
+    bool answered(int milliseconds) {
+        pollfd in{m_fd, POLLIN, 0};
+        return m_fd >= 0 && ::poll(&in, 1, milliseconds) > 0;
+    }
+    // With a small buffer, a send returns only once the server read most of what it sent.
+    void setSendBuffer(int bytes) {
+        if (m_fd >= 0) ::setsockopt(m_fd, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
+    }
 
 private:
     int m_fd = -1;
 };
 
 constexpr const char* kSwitchPath = "AppActionName.asmx/GetPublicLogin";
+
+// Lowers the process's limit of descriptors and takes all it leaves but `room`, until released.
+class DescriptorsTaken {
+public:
+    explicit DescriptorsTaken(int room) {
+        ::getrlimit(RLIMIT_NOFILE, &m_saved);
+        const int lowest = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        ::close(lowest);
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = static_cast<rlim_t>(lowest + 64);
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+        for (int fd = 0; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+            m_taken.push_back(fd);
+        for (int i = 0; i < room && !m_taken.empty(); ++i) {
+            ::close(m_taken.back());
+            m_taken.pop_back();
+        }
+    }
+    ~DescriptorsTaken() {
+        restoreLimit();
+        for (const int fd : m_taken)
+            ::close(fd);
+    }
+    DescriptorsTaken(const DescriptorsTaken&) = delete;
+    DescriptorsTaken& operator=(const DescriptorsTaken&) = delete;
+
+    // New descriptors can be had again, numbered past those still taken.
+    void restoreLimit() { ::setrlimit(RLIMIT_NOFILE, &m_saved); }
+
+private:
+    rlimit m_saved{};
+    std::vector<int> m_taken;
+};
 
 TEST_F(ServerTest, SlowClientsHoldingConnectionsDoNotStallOthers) {
     // Far more than the workers kept at rest, each sending part of a request and then nothing, and a
@@ -130,6 +194,88 @@ TEST_F(ServerTest, ARequestTricklingInPastItsDeadlineIsRefusedWhileOthersAreAnsw
     for (const auto& entry : school().requestLog())
         logged = logged || entry.refusal.find("408") != std::string::npos;
     EXPECT_TRUE(logged);
+}
+
+TEST_F(ServerTest, OutOfDescriptorsEveryConnectionKeepsItsOwnDeadline) {
+    server::SchoolServer::Options options;
+    options.requestDeadlineSeconds = 1;
+    startServer(options);
+    const std::string request = "POST /" + std::string(kSwitchPath) + " HTTP/1.1\r\nHost: x\r\n";
+    const std::string whole = request + "Content-Length: 0\r\n\r\n";
+    {
+        // The sanitizers open a pipe to check a type the first time they meet it: the server's road is
+        // walked to the connection's end before descriptors run out.
+        RawConnection before(school().port());
+        ASSERT_TRUE(before.send(whole));
+        ASSERT_NE(before.wholeAnswer().find("200"), std::string::npos);
+        ASSERT_TRUE(before.send(request + "Content-Length: 0\r\nConnection: close\r\n\r\n"));
+        ASSERT_NE(before.wholeAnswer().find("200"), std::string::npos);
+        ASSERT_EQ(before.statusLine(), "") << "closed by the server";
+    }
+    // While descriptors are out the test only sends and reads: what it saw is looked at afterwards.
+    RawConnection slow; // its socket made while descriptors are there
+    DescriptorsTaken taken(2);
+    // A keep-alive client takes one descriptor and the server accepts it with the last.
+    RawConnection keptAlive(school().port());
+    const bool firstSent = keptAlive.send(whole);
+    const std::string first = keptAlive.wholeAnswer();
+    const int none = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int noneWhy = errno;
+    // Another client connects, which the server cannot accept yet, and never finishes its request.
+    slow.connectTo(school().port());
+    const bool slowSent = slow.send(request);
+    const bool secondSent = keptAlive.send(whole);
+    const std::string second = keptAlive.wholeAnswer();
+    taken.restoreLimit();
+    ASSERT_TRUE(firstSent);
+    ASSERT_NE(first.find("200"), std::string::npos) << first;
+    ASSERT_LT(none, 0);
+    ASSERT_EQ(noneWhy, EMFILE);
+    ASSERT_TRUE(slowSent);
+    ASSERT_TRUE(secondSent);
+    ASSERT_NE(second.find("200"), std::string::npos) << "answered while accepting fails: " << second;
+
+    // The slow client is accepted with a descriptor numbered past the keep-alive one. Its deadline is
+    // its own: it alone is refused, while the keep-alive client goes on asking within its keep-alive time.
+    int asked = 0;
+    while (!slow.answered(200) && asked < 100) {
+        ASSERT_TRUE(keptAlive.send(whole));
+        ASSERT_NE(keptAlive.wholeAnswer().find("200"), std::string::npos) << "request " << asked;
+        ++asked;
+    }
+    EXPECT_NE(slow.statusLine().find("408"), std::string::npos);
+    ASSERT_TRUE(keptAlive.send(whole));
+    EXPECT_NE(keptAlive.wholeAnswer().find("200"), std::string::npos);
+}
+
+TEST_F(ServerTest, BodiesPastTheBudgetOfAllWaitForRoomOrAreRefused) {
+    // Bodies at the cap, each announced whole and partly sent, fill the budget of bodies held at once.
+    const std::size_t cap = server::RequestBody::kMaxBytes;
+    ASSERT_EQ(server::RequestBody::kMaxBytesInFlight % cap, 0u);
+    const std::string head = "POST /" + std::string(kSwitchPath) +
+                             " HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                             "Content-Length: ";
+    const std::string part(cap / 32, 'a');
+    std::vector<std::unique_ptr<RawConnection>> large;
+    for (std::size_t i = 0; i < server::RequestBody::kMaxBytesInFlight / cap; ++i) {
+        large.push_back(std::make_unique<RawConnection>(school().port()));
+        large.back()->setSendBuffer(16 * 1024);
+        // Sent only once the server reads it, which it does once it holds room for the whole body.
+        ASSERT_TRUE(large.back()->sendAll(head + std::to_string(cap) + "\r\n\r\na=" + part));
+    }
+    // Even a small body waits for room, and none comes in time.
+    RawConnection small(school().port());
+    ASSERT_TRUE(small.send(head + "3\r\n\r\na=1"));
+    EXPECT_EQ(small.statusLine().substr(0, 12), "HTTP/1.1 503");
+    const auto log = school().requestLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log.back().refusal.find("503"), std::string::npos) << log.back().refusal;
+
+    // One of the large bodies is given up: its room is given back, and the next body has it.
+    large.pop_back();
+    const auto reply = post(kSwitchPath, {{"a", "1"}});
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
 }
 
 TEST_F(ServerTest, RefusalsAreAnsweredAtOnceAndLogged) {

@@ -111,6 +111,52 @@ TEST_F(VideoServiceTest, MediaIsSealedWholeAndByRange) {
     EXPECT_EQ(ignored->body, whole->body);
 }
 
+TEST_F(VideoServiceTest, RangesEndAtTheFileAndOnesPastItAreRefused) {
+    const std::string path = "video/media/" + std::string(kVideo) + "/10.pcm";
+    const auto whole = media(path);
+    ASSERT_TRUE(whole);
+    const std::string& file = whole->body;
+    const std::size_t size = file.size();
+    const auto text = [](std::size_t number) { return std::to_string(number); };
+    struct Case {
+        std::string range;
+        std::size_t first, last; // of a 206 answer
+        bool refused = false;    // 416
+    };
+    const Case cases[] = {
+        {"bytes=0-" + text(size + 100), 0, size - 1},
+        {"bytes=" + text(size - 10) + "-" + text(size), size - 10, size - 1},
+        {"bytes=" + text(size - 1) + "-", size - 1, size - 1},
+        {"bytes=-100", size - 100, size - 1},
+        {"bytes=-" + text(size + 50), 0, size - 1},
+        {"bytes=" + text(size) + "-", 0, 0, true},
+        {"bytes=" + text(size) + "-" + text(size + 10), 0, 0, true},
+        {"bytes=" + text(size + 1) + "-", 0, 0, true},
+        {"bytes=999999999999999999-", 0, 0, true},
+        {"bytes=-0", 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.range);
+        const auto answer = media(path, c.range);
+        ASSERT_TRUE(answer);
+        if (c.refused) {
+            EXPECT_EQ(answer->status, 416);
+            EXPECT_EQ(answer->get_header_value("Content-Range"), "bytes */" + text(size));
+            EXPECT_EQ(answer->body, "");
+            continue;
+        }
+        EXPECT_EQ(answer->status, 206);
+        EXPECT_EQ(answer->get_header_value("Content-Range"),
+                  "bytes " + text(c.first) + "-" + text(c.last) + "/" + text(size));
+        EXPECT_TRUE(answer->body == file.substr(c.first, c.last - c.first + 1)) << answer->body.size();
+    }
+    // The download form answers its file alike.
+    const auto resumed = download(
+        kVideo, "bytes=" + text(media("video/media/" + std::string(kVideo) + "/20.pcm")->body.size()) + "-");
+    ASSERT_TRUE(resumed);
+    EXPECT_EQ(resumed->status, 416);
+}
+
 TEST_F(VideoServiceTest, KnobsDropAndRefuseUntilUp) {
     const std::string path = "video/media/" + std::string(kVideo) + "/10.pcm";
     ASSERT_TRUE(school().setVideoKnob(kVideo, "drop=5000"));
