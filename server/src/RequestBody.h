@@ -17,8 +17,9 @@ namespace server {
 struct RequestBody {
     // No request of the school's protocol comes near this (an avatar upload is a few dozen KB).
     static constexpr std::size_t kMaxBytes = 16 * 1024 * 1024;
-    // The bodies held at once, across all requests: four at the cap.
-    static constexpr std::size_t kMaxBytesInFlight = 4 * kMaxBytes;
+    // The bodies held at once, across all requests: three at the cap. What a body is made into while
+    // it is answered (its form, the request log's copy) takes a few times its size beside it.
+    static constexpr std::size_t kMaxBytesInFlight = 3 * kMaxBytes;
 
     // What reading a body came to.
     enum class Outcome {

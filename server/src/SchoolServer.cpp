@@ -76,10 +76,11 @@ std::string methodPath(const httplib::Request& request) {
     return !request.path.empty() && request.path[0] == '/' ? request.path.substr(1) : request.path;
 }
 
-std::optional<std::string> formField(const FormFields& form, const std::string& name) {
+// The value of the first field so named, or null; not a copy, since a value may be megabytes long.
+const std::string* formField(const FormFields& form, const std::string& name) {
     for (const auto& [key, value] : form)
-        if (key == name) return value;
-    return std::nullopt;
+        if (key == name) return &value;
+    return nullptr;
 }
 
 // Plays the fault of a request that replaces or holds its answer: a delay waits (false: the answer follows);
