@@ -1,13 +1,14 @@
 // The stand-in server under clients that abuse it, run as its own process so that its memory is its
-// own: the resident memory after many large bodies it refused; the peak while a body of 100 MB comes
-// in chunks; and an honest request answered beside a crowd of slow clients, by turns with the same
-// request to a second, quiet server (the plain peer).
+// own: the peak and resident memory while many large bodies come at once, beside the peak of one such
+// body alone; the peak while a body of 100 MB comes in chunks; and an honest request answered beside
+// a crowd of slow clients, by turns with the same request to a second, quiet server (the plain peer).
 // Usage: bench_server_limits VELTARO_SERVER [SLOW_CLIENTS [BODIES [ROUNDS]]]
 #include "CurlTiming.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -117,6 +118,7 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     bool open() const { return m_fd >= 0; }
+    int fd() const { return m_fd; }
     bool send(std::string_view bytes, int flags = 0) {
         while (m_fd >= 0 && !bytes.empty()) {
             const auto sent = ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | flags);
@@ -165,31 +167,70 @@ double honestRequest(int port) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Large bodies one after another from a few clients at once, each on a connection of its own, so
-// that they land on many workers; the method refuses each (its form holds no parameter text).
-void refusedBodies(const ServerProcess& server, int bodies) {
+// Posts one body on a connection of its own, sending while reading, so that an answer given before
+// the body is all sent (a refusal) is read: the status, or 0 when the connection ended without one.
+int postBody(int port, const std::string& request) {
+    Connection connection(port);
+    if (!connection.open()) return 0;
+    std::size_t sent = 0;
+    const auto until = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < until) {
+        pollfd ready{connection.fd(), POLLIN, 0};
+        if (sent < request.size()) ready.events |= POLLOUT;
+        if (::poll(&ready, 1, 1000) <= 0) continue;
+        if (ready.revents & (POLLIN | POLLHUP | POLLERR)) return connection.status();
+        const auto wrote = ::send(connection.fd(), request.data() + sent, request.size() - sent,
+                                  MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (wrote < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return connection.status();
+        if (wrote > 0) sent += static_cast<std::size_t>(wrote);
+    }
+    return 0;
+}
+
+// Bodies of 15 MB posted at once, each on a connection of its own, to a method that refuses each (its
+// form holds no usable parameter text): the server's peak resident memory. The peer: one such body alone.
+void concurrentBodies(const ServerProcess& server, int bodies, int rounds) {
     constexpr std::size_t kBody = 15 * 1000 * 1000;
-    const std::string body = "Student=" + std::string(kBody - 8, 'a');
-    const double before = server.mebibytes("VmRSS");
-    std::atomic<int> next{0};
-    std::atomic<int> refused{0};
-    std::vector<std::thread> clients;
-    for (int i = 0; i < 8; ++i)
-        clients.emplace_back([&] {
-            while (next++ < bodies) {
-                Connection connection(server.port());
-                if (connection.send(head(kRefusingMethod, body.size()) + body) &&
-                    connection.status() / 100 == 4)
-                    ++refused;
-            }
-        });
-    for (auto& client : clients)
-        client.join();
-    const double after = server.mebibytes("VmRSS");
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    std::printf("%d bodies of 15 MB, %d refused: resident %.1f MiB before, %.1f MiB after, %.1f MiB a second "
-                "later (peak %.1f MiB)\n",
-                bodies, refused.load(), before, after, server.mebibytes("VmRSS"), server.mebibytes("VmHWM"));
+    const std::string request = head(kRefusingMethod, kBody) + "Student=" + std::string(kBody - 8, 'a');
+    std::vector<double> peaks, alonePeaks, seconds, aloneSeconds, residentBefore, residentAfter;
+    int answered = 0, busy = 0, late = 0, other = 0;
+    for (int round = 0; round < rounds; ++round) {
+        residentBefore.push_back(server.mebibytes("VmRSS"));
+        server.resetPeak();
+        const auto aloneStart = Clock::now();
+        postBody(server.port(), request);
+        aloneSeconds.push_back(bench::secondsSince(aloneStart));
+        alonePeaks.push_back(server.mebibytes("VmHWM"));
+
+        server.resetPeak();
+        std::vector<int> statuses(static_cast<std::size_t>(bodies));
+        const auto start = Clock::now();
+        std::vector<std::thread> clients;
+        for (auto& status : statuses)
+            clients.emplace_back([&server, &request, &status] { status = postBody(server.port(), request); });
+        for (auto& client : clients)
+            client.join();
+        seconds.push_back(bench::secondsSince(start));
+        peaks.push_back(server.mebibytes("VmHWM"));
+        residentAfter.push_back(server.mebibytes("VmRSS"));
+        for (const int status : statuses) {
+            answered += status == 400 ? 1 : 0;
+            busy += status == 503 ? 1 : 0;
+            late += status == 408 ? 1 : 0;
+            other += status != 400 && status != 503 && status != 408 ? 1 : 0;
+        }
+    }
+    std::printf("%d bodies of 15 MB at once, %d rounds: %d answered by the method (400), %d refused for room "
+                "(503), %d for their deadline (408), %d otherwise or not at all\n",
+                bodies, rounds, answered, busy, late, other);
+    std::printf("%-34s %s\n", "", "median (min to max)");
+    std::printf("%-34s %s\n", "server's peak resident, all at once", bench::spread(peaks, "MiB").c_str());
+    std::printf("%-34s %s\n", "the same, one such body alone", bench::spread(alonePeaks, "MiB").c_str());
+    std::printf("%-34s %s\n", "resident before each round", bench::spread(residentBefore, "MiB").c_str());
+    std::printf("%-34s %s\n", "resident after all at once", bench::spread(residentAfter, "MiB").c_str());
+    std::printf("%-34s %s\n", "time to answer all at once", bench::spread(seconds, "s", 2).c_str());
+    std::printf("%-34s %s\n", "time to answer one alone", bench::spread(aloneSeconds, "s", 2).c_str());
+    std::printf("target: peak under 300 MiB; load average %s\n", bench::loadAverage().c_str());
 }
 
 // 100 MB in chunks of 1 MB, never ended, until the server stops taking them; the peak is measured
@@ -287,7 +328,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the server did not start: %s\n", program.c_str());
             return 1;
         }
-        refusedBodies(server, bodies);
+        concurrentBodies(server, bodies, 3);
         chunkedBody(server);
     }
     ServerProcess crowded(program);
