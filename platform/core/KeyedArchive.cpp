@@ -41,9 +41,10 @@ public:
         m_work.table.push_back(m_writer.addString("$null"));
     }
     ~Encoder() {
-        m_work.table.clear();
-        m_work.sharedUids.clear();
+        bool released = emptyForNextJob(m_work.table);
+        released |= emptyForNextJob(m_work.sharedUids);
         BufferKeep<Buffers>::giveBack(std::move(m_work));
+        if (released) returnFreedPages();
     }
     Encoder(const Encoder&) = delete;
     Encoder& operator=(const Encoder&) = delete;
@@ -349,8 +350,8 @@ private:
         std::uint64_t valueGeneration = 0;
     };
 
-    // The arrays that grow with the archive, kept from one encoder to the next as the writer keeps its
-    // own.
+    // The arrays that grow with the archive, kept from one encoder to the next while they are small, as
+    // the writer keeps its own.
     struct Buffers {
         std::vector<Ref, LargeBufferAllocator<Ref>> table;
         // UIDs of shared objects by the writer's reference; 0 for none yet.
@@ -384,7 +385,15 @@ public:
         m_work.sizes.clear();
         m_work.memberOfKey.clear();
     }
-    ~Decoder() { BufferKeep<Buffers>::giveBack(std::move(m_work)); }
+    ~Decoder() {
+        bool released = emptyForNextJob(m_work.busy);
+        released |= emptyForNextJob(m_work.decodedOnce);
+        released |= emptyForNextJob(m_work.sizes);
+        released |= emptyForNextJob(m_work.classes);
+        released |= emptyForNextJob(m_work.memberOfKey);
+        BufferKeep<Buffers>::giveBack(std::move(m_work));
+        if (released) returnFreedPages();
+    }
     Decoder(const Decoder&) = delete;
     Decoder& operator=(const Decoder&) = delete;
 
@@ -647,8 +656,8 @@ private:
         return std::nullopt;
     }
 
-    // The arrays as long as the file's objects, kept from one reading to the next (BufferKeep): a
-    // long list read again finds them in place.
+    // The arrays as long as the file's objects, kept from one reading to the next while they are small
+    // (BufferKeep).
     struct Buffers {
         std::vector<bool> busy;
         std::vector<bool> decodedOnce;
@@ -721,14 +730,17 @@ bool unarchiveListCounting(std::string_view bytes, const std::function<void(Valu
     return read;
 }
 
-// A file read into a buffer kept from one read to the next (BufferKeep): a long list read again and again
-// is not copied each time into fresh memory, which the system first fills with zeros.
+// A file read into a buffer kept from one read to the next while it is small (BufferKeep): a short list
+// read again and again is not copied each time into fresh memory, which the system first fills with
+// zeros; a long one's buffer goes back to the system.
 class KeptRead {
 public:
     KeptRead() : m_work(BufferKeep<Buffers>::take()) {}
     ~KeptRead() {
-        m_work.grown.clear();
+        bool released = m_work.bytes.releaseIfLarge();
+        released |= emptyForNextJob(m_work.grown);
         BufferKeep<Buffers>::giveBack(std::move(m_work));
+        if (released) returnFreedPages();
     }
     KeptRead(const KeptRead&) = delete;
     KeptRead& operator=(const KeptRead&) = delete;

@@ -34,8 +34,8 @@ public:
     // A list archived element by element: element(i) makes each of the count elements in order, one
     // ahead of its turn, and it is let go once the next one is archived, so that a list of many records
     // is never held whole a second time. The bytes are those archive() writes for the array of the same
-    // elements. The working memory of a long list is kept for the next one (BufferKeep), as is the buffer
-    // a list file is read into.
+    // elements. The working memory of a short list is kept for the next one (BufferKeep), as is the
+    // buffer a list file is read into; a long list's goes back to the system once it is written or read.
     static std::optional<std::string> archiveList(std::size_t count,
                                                   const std::function<Value(std::size_t)>& element);
     static bool archiveListToFile(std::size_t count, const std::function<Value(std::size_t)>& element,

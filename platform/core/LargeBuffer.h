@@ -1,5 +1,6 @@
 #pragma once
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstddef>
@@ -45,6 +46,30 @@ public:
     template <class U> bool operator==(const LargeBufferAllocator<U>&) const noexcept { return true; }
 };
 
+// What a job keeps of its working memory for the next one (BufferKeep): an array or buffer that grew
+// past this gives its memory back when the job ends, so that a long list leaves nothing behind it in
+// the process, while the few pages of a short one (the user defaults, a short download list) stay in
+// place for the next write.
+inline constexpr std::size_t kKeptBufferBytes = std::size_t{256} << 10;
+
+// Empties a working array for the next job: it keeps its room while that is small, and gives its memory
+// back otherwise. Answers whether it gave memory back.
+template <class Array> bool emptyForNextJob(Array& array) {
+    if (array.capacity() * sizeof(typename Array::value_type) <= kKeptBufferBytes) {
+        array.clear();
+        return false;
+    }
+    Array().swap(array);
+    return true;
+}
+
+// After a job that gave large arrays back: the heap keeps the pages of blocks freed in its midst, and
+// once a large block was freed it serves later ones of that size from itself instead of mapping them,
+// so the pages are handed back to the system here.
+inline void returnFreedPages() {
+    ::malloc_trim(0);
+}
+
 // Bytes laid out afresh on each use: a block that only grows, never filled with zeros before it is
 // written. What room() answers holds whatever the last use left there.
 class ScratchBytes {
@@ -69,6 +94,13 @@ public:
         return m_data;
     }
 
+    // Gives the block back when it is larger than what is kept between jobs; answers whether it did.
+    bool releaseIfLarge() noexcept {
+        if (m_capacity <= kKeptBufferBytes) return false;
+        release();
+        return true;
+    }
+
 private:
     void release() noexcept {
         if (m_data) LargeBufferAllocator<char>().deallocate(m_data, m_capacity);
@@ -80,10 +112,10 @@ private:
     std::size_t m_capacity = 0;
 };
 
-// The working arrays of one kind of long job, kept from one job to the next: a job takes the set (with
-// the room the jobs before it grew) and gives it back when done, so that a list written again and again
-// is laid out in memory that is already in place, instead of mapping and faulting in tens of megabytes
-// each time. One set is kept; a job that runs while another holds it starts with a set of its own.
+// The working arrays of one kind of job, kept from one job to the next: a job takes the set and gives it
+// back when done, each array emptied by emptyForNextJob, so that a short file written again and again is
+// laid out in memory already in place while a long one's tens of megabytes go back to the system. One set
+// is kept; a job that runs while another holds it starts with a set of its own.
 template <class Buffers> class BufferKeep {
 public:
     static Buffers take() {

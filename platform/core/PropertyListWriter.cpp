@@ -191,13 +191,16 @@ PropertyListWriter::PropertyListWriter() : m_work(BufferKeep<Buffers>::take()) {
 }
 
 PropertyListWriter::~PropertyListWriter() {
-    // Emptied, their room kept.
-    m_work.objects.clear();
-    m_work.scalars.clear();
-    m_work.refs.clear();
-    m_work.uidRefs.clear();
-    m_work.utf16.clear();
+    bool released = emptyForNextJob(m_work.objects);
+    released |= emptyForNextJob(m_work.scalars);
+    released |= emptyForNextJob(m_work.refs);
+    released |= emptyForNextJob(m_work.uidRefs);
+    released |= emptyForNextJob(m_work.utf16);
+    released |= emptyForNextJob(m_work.shared);
+    released |= emptyForNextJob(m_work.grownShared);
+    released |= m_work.file.releaseIfLarge();
     BufferKeep<Buffers>::giveBack(std::move(m_work));
+    if (released) returnFreedPages();
 }
 
 void PropertyListWriter::reserve(std::size_t objects, std::size_t refs, std::size_t scalarBytes) {

@@ -22,7 +22,8 @@ public:
     using Ref = std::uint64_t;
 
     // A writer works in the arrays the last writer to end left behind (BufferKeep), emptied, so that
-    // writing the same large file again finds its memory in place.
+    // writing the same short file again finds its memory in place; a large file's arrays go back to the
+    // system when its writer ends.
     PropertyListWriter();
     ~PropertyListWriter();
     // Not copied: a writer holds a whole file's objects.

@@ -5,17 +5,23 @@
 #include "platform/core/PropertyList.h"
 #include "tests/platform/core/TempHome.h"
 
+#include <malloc.h>
 #include <openssl/sha.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 using core::KeyedArchive;
 using core::PropertyList;
@@ -146,6 +152,40 @@ TEST(ListBytes, AListFileHoldsThePinnedBytesAndReadsBack) {
         EXPECT_FALSE(KeyedArchive::unarchiveListFile(notAList, [](Value&&) {})) << notAList;
         EXPECT_FALSE(KeyedArchive::unarchiveFile(notAList)) << notAList;
     }
+}
+
+// The heap's bytes handed out and not yet given back, as its allocator counts them: the address
+// sanitizer's where it runs, the C library's otherwise.
+std::int64_t heapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+    return static_cast<std::int64_t>(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 heap = ::mallinfo2();
+    return static_cast<std::int64_t>(heap.uordblks + heap.hblkhd);
+#endif
+}
+
+// A long list written and read leaves none of its working memory behind in the process: its arrays and
+// the buffer the file was read into go back, whatever a short list keeps for the next one.
+TEST(ListBytes, ALongListLeavesNoWorkingMemoryBehind) {
+    TempHome home;
+    const std::string path = home.path() + "/downloading.plist";
+    std::size_t read = 0;
+    auto count = [&read](Value&&) { ++read; };
+    // A short list first: what is kept between lists is in place before the count starts.
+    ASSERT_TRUE(KeyedArchive::archiveListToFile(300, record, path));
+    ASSERT_TRUE(KeyedArchive::unarchiveListFile(path, count));
+    const std::int64_t before = heapInUse();
+    constexpr std::size_t kRecords = 10'000;
+    ASSERT_TRUE(KeyedArchive::archiveListToFile(kRecords, record, path));
+    const std::int64_t afterWrite = heapInUse();
+    read = 0;
+    ASSERT_TRUE(KeyedArchive::unarchiveListFile(path, count));
+    EXPECT_EQ(read, kRecords);
+    const std::int64_t afterRead = heapInUse();
+    constexpr std::int64_t kBound = 1 << 20;
+    EXPECT_LT(afterWrite - before, kBound) << "bytes held after the write";
+    EXPECT_LT(afterRead - before, kBound) << "bytes held after the read";
 }
 
 // A binary property list of many values (the user defaults' shape): the same bytes as ever.
