@@ -4,9 +4,9 @@
 
 namespace image {
 
-std::string ImageEncoder::encodePng(const ui::Image& picture) {
+std::string ImageEncoder::encodePng(const ui::Image& picture, PngCompression compression) {
     PictureCodecs* codecs = PictureCodecs::shared();
-    return codecs ? codecs->encodePng(picture) : std::string();
+    return codecs ? codecs->encodePng(picture, compression) : std::string();
 }
 
 std::string ImageEncoder::encodeJpeg(const ui::Image& picture, double quality) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/image/ImageEncoder.h"
 #include "platform/ui/Image.h"
 
 #include <cstdint>
@@ -37,7 +38,7 @@ public:
     // are no whole picture or one larger than ImageDecoder::kMaxPixels.
     virtual bool readPngRows(std::string_view bytes, RowReader& reader) = 0;
     virtual bool readJpegRows(std::string_view bytes, RowReader& reader) = 0;
-    virtual std::string encodePng(const ui::Image& picture) = 0;
+    virtual std::string encodePng(const ui::Image& picture, PngCompression compression) = 0;
     virtual std::string encodeJpeg(const ui::Image& picture, double quality) = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/render/Bitmap.h"
 
 #include "platform/core/FileUtil.h"
+#include "platform/image/ImageEncoder.h"
 
 #include <cairo.h>
 
@@ -11,11 +12,6 @@
 namespace render {
 
 namespace {
-
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-}
 
 struct Reader {
     std::string_view bytes;
@@ -41,14 +37,27 @@ Bitmap::Bitmap(int width, int height) {
 
 std::string Bitmap::encodePng() const {
     if (empty()) return {};
-    auto* surface = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(m_pixels.data())), CAIRO_FORMAT_ARGB32,
-        m_width, m_height, stride());
-    std::string png;
-    cairo_status_t status = cairo_surface_write_to_png_stream(surface, appendBytes, &png);
-    cairo_surface_destroy(surface);
-    if (status != CAIRO_STATUS_SUCCESS) return {};
-    return png;
+    // Straight RGBA, rounded as cairo's own PNG writer rounds, so that a picture reads back as it did.
+    std::vector<std::uint8_t> rgba(m_pixels.size() * 4);
+    std::uint8_t* out = rgba.data();
+    for (const std::uint32_t pixel : m_pixels) {
+        const std::uint32_t alpha = pixel >> 24;
+        if (alpha == 0xff) {
+            out[0] = static_cast<std::uint8_t>(pixel >> 16);
+            out[1] = static_cast<std::uint8_t>(pixel >> 8);
+            out[2] = static_cast<std::uint8_t>(pixel);
+        } else if (alpha != 0) {
+            for (int c = 0; c < 3; ++c)
+                out[c] =
+                    static_cast<std::uint8_t>((((pixel >> (16 - 8 * c)) & 0xff) * 255 + alpha / 2) / alpha);
+        } else {
+            out[0] = out[1] = out[2] = 0;
+        }
+        out[3] = static_cast<std::uint8_t>(alpha);
+        out += 4;
+    }
+    auto picture = ui::Image::fromPixels(m_width, m_height, std::move(rgba));
+    return picture ? image::ImageEncoder::encodePng(*picture, image::PngCompression::Fast) : std::string();
 }
 
 bool Bitmap::writePng(const std::string& path, std::string* error) const {
@@ -57,7 +66,8 @@ bool Bitmap::writePng(const std::string& path, std::string* error) const {
         if (error) *error = "nothing to write";
         return false;
     }
-    if (!core::writeFileAtomically(path, png)) {
+    // A picture is looked at, not kept as data: a new file is not waited for to reach the disk.
+    if (!core::writeFileAtomically(path, png, 0644, core::Durability::FlushedWhenReplacing)) {
         if (error) *error = "cannot write " + path;
         return false;
     }

@@ -24,9 +24,11 @@ public:
     const std::uint32_t* data() const { return m_pixels.data(); }
     int stride() const { return m_width * 4; }
 
-    // The picture as PNG bytes; empty when it cannot be encoded.
+    // The picture as PNG bytes, compressed for speed (image::PngCompression::Fast); empty when it cannot
+    // be encoded.
     std::string encodePng() const;
-    // Writes the PNG atomically; false with a message when it cannot.
+    // Writes the PNG atomically (flushed to the disk only when it replaces a file); false with a message
+    // when it cannot.
     bool writePng(const std::string& path, std::string* error = nullptr) const;
     // A PNG of any colour type read back; nothing when the bytes are not a PNG.
     static std::optional<Bitmap> decodePng(std::string_view bytes);

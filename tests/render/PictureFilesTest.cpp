@@ -2,12 +2,14 @@
 #include "platform/render/Bitmap.h"
 #include "platform/render/PlaceholderImage.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdio>
 #include <jpeglib.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,60 @@ TEST(PictureFiles, PngSurvivesTheRoundTripAndDecodesToStraightRgba) {
     EXPECT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}), (std::vector<int>{255, 0, 0, 255}));
     EXPECT_NEAR(p[10], 255, 2) << "the blue is no longer premultiplied";
     EXPECT_NEAR(p[11], 128, 1);
+}
+
+// The bytes cairo's own PNG writer makes of a picture.
+std::string cairoPng(const render::Bitmap& picture) {
+    auto* surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(picture.data())), CAIRO_FORMAT_ARGB32,
+        picture.width(), picture.height(), picture.stride());
+    std::string png;
+    cairo_surface_write_to_png_stream(
+        surface,
+        [](void* closure, const unsigned char* data, unsigned int length) {
+            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &png);
+    cairo_surface_destroy(surface);
+    return png;
+}
+
+// Every kind of pixel a drawing holds: opaque, clear, and partly transparent at every alpha with every
+// premultiplied channel value it allows.
+render::Bitmap mixedPicture(bool opaque) {
+    render::Bitmap b(97, 61);
+    std::mt19937 random(7);
+    for (int i = 0; i < b.width() * b.height(); ++i) {
+        const std::uint32_t alpha = opaque ? 255 : random() % 4 == 0 ? 255 : random() % 256;
+        std::uint32_t pixel = alpha << 24;
+        for (int shift = 0; shift < 24; shift += 8)
+            pixel |= (random() % (alpha + 1)) << shift;
+        // Rows of one colour, as a screen's backgrounds are.
+        b.data()[i] = i / b.width() % 3 == 0 ? 0xfff4f4f4 : pixel;
+    }
+    return b;
+}
+
+TEST(PictureFiles, PngReadsBackAsCairosOwnWriterDid) {
+    for (const bool opaque : {true, false}) {
+        SCOPED_TRACE(opaque ? "opaque" : "with transparency");
+        const render::Bitmap picture = mixedPicture(opaque);
+        const std::string png = picture.encodePng();
+        auto ours = render::Bitmap::decodePng(png);
+        auto cairos = render::Bitmap::decodePng(cairoPng(picture));
+        ASSERT_TRUE(ours && cairos);
+        const auto difference = render::compareBitmaps(*cairos, *ours, 0);
+        EXPECT_TRUE(difference.sameSize);
+        EXPECT_EQ(difference.differingPixels, 0)
+            << "first at " << difference.firstX << "," << difference.firstY;
+        if (opaque) {
+            EXPECT_EQ(render::compareBitmaps(picture, *ours, 0).differingPixels, 0);
+        }
+        // The colour type: RGB where nothing is transparent, RGBA otherwise.
+        ASSERT_GT(png.size(), 25u);
+        EXPECT_EQ(png[25], opaque ? 2 : 6);
+    }
 }
 
 TEST(PictureFiles, JpegDecodesToItsColour) {

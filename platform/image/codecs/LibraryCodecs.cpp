@@ -253,8 +253,53 @@ bool writeJpeg(const std::vector<std::uint8_t>& rgb, int width, int height, int 
     return true;
 }
 
-std::string encodePngNow(const ui::Image& picture) {
+void appendPngBytes(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+void flushNothing(png_structp) {}
+
+// zlib's fastest level, every row filtered by the one above (what a screen's flat areas and text
+// compress best by at that level, for the least work) and no alpha channel where nothing is transparent.
+std::string encodePngFast(const ui::Image& picture) {
+    const std::vector<std::uint8_t>& rgba = picture.pixels();
+    bool opaque = true;
+    for (std::size_t i = 3; opaque && i < rgba.size(); i += 4)
+        opaque = rgba[i] == 0xff;
+    std::string bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngErrorExit, pngQuiet);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        core::log("picture: cannot encode PNG: out of memory");
+        return {};
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        core::log("picture: cannot encode PNG");
+        return {};
+    }
+    png_set_write_fn(png, &bytes, appendPngBytes, flushNothing);
+    const auto width = static_cast<png_uint_32>(picture.pixelWidth());
+    const auto height = static_cast<png_uint_32>(picture.pixelHeight());
+    png_set_IHDR(png, info, width, height, 8, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_write_info(png, info);
+    // An opaque picture's rows lose their alpha bytes on the way out.
+    if (opaque) png_set_filler(png, 0, PNG_FILLER_AFTER);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    for (png_uint_32 y = 0; y < height; ++y)
+        png_write_row(png, rgba.data() + rowBytes * y);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+std::string encodePngNow(const ui::Image& picture, PngCompression compression) {
     if (!hasWholePixels(picture)) return {};
+    if (compression == PngCompression::Fast) return encodePngFast(picture);
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -310,7 +355,9 @@ public:
     bool readJpegRows(std::string_view bytes, RowReader& reader) override {
         return readJpegRowsNow(bytes, reader);
     }
-    std::string encodePng(const ui::Image& picture) override { return encodePngNow(picture); }
+    std::string encodePng(const ui::Image& picture, PngCompression compression) override {
+        return encodePngNow(picture, compression);
+    }
     std::string encodeJpeg(const ui::Image& picture, double quality) override {
         return encodeJpegNow(picture, quality);
     }
