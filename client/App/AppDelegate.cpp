@@ -11,6 +11,7 @@
 #include "platform/core/FileUtil.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/RunLoop.h"
 #include "platform/core/Sandbox.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/net/FetchSync.h"
@@ -81,9 +82,6 @@ std::shared_ptr<AppDelegate> AppDelegate::current() {
 // ---- Launch ----
 
 bool AppDelegate::didFinishLaunching(ui::Application& application, const core::Value&) {
-    // A file write cut short by a kill leaves its temporary file behind; nothing would ever finish it.
-    if (int removed = core::removeStaleTemporaryFiles(core::Sandbox::home()); removed > 0)
-        core::log(core::format("已清除 %@ 个未完成的临时文件", {std::to_string(removed)}));
     services::SocialClient::shared().registerApp(AppConfig::kShareAppKey);
     fenxiang();
     m_isConnect = false;
@@ -103,6 +101,12 @@ bool AppDelegate::didFinishLaunching(ui::Application& application, const core::V
     application.setStatusBarStyle(ui::StatusBarStyle::LightContent, false);
 
     getConect();
+    // A file write cut short by a kill leaves its temporary file behind; nothing would ever finish it. The
+    // home is swept on a later pass of the loop, while the first screen's request is out, not before it.
+    core::RunLoop::main().post([] {
+        if (int removed = core::removeStaleTemporaryFiles(core::Sandbox::home()); removed > 0)
+            core::log(core::format("已清除 %@ 个未完成的临时文件", {std::to_string(removed)}));
+    });
 
     if (!SignInKeys::everLaunched()) {
         SignInKeys::setEverLaunched(true);
@@ -370,13 +374,14 @@ void AppDelegate::saveRunState() {
 
 void AppDelegate::willResignActive(ui::Application&) {
     saveRunState();
-    // Both lists read back from disk, only to be described in the log.
-    for (const char* name : {DWDownloadItems::kDownloadingFileName, DWDownloadItems::kFinishedFileName}) {
+    // Both lists as just stored, described in the log: from the lists held, which the files were written
+    // from, rather than read back from the disk at every resignation.
+    for (const auto& list : {m_downloadingItems, m_downloadFinishItems}) {
         if (!core::logIsOn()) break;
-        DWDownloadItems stored(name);
         core::Value dictionaries = core::Value::array();
-        for (const auto& item : *stored.items())
-            dictionaries.append(item->getItemDictionary());
+        if (list)
+            for (const auto& item : *list->items())
+                if (item) dictionaries.append(item->getItemDictionary());
         core::log(core::format("%@", {dictionaries.text()}));
     }
     CleanClass::cleanBoth();

@@ -17,7 +17,8 @@
 
 DWDownloadItems::DWDownloadItems(const std::string& fileName) {
     const std::string documents = core::Sandbox::documents();
-    const core::FileSizes sizes(documents);
+    // The folder is listed for the first record: a missing or empty list lists nothing.
+    std::optional<core::FileSizes> sizes;
     // Each record is made as its dictionary is read; the dictionaries themselves are kept only for a log
     // that is on.
     core::Value stored = core::Value::array();
@@ -26,7 +27,8 @@ DWDownloadItems::DWDownloadItems(const std::string& fileName) {
             core::log("下载列表中的条目不是字典，已跳过: " + dictionary.text());
             return;
         }
-        m_items->push_back(std::make_shared<DWDownloadItem>(dictionary, sizes, documents));
+        if (!sizes) sizes.emplace(documents);
+        m_items->push_back(std::make_shared<DWDownloadItem>(dictionary, *sizes, documents));
         if (core::logIsOn()) stored.append(std::move(dictionary));
     });
     // The file holds the list last record first.
