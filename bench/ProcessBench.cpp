@@ -1,11 +1,11 @@
 // Whole-process figures of the shell: cold start to the end of the process (the first root screen
 // shown, the application resigned and its state saved) side by side with a curl process sending the
-// same switch request to its end, the two run by turns; and the peak memory of the shell after walking
-// every built screen with a picture of each. Each start gets a fresh, empty home, as an application
-// installed a moment ago finds its own; the home is made before and removed after the timed process,
-// as a device does with an application's folder, not by the application. Given an earlier build's
-// shell as well, its cold start runs by turns with the other two, so the two builds are compared in
-// one run under the same load.
+// same switch request to its end, the two run by turns; the walk of every built screen with a picture
+// of each beside the same walk without pictures, by turns, and the peak memory of the first. Each start
+// gets a fresh, empty home, as an application installed a moment ago finds its own; the home is made
+// before and removed after the timed process, as a device does with an application's folder, not by
+// the application. Given an earlier build's shell as well, its cold start runs by turns with the other
+// two, so the two builds are compared in one run under the same load.
 // Usage: bench_process VELTARO BASE_URL WALK_SCRIPT [RUNS [EARLIER_VELTARO]]
 // Beside this file: the program links nothing of the project.
 #include "CurlTiming.h"
@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -164,25 +165,62 @@ int main(int argc, char** argv) {
         earlierEnd.push_back(e.seconds * 1000);
         earlierRatios.push_back(e.seconds / c.seconds);
     }
+    // The walk's pictures against the walk itself: each round walks with --shots and without, the side
+    // going first changing from round to round.
     const auto shots = std::filesystem::temp_directory_path() / "veltaro-bench-shots";
-    std::filesystem::remove_all(shots);
-    Run walked = spawnAndWait({veltaro, "--base-url", baseUrl, "--script", walk, "--shots", shots.string()});
-    std::filesystem::remove_all(shots);
+    int pictures = 0;
+    auto walkOnce = [&](bool withShots) {
+        std::filesystem::remove_all(shots);
+        std::vector<std::string> args{veltaro, "--base-url", baseUrl, "--script", walk};
+        if (withShots) args.insert(args.end(), {"--shots", shots.string()});
+        Run run = spawnAndWait(args);
+        if (withShots) {
+            std::error_code ignored;
+            pictures = static_cast<int>(std::distance(std::filesystem::directory_iterator(shots, ignored),
+                                                      std::filesystem::directory_iterator()));
+        }
+        std::filesystem::remove_all(shots);
+        return run;
+    };
+    const int walkRounds = std::max(3, runs / 3);
+    std::vector<double> walkShots, walkPlain, walkRatios, walkPeaks;
+    int walkFailures = 0;
+    for (int i = 0; i < walkRounds; ++i) {
+        Run withShots, plain;
+        if (i % 2 == 0) {
+            withShots = walkOnce(true);
+            plain = walkOnce(false);
+        } else {
+            plain = walkOnce(false);
+            withShots = walkOnce(true);
+        }
+        walkFailures += withShots.status != 0 || plain.status != 0;
+        walkShots.push_back(withShots.seconds);
+        walkPlain.push_back(plain.seconds);
+        walkRatios.push_back(withShots.seconds / plain.seconds);
+        walkPeaks.push_back(withShots.peakKilobytes / 1024.0);
+    }
 
     std::printf("%-36s %s\n", "measure", "median (min to max)");
     std::printf("%-36s %s\n", "veltaro to its first screen", spread(shell).c_str());
     std::printf("%-36s %s\n", "veltaro to its end (state saved)", spread(shellEnd).c_str());
     std::printf("%-36s %s\n", "curl, same request, to its end", spread(curl).c_str());
-    std::printf("%-36s %s  (target <= 1.5)\n", "ratio of the ends, round by round",
+    std::printf("%-36s %s  (target <= 1.25)\n", "ratio of the ends, round by round",
                 ratioSpread(ratios).c_str());
     if (!earlier.empty()) {
         std::printf("%-36s %s\n", "earlier build to its end", spread(earlierEnd).c_str());
         std::printf("%-36s %s\n", "its ratio to curl, round by round", ratioSpread(earlierRatios).c_str());
     }
-    std::printf("%-36s %9.1f MiB%s\n", "peak memory, walk with pictures", walked.peakKilobytes / 1024.0,
-                walked.status == 0 ? "" : "  (the walk script failed)");
-    std::printf("%-34s %12d\n", "failed runs", failures);
+    std::printf("%-36s %s\n", "walk of every screen, no pictures", spread(walkPlain, "s", 2).c_str());
+    const std::string withPictures = "walk with a picture of each (" + std::to_string(pictures) + ")";
+    std::printf("%-36s %s\n", withPictures.c_str(), spread(walkShots, "s", 2).c_str());
+    std::printf("%-36s %s  (target <= 3)\n", "ratio of the walks, round by round",
+                ratioSpread(walkRatios).c_str());
+    std::printf("%-36s %s\n", "peak memory, walk with pictures", spread(walkPeaks, "MiB").c_str());
+    std::printf("%-34s %12d\n", "failed starts", failures);
+    std::printf("%-34s %12d%s\n", "failed walks", walkFailures,
+                walkFailures ? "  (the walk script failed)" : "");
     std::printf("%-36s %s\n", "load average", bench::loadAverage().c_str());
     std::filesystem::remove(start);
-    return failures == 0 && walked.status == 0 ? 0 : 1;
+    return failures == 0 && walkFailures == 0 ? 0 : 1;
 }

@@ -1,28 +1,39 @@
 // The stores of the home with 10,000 entries: the user defaults (a binary property list) and a
 // download list (a keyed archive of item dictionaries), each written to disk and read back; the list with
-// 100,000 records too, to show that its cost grows with the list alone. Each benchmark is repeated
-// (9 times unless --benchmark_repetitions says otherwise), the repetitions of all of them interleaved at
-// random so that whatever else the machine does weighs on all alike; each prints its median with its
-// spread and every repetition's figure, and the lists their ratio of 100,000 to 10,000 records.
+// 100,000 records too, to show that its cost grows with the list alone. First, in processes of their own:
+// a list's first write of a process (10,000 and 100,000 records by turns), and the memory a process holds
+// after writing and reading a list of 100,000 records beside what it held before. Then each benchmark
+// is repeated (9 times unless --benchmark_repetitions says otherwise), the repetitions of all of them
+// interleaved at random so that whatever else the machine does weighs on all alike; each prints its
+// median with its spread and every repetition's figure, and the lists their ratio of 100,000 to 10,000
+// records: the writes of these are the later writes of the process.
 #include "client/Video/DWDownloadItems.h"
+#include "CurlTiming.h"
 #include "platform/core/Log.h"
 #include "platform/core/Sandbox.h"
 #include "platform/core/UserDefaults.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
+
+using bench::loadAverage;
+using bench::spread;
 
 constexpr int kItems = 10'000;
 
@@ -189,10 +200,145 @@ void bothListsRead(benchmark::State& state) {
     }
 }
 
+// ---- In processes of their own ----
+
+// A list's first write of the process, in milliseconds, on standard output.
+int firstWriteChild(int count) {
+    home();
+    DWDownloadItems list = downloadList(0, count);
+    const auto start = std::chrono::steady_clock::now();
+    if (!list.writeToPlistFile(DWDownloadItems::kDownloadingFileName)) return 1;
+    std::printf("%.3f\n",
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    return 0;
+}
+
+// The heap's bytes in use as the C library counts them, and the process's resident bytes.
+struct Held {
+    double heap;
+    double resident;
+};
+
+Held heldNow() {
+    const struct mallinfo2 heap = ::mallinfo2();
+    long pages = 0;
+    long resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return {static_cast<double>(heap.uordblks + heap.hblkhd),
+            static_cast<double>(resident) * ::getpagesize()};
+}
+
+// What the process holds more than before, in MiB, after a list of 100,000 records is written and after
+// it is read back as well (the records read let go), on standard output: heap, then resident, each pair.
+int memoryChild() {
+    home();
+    DWDownloadItems list = downloadList(0, 10 * kItems);
+    const Held before = heldNow();
+    if (!list.writeToPlistFile(DWDownloadItems::kDownloadingFileName)) return 1;
+    const Held written = heldNow();
+    {
+        DWDownloadItems read(DWDownloadItems::kDownloadingFileName);
+        if (read.items()->size() != list.items()->size()) return 1;
+    }
+    const Held read = heldNow();
+    constexpr double kMiB = 1 << 20;
+    std::printf("%.1f %.1f %.1f %.1f\n", (written.heap - before.heap) / kMiB,
+                (written.resident - before.resident) / kMiB, (read.heap - before.heap) / kMiB,
+                (read.resident - before.resident) / kMiB);
+    return 0;
+}
+
+// The figures one run of this program in a mode of its own prints; nothing when it failed.
+std::vector<double> childFigures(const std::vector<std::string>& args) {
+    int output[2];
+    if (::pipe(output) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(output[1], STDOUT_FILENO);
+        ::close(output[0]);
+        ::close(output[1]);
+        std::vector<char*> argv{const_cast<char*>("/proc/self/exe")};
+        for (const auto& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        ::execv("/proc/self/exe", argv.data());
+        ::_exit(127);
+    }
+    ::close(output[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(output[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(got));
+    ::close(output[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    std::vector<double> figures;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t used = 0;
+        try {
+            figures.push_back(std::stod(text.substr(at), &used));
+        } catch (const std::exception&) {
+            break;
+        }
+        at += used;
+    }
+    return figures;
+}
+
+// The first write of a process, 10,000 and 100,000 records by turns, the side going first changing each
+// round; then the memory held after a long list, in three processes.
+void reportFirstWritesAndMemory(int rounds) {
+    std::vector<double> shorter, longer, ratios;
+    int failures = 0;
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<double> s, l;
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((round + turn) % 2 == 0)
+                s = childFigures({"--first-write", std::to_string(kItems)});
+            else
+                l = childFigures({"--first-write", std::to_string(10 * kItems)});
+        }
+        if (s.empty() || l.empty()) {
+            ++failures;
+            continue;
+        }
+        shorter.push_back(s[0]);
+        longer.push_back(l[0]);
+        ratios.push_back(l[0] / s[0]);
+    }
+    std::printf("%-40s %s\n", "first write of a process (ms)", "median (min to max)");
+    std::printf("%-40s %s\n", "downloadListFirstWrite/10000", spread(shorter, "ms").c_str());
+    std::printf("%-40s %s\n", "downloadListFirstWrite/100000", spread(longer, "ms").c_str());
+    std::printf("%-40s %s, round by round (target <= 11)\n", "downloadListFirstWrite 100,000",
+                spread(ratios, "x", 2).c_str());
+    std::vector<double> heapWritten, residentWritten, heapRead, residentRead;
+    for (int run = 0; run < 3; ++run) {
+        const auto held = childFigures({"--memory"});
+        if (held.size() != 4) {
+            ++failures;
+            continue;
+        }
+        heapWritten.push_back(held[0]);
+        residentWritten.push_back(held[1]);
+        heapRead.push_back(held[2]);
+        residentRead.push_back(held[3]);
+    }
+    std::printf("\n%-40s %s\n", "memory held after 100,000 records (MiB)",
+                "more than before: heap in use / resident (target <= 20)");
+    std::printf("%-40s %s / %s\n", "written", spread(heapWritten, "MiB").c_str(),
+                spread(residentWritten, "MiB").c_str());
+    std::printf("%-40s %s / %s\n", "written and read", spread(heapRead, "MiB").c_str(),
+                spread(residentRead, "MiB").c_str());
+    std::printf("%-40s %d failed, load average %s\n\n", "", failures, loadAverage().c_str());
+}
+
 // The console's table of medians once all have run, then each benchmark's spread over its repetitions and the
-// download lists' ratios of 100,000 records to 10,000. A list's first write or read in the process lays it
-// out in memory the system maps afresh, page by page; later ones find that memory in place. Where repetitions
-// of both kinds were seen, each kind is given apart too.
+// download lists' ratios of 100,000 records to 10,000. A list whose working memory was given back after the
+// list before it lays itself out in memory the system maps afresh, page by page; one that finds the memory
+// of the list before in place takes no faults. Where repetitions of both kinds were seen, each kind is
+// given apart too.
 class SpreadReporter : public benchmark::ConsoleReporter {
 public:
     // In colour on a terminal only.
@@ -310,6 +456,9 @@ BENCHMARK(bothListsWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(bothListsRead)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string_view(argv[1]) == "--first-write") return firstWriteChild(std::atoi(argv[2]));
+    if (argc == 2 && std::string_view(argv[1]) == "--memory") return memoryChild();
+    reportFirstWritesAndMemory(9);
     // 9 repetitions, interleaved at random, unless the command line sets its own.
     std::vector<char*> args(argv, argv + argc);
     std::string repetitions = "--benchmark_repetitions=9";

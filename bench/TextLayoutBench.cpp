@@ -1,7 +1,8 @@
 // The text engine on a first screen: every label of the discovery home laid out as it is drawn, and
-// measured as layouts measure it, beside the fixed-width rule the view layer measured with before the
-// engine (kept here only as the figure to compare with). The first measure of a process, which opens
-// the font, is timed once and printed before the table.
+// measured as layouts measure it, with its shaped paragraphs kept from the time before (a screen drawn
+// again) and with texts never seen (a screen whose data just came in), beside the fixed-width rule the
+// view layer measured with before the engine (kept here only as the figure to compare with). The first
+// measure of a process, which opens the font, is timed once and printed before the table.
 #include "bench/Repetitions.h"
 #include "client/Found/Controllers/FoundViewController.h"
 #include "platform/core/RunLoop.h"
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -62,6 +64,27 @@ void discoveryHomeLabelsLaidOut(benchmark::State& state) {
     state.counters["labels"] = static_cast<double>(labels.size());
 }
 BENCHMARK(discoveryHomeLabelsLaidOut)->Apply(bench::withSpread);
+
+// The same labels, each round with texts laid out for the first time: each its own with a number added.
+void discoveryHomeLabelsUnseen(benchmark::State& state) {
+    auto labels = discoveryHomeLabels();
+    std::vector<std::string> texts;
+    for (const auto& label : labels)
+        texts.push_back(label->text());
+    long round = 0;
+    for (auto _ : state) {
+        const std::string number = " " + std::to_string(++round);
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            labels[i]->setText(texts[i] + number);
+            benchmark::DoNotOptimize(labels[i]->textLayout().lines().size());
+            benchmark::DoNotOptimize(labels[i]->sizeThatFits(labels[i]->bounds().size));
+        }
+    }
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        labels[i]->setText(texts[i]);
+    state.counters["labels"] = static_cast<double>(labels.size());
+}
+BENCHMARK(discoveryHomeLabelsUnseen)->Apply(bench::withSpread);
 
 void discoveryHomeLabelsFixedRule(benchmark::State& state) {
     auto labels = discoveryHomeLabels();
