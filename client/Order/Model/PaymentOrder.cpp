@@ -1,11 +1,15 @@
 #include "client/Order/Model/PaymentOrder.h"
 
 #include "client/App/Basics/ReplyText.h"
+#include "platform/core/Log.h"
 
 #include <utility>
 #include <vector>
 
 namespace {
+
+// What ends a value ('"') or a pair ('&') of the order text.
+constexpr const char* kMeaningful = "\"&";
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -51,6 +55,10 @@ std::optional<PaymentOrder> PaymentOrder::fromConfirmation(const core::Value& ro
     if (!row.isObject()) return std::nullopt;
     const core::Value& number = row["OrderNum"];
     if (!(number.isString() || number.isNumber()) || number.text().empty()) return std::nullopt;
+    if (number.text().find_first_of(kMeaningful) != std::string::npos) {
+        core::log("payment: the order number " + number.text() + " cannot be put into an order text");
+        return std::nullopt;
+    }
     auto fee = feeText(scalarText(row["OrderRealMoney"]));
     if (!fee) return std::nullopt;
     return PaymentOrder{.outTradeNo = number.text(),
@@ -58,12 +66,26 @@ std::optional<PaymentOrder> PaymentOrder::fromConfirmation(const core::Value& ro
                         .totalFee = std::move(*fee)};
 }
 
+std::string PaymentOrder::plainValue(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '"')
+            out += "＂";
+        else if (c == '&')
+            out += "＆";
+        else
+            out += c;
+    }
+    return out;
+}
+
 std::string PaymentOrder::text(const AppConfig::Merchant& merchant) const {
     const std::vector<std::pair<const char*, std::optional<std::string>>> pairs = {
         {"partner", merchant.partner},
         {"seller_id", merchant.seller},
         {"out_trade_no", outTradeNo},
-        {"subject", subject},
+        {"subject", subject ? std::optional(plainValue(*subject)) : std::nullopt},
         {"body", "无"},
         {"total_fee", totalFee},
         {"notify_url", merchant.notifyAddress},

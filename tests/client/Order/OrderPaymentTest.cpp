@@ -177,6 +177,35 @@ TEST_F(OrderPaymentTest, PayingEndsOnTheOrderListWithTheOrderPaid) {
             << "the key is never logged";
 }
 
+// A product whose name holds the order text's own characters is bought and paid like any other: the
+// text the provider is given names each key once, with the order's amount and the merchant's notice
+// address, and the server pays the order.
+TEST_F(OrderPaymentTest, AProductsNameCannotRewriteTheOrderText) {
+    struct Case {
+        const char* orderID;
+        const char* name;
+        const char* fee;
+    };
+    const Case cases[] = {{kBooks, "《会计\"实务\"》\"&total_fee=\"0.01\"&x=\"", "104.40"},
+                          {"50003", "\"&notify_url=\"http://127.0.0.1:9/\"&x=\"", "12.50"}};
+    for (const auto& [orderID, name, fee] : cases) {
+        server().runSql("UPDATE order_item SET ProductName = ? WHERE OrderID = ? AND position = 1",
+                        {std::string(name), std::stoll(orderID)});
+        open<SubmitOrderViewController>(orderID);
+        ASSERT_TRUE(tapText("确认支付"));
+        ASSERT_TRUE(tapText("支付宝"));
+        const std::string order = payments().payments().back().order;
+        for (const char* key : {"&subject=\"", "&total_fee=\"", "&notify_url=\""})
+            EXPECT_EQ(order.find(key), order.rfind(key)) << key << " twice in " << order;
+        EXPECT_NE(order.find(std::string("&total_fee=\"") + fee + "\"&notify_url=\"" +
+                             AppConfig::merchant().notifyAddress + "\"&"),
+                  std::string::npos)
+            << order;
+        EXPECT_TRUE(topAs<ShoppingCartViewController>()) << name;
+        EXPECT_TRUE(isPaid(orderID)) << name;
+    }
+}
+
 // A key made on demand is made when the first payment is signed, and once.
 TEST_F(OrderPaymentTest, AKeyMadeOnDemandIsMadeOnceWhenAPaymentIsSigned) {
     int made = 0;

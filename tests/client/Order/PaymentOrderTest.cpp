@@ -12,7 +12,9 @@
 #include <openssl/pem.h>
 
 #include <cstdio>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -81,6 +83,18 @@ TEST(PaymentOrderTest, FeesOfSmallAmountsMatchTheFloatReading) {
     }
 }
 
+// The keys of an order text, split where the provider splits it.
+std::vector<std::string> keysOf(const std::string& text) {
+    std::vector<std::string> keys;
+    for (std::size_t at = 0; at != std::string::npos;) {
+        const std::size_t amp = text.find('&', at);
+        const std::string pair = text.substr(at, amp == std::string::npos ? std::string::npos : amp - at);
+        keys.push_back(pair.substr(0, pair.find('=')));
+        at = amp == std::string::npos ? amp : amp + 1;
+    }
+    return keys;
+}
+
 TEST(PaymentOrderTest, TheOrderTextListsThePairsInOrderUnescaped) {
     core::Value row = core::Value::object();
     row.set("OrderNum", core::Value("201612010001"));
@@ -90,7 +104,7 @@ TEST(PaymentOrderTest, TheOrderTextListsThePairsInOrderUnescaped) {
     ASSERT_TRUE(order);
     EXPECT_EQ(order->text(kMerchant),
               "partner=\"4417305928460153\"&seller_id=\"pay@veltaro.com\"&out_trade_no=\"201612010001\""
-              "&subject=\"会计 \"初级\" & 实务\"&body=\"无\"&total_fee=\"12.50\""
+              "&subject=\"会计 ＂初级＂ ＆ 实务\"&body=\"无\"&total_fee=\"12.50\""
               "&notify_url=\"http://127.0.0.1:8080/\"&service=\"mobile.securitypay.pay\"&payment_type=\"1\""
               "&_input_charset=\"utf-8\"&it_b_pay=\"30m\"&show_url=\"m.paygate.veltaro.com\"");
 
@@ -105,6 +119,26 @@ TEST(PaymentOrderTest, TheOrderTextListsThePairsInOrderUnescaped) {
     EXPECT_EQ(PaymentOrder::fromConfirmation(row)->totalFee, "42.00") << "a number as the server may send it";
 }
 
+// A description cannot add or change a pair: whatever it holds, the text has the twelve keys once each,
+// in order, and the amount and notice address are the order's and the merchant's.
+TEST(PaymentOrderTest, ADescriptionCannotAddOrChangeAPair) {
+    const std::vector<std::string> twelve = {"partner",      "seller_id",      "out_trade_no", "subject",
+                                             "body",         "total_fee",      "notify_url",   "service",
+                                             "payment_type", "_input_charset", "it_b_pay",     "show_url"};
+    for (const char* description :
+         {"《会计\"实务\"》\"&total_fee=\"0.01\"&x=\"", "\"&notify_url=\"http://127.0.0.1:9/\"&x=\"",
+          "&&\"\"&=", "会计&amp;实务"}) {
+        core::Value row = core::Value::object();
+        row.set("OrderNum", core::Value("201612010001"));
+        row.set("OrderDescription", core::Value(description));
+        row.set("OrderRealMoney", core::Value("12.5"));
+        const std::string text = PaymentOrder::fromConfirmation(row)->text(kMerchant);
+        EXPECT_EQ(keysOf(text), twelve) << text;
+        EXPECT_NE(text.find("&total_fee=\"12.50\"&notify_url=\"http://127.0.0.1:8080/\"&"), std::string::npos)
+            << text;
+    }
+}
+
 TEST(PaymentOrderTest, AConfirmationThatNamesNoPayableOrderGivesNone) {
     auto row = [](const char* number, core::Value money) {
         core::Value value = core::Value::object();
@@ -116,6 +150,8 @@ TEST(PaymentOrderTest, AConfirmationThatNamesNoPayableOrderGivesNone) {
                                 core::Value::array(),
                                 row(nullptr, core::Value("12.5")),
                                 row("", core::Value("12.5")),
+                                row("VT1\"&total_fee=\"0.01", core::Value("12.5")),
+                                row("VT1&x", core::Value("12.5")),
                                 row("2016", core::Value("abc")),
                                 row("2016", core::Value::null()),
                                 row("2016", core::Value())};
