@@ -8,8 +8,12 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string_view>
+#include <vector>
 
 namespace server {
 
@@ -45,42 +49,76 @@ bool verifies(const std::string& text, const std::string& signature, const std::
                             text.size()) == 1;
 }
 
-// The value of key="value" in an order text: the pair at the start or after "&", up to the closing
-// quote that ends the text or comes before the next "&".
-std::optional<std::string> pairValue(const std::string& text, const std::string& key) {
-    const std::string opening = key + "=\"";
-    std::size_t at = text.starts_with(opening) ? 0 : text.find("&" + opening);
-    if (at == std::string::npos) return std::nullopt;
-    std::size_t begin = at + (at == 0 && text.starts_with(opening) ? 0 : 1) + opening.size();
-    std::size_t end = text.find("\"&", begin);
-    if (end == std::string::npos) {
-        if (!text.ends_with('"') || text.size() - 1 < begin) return std::nullopt;
-        end = text.size() - 1;
+// One key="value" pair of a notice, and where it begins in the text.
+struct Pair {
+    std::string key;
+    std::string value;
+    std::size_t at;
+};
+
+// The pairs of a notice: key="value" joined by "&", a value ending at the quote that ends the text or
+// comes before the next "&" (so it may hold quotes and ampersands, but not the two together). Nothing,
+// and why in reason, when a part is no such pair or a key comes twice: a text that names an amount or an
+// address twice says two things, and neither is believed.
+std::optional<std::vector<Pair>> noticePairs(const std::string& text, std::string& reason) {
+    std::vector<Pair> pairs;
+    std::set<std::string, std::less<>> keys;
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t end = text.find("\"&", at);
+        const std::size_t stop = end == std::string::npos ? text.size() : end + 1;
+        const std::string_view pair = std::string_view(text).substr(at, stop - at);
+        const std::size_t opening = pair.find("=\"");
+        if (opening == std::string_view::npos || opening == 0 || pair.size() < opening + 3 ||
+            !pair.ends_with('"') || pair.substr(0, opening).find_first_of("=\"&") != std::string_view::npos) {
+            reason = "not key=\"value\" pairs";
+            return std::nullopt;
+        }
+        std::string key(pair.substr(0, opening));
+        if (!keys.insert(key).second) {
+            reason = key.substr(0, 40) + " comes twice";
+            return std::nullopt;
+        }
+        pairs.push_back(
+            {std::move(key), std::string(pair.substr(opening + 2, pair.size() - opening - 3)), at});
+        if (end == std::string::npos) return pairs;
+        at = end + 2;
     }
-    return text.substr(begin, end - begin);
+}
+
+std::optional<std::string> valueOf(const std::vector<Pair>& pairs, std::string_view key) {
+    for (const auto& pair : pairs)
+        if (pair.key == key) return pair.value;
+    return std::nullopt;
 }
 
 } // namespace
 
 PaymentNotice::Outcome PaymentNotice::receive(const std::string& body, const std::string& publicKeyPem,
                                               Database& db, double now) {
-    const std::size_t signAt = body.rfind("&sign=");
-    if (signAt == std::string::npos) return {false, "no signature"};
-    const std::string signedText = body.substr(0, signAt);
-    const std::string tail = body.substr(signAt + 1);
-    const auto sign = pairValue(tail, "sign");
-    const auto signType = pairValue(tail, "sign_type");
-    if (!sign || signType != "RSA") return {false, "sign_type is not RSA"};
-    const auto signature = base64Decoded(percentDecode(*sign));
+    std::string reason;
+    auto pairs = noticePairs(body, reason);
+    if (!pairs) return {false, reason};
+    // What the provider signed is the text before the signature; the pairs after it are only the
+    // signature's type, and no field is read from there.
+    const auto signPair =
+        std::find_if(pairs->begin(), pairs->end(), [](const Pair& pair) { return pair.key == "sign"; });
+    if (signPair == pairs->end() || signPair->at == 0) return {false, "no signature"};
+    const std::string signedText = body.substr(0, signPair->at - 1);
+    const std::vector<Pair> tail(signPair, pairs->end()); // the signature and its type
+    pairs->erase(signPair, pairs->end());
+    if (tail.size() != 2 || tail[1].key != "sign_type" || tail[1].value != "RSA")
+        return {false, "sign_type is not RSA"};
+    const auto signature = base64Decoded(percentDecode(tail[0].value));
     if (publicKeyPem.empty()) return {false, "no merchant public key"};
     if (!signature || !verifies(signedText, *signature, publicKeyPem))
         return {false, "signature not verified"};
-    if (pairValue(signedText, "partner") != kPartner) return {false, "another partner"};
-    const auto orderNum = pairValue(signedText, "out_trade_no");
+    if (valueOf(*pairs, "partner") != kPartner) return {false, "another partner"};
+    const auto orderNum = valueOf(*pairs, "out_trade_no");
     if (!orderNum) return {false, "no out_trade_no"};
     const auto money = catalogue::orderRealMoney(db, *orderNum);
     if (!money) return {false, "unknown order " + *orderNum};
-    const auto fee = pairValue(signedText, "total_fee");
+    const auto fee = valueOf(*pairs, "total_fee");
     const auto feeCents = fee ? catalogue::cents(*fee) : std::nullopt;
     if (!feeCents || feeCents != catalogue::cents(*money)) return {false, "total_fee is not " + *money};
     db.transaction([&] {

@@ -127,6 +127,43 @@ TEST_F(StateTest, ANoticePaysTheOrdersAmountToTheCent) {
     EXPECT_EQ(made[0]["OrderRealMoney"], "101.40");
 }
 
+// A notice is one order: a signed text that names a key twice (an amount or an order number smuggled in
+// beside the real one) or that is not key="value" pairs is refused, whichever copy is right, and pays
+// nothing; the refusal says why.
+TEST_F(StateTest, ANoticeThatNamesAKeyTwiceIsRefused) {
+    const auto merchant = *MerchantKeyPair::generate();
+    school().setMerchantPublicKey(merchant.publicPem);
+    const std::string orderNum = "VT202406021420080003";
+    const auto notice = [&](const std::string& text) {
+        auto reply = m_client->Post(
+            "/", PaymentOrder::signedText(text, *OrderSigner::sign(text, merchant.privateKey)), "text/plain");
+        const auto log = school().requestLog();
+        return std::pair(reply ? reply->body : std::string(),
+                         log.empty() ? std::string() : log.back().refusal);
+    };
+    const auto isPaid = [&] {
+        return shop("SetOrderOKByOrderNum", {"OrderNum"}, {orderNum})["ResultState"] == "1";
+    };
+    const std::string order =
+        PaymentOrder{.outTradeNo = orderNum, .subject = "课程", .totalFee = "12.50"}.text(
+            AppConfig::merchant());
+    const std::pair<std::string, const char*> refused[] = {
+        {order + "&total_fee=\"12.50\"", "total_fee comes twice"},
+        {"total_fee=\"0.01\"&" + order, "total_fee comes twice"},
+        {order + "&out_trade_no=\"VT202406031105450004\"", "out_trade_no comes twice"},
+        {order + "&notify_url=\"http://127.0.0.1:9/\"", "notify_url comes twice"},
+        {order + "&sign=\"x\"", "sign comes twice"},
+        {order + "&x&y=\"1\"", "not key=\"value\" pairs"},
+    };
+    for (const auto& [text, reason] : refused)
+        EXPECT_EQ(notice(text),
+                  std::pair(std::string("fail"), "payment notice refused: " + std::string(reason)))
+            << text;
+    EXPECT_FALSE(isPaid());
+    EXPECT_EQ(notice(order).first, "success");
+    EXPECT_TRUE(isPaid());
+}
+
 // Buy now: "book.count" from the book screens, a bare class type id from the course detail.
 TEST_F(StateTest, BuyNowMakesNewOrders) {
     const auto buy = [&](const std::string& product) {
