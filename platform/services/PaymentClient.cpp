@@ -1,9 +1,13 @@
 #include "platform/services/PaymentClient.h"
 
+#include "platform/core/FileUtil.h"
 #include "platform/core/Log.h"
+#include "platform/core/PropertyList.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/Sandbox.h"
 #include "platform/net/FetchSync.h"
 
+#include <map>
 #include <thread>
 
 namespace services {
@@ -32,6 +36,53 @@ std::string unescape(std::string_view text) {
         out.push_back(text[i] == '+' ? ' ' : text[i]);
     }
     return out;
+}
+
+// The pairs of an order text as the provider reads it: key="value" joined by "&", a key holding none
+// of '=', '"' and '&', a value neither '"' nor '&'. Nothing, and why in reason, for a text not made so
+// or naming a key twice.
+std::optional<std::map<std::string, std::string>> orderPairs(std::string_view order, std::string& reason) {
+    std::map<std::string, std::string> pairs;
+    for (;;) {
+        const std::size_t amp = order.find('&');
+        const std::string_view pair = order.substr(0, amp);
+        const std::size_t equals = pair.find('=');
+        const std::string_view key = pair.substr(0, equals);
+        if (equals == std::string_view::npos || key.empty() || key.find('"') != std::string_view::npos ||
+            pair.size() < equals + 3 || pair[equals + 1] != '"' || pair.back() != '"' ||
+            pair.substr(equals + 2, pair.size() - equals - 3).find('"') != std::string_view::npos) {
+            reason = "not key=\"value\" pairs joined by &, at " + std::string(pair.substr(0, 60));
+            return std::nullopt;
+        }
+        if (!pairs.emplace(key, pair.substr(equals + 2, pair.size() - equals - 3)).second) {
+            reason = "the key " + std::string(key.substr(0, 60)) + " comes twice";
+            return std::nullopt;
+        }
+        if (amp == std::string_view::npos) return pairs;
+        order.remove_prefix(amp + 1);
+    }
+}
+
+std::optional<std::string> paidOrdersPath() {
+    return core::Sandbox::libraryPath(PaymentClient::kPaidOrdersFile);
+}
+
+// The orders the home's file says were paid. A file that cannot be read is set aside, so that the next
+// payment writes a fresh one and whatever it held can still be looked at.
+std::set<std::string> storedPaidOrders() {
+    std::set<std::string> orders;
+    const auto path = paidOrdersPath();
+    if (!path || !core::fileExists(*path)) return orders;
+    const auto stored = core::PropertyList::readFile(*path);
+    if (!stored || !stored->isArray()) {
+        const auto aside = core::keepAside(*path);
+        core::log("payment: the paid orders cannot be read from " + *path + "; the file is set aside as " +
+                  aside.value_or(std::string("(null)")));
+        return orders;
+    }
+    for (const auto& item : stored->items())
+        if (item.isString() && !item.string().empty()) orders.insert(item.string());
+    return orders;
 }
 
 } // namespace
@@ -65,15 +116,18 @@ void PaymentClient::reset() {
 
 void PaymentClient::pay(const std::string& order, const std::string& scheme, ResultCallback handler) {
     m_payments.push_back({order, scheme});
-    const std::string tradeNo = orderValue(order, "out_trade_no");
-    if (m_paidOrders.contains(tradeNo)) {
-        // Refused before anything is shown: a payment still waiting stays as it was.
-        core::log("payment: order " + tradeNo + " is paid already; the payment is refused");
-        core::Value refused = core::Value::object();
-        refused.set("resultStatus", core::Value(kRefused));
-        core::RunLoop::main().post([handler = std::move(handler), refused] {
-            if (handler) handler(refused);
-        });
+    // Refusals come before anything is shown: a payment still waiting stays as it was.
+    std::string reason;
+    const auto pairs = orderPairs(order, reason);
+    if (!pairs) {
+        core::log("payment: the order text is refused: " + reason);
+        refuse(std::move(handler), kMalformed);
+        return;
+    }
+    const auto tradeNo = pairs->find("out_trade_no");
+    if (tradeNo != pairs->end() && isPaid(tradeNo->second)) {
+        core::log("payment: order " + tradeNo->second + " is paid already; the payment is refused");
+        refuse(std::move(handler), kRefused);
         return;
     }
     if (isPaymentWaiting()) {
@@ -85,6 +139,33 @@ void PaymentClient::pay(const std::string& order, const std::string& scheme, Res
     auto result = m_resultHook(order);
     if (!result) return; // held until a result URL comes back
     complete(waiting, std::move(*result));
+}
+
+void PaymentClient::refuse(ResultCallback handler, const char* code) {
+    core::Value refused = core::Value::object();
+    refused.set("resultStatus", core::Value(code));
+    core::RunLoop::main().post([handler = std::move(handler), refused] {
+        if (handler) handler(refused);
+    });
+}
+
+bool PaymentClient::isPaid(const std::string& tradeNo) const {
+    return !tradeNo.empty() && (m_paidOrders.contains(tradeNo) || storedPaidOrders().contains(tradeNo));
+}
+
+void PaymentClient::rememberPaid(const std::string& tradeNo) {
+    if (tradeNo.empty()) return;
+    m_paidOrders.insert(tradeNo);
+    // What the file held, and what an earlier write could not add to it.
+    std::set<std::string> orders = storedPaidOrders();
+    orders.insert(m_paidOrders.begin(), m_paidOrders.end());
+    core::Value list = core::Value::array();
+    for (const auto& order : orders)
+        list.append(core::Value(order));
+    const auto path = paidOrdersPath();
+    if (!path || !core::PropertyList::writeFile(*path, list, core::PropertyList::Format::Binary))
+        core::log("payment: the paid orders could not be kept in " + path.value_or(kPaidOrdersFile) +
+                  "; order " + tradeNo + " is refused again until the application ends");
 }
 
 std::string PaymentClient::orderValue(const std::string& order, const std::string& key) {
@@ -103,8 +184,7 @@ void PaymentClient::complete(const std::shared_ptr<Waiting>& waiting, core::Valu
         return;
     }
     // Paid from now on, whatever becomes of the notice.
-    if (const std::string tradeNo = orderValue(waiting->order, "out_trade_no"); !tradeNo.empty())
-        m_paidOrders.insert(tradeNo);
+    rememberPaid(orderValue(waiting->order, "out_trade_no"));
     const std::string address = orderValue(waiting->order, "notify_url");
     // The notice is in flight until its outcome is on the loop: settling waits for it.
     loop.beginActivity();

@@ -20,8 +20,14 @@ namespace services {
 // posts the order text to the order's `notify_url`, off the main loop, and waits for the answer; a
 // notice that fails is logged, and the success is reported all the same.
 //
+// Like the provider, it reads the order text before anything else: a text that is not key="value"
+// pairs joined by "&", or that names a key twice (a product's name that smuggled in a second
+// `total_fee` or `notify_url`), ends with kMalformed, and nobody is told of it.
+//
 // Like the provider, it pays an order once: a payment of an `out_trade_no` it has already reported
-// paid ends with kRefused, whatever the result hook says, and nobody is told of it.
+// paid ends with kRefused, whatever the result hook says, and nobody is told of it. The orders it has
+// paid are kept in the application's home (kPaidOrdersFile in Library), so a restart of the
+// application over the same home does not make a paid order payable again.
 class PaymentClient {
 public:
     using ResultCallback = std::function<void(const core::Value& result)>;
@@ -61,7 +67,8 @@ public:
 
     // Every URL handed over, in order.
     const std::vector<HandedUrl>& handedUrls() const { return m_handedUrls; }
-    // Forgets the URLs, the payments and the orders paid, and goes back to the default result.
+    // Forgets the URLs, the payments and the orders paid in memory, and goes back to the default result.
+    // The orders kept in the home stay paid, as they do across a restart.
     void reset();
 
     // The query pairs of a URL as an object of texts; an empty object when it has none.
@@ -71,6 +78,10 @@ public:
     static constexpr const char* kSuccess = "9000";
     // The result code of a payment the provider refused: its order was paid already.
     static constexpr const char* kRefused = "4000";
+    // The result code of a payment whose order text the provider could not read as one order.
+    static constexpr const char* kMalformed = "4001";
+    // The orders paid, a binary property list (an array of `out_trade_no` texts) in the home's Library.
+    static constexpr const char* kPaidOrdersFile = "PaymentPaidOrders.plist";
     // How long the provider waits for the merchant's answer to its notice.
     static constexpr double kNoticeTimeout = 15;
     // The value of `key="value"` in an order text; empty when it has none.
@@ -79,12 +90,17 @@ public:
 private:
     struct Waiting;
     void process(UrlKind kind, const std::string& url, const ResultCallback& standby);
+    // Ends a payment that is never shown with code, later on the main loop.
+    static void refuse(ResultCallback handler, const char* code);
+    bool isPaid(const std::string& tradeNo) const;
+    void rememberPaid(const std::string& tradeNo);
     // Ends the payment with result later on the main loop, after the provider's notice for a success.
     void complete(const std::shared_ptr<Waiting>& waiting, core::Value result);
 
     std::vector<HandedUrl> m_handedUrls;
     std::vector<Payment> m_payments;
-    // The `out_trade_no` of every order reported paid.
+    // The `out_trade_no` of every order reported paid since the last reset, also those the home's file
+    // could not keep.
     std::set<std::string> m_paidOrders;
     ResultHook m_resultHook;
     // The payment waiting for its result, shared with the delivery posted for it: whichever comes

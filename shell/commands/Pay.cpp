@@ -37,8 +37,8 @@ const CommandRegistration kPay{{
     .help =
         "script the payment application's answer to the next payment: its result code (9000 paid), or "
         "hold to keep it waiting until `openurl` hands a result back. A payment of an order it has paid "
-        "already is refused before that (4000, and the server is sent no notice); the answer stays for the "
-        "next payment",
+        "already, before a relaunch too, is refused before that (4000, and the server is sent no notice), as "
+        "is an order text naming a key twice (4001); the answer stays for the next payment",
     .parse = arguments::text("pay needs a result code or hold"),
     .run = pay,
 }};

@@ -61,7 +61,7 @@ TEST(PaymentClient, AHeldPaymentEndsByTheResultUrl) {
     client.setResultHook(services::PaymentClient::holdResult());
     Received paid;
     Received standby;
-    client.pay("a", "alisdkdemo", paid.handler());
+    client.pay("partner=\"a\"", "alisdkdemo", paid.handler());
     core::RunLoop::main().settle();
     EXPECT_TRUE(paid.codes.empty());
     client.processOrderWithPaymentResult("alisdkdemo://safepay/?resultStatus=4000", standby.handler());
@@ -73,13 +73,13 @@ TEST(PaymentClient, AHeldPaymentEndsByTheResultUrl) {
 
     // A URL that comes before the posted result ends the payment; the posted one is dropped.
     client.setResultHook(services::PaymentClient::resultCode("9000"));
-    client.pay("b", "alisdkdemo", paid.handler());
+    client.pay("partner=\"b\"", "alisdkdemo", paid.handler());
     client.processOrderWithPaymentResult("alisdkdemo://safepay/?resultStatus=6001", standby.handler());
     core::RunLoop::main().settle();
     EXPECT_EQ(paid.codes, (std::vector<std::string>{"4000", "6001"}));
 
     // A payment dropped by a reset never reaches its handler.
-    client.pay("c", "alisdkdemo", paid.handler());
+    client.pay("partner=\"c\"", "alisdkdemo", paid.handler());
     client.reset();
     core::RunLoop::main().settle();
     EXPECT_EQ(paid.codes.size(), 2u);
