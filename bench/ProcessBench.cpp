@@ -166,12 +166,13 @@ int main(int argc, char** argv) {
         earlierRatios.push_back(e.seconds / c.seconds);
     }
     // The walk's pictures against the walk itself: each round walks with --shots and without, the side
-    // going first changing from round to round.
+    // going first changing from round to round. The walk changes the school's data (a project followed, a
+    // practice handed in), so each walk has a fresh server of its own: the shell's embedded one.
     const auto shots = std::filesystem::temp_directory_path() / "veltaro-bench-shots";
     int pictures = 0;
     auto walkOnce = [&](bool withShots) {
         std::filesystem::remove_all(shots);
-        std::vector<std::string> args{veltaro, "--base-url", baseUrl, "--script", walk};
+        std::vector<std::string> args{veltaro, "--script", walk};
         if (withShots) args.insert(args.end(), {"--shots", shots.string()});
         Run run = spawnAndWait(args);
         if (withShots) {
