@@ -85,8 +85,8 @@ struct AskedRange {
 AskedRange askedRange(const std::string& header, long long size) {
     constexpr std::string_view kUnit = "bytes=";
     if (header.rfind(kUnit, 0) != 0 || header.find(',') != std::string::npos) return {};
-    const std::string_view spec = std::string_view(header).substr(kUnit.size());
-    const auto dash = spec.find('-');
+    const std::string_view range = std::string_view(header).substr(kUnit.size());
+    const auto dash = range.find('-');
     if (dash == std::string_view::npos) return {};
     // A number of more digits than any file's size reads as past every file.
     const auto number = [](std::string_view digits) -> std::optional<long long> {
@@ -95,8 +95,8 @@ AskedRange askedRange(const std::string& header, long long size) {
         if (digits.size() > 18) return std::numeric_limits<long long>::max();
         return std::stoll(std::string(digits));
     };
-    const auto first = number(spec.substr(0, dash));
-    const auto last = number(spec.substr(dash + 1));
+    const auto first = number(range.substr(0, dash));
+    const auto last = number(range.substr(dash + 1));
     using Kind = AskedRange::Kind;
     if (!first) {
         if (!last) return {};
