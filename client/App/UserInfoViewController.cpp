@@ -12,9 +12,9 @@
 #include "client/Video/MyClassViewController.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
-#include "platform/net/FetchSync.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Debounce.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBar.h"
@@ -39,22 +39,10 @@ double headerHeight() {
     return ui::Screen::height() == 480 ? 211 : 220;
 }
 
-// Whether the body of a reply is a picture (PNG, JPEG or GIF), judged by its signature.
-bool looksLikePicture(const std::string& body) {
-    if (body.rfind("\x89PNG\r\n\x1a\n", 0) == 0) return true;
-    if (body.rfind("\xff\xd8\xff", 0) == 0) return true;
-    return body.rfind("GIF87a", 0) == 0 || body.rfind("GIF89a", 0) == 0;
-}
-
-// The avatar picture at address, loaded synchronously within the client's default time-out; nothing
-// when the address is empty or unreachable or the reply is no picture.
-ui::ImagePtr loadPictureSynchronously(const core::Value& address) {
-    if (!address.isString() || address.string().empty()) return nullptr;
-    const auto response = net::fetchSync(address.string());
-    if (!response.answered() || response.status < 200 || response.status > 299 ||
-        !looksLikePicture(response.body))
-        return nullptr;
-    return ui::Image::blank({80, 80}, address.string());
+// The avatar's address as stored; empty when none is.
+std::string avatarAddress() {
+    const auto address = SignInKeys::headImg();
+    return address.isString() ? address.string() : std::string();
 }
 
 } // namespace
@@ -166,8 +154,14 @@ void UserInfoViewController::initLoginView() {
     m_headPortraitBtn->setCornerRadius(40);
     m_headPortraitBtn->setClipsToBounds(true);
     m_headPortraitBtn->setBackgroundImage(ui::Image::named("avatar.png"));
-    // The picture blocks the main thread while it loads; a failed load leaves the button without one.
-    m_headPortraitBtn->setBackgroundImage(loadPictureSynchronously(SignInKeys::headImg()));
+    // The student's picture replaces it when it has arrived; a load that yields no picture leaves the
+    // button without one.
+    const std::string address = avatarAddress();
+    ui::ImageLoader::fetchForView(*m_headPortraitBtn, address,
+                                  [address](ui::View& button, std::string_view bytes) {
+                                      static_cast<ui::Button&>(button).setBackgroundImage(
+                                          ui::ImageLoader::imageFromData(address, bytes));
+                                  });
     view()->addSubview(m_headPortraitBtn);
 
     m_setBtn = std::make_shared<ui::Button>(ui::Rect(width - 14 - 32, 34, 32, 32));

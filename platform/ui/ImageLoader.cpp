@@ -1,10 +1,13 @@
 #include "platform/ui/ImageLoader.h"
 
-#include "platform/net/FetchSync.h"
+#include "platform/core/RunLoop.h"
 #include "platform/net/HttpClient.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 
+#include <cstdint>
 #include <map>
+#include <memory>
 
 namespace ui {
 
@@ -15,11 +18,36 @@ std::map<std::string, ImagePtr>& cache() {
     return pictures;
 }
 
-// The address each view waits for; a later request for the same view replaces it.
-std::map<const ImageView*, std::string>& pending() {
-    static std::map<const ImageView*, std::string> waiting;
+// The ticket of the last fetch asked for each view. Tickets, not addresses, tell fetches apart: the
+// same address asked again, or a new view made where a gone one lay, must not take an old answer.
+std::map<const View*, std::uint64_t>& pending() {
+    static std::map<const View*, std::uint64_t> waiting;
     return waiting;
 }
+
+// A view's claim on the answer of the fetch just asked for it.
+class Claim {
+public:
+    explicit Claim(View& view) : m_key(&view), m_view(view.weak_from_this()) {
+        static std::uint64_t lastTicket = 0;
+        m_ticket = ++lastTicket;
+        pending()[m_key] = m_ticket;
+    }
+
+    // The view, when this is still its last fetch and it lives (the claim is then used up); nothing
+    // otherwise.
+    std::shared_ptr<View> redeem() const {
+        auto waiting = pending().find(m_key);
+        if (waiting == pending().end() || waiting->second != m_ticket) return nullptr;
+        pending().erase(waiting);
+        return m_view.lock();
+    }
+
+private:
+    const View* m_key;
+    std::weak_ptr<View> m_view;
+    std::uint64_t m_ticket = 0;
+};
 
 bool startsWith(std::string_view data, std::string_view magic) {
     return data.substr(0, magic.size()) == magic;
@@ -88,34 +116,71 @@ std::optional<Size> ImageLoader::pictureSize(std::string_view data) {
     return std::nullopt;
 }
 
-ImagePtr ImageLoader::imageFromURLSynchronously(const std::string& url) {
-    if (!isFetchable(url)) return nullptr;
-    const net::HttpResponse response = net::fetchSync(url);
-    if (!response.answered() || response.status != 200) return nullptr;
-    return imageFromData(url, response.body);
+namespace {
+
+std::function<void(const std::string&, std::string_view)>& arrivalObserver() {
+    static std::function<void(const std::string&, std::string_view)> observer;
+    return observer;
 }
 
-void ImageLoader::setImageWithURL(ImageView& view, const std::string& url, const std::string& placeholder) {
+// The reply's bytes when it succeeded, told to the observer when they are a picture; empty otherwise.
+std::string_view fetched(const std::string& url, const net::HttpResponse& response) {
+    if (!response.answered() || response.status != 200) return {};
+    if (arrivalObserver() && ImageLoader::imageFromData(url, response.body))
+        arrivalObserver()(url, response.body);
+    return response.body;
+}
+
+// The kept picture at once, else the placeholder and the picture when it arrives; a fetch that
+// fails leaves the placeholder.
+void show(View& view, const std::string& url, const std::string& placeholder,
+          void (*set)(View& view, ImagePtr image)) {
     pending().erase(&view);
     if (auto kept = cache().find(url); kept != cache().end()) {
-        view.setImage(kept->second);
+        set(view, kept->second);
         return;
     }
-    view.setImage(Image::named(placeholder));
+    set(view, Image::named(placeholder));
     if (!isFetchable(url)) return;
-    pending()[&view] = url;
-    std::weak_ptr<View> weak = view.weak_from_this();
-    const ImageView* key = &view;
-    net::HttpClient::shared().get(url, [weak, key, url](const net::HttpResponse& response) {
-        auto image =
-            response.answered() && response.status == 200 ? imageFromData(url, response.body) : nullptr;
+    net::HttpClient::shared().get(url, [claim = Claim(view), url, set](const net::HttpResponse& response) {
+        auto image = ImageLoader::imageFromData(url, fetched(url, response));
         if (image) cache()[url] = image;
-        auto waiting = pending().find(key);
-        if (waiting == pending().end() || waiting->second != url) return;
-        pending().erase(waiting);
-        auto view = std::static_pointer_cast<ImageView>(weak.lock());
-        if (view && image) view->setImage(image);
+        auto view = claim.redeem();
+        if (view && image) set(*view, image);
     });
+}
+
+} // namespace
+
+void ImageLoader::setImageWithURL(ImageView& view, const std::string& url, const std::string& placeholder) {
+    show(view, url, placeholder, [](View& imageView, ImagePtr image) {
+        static_cast<ImageView&>(imageView).setImage(std::move(image));
+    });
+}
+
+void ImageLoader::setBackgroundImageWithURL(Button& button, const std::string& url,
+                                            const std::string& placeholder) {
+    show(button, url, placeholder,
+         [](View& view, ImagePtr image) { static_cast<Button&>(view).setBackgroundImage(std::move(image)); });
+}
+
+void ImageLoader::fetchForView(View& view, const std::string& url, Arrival arrived) {
+    auto deliver = [claim = Claim(view), arrived = std::move(arrived)](std::string_view bytes) {
+        if (auto owner = claim.redeem()) arrived(*owner, bytes);
+    };
+    if (!isFetchable(url)) {
+        core::RunLoop::main().post([deliver = std::move(deliver)] { deliver({}); });
+        return;
+    }
+    net::HttpClient::shared().get(url,
+                                  [url, deliver = std::move(deliver)](const net::HttpResponse& response) {
+                                      deliver(fetched(url, response));
+                                  });
+}
+
+void ImageLoader::setArrivalObserver(
+    std::function<void(const std::string& url, std::string_view bytes)> observer) {
+    arrivalObserver() = std::move(observer);
 }
 
 void ImageLoader::clearCache() {

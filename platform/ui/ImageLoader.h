@@ -2,29 +2,46 @@
 
 #include "platform/ui/Image.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace ui {
 
+class Button;
 class ImageView;
+class View;
 
-// Pictures from the network. An image view shows its placeholder at once and the picture when it
-// has arrived, unless the view was given another address meanwhile (a reused cell). Pictures that
-// arrived are kept in memory by address. A picture is an image named after its address.
+// Pictures from the network, fetched without holding the main loop. A view shows its placeholder at
+// once and the picture when it has arrived, unless the view was given another address meanwhile (a
+// reused cell) or went away (a screen closed or rebuilt): only the last fetch asked for a view that
+// still lives reaches it. Pictures that arrived are kept in memory by address. A picture is an image
+// named after its address.
 class ImageLoader {
 public:
+    // The bytes of a fetch's reply; empty when the address could not be fetched (no http(s) address,
+    // no answer, a status other than 200).
+    using Arrival = std::function<void(View& view, std::string_view bytes)>;
+
     static void setImageWithURL(ImageView& view, const std::string& url, const std::string& placeholder);
+    // The same for a button's background picture; an empty placeholder shows none until it comes.
+    static void setBackgroundImageWithURL(Button& button, const std::string& url,
+                                          const std::string& placeholder);
+    // Fetches the bytes at url and hands them to arrived, with the view, on a later pass of the main
+    // loop (a failure too), under the same rule: nothing reaches a view reused or gone meanwhile.
+    // Nothing is kept: for a caller that makes its own picture of the bytes.
+    static void fetchForView(View& view, const std::string& url, Arrival arrived);
 
     // The picture of a reply body, or nothing when the body is not a picture (PNG, JPEG, GIF).
     static ImagePtr imageFromData(const std::string& url, std::string_view data);
     // The size in pixels that a picture's header gives (PNG, JPEG, GIF), read without decoding it;
     // nothing for other data or a header cut short.
     static std::optional<Size> pictureSize(std::string_view data);
-    // A blocking fetch (bounded by the default time-out), for the few screens that load a picture
-    // while they build; nothing when it cannot be loaded.
-    static ImagePtr imageFromURLSynchronously(const std::string& url);
+    // Hears the bytes of every picture that arrives, e.g. the renderer, which keeps them to draw from
+    // instead of fetching the picture again.
+    static void
+    setArrivalObserver(std::function<void(const std::string& url, std::string_view bytes)> observer);
 
     // Forgets the kept pictures (between tests).
     static void clearCache();

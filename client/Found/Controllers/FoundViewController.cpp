@@ -211,10 +211,8 @@ void FoundViewController::initScrollview() {
 
     for (int i = 0; i < count; ++i) {
         m_imageButton = std::make_shared<ui::Button>(ui::Rect(i * width, 0, width, height));
-        // The picture is fetched while the carousel is built; one that cannot be loaded leaves the
-        // page grey.
-        if (auto picture = ui::ImageLoader::imageFromURLSynchronously(m_headImageArray[i]))
-            m_imageButton->setBackgroundImage(picture);
+        // The page is grey until its picture has arrived, and stays grey when it cannot be loaded.
+        ui::ImageLoader::setBackgroundImageWithURL(*m_imageButton, m_headImageArray[i], "");
         m_imageButton->setTag(kBannerTagBase + i);
         onTap(*m_imageButton, this, weakAction(*this, &FoundViewController::banner));
         m_scrollView->addSubview(m_imageButton);

@@ -214,8 +214,8 @@ void TypeViewController::createHeadView() {
     m_headView->addSubview(m_scrollView);
     for (int i = 0; i < banners; ++i) {
         auto picture = std::make_shared<ui::Button>(ui::Rect(i * width, 0, width, carouselHeight));
-        if (auto image = ui::ImageLoader::imageFromURLSynchronously(m_headImageArray[i]))
-            picture->setBackgroundImage(image);
+        // Grey until the picture has arrived, and when it cannot be loaded.
+        ui::ImageLoader::setBackgroundImageWithURL(*picture, m_headImageArray[i], "");
         picture->setTag(kBannerTagBase + i);
         onTap(*picture, this, weakAction(*this, &TypeViewController::banner));
         m_scrollView->addSubview(picture);
@@ -499,8 +499,8 @@ std::shared_ptr<ui::TableViewCell> TypeViewController::cellForRowAtIndexPath(ui:
             const core::Value& item = m_classArray[first + k];
             const auto& picture = k == 0 ? cell->leftButton() : cell->reightButton();
             const auto& label = k == 0 ? cell->leftLabel() : cell->reightLabel();
-            picture->setBackgroundImage(
-                ui::ImageLoader::imageFromURLSynchronously(scalarText(item["ClassImg"])));
+            // A reused row shows no picture of the class it showed before while this one loads.
+            ui::ImageLoader::setBackgroundImageWithURL(*picture, scalarText(item["ClassImg"]), "");
             picture->setTag(static_cast<int>(first + k));
             picture->removeTarget(this);
             onTap(*picture, this,

@@ -17,6 +17,7 @@
 #include "client/Personal/View/PersonSecondViewCell.h"
 #include "client/Personal/View/PersonThirdViewCell.h"
 #include "platform/core/Log.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBar.h"
@@ -127,7 +128,15 @@ void PersonMainController::createHead() {
         std::make_shared<ui::Button>(ui::Rect(115 * width / 320, width * 20 / 568, side, side));
     m_headPortraitBtn->setCornerRadius(45);
     m_headPortraitBtn->setAdjustsImageWhenHighlighted(false);
-    m_headPortraitBtn->setBackgroundImage(circleImage(AvatarPicture::fetch(m_head), 1));
+    // The picture, cut round, comes when it has arrived; until then, and when it cannot be had, the
+    // button shows none.
+    ui::ImageLoader::fetchForView(*m_headPortraitBtn, m_head,
+                                  [address = m_head](ui::View& button, std::string_view bytes) {
+                                      if (bytes.empty() && !address.empty())
+                                          core::log("avatar: cannot fetch " + address);
+                                      static_cast<ui::Button&>(button).setBackgroundImage(
+                                          circleImage(AvatarPicture::fromData(bytes), 1));
+                                  });
     onTap(*m_headPortraitBtn, this, weakAction(*this, &PersonMainController::changeIMG));
     m_topImageView->addSubview(m_headPortraitBtn);
 

@@ -13,7 +13,11 @@ ui::ImagePtr AvatarPicture::fetch(const std::string& address) {
         core::log("avatar: cannot fetch " + address);
         return nullptr;
     }
-    return image::ImageDecoder::decode(response.body);
+    return fromData(response.body);
+}
+
+ui::ImagePtr AvatarPicture::fromData(std::string_view bytes) {
+    return image::ImageDecoder::decode(bytes);
 }
 
 ui::ImagePtr AvatarPicture::circleImage(const ui::ImagePtr& picture, double inset) {

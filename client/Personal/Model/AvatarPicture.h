@@ -17,6 +17,8 @@ struct AvatarPicture {
     // The picture at the address, fetched while the caller waits; nothing when the address is empty
     // or unreachable, the answer no success, or the bytes no picture.
     static ui::ImagePtr fetch(const std::string& address);
+    // The picture in a reply's bytes; nothing for bytes that are no picture.
+    static ui::ImagePtr fromData(std::string_view bytes);
     // The picture cut to the ellipse inset by `inset`, its rim stroked red; nothing for nothing.
     static ui::ImagePtr circleImage(const ui::ImagePtr& picture, double inset);
     // The picture drawn into exactly width x height pixels, its aspect not kept; nothing for nothing.

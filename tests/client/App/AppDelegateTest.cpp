@@ -314,7 +314,7 @@ TEST_F(AppDelegateTest, VersionReplyThatIsNotANewerTextShowsNoUpdate) {
 // The check blocks the main thread: a server that holds the request costs the time-out, not the
 // network's default minute, and the next check works again.
 TEST_F(AppDelegateTest, VersionCheckThatGetsNoAnswerGivesUpAtItsTimeOut) {
-    EXPECT_LE(AppConfig::versionCheckTimeout(), 10);
+    EXPECT_LE(AppConfig::versionCheckTimeout(), 5);
     launch();
     AppConfig::setVersionCheckTimeout(0.2);
     m_server->setLastVersion("9.0.0");

@@ -8,6 +8,7 @@
 #include "client/Video/DWOfflineViewController.h"
 #include "client/Video/MyClassViewController.h"
 #include "platform/ui/TabBarController.h"
+#include "tests/support/PictureHost.h"
 
 namespace {
 
@@ -19,13 +20,16 @@ const std::vector<Switch> kAllOn = {{"我的课程", "1"}, {"我的题库", "1"}
 class MineTabTest : public AccountTest {
 protected:
     void showMineTab() {
+        presentMineTab();
+        settle();
+    }
+    void presentMineTab() {
         m_mine = std::make_shared<UserInfoViewController>();
         m_stack = ui::NavigationController::make(m_mine);
         m_tabs = std::make_shared<ui::TabBarController>();
         m_tabs->setViewControllers({m_stack});
         m_window->setRootViewController(m_tabs);
         m_window->makeKeyAndVisible();
-        settle();
     }
     static void signIn(const char* status = "1") {
         auto& defaults = core::UserDefaults::standard();
@@ -209,4 +213,22 @@ TEST_F(MineTabTest, TheSignedInHeaderShowsTheAvatarAndHidesSettingsInPublicLogin
     m_stack->popViewController(false);
     settle();
     EXPECT_FALSE(m_mine->headPortraitBtn()->backgroundImageForState(ui::ControlState::Normal));
+}
+
+// An avatar whose host does not answer holds nothing up: the header is built at once with
+// "avatar.png", and the student's picture replaces it when it comes.
+TEST_F(MineTabTest, AnAvatarFromAStalledHostLetsTheHeaderShowAtOnce) {
+    support::PictureHost pictures;
+    signIn();
+    core::UserDefaults::standard().setObject(core::Value(pictures.url("stalled/avatar.png")), "headImg");
+    presentMineTab();
+    ASSERT_TRUE(core::RunLoop::main().runUntil(
+        [&] { return m_mine->headPortraitBtn() && pictures.waiting() == 1; }, 10));
+    EXPECT_EQ(m_mine->nameLB()->text(), "张三");
+    EXPECT_EQ(m_mine->headPortraitBtn()->backgroundImageForState(ui::ControlState::Normal)->name(),
+              "avatar.png");
+    pictures.release();
+    settle();
+    EXPECT_EQ(m_mine->headPortraitBtn()->backgroundImageForState(ui::ControlState::Normal)->name(),
+              pictures.url("stalled/avatar.png"));
 }

@@ -50,8 +50,14 @@ protected:
         support::VeltaroTest::TearDown();
     }
 
-    // Shows root at the bottom of the first tab's stack.
+    // Shows root at the bottom of the first tab's stack, and lets its requests settle.
     template <class Screen> std::shared_ptr<Screen> show(std::shared_ptr<Screen> root) {
+        present(root);
+        settle();
+        return root;
+    }
+    // The same, without waiting for anything.
+    void present(std::shared_ptr<ui::ViewController> root) {
         m_nav = ui::NavigationController::make(root);
         m_nav->setNavigationBarHidden(true);
         m_tabs = std::make_shared<ui::TabBarController>();
@@ -59,8 +65,6 @@ protected:
         m_window = std::make_shared<ui::Window>();
         m_window->setRootViewController(m_tabs);
         m_window->makeKeyAndVisible();
-        settle();
-        return root;
     }
     template <class Screen> std::shared_ptr<Screen> push(std::shared_ptr<Screen> screen) {
         m_nav->pushViewController(screen, true);

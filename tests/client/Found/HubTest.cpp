@@ -8,6 +8,7 @@
 #include "client/ShopMall/Controllers/ShopMallMainViewController.h"
 #include "platform/net/FetchSync.h"
 #include "platform/ui/Application.h"
+#include "tests/support/PictureHost.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ TEST_F(HubTest, TheBannerReplyBuildsBannersTilesAndTheNews) {
     for (int i = 0; i < 3; ++i) {
         auto banner = std::dynamic_pointer_cast<ui::Button>(hub->scrollView()->viewWithTag(10086 + i));
         ASSERT_TRUE(banner) << i;
-        ASSERT_TRUE(banner->currentBackgroundImage()) << "the picture was fetched while building";
+        ASSERT_TRUE(banner->currentBackgroundImage()) << "the picture shows once it has come";
         EXPECT_EQ(banner->currentBackgroundImage()->name(), hub->headImageArray()[i]);
     }
     EXPECT_EQ(hub->breakfastMenu().size(), 10u);
@@ -59,6 +60,40 @@ TEST_F(HubTest, TheBannerReplyBuildsBannersTilesAndTheNews) {
     ASSERT_TRUE(cell);
     EXPECT_TRUE(shows("最新资讯"));
     EXPECT_EQ(cell->titleLB()->text(), "Veltaro教育2024暑期课程全面开课");
+}
+
+// Banner pictures from a host that does not answer: the hub is built at once, its pages grey, and
+// takes taps; the pictures show when they come, and those of a category page closed meanwhile go
+// nowhere.
+TEST_F(HubTest, BannersOfAStalledHostHoldNeitherTheHubNorItsTaps) {
+    support::PictureHost pictures;
+    server().runSql("UPDATE banner SET BannerImg = ? || 'stalled/banner' || id || '.png'",
+                    {pictures.url("")});
+    auto hub = std::make_shared<FoundViewController>();
+    present(hub);
+    auto& loop = core::RunLoop::main();
+    ASSERT_TRUE(loop.runUntil([&] { return hub->tableView() && pictures.waiting() == 3; }, 10));
+    auto banner = [&](int i) {
+        return std::dynamic_pointer_cast<ui::Button>(hub->scrollView()->viewWithTag(10086 + i));
+    };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(banner(i)->currentBackgroundImage()) << "page " << i << " is grey while it loads";
+
+    std::dynamic_pointer_cast<ui::Button>(hub->headerView()->viewWithTag(1))->tap();
+    ASSERT_TRUE(loop.runUntil(
+        [&] {
+            auto category = topAs<TypeViewController>();
+            return category && category->scrollView() && pictures.waiting() == 4;
+        },
+        10));
+    m_nav->popViewController(false);
+    pictures.release();
+    settle();
+    EXPECT_EQ(top(), hub);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(banner(i)->currentBackgroundImage()) << i;
+        EXPECT_EQ(banner(i)->currentBackgroundImage()->name(), hub->headImageArray()[i]);
+    }
 }
 
 // The feed as the server writes it: UTF-8 XML labelled as such, titles escaped (so "&nbsp;" travels

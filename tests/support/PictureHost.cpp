@@ -1,0 +1,74 @@
+#include "tests/support/PictureHost.h"
+
+#include "platform/image/ImageEncoder.h"
+#include "platform/net/HttpClient.h"
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+namespace support {
+
+namespace {
+
+// The longest a stalled request waits for release().
+constexpr auto kHoldBound = std::chrono::seconds(20);
+
+} // namespace
+
+PictureHost::PictureHost() {
+    m_http.server().Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
+        if (request.path.rfind("/stalled", 0) == 0) {
+            std::unique_lock lock(m_mutex);
+            ++m_waiting;
+            m_release.wait_for(lock, kHoldBound, [this] { return m_released; });
+            --m_waiting;
+        }
+        if (request.path.rfind("/missing", 0) == 0) {
+            response.status = 404;
+            response.set_content("没有这张图片", "text/plain");
+            return;
+        }
+        response.set_content(png(), "image/png");
+    });
+    m_http.start();
+}
+
+PictureHost::~PictureHost() {
+    release();
+    // The client's idle connections to the host would hold its stop until they time out.
+    net::HttpClient::shared().closeIdleConnections();
+    m_http.stop();
+}
+
+std::string PictureHost::url(const std::string& name) const {
+    return m_http.baseUrl() + name;
+}
+
+void PictureHost::release() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_released = true;
+    }
+    m_release.notify_all();
+}
+
+int PictureHost::waiting() const {
+    std::lock_guard lock(m_mutex);
+    return m_waiting;
+}
+
+const std::string& PictureHost::png() {
+    // 40 x 40, a blue square.
+    static const std::string bytes = [] {
+        constexpr int kSide = 40;
+        std::vector<std::uint8_t> pixels;
+        for (int i = 0; i < kSide * kSide; ++i)
+            pixels.insert(pixels.end(), {30, 90, 200, 255});
+        auto picture = ui::Image::fromPixels(kSide, kSide, std::move(pixels));
+        return picture ? image::ImageEncoder::encodePng(*picture) : std::string();
+    }();
+    return bytes;
+}
+
+} // namespace support
