@@ -35,6 +35,8 @@ const std::string* PictureCache::source(const std::string& key) {
 }
 
 void PictureCache::keepSource(const std::string& key, std::string bytes) {
+    // Bytes of a source that gave nothing before: it is decoded from them when next drawn.
+    m_missing.erase(key);
     const std::size_t size = bytes.size();
     m_sources.keep(key, std::move(bytes), size);
 }

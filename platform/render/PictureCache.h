@@ -91,6 +91,7 @@ public:
     void keep(const std::string& key, ui::ImagePtr picture);
     // The bytes a picture was decoded from, when they were kept; nothing otherwise.
     const std::string* source(const std::string& key);
+    // Bytes of a source known to give nothing make it known no longer.
     void keepSource(const std::string& key, std::string bytes);
     void clear();
 

@@ -4,8 +4,20 @@
 #include "platform/image/ImageDecoder.h"
 #include "platform/net/FetchSync.h"
 #include "platform/render/PictureCache.h"
+#include "platform/ui/ImageLoader.h"
 
 namespace render {
+
+namespace {
+
+// From the moment drawing is linked or loaded, the pictures the application fetches are kept.
+[[maybe_unused]] const bool kKeepsFetchedPictures = [] {
+    ui::ImageLoader::setArrivalObserver(
+        [](const std::string& url, std::string_view bytes) { RemotePictures::keepFetched(url, bytes); });
+    return true;
+}();
+
+} // namespace
 
 bool RemotePictures::isRemote(const std::string& name) {
     return name.rfind("http://", 0) == 0 || name.rfind("https://", 0) == 0;
@@ -31,6 +43,13 @@ ui::ImagePtr RemotePictures::picture(const std::string& url) {
     cache.keep(url, image);
     if (image) cache.keepSource(url, std::move(response.body));
     return image;
+}
+
+void RemotePictures::keepFetched(const std::string& url, std::string_view bytes) {
+    PictureCache& cache = PictureCache::shared();
+    ui::ImagePtr kept;
+    if (cache.find(url, kept) && kept) return;
+    cache.keepSource(url, std::string(bytes));
 }
 
 void RemotePictures::clear() {

@@ -67,13 +67,14 @@ void drawView(Painter& p, ui::View& view, bool root = false) {
         cairo_push_group(cr);
     }
 
-    p.fill(local, view.backgroundColor(), view.cornerRadius());
-    ViewContent::draw(p, view);
-
-    // Scroll views always clip: their content outside the bounds is not on screen.
+    // Scroll views always clip: their content outside the bounds is not on screen. A view that clips
+    // cuts its own background and picture to its rounded corners too, not only its subviews: a square
+    // photo on a round avatar shows round.
     const bool clips = view.clipsToBounds() || dynamic_cast<ui::ScrollView*>(&view) != nullptr;
     p.save();
     if (clips) p.clip(local, view.cornerRadius());
+    p.fill(local, view.backgroundColor(), view.cornerRadius());
+    ViewContent::draw(p, view);
     p.translate(-bounds.x(), -bounds.y());
     const auto children = view.subviews();
     for (const auto& child : children)

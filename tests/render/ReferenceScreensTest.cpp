@@ -3,7 +3,9 @@
 // change of a screen, scripts/update-references draws them anew.
 #include "tests/support/VeltaroTest.h"
 
+#include "platform/core/FileUtil.h"
 #include "platform/core/RunLoop.h"
+#include "platform/image/ImageEncoder.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
@@ -160,6 +162,25 @@ TEST_F(ReferenceScreensTest, PersonalHubLooksAsItsReference) {
         "123456\n"
         "tap 登录\nwait 1\npress set.png\nwait 1\nexpect 小张同学\n");
     matches("personal_hub");
+}
+
+// The mine tab after the avatar was made from a square photo: the photo shows round in its clipped
+// button, the header's picture in the corners around it.
+TEST_F(ReferenceScreensTest, AnAvatarFromASquarePhotoShowsRoundOnTheMineTab) {
+    // A photo without a clear edge of its own: its corners are as bright as its middle.
+    constexpr int kSide = 120;
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            pixels.insert(pixels.end(),
+                          {static_cast<std::uint8_t>(240 - x), static_cast<std::uint8_t>(120 + y), 40, 255});
+    const std::string photo = home() + "/square-photo.png";
+    ASSERT_TRUE(core::writeFileAtomically(
+        photo, image::ImageEncoder::encodePng(*ui::Image::fromPixels(kSide, kSide, std::move(pixels)))));
+    run("tap @160,507\ntap 我的\npress my_course.png\ntap 手机号/用户名\ntype zhangsan\ntap 密码\ntype "
+        "123456\ntap 登录\nwait 1\npress set.png\nwait 1\ntap @160,120\nexpect 设置头像\npick " +
+        photo + "\ntap 从相册里选一张\ntap 完成\nexpect 退出登录\nback\nexpect 张三\n");
+    matches("mine_square_avatar");
 }
 
 // A book bought at once under review, with the student's default address, and its confirmation with

@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CircularProgressView.h"
 #include "platform/ui/DrawingContext.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
@@ -28,6 +29,7 @@
 #include "tests/support/LocalHttpServer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 
 using namespace ui;
@@ -246,6 +248,31 @@ TEST_F(RenderFixture, ClippingHidingAndScrollOffsetsDecideWhatIsDrawn) {
     EXPECT_EQ(inkInside(b, {100, 30, 100, 70}), 0) << "content scrolled out of the bounds is clipped";
 }
 
+// A view that clips to its rounded bounds cuts its own picture and background to the corners too: a
+// square photo on a round avatar shows round. A view that does not clip draws its picture square.
+TEST_F(RenderFixture, AClippingRoundViewCutsItsOwnPictureRound) {
+    std::vector<std::uint8_t> red;
+    for (int i = 0; i < 40 * 40; ++i)
+        red.insert(red.end(), {220, 30, 30, 255});
+    const ImagePtr photo = Image::fromPixels(40, 40, red);
+    auto root = canvas(200, 100);
+    auto avatar = [&](double x, bool clips) {
+        auto button = std::make_shared<Button>(Rect(x, 10, 80, 80));
+        button->setCornerRadius(40);
+        button->setClipsToBounds(clips);
+        button->setBackgroundColor(Color::rgb(0, 0, 255));
+        button->setBackgroundImage(photo);
+        root->addSubview(button);
+    };
+    avatar(10, true);
+    avatar(110, false);
+    auto b = draw(*root);
+    EXPECT_TRUE(near(at(b, 50, 50), {220, 30, 30})) << "the photo fills the circle";
+    EXPECT_TRUE(isWhite(at(b, 13, 13))) << "the corner shows what lies behind, neither photo nor background";
+    EXPECT_TRUE(isWhite(at(b, 86, 86)));
+    EXPECT_TRUE(near(at(b, 113, 13), {220, 30, 30})) << "without clipping the picture stays square";
+}
+
 TEST_F(RenderFixture, LabelTextStaysInsideItsFrame) {
     struct Case {
         const char* text;
@@ -349,25 +376,38 @@ TEST_F(RenderFixture, DecodedPicturesAreDrawnIntoTheirViews) {
     EXPECT_TRUE(near(at(b, 125, 5), {255, 0, 0}, 8));
 }
 
+// A host of two pictures that counts its fetches: "head.png", 4 x 4 green pixels, and "broken.png",
+// which is no picture.
+class GreenPictureHost {
+public:
+    GreenPictureHost() {
+        render::Bitmap green(4, 4);
+        for (int i = 0; i < 16; ++i)
+            green.data()[i] = 0xff00c000;
+        m_http.server().Get("/head.png",
+                            [this, png = green.encodePng()](const httplib::Request&, httplib::Response& res) {
+                                ++m_fetches;
+                                res.set_content(png, "image/png");
+                            });
+        m_http.server().Get("/broken.png", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<html>gone</html>", "image/png");
+        });
+        m_http.start();
+    }
+    std::string url(const std::string& name) const { return m_http.baseUrl() + name; }
+    int fetches() const { return m_fetches; }
+
+private:
+    support::LocalHttpServer m_http;
+    std::atomic<int> m_fetches{0};
+};
+
 TEST_F(RenderFixture, PicturesFromTheNetworkAreFetchedDecodedAndDrawnFailuresLeaveTheirPlaceEmpty) {
-    render::Bitmap green(4, 4);
-    for (int i = 0; i < 16; ++i)
-        green.data()[i] = 0xff00c000;
-    support::LocalHttpServer http;
-    int fetches = 0;
-    http.server().Get("/head.png", [&](const httplib::Request&, httplib::Response& res) {
-        ++fetches;
-        res.set_content(green.encodePng(), "image/png");
-    });
-    http.server().Get("/broken.png", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content("<html>gone</html>", "image/png");
-    });
-    http.start();
+    GreenPictureHost host;
     render::RemotePictures::clear();
 
     auto root = canvas(200, 60);
-    const std::string names[] = {http.baseUrl() + "head.png", http.baseUrl() + "broken.png",
-                                 "no_such_picture.png"};
+    const std::string names[] = {host.url("head.png"), host.url("broken.png"), "no_such_picture.png"};
     for (int i = 0; i < 3; ++i) {
         auto view = std::make_shared<ImageView>(Rect(i * 60.0, 0, 50, 50));
         view->setImage(Image::named(names[i]));
@@ -376,13 +416,32 @@ TEST_F(RenderFixture, PicturesFromTheNetworkAreFetchedDecodedAndDrawnFailuresLea
     auto b = draw(*root);
     draw(*root);
     EXPECT_TRUE(near(at(b, 25, 25), {0, 192, 0}));
-    EXPECT_EQ(fetches, 1) << "a picture is fetched once";
+    EXPECT_EQ(host.fetches(), 1) << "a picture is fetched once";
     // A picture that could not be had draws nothing; a missing picture of our own, its stand-in.
     EXPECT_EQ(inkInside(b, {60, 0, 50, 50}), 0);
     auto fill = render::PlaceholderImage::fillColor("no_such_picture.png");
     EXPECT_TRUE(
         near(at(b, 122, 45), {int(fill.r * 255 + .5), int(fill.g * 255 + .5), int(fill.b * 255 + .5)}));
     render::RemotePictures::clear();
+}
+
+// A picture the application fetched is drawn from the bytes it got, without a fetch of the renderer's
+// own, which would hold the main loop again for as long as a slow host takes.
+TEST_F(RenderFixture, APictureTheApplicationFetchedIsDrawnWithoutAFetchOfItsOwn) {
+    GreenPictureHost host;
+    render::RemotePictures::clear();
+    ImageLoader::clearCache();
+
+    auto root = canvas(60, 60);
+    auto view = std::make_shared<ImageView>(Rect(0, 0, 50, 50));
+    root->addSubview(view);
+    ImageLoader::setImageWithURL(*view, host.url("head.png"), "");
+    core::RunLoop::main().settle();
+    auto b = draw(*root);
+    EXPECT_TRUE(near(at(b, 25, 25), {0, 192, 0}));
+    EXPECT_EQ(host.fetches(), 1);
+    render::RemotePictures::clear();
+    ImageLoader::clearCache();
 }
 
 TEST_F(RenderFixture, APictureLetGoForTheBudgetIsDecodedAgainFromItsBytesWithoutAFetch) {
