@@ -1,6 +1,7 @@
 #include "platform/render/Painter.h"
 
 #include "platform/render/BundlePictures.h"
+#include "platform/render/EmojiGlyphs.h"
 #include "platform/render/PlaceholderImage.h"
 #include "platform/render/RemotePictures.h"
 #include "platform/ui/TextFont.h"
@@ -144,9 +145,17 @@ void Painter::textLayout(const ui::TextLayout& layout, double x, double top, dou
             cairo_show_text(m_cr, line.text.c_str());
         } else if (!line.glyphs.empty()) {
             glyphs.clear();
-            for (const auto& g : line.glyphs)
-                glyphs.push_back({g.index, left + g.x + thicken / 2, y + g.y});
-            if (thicken > 0) {
+            for (const auto& g : line.glyphs) {
+                // An emoji is a picture in its own colours, upright and as thick in every weight.
+                if (g.index >= ui::TextFont::kEmojiGlyph)
+                    EmojiGlyphs::draw(m_cr, g.index - ui::TextFont::kEmojiGlyph, left + g.x + thicken / 2,
+                                      y + g.y, size, color.a);
+                else
+                    glyphs.push_back({g.index, left + g.x + thicken / 2, y + g.y});
+            }
+            if (glyphs.empty()) {
+                // Only emoji on this line.
+            } else if (thicken > 0) {
                 cairo_new_path(m_cr);
                 cairo_glyph_path(m_cr, glyphs.data(), static_cast<int>(glyphs.size()));
                 cairo_set_line_width(m_cr, thicken);

@@ -8,8 +8,8 @@ struct FT_FaceRec_;
 
 namespace ui {
 
-// A glyph as the shaper placed it: its index in the font, the character it belongs to, its advance
-// and its offsets from the pen (the y offset downwards), in ems.
+// A glyph as the shaper placed it: its number in the fonts (TextFont), the character it belongs to,
+// its advance and its offsets from the pen (the y offset downwards), in ems.
 struct ShapedGlyph {
     std::uint32_t index = 0;
     std::uint32_t cluster = 0;
@@ -22,9 +22,9 @@ struct ShapedGlyph {
 enum class LineBreak : char { Must, Allowed, None };
 
 // What TextLayout lays text out with: the font file (TextFont::kPath) opened by FreeType, texts shaped
-// by HarfBuzz and broken into lines by the Unicode rules. Those libraries and theirs are many, and a
-// start that measures no text needs none of them, so the engine is opened the first time a text is
-// measured (through openTextEngine) and kept until the process ends.
+// by HarfBuzz (in the emoji font where the font has no glyph) and broken into lines by the Unicode
+// rules. Those libraries and theirs are many, and a start that measures no text needs none of them, so
+// the engine is opened the first time a text is measured (through openTextEngine) and kept for good.
 class TextEngine {
 public:
     virtual ~TextEngine() = default;

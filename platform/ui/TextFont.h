@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 struct FT_FaceRec_;
@@ -14,6 +15,12 @@ namespace ui {
 class TextFont {
 public:
     static constexpr const char* kPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    // The colour emoji font, for the characters the text font has no glyph for (an emoji in a
+    // nickname). Its glyphs are pictures in colour, drawn scaled to the text's size. Both fonts'
+    // glyphs are numbered in one range: from kEmojiGlyph on, a glyph is the emoji font's glyph of
+    // that number less kEmojiGlyph.
+    static constexpr const char* kEmojiPath = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+    static constexpr std::uint32_t kEmojiGlyph = 1u << 24;
 
     // Opens the file the first time; false (logged once) when it cannot be read.
     static bool available();

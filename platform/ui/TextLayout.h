@@ -16,8 +16,8 @@ namespace ui {
 // the last line shown.
 enum class LineBreakMode { WordWrap, CharWrap, Clip, TruncatingHead, TruncatingTail, TruncatingMiddle };
 
-// One glyph of a line: its index in the font, its pen position from the line's start and its
-// offset from the baseline (downwards), in points.
+// One glyph of a line: its number in the fonts (TextFont), its pen position from the line's start
+// and its offset from the baseline (downwards), in points.
 struct TextGlyph {
     std::uint32_t index = 0;
     double x = 0;

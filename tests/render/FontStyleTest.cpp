@@ -60,4 +60,32 @@ TEST_F(RenderFixture, AnObliqueTextLeansRightAndKeepsItsWidths) {
     EXPECT_EQ(textWidth("直播课程III", upright), textWidth("直播课程III", oblique));
 }
 
+// A character the text font has no glyph for, an emoji, comes from the colour emoji font: it measures
+// wider than the box the text font draws for what neither font has, and is drawn in its colours
+// within the width it was measured at.
+TEST_F(RenderFixture, AnEmojiIsMeasuredAndDrawnInColourFromTheEmojiFont) {
+    const Font font = Font::system(20);
+    const std::string emoji = "小张\U0001F600";
+    const double box = textWidth("\U000F0000", font);
+    const double width = textWidth(emoji, font);
+    EXPECT_GT(width - textWidth("小张", font), box + 2);
+
+    auto root = canvas(200, 40);
+    auto label = std::make_shared<Label>(Rect(10, 5, 180, 30));
+    label->setFont(font);
+    label->setText(emoji);
+    root->addSubview(label);
+    const auto b = draw(*root);
+    int yellow = 0;
+    int beyond = 0;
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x) {
+            const Rgb c = at(b, x, y);
+            if (c.r > 200 && c.g > 140 && c.b < 110) ++yellow;
+            if (x > 10 + width + 1 && !isWhite(c)) ++beyond;
+        }
+    EXPECT_GT(yellow, 60) << "the face is drawn in yellow";
+    EXPECT_EQ(beyond, 0) << "nothing is drawn past the measured width";
+}
+
 } // namespace
