@@ -355,9 +355,9 @@ void AppDelegate::didBecomeActive(ui::Application&) {
         m_downloadingItems = std::make_shared<DWDownloadItems>(DWDownloadItems::kDownloadingFileName);
     if (!m_downloadFinishItems)
         m_downloadFinishItems = std::make_shared<DWDownloadItems>(DWDownloadItems::kFinishedFileName);
-    // A run ended between the two writes of a finish left the lesson in both files.
-    if (read && m_downloadingItems->dropFinished(*m_downloadFinishItems))
-        writeDownloadLists(ChangedLists::Downloading);
+    // A run that ended mid-way may have left a lesson in both files, a finish unstored, or video files
+    // that no list names.
+    if (read) DWDownloadItems::mendAfterReading(*m_downloadingItems, *m_downloadFinishItems);
     m_downloadingItems->normaliseOnActivation();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/core/Sandbox.h"
 #include "platform/ui/Image.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -57,7 +58,8 @@ DWDownloadItem::DWDownloadItem(const core::Value& item, const core::FileSizes& s
 void DWDownloadItem::takeDownloadedSize(std::int64_t bytes) {
     m_videoDownloadedSize = bytes;
     m_videoDownloadProgress =
-        m_videoFileSize > 0 ? static_cast<float>(bytes) / static_cast<float>(m_videoFileSize) : 0.0f;
+        m_videoFileSize > 0 ? std::min(1.0f, static_cast<float>(bytes) / static_cast<float>(m_videoFileSize))
+                            : 0.0f;
 }
 
 bool DWDownloadItem::isInDocuments(const std::string& path, const std::string& documents) {
@@ -76,6 +78,14 @@ std::optional<std::string> DWDownloadItem::resolvedVideoPath(const std::string& 
                                                              const std::string& documents) {
     if (isInDocuments(stored, documents)) return stored;
     return core::safeJoin(documents, std::filesystem::path(stored).lexically_normal().filename().string());
+}
+
+std::optional<std::string> DWDownloadItem::downloadFilePath(const std::string& documents) const {
+    const std::string videoId = m_videoId.value_or("");
+    if (!core::isSafeFileName(videoId) || (m_definition && !core::isSafeFileName(*m_definition)))
+        return std::nullopt;
+    return core::safeJoin(documents,
+                          m_definition ? videoId + "-" + *m_definition + ".pcm" : videoId + ".pcm");
 }
 
 core::Value DWDownloadItem::getItemDictionary() const {

@@ -51,6 +51,10 @@ public:
     // else the file of the same name there; nothing when it has no usable file name.
     static std::optional<std::string> resolvedVideoPath(const std::string& stored,
                                                         const std::string& documents);
+    // The file a download of this record writes in the Documents folder given: "<video id>.pcm", or
+    // "<video id>-<definition>.pcm" with a definition; nothing when the id or the definition would not
+    // make a plain file name there.
+    std::optional<std::string> downloadFilePath(const std::string& documents) const;
 
     // The dictionary form: the texts that are set, then progress, file size, downloaded size and status.
     core::Value getItemDictionary() const;
@@ -80,7 +84,8 @@ public:
     float videoDownloadProgress() const { return m_videoDownloadProgress; }
     void setVideoDownloadProgress(float value) { m_videoDownloadProgress = value; }
     // The bytes downloaded so far and, with them, the progress: their share of the file size (0 while the
-    // file size is unknown). Ring, percentage and sizes then tell the same.
+    // file size is unknown, at most 1 when the file has grown past it). Ring, percentage and sizes then
+    // tell the same.
     void takeDownloadedSize(std::int64_t bytes);
     VideoDownloadStatus videoDownloadStatus() const { return m_videoDownloadStatus; }
     void setVideoDownloadStatus(VideoDownloadStatus value) { m_videoDownloadStatus = value; }

@@ -7,6 +7,7 @@
 #include "platform/services/VideoDownloader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -15,6 +16,21 @@
 #include <unordered_set>
 #include <utility>
 
+namespace {
+
+// The name of a file a download makes: a hosted-video id (32 hexadecimal digits), maybe a hyphen and a
+// definition, and ".pcm".
+bool isDownloadFileName(std::string_view name) {
+    constexpr std::size_t kIdLength = 32;
+    if (!name.ends_with(".pcm") || !core::isSafeFileName(name)) return false;
+    const std::string_view stem = name.substr(0, name.size() - 4);
+    if (stem.size() < kIdLength || (stem.size() > kIdLength && stem[kIdLength] != '-')) return false;
+    return std::all_of(stem.begin(), stem.begin() + kIdLength,
+                       [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+} // namespace
+
 DWDownloadItems::DWDownloadItems(const std::string& fileName) {
     const std::string documents = core::Sandbox::documents();
     // The folder is listed for the first record: a missing or empty list lists nothing.
@@ -22,7 +38,7 @@ DWDownloadItems::DWDownloadItems(const std::string& fileName) {
     // Each record is made as its dictionary is read; the dictionaries themselves are kept only for a log
     // that is on.
     core::Value stored = core::Value::array();
-    const bool read = readEach(fileName, [&](core::Value&& dictionary) {
+    const FileRead file = readEach(fileName, [&](core::Value&& dictionary) {
         if (!dictionary.isObject()) {
             core::log("下载列表中的条目不是字典，已跳过: " + dictionary.text());
             return;
@@ -31,6 +47,8 @@ DWDownloadItems::DWDownloadItems(const std::string& fileName) {
         m_items->push_back(std::make_shared<DWDownloadItem>(dictionary, *sizes, documents));
         if (core::logIsOn()) stored.append(std::move(dictionary));
     });
+    m_readDamaged = file == FileRead::Damaged;
+    const bool read = file == FileRead::Read;
     // The file holds the list last record first.
     if (read)
         std::reverse(m_items->begin(), m_items->end());
@@ -55,7 +73,8 @@ DWDownloadItems::DWDownloadItems(const std::string& fileName) {
 
 core::Value DWDownloadItems::readFromPlistFile(const std::string& fileName) {
     core::Value stored = core::Value::array();
-    if (!readEach(fileName, [&stored](core::Value&& dictionary) { stored.append(std::move(dictionary)); }))
+    if (readEach(fileName, [&stored](core::Value&& dictionary) { stored.append(std::move(dictionary)); }) !=
+        FileRead::Read)
         return core::Value();
     if (core::logIsOn()) {
         std::vector<std::string> args{"readFromPlistFile", std::to_string(__LINE__),
@@ -67,17 +86,18 @@ core::Value DWDownloadItems::readFromPlistFile(const std::string& fileName) {
     return stored;
 }
 
-bool DWDownloadItems::readEach(const std::string& fileName, const std::function<void(core::Value&&)>& each) {
+DWDownloadItems::FileRead DWDownloadItems::readEach(const std::string& fileName,
+                                                    const std::function<void(core::Value&&)>& each) {
     auto path = core::Sandbox::documentPath(fileName);
     if (!path) {
         core::log("下载列表文件名无效: " + fileName);
-        return false;
+        return FileRead::Absent;
     }
-    if (!core::fileExists(*path)) return false;
-    if (core::KeyedArchive::unarchiveListFile(*path, each)) return true;
+    if (!core::fileExists(*path)) return FileRead::Absent;
+    if (core::KeyedArchive::unarchiveListFile(*path, each)) return FileRead::Read;
     auto aside = core::keepAside(*path);
     core::log("下载列表文件已损坏，已另存为 " + aside.value_or(std::string("(null)")));
-    return false;
+    return FileRead::Damaged;
 }
 
 bool DWDownloadItems::writeToPlistFile(const std::string& fileName) const {
@@ -117,14 +137,36 @@ bool DWDownloadItems::writeToPlistFile(const std::string& fileName) const {
 
 void DWDownloadItems::writeLists(const DWDownloadItems* downloading, const DWDownloadItems* finished,
                                  ChangedLists changed) {
-    const bool writeFinished = finished && changed != ChangedLists::Downloading;
-    const bool writeDownloading = downloading && changed != ChangedLists::Finished;
-    if (writeFinished) finished->writeToPlistFile(kFinishedFileName);
+    const bool writeFinished = finished && (changed != ChangedLists::Downloading || finished->m_fileBehind);
+    const bool writeDownloading =
+        downloading && (changed != ChangedLists::Finished || downloading->m_fileBehind);
+    if (writeFinished) {
+        finished->m_fileBehind = !finished->writeToPlistFile(kFinishedFileName);
+        if (finished->m_fileBehind) {
+            // Written now, the downloading file would lose the lessons that finished since the finished
+            // file was last written: it keeps them, with their files, until that write succeeds.
+            if (downloading) {
+                downloading->m_fileBehind = true;
+                core::log("已缓存列表未能写入，下载列表暂不写入，留待下次");
+            }
+            return;
+        }
+    }
     if (writeFinished && writeDownloading) {
         // A copy: the hook may take itself away.
         if (const auto hook = betweenWritesHook()) hook();
     }
-    if (writeDownloading) downloading->writeToPlistFile(kDownloadingFileName);
+    if (writeDownloading) downloading->m_fileBehind = !downloading->writeToPlistFile(kDownloadingFileName);
+}
+
+void DWDownloadItems::mendAfterReading(DWDownloadItems& downloading, DWDownloadItems& finished) {
+    const bool dropped = downloading.dropFinished(finished);
+    const bool moved = downloading.finishWhole(finished);
+    if (moved)
+        writeLists(&downloading, &finished, ChangedLists::Both);
+    else if (dropped)
+        writeLists(&downloading, &finished, ChangedLists::Downloading);
+    removeUnlistedVideoFiles({&downloading, &finished});
 }
 
 std::function<void()>& DWDownloadItems::betweenWritesHook() {
@@ -161,6 +203,25 @@ bool DWDownloadItems::dropFinished(const DWDownloadItems& finished) {
     return !stale.empty();
 }
 
+bool DWDownloadItems::finishWhole(DWDownloadItems& finished) {
+    std::optional<core::FileSizes> sizes;
+    ItemArray whole;
+    std::erase_if(*m_items, [&](const auto& item) {
+        if (!item || !item->videoPath() || item->videoFileSize() <= 0) return false;
+        if (!sizes) sizes.emplace(core::Sandbox::documents());
+        if (sizes->of(*item->videoPath()) != item->videoFileSize()) return false;
+        core::log("下载记录的文件已完整，移入已缓存列表: " + item->description());
+        whole.push_back(item);
+        return true;
+    });
+    // Each goes to the front, as a finish puts it: the last one moved comes first.
+    for (const auto& item : whole) {
+        item->setVideoDownloadStatus(kVideoDownloadFinished);
+        finished.m_items->insert(finished.m_items->begin(), item);
+    }
+    return !whole.empty();
+}
+
 void DWDownloadItems::removeObjectAtIndex(std::size_t index,
                                           std::initializer_list<const DWDownloadItems*> others) {
     if (index >= m_items->size()) {
@@ -169,8 +230,11 @@ void DWDownloadItems::removeObjectAtIndex(std::size_t index,
     }
     const auto item = (*m_items)[index];
     m_items->erase(m_items->begin() + static_cast<std::ptrdiff_t>(index));
-    if (!item || !item->videoPath()) return;
-    const std::string& path = *item->videoPath();
+    if (!item) return;
+    const auto file =
+        item->videoPath() ? item->videoPath() : item->downloadFilePath(core::Sandbox::documents());
+    if (!file) return;
+    const std::string& path = *file;
     if (namesFile(path) || std::any_of(others.begin(), others.end(), [&](const DWDownloadItems* other) {
             return other && other->namesFile(path, item.get());
         }))
@@ -195,6 +259,45 @@ void DWDownloadItems::removeVideoFiles(std::initializer_list<const DWDownloadIte
             else
                 removeVideoFile(path);
         }
+    }
+}
+
+void DWDownloadItems::removeUnlistedVideoFiles(std::initializer_list<const DWDownloadItems*> lists) {
+    if (std::any_of(lists.begin(), lists.end(),
+                    [](const DWDownloadItems* list) { return list && list->m_readDamaged; }))
+        return core::log("有下载列表未能读出，不清理 Documents 中的视频文件");
+    const std::string documents = core::Sandbox::documents();
+    // The folder is listed first: most starts find no video file that might be unlisted, and then no
+    // list is walked.
+    std::unordered_set<std::string> unlisted;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(documents, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        for (const char* listName : {kDownloadingFileName, kFinishedFileName})
+            if (name.starts_with(std::string(listName) + ".corrupt"))
+                return core::log("下载列表的损坏文件仍在，不清理 Documents 中的视频文件: " + name);
+        std::error_code typeError;
+        if (isDownloadFileName(name) &&
+            entry->symlink_status(typeError).type() == std::filesystem::file_type::regular)
+            unlisted.insert(name);
+    }
+    if (error) return core::log("无法列出 Documents，不清理视频文件: " + error.message());
+    for (const DWDownloadItems* list : lists) {
+        if (!list) continue;
+        for (const auto& item : *list->m_items) {
+            if (unlisted.empty()) return;
+            if (!item) continue;
+            if (item->videoPath() && DWDownloadItem::isInDocuments(*item->videoPath(), documents))
+                unlisted.erase(
+                    std::filesystem::path(*item->videoPath()).lexically_normal().filename().string());
+            if (const auto file = item->downloadFilePath(documents))
+                unlisted.erase(file->substr(documents.size() + 1));
+        }
+    }
+    for (const std::string& name : unlisted) {
+        core::log("没有下载记录的视频文件，删除: " + name);
+        removeVideoFile(documents + "/" + name);
     }
 }
 

@@ -38,8 +38,16 @@ public:
     // Writes the lists that changed to their files, the finished list first: a lesson that finishes is
     // stored as finished before it is stored as gone from the downloading list, so that a process ended
     // between the two writes finds it in both, never in neither (dropFinished mends that on reading).
+    // The downloading list is written only after the finished list was: while the finished file cannot
+    // be written (a full disk), the downloading file keeps the lessons that finished meanwhile. A list
+    // whose write failed is written again by the next call, whatever changed then.
     static void writeLists(const DWDownloadItems* downloading, const DWDownloadItems* finished,
                            ChangedLists changed);
+    // Mends the two lists just read from their files at a start, after a run that ended mid-way: drops
+    // the downloading copies of finished lessons (dropFinished), moves a lesson whose file is whole to the
+    // finished list (its finish was not stored), writes what changed, and removes the video files that
+    // neither list names (removeUnlistedVideoFiles).
+    static void mendAfterReading(DWDownloadItems& downloading, DWDownloadItems& finished);
     // A fault point for tests and process scenarios: runs after the first of the two writes of a
     // writeLists that writes both, before the second. Nothing by default.
     static void setBetweenWritesHook(std::function<void()> hook);
@@ -48,15 +56,27 @@ public:
     // id and definition, its file on disk as long as its file size. The file stays (the finished record
     // names it). Answers whether any was dropped.
     bool dropFinished(const DWDownloadItems& finished);
+    // Moves the records of this (downloading) list whose file is whole (a known size, and the file on disk
+    // as long) to the front of the finished list, as finished. Answers whether any moved.
+    bool finishWhole(DWDownloadItems& finished);
 
-    // Deletes the record's video file, then the record. The file goes only when it is a ".pcm" directly
-    // in Documents that no other record of this list, nor of the others, names (a failure is ignored).
+    // Deletes the record's video file, then the record. The file is the one its videoPath names or, while
+    // it names none yet, the one a download of it writes (downloadFilePath): a process may have ended
+    // after the download made the file and before the list was written. The file goes only when it is a
+    // ".pcm" directly in Documents that no other record of this list, nor of the others, names (a failure
+    // is ignored).
     void removeObjectAtIndex(std::size_t index, std::initializer_list<const DWDownloadItems*> others = {});
     // Stops the transfers of the lists' records and deletes the video files they name, as removing each
     // record would, except files that a list of keep names: what an account switch does to the previous
     // student's downloads. The records stay.
     static void removeVideoFiles(std::initializer_list<const DWDownloadItems*> lists,
                                  std::initializer_list<const DWDownloadItems*> keep = {});
+    // Deletes the files in Documents that downloads make (a hosted-video id of 32 hexadecimal digits,
+    // maybe a hyphen and a definition, and ".pcm") and that no record of the lists names by its videoPath
+    // or its video id: what a process ended in an account switch or in a deletion leaves behind. Nothing
+    // else in Documents is touched, and nothing at all while a list could not be read or a damaged one is
+    // kept aside: the videos it names may still be recovered with it.
+    static void removeUnlistedVideoFiles(std::initializer_list<const DWDownloadItems*> lists);
     // Whether a record other than except names the file at path.
     bool namesFile(const std::string& path, const DWDownloadItem* except = nullptr) const;
     // The record's position in the list, or nothing when the list does not hold it.
@@ -77,10 +97,11 @@ public:
     void setIsBusy(bool busy) { m_isBusy = busy; }
 
 private:
-    // The record dictionaries of Documents/fileName handed to each in the file's order, as they are read;
-    // false when there is no file, or it is damaged (then moved aside like readFromPlistFile does, and
-    // what each was given is to be dropped).
-    static bool readEach(const std::string& fileName, const std::function<void(core::Value&&)>& each);
+    enum class FileRead { Absent, Read, Damaged };
+    // The record dictionaries of Documents/fileName handed to each in the file's order, as they are read.
+    // A damaged file (or one that cannot be read) is moved aside like readFromPlistFile does, and what
+    // each was given is to be dropped.
+    static FileRead readEach(const std::string& fileName, const std::function<void(core::Value&&)>& each);
     // Deletes the file at path when it is a ".pcm" directly in Documents (the only video files), and
     // only then.
     static void removeVideoFile(const std::string& path);
@@ -88,4 +109,8 @@ private:
 
     std::shared_ptr<ItemArray> m_items = std::make_shared<ItemArray>();
     bool m_isBusy = false;
+    // Read from a file that was there but could not be read: the list may lack records it held.
+    bool m_readDamaged = false;
+    // writeLists could not bring the list's file up to date.
+    mutable bool m_fileBehind = false;
 };

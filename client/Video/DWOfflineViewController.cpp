@@ -404,15 +404,8 @@ void DWOfflineViewController::videoDownloadStartWithItem(
     item->setVideoDownloadStatus(kVideoDownloadStarting);
     updateCell(item, cell);
 
-    // Documents/<video id>.pcm, or Documents/<video id>-<definition>.pcm.
     const std::string videoId = item->videoId().value_or("");
-    const bool safe =
-        core::isSafeFileName(videoId) && (!item->definition() || core::isSafeFileName(*item->definition()));
-    const std::string documents = core::Sandbox::documents();
-    const auto path =
-        safe ? core::safeJoin(documents, item->definition() ? videoId + "-" + *item->definition() + ".pcm"
-                                                            : videoId + ".pcm")
-             : std::nullopt;
+    const auto path = item->downloadFilePath(core::Sandbox::documents());
     std::string refusal;
     if (!path)
         refusal = "视频文件名无效: " + videoId + "-" + item->definition().value_or("");

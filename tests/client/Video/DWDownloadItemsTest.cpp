@@ -167,6 +167,7 @@ TEST_F(DWDownloadItemsTest, ProgressReadBackAgreesWithTheBytesOnDisk) {
         {1000, 0.47f, -1, 0.0f},  // the file is gone
         {0, 0.5f, 300, 0.0f},     // no size known yet
         {1000, 1.0f, 1000, 1.0f}, // whole
+        {1000, 1.0f, 2130, 1.0f}, // grown past its size: never more than whole
     };
     const std::string video = documentsFile("A.pcm");
     for (const Case& c : cases) {
@@ -248,6 +249,39 @@ TEST_F(DWDownloadItemsTest, BothListsAreWrittenFinishedFirst) {
     DWDownloadItems::setBetweenWritesHook(nullptr);
 }
 
+// While the finished list cannot be written, the downloading file keeps the lessons that finished
+// meanwhile; the next call writes both once the finished one can be written, whatever changed then.
+TEST_F(DWDownloadItemsTest, TheDownloadingListWaitsForTheFinishedListToBeWritten) {
+    DWDownloadItems downloading;
+    DWDownloadItems finished;
+    downloading.items()->push_back(record("A", kVideoDownloadWaiting));
+    DWDownloadItems::writeLists(&downloading, &finished, ChangedLists::Downloading);
+    // A finish moves A; its list's path is taken by a folder.
+    finished.items()->push_back(downloading.items()->front());
+    downloading.items()->clear();
+    const std::string blocked = documentsFile(DWDownloadItems::kFinishedFileName);
+    std::filesystem::create_directory(blocked);
+    core::clearLog();
+    bool hookRan = false;
+    DWDownloadItems::setBetweenWritesHook([&] { hookRan = true; });
+    DWDownloadItems::writeLists(&downloading, &finished, ChangedLists::Both);
+    EXPECT_EQ(idsOf(DWDownloadItems(DWDownloadItems::kDownloadingFileName)), std::vector<std::string>{"A"});
+    EXPECT_FALSE(hookRan);
+    EXPECT_TRUE(core::logContains("下载列表写入失败: " + blocked));
+    EXPECT_TRUE(core::logContains("下载列表暂不写入"));
+    // A later change of the downloading list alone still waits for the finished one.
+    downloading.items()->push_back(record("B", kVideoDownloadWaiting));
+    DWDownloadItems::writeLists(&downloading, &finished, ChangedLists::Downloading);
+    EXPECT_EQ(idsOf(DWDownloadItems(DWDownloadItems::kDownloadingFileName)), std::vector<std::string>{"A"});
+
+    std::filesystem::remove(blocked);
+    DWDownloadItems::writeLists(&downloading, &finished, ChangedLists::Downloading);
+    EXPECT_TRUE(hookRan);
+    DWDownloadItems::setBetweenWritesHook(nullptr);
+    EXPECT_EQ(idsOf(DWDownloadItems(DWDownloadItems::kFinishedFileName)), std::vector<std::string>{"A"});
+    EXPECT_EQ(idsOf(DWDownloadItems(DWDownloadItems::kDownloadingFileName)), std::vector<std::string>{"B"});
+}
+
 TEST_F(DWDownloadItemsTest, MissingOrDamagedFileGivesAnEmptyListAndIsKeptAside) {
     EXPECT_TRUE(DWDownloadItems(DWDownloadItems::kFinishedFileName).items()->empty());
 
@@ -290,7 +324,9 @@ TEST_F(DWDownloadItemsTest, RemovingARecordDeletesOnlyItsFile) {
     auto stray = record("C", kVideoDownloadFailed);
     stray->setVideoPath(outside);
     list.items()->push_back(stray);
-    list.items()->push_back(record("D", kVideoDownloadWaiting)); // no path at all
+    // No path yet, but the file its download makes is there (a process ended before the list's write).
+    list.items()->push_back(record("D", kVideoDownloadWaiting));
+    core::writeFileAtomically(documentsFile("D.pcm"), "partial");
 
     list.removeObjectAtIndex(0);
     EXPECT_FALSE(core::fileExists(documentsFile("A.pcm")));
@@ -298,8 +334,79 @@ TEST_F(DWDownloadItemsTest, RemovingARecordDeletesOnlyItsFile) {
     list.removeObjectAtIndex(1);
     EXPECT_TRUE(core::fileExists(outside));
     list.removeObjectAtIndex(1);
+    EXPECT_FALSE(core::fileExists(documentsFile("D.pcm")));
     list.removeObjectAtIndex(7); // out of range: nothing happens
     EXPECT_EQ(idsOf(list), (std::vector<std::string>{"B"}));
+
+    // Without a path, its download's file stays while another record names it.
+    DWDownloadItems finished;
+    finished.items()->push_back(list.items()->front());
+    list.items()->push_back(record("B", kVideoDownloadFailed));
+    list.removeObjectAtIndex(1, {&finished});
+    EXPECT_TRUE(core::fileExists(documentsFile("B.pcm")));
+}
+
+// At a start, the files downloads made that neither list names go: those of a deletion or an account
+// switch that a process did not live to finish. A lesson whose finish was not stored, its file whole,
+// moves to the finished list.
+TEST_F(DWDownloadItemsTest, AStartRemovesTheVideoFilesNoListNamesAndFinishesWholeOnes) {
+    const std::string id = "8F3A1C2B7D6E4F5098A1B2C3D4E5F6";
+    auto video = [&](const std::string& tail) { return documentsFile(id + tail); };
+    DWDownloadItems downloading;
+    DWDownloadItems finished;
+    auto done = record(id + "01", kVideoDownloadFinished);
+    done->setVideoPath(video("01.pcm"));
+    finished.items()->push_back(done);
+    auto whole = record(id + "02", kVideoDownloadPaused); // finished, but stored only as downloading
+    whole->setVideoPath(video("02.pcm"));
+    whole->setVideoFileSize(5);
+    auto partial = record(id + "03", kVideoDownloadPaused);
+    partial->setVideoPath(video("03.pcm"));
+    partial->setVideoFileSize(500);
+    auto noPathYet = record(id + "04", kVideoDownloadWaiting);
+    auto withDefinition = record(id + "05", kVideoDownloadWaiting);
+    withDefinition->setDefinition("高清");
+    downloading.items()->assign({whole, partial, noPathYet, withDefinition});
+    ASSERT_TRUE(downloading.writeToPlistFile(DWDownloadItems::kDownloadingFileName));
+    ASSERT_TRUE(finished.writeToPlistFile(DWDownloadItems::kFinishedFileName));
+
+    const std::vector<std::string> named = {video("01.pcm"), video("02.pcm"), video("03.pcm"),
+                                            video("04.pcm"), video("05-高清.pcm")};
+    const std::vector<std::string> unlisted = {video("06.pcm"), video("07-高清.pcm"),
+                                               documentsFile("abcdef0123456789ABCDEF0123456789.pcm")};
+    const std::vector<std::string> others = {documentsFile("image.png"),   documentsFile("unnamed.pcm"),
+                                             documentsFile(id + "0Z.pcm"), documentsFile(id + "0.pcm"),
+                                             video("08.pcm.part"),         video("09x.pcm")};
+    for (const auto& list : {named, unlisted, others})
+        for (const std::string& path : list)
+            core::writeFileAtomically(path, "video");
+    std::filesystem::create_directory(video("10.pcm"));
+
+    auto start = [] {
+        DWDownloadItems readDownloading(DWDownloadItems::kDownloadingFileName);
+        DWDownloadItems readFinished(DWDownloadItems::kFinishedFileName);
+        DWDownloadItems::mendAfterReading(readDownloading, readFinished);
+    };
+    // Nothing goes while a damaged list is kept aside: its videos may still be recovered with it.
+    core::writeFileAtomically(documentsFile("downloadFinishItems.plist.corrupt"), "damaged");
+    start();
+    for (const std::string& path : unlisted)
+        EXPECT_TRUE(core::fileExists(path)) << path;
+    core::removeFile(documentsFile("downloadFinishItems.plist.corrupt"));
+
+    start();
+    for (const std::string& path : unlisted)
+        EXPECT_FALSE(core::fileExists(path)) << path;
+    for (const auto& list : {named, others})
+        for (const std::string& path : list)
+            EXPECT_TRUE(core::fileExists(path)) << path;
+    EXPECT_TRUE(core::fileExists(video("10.pcm")));
+    EXPECT_EQ(idsOf(DWDownloadItems(DWDownloadItems::kFinishedFileName)),
+              (std::vector<std::string>{id + "02", id + "01"}));
+    EXPECT_EQ(idsOf(DWDownloadItems(DWDownloadItems::kDownloadingFileName)),
+              (std::vector<std::string>{id + "03", id + "04", id + "05"}));
+    EXPECT_EQ(DWDownloadItems(DWDownloadItems::kFinishedFileName).items()->front()->videoDownloadStatus(),
+              kVideoDownloadFinished);
 }
 
 TEST_F(DWDownloadItemsTest, RemovingTheVideosOfListsDeletesOnlyThePcmFilesInDocumentsTheyName) {

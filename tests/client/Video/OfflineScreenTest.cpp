@@ -11,6 +11,7 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/services/VideoDownloader.h"
 
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -82,6 +83,23 @@ protected:
     }
     static bool runUntil(const std::function<bool()>& done, double seconds = 20) {
         return core::RunLoop::main().runUntil(done, seconds);
+    }
+
+    // The bytes of the two list files (nothing for one that is not there), as a process ended now
+    // would leave them, and putting them back so.
+    using ListFiles = std::map<std::string, std::optional<std::string>>;
+    static ListFiles listFiles() {
+        ListFiles files;
+        for (const char* name : {DWDownloadItems::kDownloadingFileName, DWDownloadItems::kFinishedFileName})
+            files[name] = core::readWholeFile(documentsFile(name));
+        return files;
+    }
+    static void putBack(const ListFiles& files) {
+        for (const auto& [name, bytes] : files)
+            if (bytes)
+                core::writeFileAtomically(documentsFile(name), *bytes);
+            else
+                core::removeFile(documentsFile(name));
     }
 
     // The next start of the application over the same home: the lists read from their files.
@@ -385,21 +403,14 @@ TEST_F(OfflineScreenTest, ActivationLeavesARunningTransferAlone) {
 // (the files put back as they were then) finds the lesson under 已缓存 at its next start, no longer under
 // 缓存中, and plays it.
 TEST_F(OfflineScreenTest, AProcessEndedBetweenTheTwoWritesOfAFinishKeepsTheLesson) {
-    std::map<std::string, std::optional<std::string>> between;
-    DWDownloadItems::setBetweenWritesHook([&between] {
-        for (const char* name : {DWDownloadItems::kDownloadingFileName, DWDownloadItems::kFinishedFileName})
-            between[name] = core::readWholeFile(documentsFile(name));
-    });
+    ListFiles between;
+    DWDownloadItems::setBetweenWritesHook([&between] { between = listFiles(); });
     open(kLesson);
     const auto record = downloading().items()->front();
     ASSERT_TRUE(runUntil([&] { return record->videoDownloadStatus() == kVideoDownloadFinished; }));
     DWDownloadItems::setBetweenWritesHook(nullptr);
     ASSERT_EQ(between.size(), 2u);
-    for (const auto& [name, bytes] : between)
-        if (bytes)
-            core::writeFileAtomically(documentsFile(name), *bytes);
-        else
-            core::removeFile(documentsFile(name));
+    putBack(between);
 
     activateFromFiles();
     EXPECT_TRUE(downloading().items()->empty());
@@ -420,6 +431,37 @@ TEST_F(OfflineScreenTest, AProcessEndedBetweenTheTwoWritesOfAFinishKeepsTheLesso
     auto player = topAs<DWCustomPlayerViewController>();
     ASSERT_TRUE(player);
     EXPECT_EQ(player->videoLocalPath(), *kept.videoPath());
+}
+
+// A finish whose finished list cannot be written (its path taken by a folder, as a full disk would
+// refuse it) leaves the downloading file as it was: a process ended then finds the lesson under 缓存中
+// with its whole file; a later write that succeeds stores the finish.
+TEST_F(OfflineScreenTest, AFinishTheFinishedListCannotStoreKeepsTheLessonInTheDownloadingFile) {
+    const std::string blocked = documentsFile(DWDownloadItems::kFinishedFileName);
+    const std::string video = documentsFile(std::string(kLesson) + ".pcm");
+    std::filesystem::create_directory(blocked);
+    auto screen = open(kLesson);
+    const auto record = downloading().items()->front();
+    ASSERT_TRUE(runUntil([&] { return record->videoDownloadStatus() == kVideoDownloadFinished; }));
+    EXPECT_EQ(screen->sortedItemsfinishDict().rowCount(0), 1) << "shown finished as before";
+    EXPECT_EQ(storedIds(DWDownloadItems::kDownloadingFileName), std::vector<std::string>{kLesson});
+    std::filesystem::remove(blocked);
+    const ListFiles left = listFiles();
+
+    // The next write, of whichever list, stores the finish.
+    m_app->writeDownloadLists(ChangedLists::Downloading);
+    EXPECT_EQ(storedIds(DWDownloadItems::kFinishedFileName), std::vector<std::string>{kLesson});
+    EXPECT_TRUE(storedIds(DWDownloadItems::kDownloadingFileName).empty());
+
+    putBack(left);
+    activateFromFiles();
+    EXPECT_TRUE(finished().items()->empty());
+    ASSERT_EQ(downloading().items()->size(), 1u);
+    EXPECT_EQ(downloading().items()->front()->videoId().value_or(""), kLesson);
+    EXPECT_EQ(core::FileSizes().of(video), 912192);
+    auto after = open();
+    after->segmentedControl()->tapSegment(1);
+    EXPECT_TRUE(shows("第一节 金融市场概述"));
 }
 
 // Whenever a transfer begins again from zero the record says so at once, in the row and in the next
