@@ -20,6 +20,7 @@
 #   second-args: ARGS            more options for the second veltaro
 #   expect-first-output: REGEX   a line of the first run's output matches REGEX (grep -E); may repeat
 #   expect-output: REGEX         a line of the second run's output matches REGEX; may repeat
+#   expect-no-output: REGEX      no line of the second run's output matches REGEX; may repeat
 #   expect-status: N             the second run's exit status (default 0); it is killed after 240 s
 #   expect-file: PATH            after the second run the home holds PATH
 #   expect-served-file: PATH URL-PATH
@@ -60,7 +61,7 @@ fail() {
 
 # The scenario's settings.
 server_args=() first= first_args=() second= second_args=() kill_line= kill_seconds=
-first_patterns=() patterns=() expected_status=0 files=() served_files=()
+first_patterns=() patterns=() rejected=() expected_status=0 files=() served_files=()
 while IFS= read -r line || [ -n "$line" ]; do
   line=${line%$'\r'}
   case "$line" in
@@ -79,6 +80,7 @@ while IFS= read -r line || [ -n "$line" ]; do
     second-args) read -r -a more <<<"$value"; second_args+=("${more[@]}") ;;
     expect-first-output) first_patterns+=("$value") ;;
     expect-output) patterns+=("$value") ;;
+    expect-no-output) rejected+=("$value") ;;
     expect-status) expected_status=$value ;;
     expect-file) files+=("$value") ;;
     expect-served-file) served_files+=("$value") ;;
@@ -164,6 +166,9 @@ second_status=$run_status
   fail "the second run ended with status $second_status, expected $expected_status"
 for pattern in "${patterns[@]}"; do
   grep -qE -- "$pattern" "$work/second.out" || fail "the second run's output has no line matching: $pattern"
+done
+for pattern in "${rejected[@]}"; do
+  ! grep -qE -- "$pattern" "$work/second.out" || fail "a line of the second run's output matches: $pattern"
 done
 for path in "${files[@]}"; do
   [ -e "$home/$path" ] || fail "the home holds no $path"

@@ -21,6 +21,7 @@ TEST_F(ProfileReplyShapeTest, AReplyWithoutAProfileChangesNothing) {
     for (const char* reply : {"[]", R"({"ResultData":null})", R"({"ResultState":"1","ResultData":[]})",
                               R"({"ResultState":"1","ResultData":"张三"})"}) {
         SCOPED_TRACE(reply);
+        core::clearLog();
         SignInKeys::setName(core::Value("张三"));
         SignInKeys::setHeadImg(core::Value("http://example.test/10001.png"));
         injectFault(kProfile, server::Fault::bareText(reply));
