@@ -9,6 +9,7 @@
 
 #include <future>
 #include <iostream>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -23,6 +24,11 @@ struct CommandReader::State {
     std::function<void()> quit;
     const bool keepAfterEnd;
     LineReader lines;
+    // Set by the reader's owner as the shell ends. The thread, which may still wait for a line then
+    // (or for a Ctrl-C), hands nothing more to the loop: the loop and every static object may be
+    // destroyed by the time it wakes.
+    std::mutex handing;
+    bool ended = false;
 };
 
 namespace {
@@ -30,6 +36,8 @@ namespace {
 using State = std::shared_ptr<CommandReader::State>;
 
 void endShell(const State& state) {
+    std::lock_guard lock(state->handing);
+    if (state->ended) return;
     core::RunLoop::main().post([state] {
         if (state->quit) state->quit();
     });
@@ -37,17 +45,22 @@ void endShell(const State& state) {
 
 // Runs the line on the loop and waits for it; whether the shell is to end.
 bool runLine(const State& state, std::string line) {
-    auto& loop = core::RunLoop::main();
     std::promise<bool> ran;
-    loop.post([&] {
-        bool quit = false;
-        if (state->commands) {
-            loop.settle(10);
-            state->commands->executeLine(line);
-            quit = state->commands->quitRequested();
-        }
-        ran.set_value(quit);
-    });
+    {
+        std::lock_guard lock(state->handing);
+        if (state->ended) return true;
+        // A line handed over as the shell ends may never run: this thread then waits here for good,
+        // which holds nothing up.
+        core::RunLoop::main().post([&] {
+            bool quit = false;
+            if (state->commands) {
+                core::RunLoop::main().settle(10);
+                state->commands->executeLine(line);
+                quit = state->commands->quitRequested();
+            }
+            ran.set_value(quit);
+        });
+    }
     // A press while the command runs is looked at by the command itself.
     Interruption::unblockInThisThread();
     const bool quit = ran.get_future().get();
@@ -90,6 +103,8 @@ CommandReader::CommandReader(Shell& commands, std::function<void()> quit, bool k
     : m_state(std::make_shared<State>(commands, std::move(quit), keepAfterEnd)) {}
 
 CommandReader::~CommandReader() {
+    std::lock_guard lock(m_state->handing);
+    m_state->ended = true;
     m_state->commands = nullptr;
     m_state->quit = nullptr;
 }

@@ -37,6 +37,8 @@ int runInteractive(shell::AppHost& host, shell::Shell& commands) {
     reader.start();
     loop.run();
     reader.restoreTerminal();
+    // The handler holds this run's locals.
+    host.setExitHandler(nullptr);
     return status;
 }
 

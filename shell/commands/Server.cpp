@@ -141,22 +141,29 @@ bool call(Shell& shell, const Arguments& arguments) {
             names += (names.empty() ? "" : ", ") + name;
         return shell.fail("no request manager " + managerName + " (the managers: " + names + ")");
     }
-    auto& out = shell.out();
-    bool done = false;
+    // The reply may come after Ctrl-C stopped the command, while another one runs: the callbacks keep
+    // what they are given in an answer of their own, and only the command that waits prints it.
+    struct Answer {
+        bool done = false;
+        std::string text;
+    };
+    auto answer = std::make_shared<Answer>();
     bool sent = manager->sendByName(
         operation, arguments.callArguments, false,
-        [&](const net::RequestOperation&, const core::Value& reply) {
-            out << "OK\n" << reply.toJson() << "\n";
-            done = true;
+        [answer](const net::RequestOperation&, const core::Value& reply) {
+            answer->text = "OK\n" + reply.toJson() + "\n";
+            answer->done = true;
         },
-        [&](const net::RequestOperation& request, const net::Error& error) {
-            out << "FAIL " << error.domain << " " << error.code << "\n" << request.responseString() << "\n";
-            done = true;
+        [answer](const net::RequestOperation& request, const net::Error& error) {
+            answer->text = "FAIL " + error.domain + " " + std::to_string(error.code) + "\n" +
+                           request.responseString() + "\n";
+            answer->done = true;
         });
     if (!sent) return shell.fail(managerName + " has no operation " + operation + " taking those arguments");
-    if (!core::RunLoop::main().runUntil([&] { return done || Shell::interruptPending(); }, 120))
+    if (!core::RunLoop::main().runUntil([&answer] { return answer->done || Shell::interruptPending(); }, 120))
         return shell.fail("no answer to the call");
-    if (!done) return shell.interrupted();
+    if (!answer->done) return shell.interrupted();
+    shell.out() << answer->text;
     // A failed request is an answer the script asked for, not a failed command.
     return true;
 }
