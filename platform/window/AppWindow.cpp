@@ -18,9 +18,17 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+// Last: Xlib's header, which these bring in, defines macros (Status, Bool, None) that other headers
+// do not expect.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 namespace window {
 
@@ -35,12 +43,45 @@ double seconds() {
     return static_cast<double>(SDL_GetTicks64()) / 1000.0;
 }
 
+// The connection to the display that the open window draws through, and whether it broke.
+std::atomic<::Display*> g_connection{nullptr};
+std::atomic<bool> g_connectionLost{false};
+
+// When the connection to the display breaks (the X server ended), Xlib calls these from the call
+// that found it broken, and then ends the process with exit(): static objects would be destroyed
+// under the threads still running (the stand-in server's, the command reader), which aborted the
+// process now and then. The window's connection only notes the loss: Xlib then fails every later
+// call on it at once, and the window closes by the ordinary road.
+void noteLoss(::Display*, void*) {
+    g_connectionLost = true;
+}
+
+int onConnectionBroken(::Display* display) {
+    g_connectionLost = true;
+    if (display == g_connection.load()) return 0;
+    // A connection not yet known to the window (the display went away while the window was being
+    // opened): Xlib would go on to exit(); the process ends without running the destructors instead.
+    std::fputs("the display went away while the window was being opened\n", stderr);
+    std::fflush(stdout);
+    std::_Exit(1);
+}
+
+// A request the display refused (a window it no longer has, as it goes away): Xlib's own handler
+// would print it and end the process with exit(); it is logged instead.
+int onRequestRefused(::Display*, XErrorEvent* error) {
+    core::log("window: the display refused request " + std::to_string(error->request_code) + "." +
+              std::to_string(error->minor_code) + " (error " + std::to_string(error->error_code) + ")");
+    return 0;
+}
+
 } // namespace
 
 AppWindow::AppWindow(SidePanel panel, double scale)
     : m_panel(std::move(panel)), m_scale(scale > 0 ? scale : 2) {}
 
 AppWindow::~AppWindow() {
+    // Without its display there is nothing left to destroy: every call would only fail.
+    if (displayLost()) return;
     if (m_texture) SDL_DestroyTexture(m_texture);
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
     if (m_window) {
@@ -57,9 +98,16 @@ ui::Size AppWindow::screenPixels() const {
 }
 
 bool AppWindow::open(std::string& error) {
-    // The software renderer shows exactly the pixels drawn, on any display, Xvfb included.
+    // The software renderer shows exactly the pixels drawn, on any display, Xvfb included. The
+    // window's surface is plain Xlib too, not an OpenGL renderer: GLX talks to the display by a road
+    // of its own, where a connection that broke goes unnoticed and SDL goes on with what it did not
+    // get.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    // Before SDL connects: it passes the errors it does not expect on to the handler it found.
+    XSetIOErrorHandler(onConnectionBroken);
+    XSetErrorHandler(onRequestRefused);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return false;
@@ -95,6 +143,12 @@ bool AppWindow::open(std::string& error) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(m_window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        XSetIOErrorExitHandler(info.info.x11.display, noteLoss, nullptr);
+        g_connection = info.info.x11.display;
+    }
     m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     if (m_renderer)
         m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -115,23 +169,28 @@ int AppWindow::run() {
     return 0;
 }
 
+bool AppWindow::displayLost() const {
+    return m_window && g_connectionLost.load();
+}
+
 bool AppWindow::step(double waitSeconds) {
-    if (!m_window) return false;
+    if (!m_window || displayLost()) return false;
     SDL_Event event;
     int wait = static_cast<int>(std::max(0.0, waitSeconds) * 1000);
     if (SDL_WaitEventTimeout(&event, wait)) {
         handle(event);
-        while (m_running && SDL_PollEvent(&event))
+        while (m_running && !displayLost() && SDL_PollEvent(&event))
             handle(event);
         m_dirty = true;
     }
+    if (displayLost()) return false;
     auto& loop = core::RunLoop::main();
     for (int i = 0; i < 100 && loop.runOnce(); ++i)
         m_dirty = true;
     followFocus();
     // A quiet screen is still looked at now and then: a change may come from a worker's answer.
     if (m_dirty || seconds() - m_lastDraw > 0.5) redraw(false);
-    return m_running;
+    return m_running && !displayLost();
 }
 
 std::shared_ptr<ui::Window> AppWindow::appWindow() const {
@@ -285,7 +344,7 @@ void AppWindow::followFocus() {
 }
 
 void AppWindow::redraw(bool force) {
-    if (!m_texture) return;
+    if (!m_texture || displayLost()) return;
     m_lastDraw = seconds();
     m_dirty = false;
     render::Bitmap screen;

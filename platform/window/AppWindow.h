@@ -38,11 +38,13 @@ public:
     // Opens the window; false with a message when there is no display. A screen too tall for the
     // display is shown at a smaller scale.
     bool open(std::string& error);
-    // Runs until the window is closed or stop() is called; answers 0.
+    // Runs until the window is closed, stop() is called or the display goes away; answers 0.
     int run();
     void stop() { m_running = false; }
     // One pass, waiting at most that long for an event. Answers whether the window is still open.
     bool step(double waitSeconds = 0.016);
+    // Whether the open window's display went away (its X server ended): the window is closed then.
+    bool displayLost() const;
 
     double scale() const { return m_scale; }
     // The screen's part of the window in window pixels (the panel lies to its right).

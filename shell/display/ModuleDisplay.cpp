@@ -81,6 +81,12 @@ int ModuleDisplay::runWindow(AppHost& host, Shell& commands) {
     reader.start();
     appWindow.run();
     reader.restoreTerminal();
+    // The handler holds this run's locals.
+    host.setExitHandler(nullptr);
+    if (appWindow.displayLost()) {
+        std::cerr << "veltaro: the display went away; the window is closed" << std::endl;
+        return 1;
+    }
     return status;
 }
 

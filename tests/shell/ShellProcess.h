@@ -143,6 +143,10 @@ public:
             text.remove_prefix(static_cast<std::size_t>(written));
         }
     }
+    // Sends the program a signal (SIGINT: a Ctrl-C that reaches it alone, as from another terminal).
+    void signal(int number) {
+        if (m_pid > 0) ::kill(m_pid, number);
+    }
     void closeInput() {
         if (m_input >= 0) ::close(m_input);
         m_input = -1;

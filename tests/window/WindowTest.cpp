@@ -96,6 +96,13 @@ public:
         return true;
     }
     const std::string& name() const { return m_name; }
+    // Ends the X server with the signal and waits until it is gone.
+    void kill(int signal) {
+        if (m_pid <= 0) return;
+        ::kill(m_pid, signal);
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
 
 private:
     pid_t m_pid = -1;
@@ -279,6 +286,45 @@ TEST(WindowInput, TheWindowTakesCommandsFromItsStandardInput) {
     const std::string& out = veltaro.output();
     EXPECT_NE(out.find("WelcomeViewController\n"), std::string::npos) << out;
     EXPECT_NE(out.find("FoundViewController\n"), std::string::npos) << out;
+}
+
+// The display goes away under a running window (its X server killed at rest, while the screen
+// changes, while a command runs, beside a Ctrl-C as xvfb-run ends its server on one): the shell says
+// so and ends by its ordinary road, with status 1, never with an abort or a sanitizer's report.
+TEST(WindowInput, TheShellEndsCleanlyWhenItsDisplayGoesAway) {
+    struct Moment {
+        const char* name;
+        const char* commands; // sent once the window runs, just before the display goes
+        int signal;           // what ends the X server
+        bool ctrlC;
+    };
+    const Moment moments[] = {
+        {"at rest", "", SIGKILL, false},
+        {"while the screen changes", "tap @160,507\n", SIGKILL, false},
+        {"while a command runs", "wait 1\nscreen\n", SIGTERM, false},
+        {"beside a Ctrl-C", "", SIGTERM, true},
+    };
+    for (const auto& moment : moments) {
+        VirtualDisplay display;
+        std::string why;
+        if (!display.start(why)) GTEST_SKIP() << why;
+        ::setenv("DISPLAY", display.name().c_str(), 1);
+        shelltest::ShellProcess veltaro;
+        if (!veltaro.start({"--window"}, false, why)) GTEST_SKIP() << why;
+        veltaro.write("screen\n");
+        ASSERT_TRUE(veltaro.waitFor("WelcomeViewController\n", 120)) << moment.name << "\n"
+                                                                     << veltaro.output();
+        veltaro.write(moment.commands);
+        if (moment.ctrlC) veltaro.signal(SIGINT);
+        display.kill(moment.signal);
+        EXPECT_EQ(veltaro.waitForExit(120), 1) << moment.name << "\n" << veltaro.output();
+        const std::string& out = veltaro.output();
+        EXPECT_NE(out.find("veltaro: the display went away; the window is closed\n"), std::string::npos)
+            << moment.name << "\n"
+            << out;
+        for (const char* report : {"AddressSanitizer", "runtime error", "malloc", "XIO:"})
+            EXPECT_EQ(out.find(report), std::string::npos) << moment.name << ": " << report << "\n" << out;
+    }
 }
 
 } // namespace
