@@ -125,7 +125,8 @@ std::optional<std::pair<double, double>> parsePoint(std::string_view text) {
     if (comma == std::string_view::npos) return std::nullopt;
     auto x = parseNumber(text.substr(0, comma));
     auto y = parseNumber(text.substr(comma + 1));
-    if (!x || !y) return std::nullopt;
+    // "nan" and "inf" read as numbers, but no point of the screen is one.
+    if (!x || !y || !std::isfinite(*x) || !std::isfinite(*y)) return std::nullopt;
     return std::make_pair(*x, *y);
 }
 
@@ -216,6 +217,14 @@ ArgumentParser optionalCount(std::string bad) {
         if (text.empty()) return std::nullopt;
         out.number = parseCount(text);
         if (!out.number || *out.number < 1) return bad;
+        return std::nullopt;
+    };
+}
+
+ArgumentParser codeOrWord(std::string word, std::string bad) {
+    return [word, bad](const std::string& text, Arguments& out) -> Error {
+        if (text != word && (!isDigits(text) || text.size() > 9)) return bad;
+        out.name = text;
         return std::nullopt;
     };
 }

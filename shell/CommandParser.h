@@ -30,7 +30,7 @@ inline constexpr std::string_view kWordBlanks = " \t";
 // ends with "'" is taken without them (to carry blanks), any other word literally, quotes and all.
 std::vector<core::OptText> splitCallArguments(std::string_view text);
 
-// "X,Y" into two numbers; nothing when the text is not two numbers separated by a comma.
+// "X,Y" into two numbers; nothing when the text is not two finite numbers separated by a comma.
 std::optional<std::pair<double, double>> parsePoint(std::string_view text);
 
 // What the argument parser of a command made of the text after the command word. Each parser fills
@@ -76,6 +76,8 @@ ArgumentParser textAndSeconds(double defaultSeconds);
 ArgumentParser seconds(std::string command);
 // "[N]": a count of one or more, nothing when not given.
 ArgumentParser optionalCount(std::string bad);
+// A code of digits, or `word`, into name.
+ArgumentParser codeOrWord(std::string word, std::string bad);
 // "N" (number) or a text (name).
 ArgumentParser indexOrText();
 // "X1,Y1 X2,Y2" (point and to).

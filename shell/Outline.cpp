@@ -12,6 +12,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/ViewQuery.h"
 #include "platform/ui/Window.h"
+#include "shell/Shell.h"
 
 #include <algorithm>
 #include <sstream>
@@ -20,8 +21,18 @@ namespace shell {
 
 namespace {
 
+// What the application shows may hold anything typed or sent to it: control bytes and escape
+// sequences are written as \xNN, so that a field cannot move the terminal's cursor or change its colours.
+std::string shown(const std::string& text) {
+    return printable(text, std::string::npos);
+}
+
 std::string inQuotes(const std::string& text) {
-    return "\"" + text + "\"";
+    return "\"" + shown(text) + "\"";
+}
+
+std::string inBrackets(const std::string& name) {
+    return "[" + shown(name) + "]";
 }
 
 std::string number(double value) {
@@ -45,7 +56,7 @@ std::string pictureNamesInside(const ui::View& view, const std::vector<ui::ViewP
     for (const auto& inside : visible) {
         auto picture = dynamic_cast<const ui::ImageView*>(inside.get());
         if (picture && picture->image() && !picture->image()->name().empty() && inside->isDescendantOf(view))
-            names += (names.empty() ? "[" : " [") + picture->image()->name() + "]";
+            names += (names.empty() ? "" : " ") + inBrackets(picture->image()->name());
     }
     return names;
 }
@@ -86,14 +97,14 @@ std::string outlineLine(const ui::View& view, const std::vector<ui::ViewPtr>& vi
         std::string title = core::trimShown(button->currentTitle());
         if (!title.empty()) return "button " + inQuotes(title) + tagText(view);
         if (auto image = button->currentImage(); image && !image->name().empty())
-            return "button [" + image->name() + "]" + tagText(view);
+            return "button " + inBrackets(image->name()) + tagText(view);
         if (auto image = button->currentBackgroundImage(); image && !image->name().empty())
-            return "button [" + image->name() + "]" + tagText(view);
+            return "button " + inBrackets(image->name()) + tagText(view);
         // A picture laid inside the button names it, as press takes it.
         if (auto names = pictureNamesInside(view, visible); !names.empty())
             return "button " + names + tagText(view);
         if (auto under = pictureUnder(view, visible); !under.empty())
-            return "button on [" + under + "]" + tagText(view) + " " + frameText(view.frameInWindow());
+            return "button on " + inBrackets(under) + tagText(view) + " " + frameText(view.frameInWindow());
         return "button" + tagText(view) + " " + frameText(view.frameInWindow());
     }
     if (auto input = dynamic_cast<const ui::TextInput*>(&view)) {
@@ -119,7 +130,7 @@ void treeLines(const ui::View& view, int depth, std::ostringstream& out) {
     if (view.alpha() < 1) out << " alpha=" << number(view.alpha());
     if (auto imageView = dynamic_cast<const ui::ImageView*>(&view);
         imageView && imageView->image() && !imageView->image()->name().empty())
-        out << " [" << imageView->image()->name() << "]";
+        out << " " << inBrackets(imageView->image()->name());
     if (auto text = view.visibleText(); !text.empty()) out << " " << inQuotes(text);
     if (auto controller = view.viewController()) out << " <" << controller->className() << ">";
     out << "\n";
@@ -144,7 +155,7 @@ std::string screenOutline(const std::shared_ptr<ui::Window>& window) {
         out << (prompt->className() == "AlertView" ? "alert " : "sheet ") << inQuotes(prompt->title());
         if (!prompt->message().empty()) out << " " << inQuotes(prompt->message());
         for (const auto& title : prompt->buttonTitles())
-            out << " [" << title << "]";
+            out << " " << inBrackets(title);
         out << "\n";
     }
     auto& hud = ui::ProgressHud::shared();
@@ -157,6 +168,13 @@ std::string viewTree(const std::shared_ptr<ui::Window>& window) {
     std::ostringstream out;
     treeLines(*window, 0, out);
     return out.str();
+}
+
+std::string viewDescription(const ui::View& view) {
+    std::string description = view.className() + tagText(view) + " " + frameText(view.frameInWindow());
+    if (const std::string text = core::trimShown(view.visibleText()); !text.empty())
+        description += " " + inQuotes(text);
+    return description;
 }
 
 } // namespace shell

@@ -4,8 +4,9 @@
 #include <string>
 
 namespace ui {
+class View;
 class Window;
-}
+} // namespace ui
 
 namespace shell {
 
@@ -15,5 +16,8 @@ std::string screenOutline(const std::shared_ptr<ui::Window>& window);
 
 // The `tree` listing: every view below the window with its class, frame and what it shows.
 std::string viewTree(const std::shared_ptr<ui::Window>& window);
+
+// A view as a message names it: its class, its tag, its frame on the screen and the text it shows.
+std::string viewDescription(const ui::View& view);
 
 } // namespace shell

@@ -6,6 +6,10 @@ namespace shell {
 
 namespace {
 
+// The largest side of a screen, in points: more than any tablet has, and a picture of the screen,
+// drawn at twice the size, stays within 4096 pixels a side (64 MiB).
+constexpr double kLargestScreenSide = 2048;
+
 bool parseScreen(const std::string& text, double& width, double& height) {
     auto x = text.find_first_of("xX");
     if (x == std::string::npos) return false;
@@ -16,7 +20,10 @@ bool parseScreen(const std::string& text, double& width, double& height) {
     if (w.empty() || end != w.c_str() + w.size()) return false;
     double parsedHeight = std::strtod(h.c_str(), &end);
     if (h.empty() || end != h.c_str() + h.size()) return false;
-    if (!(parsedWidth > 0) || !(parsedHeight > 0)) return false;
+    // The comparisons refuse "nan" as well.
+    if (!(parsedWidth >= 1 && parsedWidth <= kLargestScreenSide) ||
+        !(parsedHeight >= 1 && parsedHeight <= kLargestScreenSide))
+        return false;
     width = parsedWidth;
     height = parsedHeight;
     return true;
@@ -72,7 +79,8 @@ ParsedOptions parseShellOptions(const std::vector<std::string>& args) {
             options.merchantKey = value;
         } else if (arg == "--screen") {
             if (!parseScreen(value, options.screenWidth, options.screenHeight)) {
-                parsed.error = "--screen takes WIDTHxHEIGHT, e.g. 320x568";
+                parsed.error = "--screen takes WIDTHxHEIGHT in points, each from 1 to " +
+                               std::to_string(static_cast<int>(kLargestScreenSide)) + ", e.g. 320x568";
                 return parsed;
             }
         } else if (arg == "--proxy-port") {
@@ -102,7 +110,9 @@ std::string shellUsage() {
            "  Without --base-url the school stand-in server runs in-process on loopback, its database in "
            "the\n"
            "  home. Without --home a fresh temporary home is used, so the run is a first launch.\n"
-           "  --shots DIR writes a numbered PNG of the screen after every script command that changed it;\n"
+           "  --screen WxH is the screen in points (320x568 unless given; each side 1 to 2048).\n"
+           "  --shots DIR, with --script, writes a numbered PNG of the screen after every command that\n"
+           "  changed it;\n"
            "  --window shows the application in a window that takes clicks, drags and typing, and\n"
            "  commands from standard input (a terminal's prompt, or a pipe).\n"
            "  --merchant-key FILE signs payments with that private key (PKCS #8 PEM); else with a throwaway\n"

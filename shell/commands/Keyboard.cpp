@@ -44,8 +44,8 @@ bool erase(Shell& shell, const Arguments& arguments) {
     return true;
 }
 
-bool keyboard(Shell& shell, const Arguments& arguments) {
-    ui::Keyboard::shared().setPrimaryLanguage(arguments.name);
+bool keyboard(Shell&, const Arguments& arguments) {
+    ui::Keyboard::shared().setPrimaryLanguage(arguments.words[0]);
     return true;
 }
 
@@ -68,7 +68,8 @@ const CommandRegistration kKeyboard{{
     .name = "keyboard",
     .usage = "keyboard LANG",
     .help = "switch the keyboard's language (en-US at start; zh-Hans and ja-JP compose text)",
-    .parse = arguments::text("keyboard needs a language, e.g. zh-Hans"),
+    .parse = arguments::choice({ui::Keyboard::kDefaultLanguage, "zh-Hans", "ja-JP"},
+                               "keyboard takes en-US, zh-Hans or ja-JP"),
     .run = keyboard,
 }};
 

@@ -22,10 +22,8 @@ PaymentClient::ResultHook nextPayment(PaymentClient::ResultHook once) {
     };
 }
 
-bool pay(Shell& shell, const Arguments& arguments) {
+bool pay(Shell&, const Arguments& arguments) {
     const std::string& code = arguments.name;
-    if (code.empty() || code.find_first_of(" \t") != std::string::npos)
-        return shell.fail("pay takes one result code (9000 paid, 6001 cancelled, ...) or hold");
     PaymentClient::shared().setResultHook(
         nextPayment(code == "hold" ? PaymentClient::holdResult() : PaymentClient::resultCode(code)));
     return true;
@@ -39,7 +37,8 @@ const CommandRegistration kPay{{
         "hold to keep it waiting until `openurl` hands a result back. A payment of an order it has paid "
         "already, before a relaunch too, is refused before that (4000, and the server is sent no notice), as "
         "is an order text naming a key twice (4001); the answer stays for the next payment",
-    .parse = arguments::text("pay needs a result code or hold"),
+    .parse = arguments::codeOrWord("hold", "pay takes a result code, digits only (9000 paid, 6001 cancelled, "
+                                           "...), or hold"),
     .run = pay,
 }};
 

@@ -14,10 +14,12 @@
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "shell/CommandTable.h"
+#include "shell/Outline.h"
 #include "shell/Shell.h"
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 namespace shell {
 
@@ -72,17 +74,6 @@ bool textMatches(const std::string& shown, const std::string& wanted, Match matc
     return !key.empty() && withoutBlanks(shown) == key;
 }
 
-// The first visible view whose text matches, one that takes taps before any other.
-ui::ViewPtr findWithoutBlanks(const std::shared_ptr<ui::Window>& win, const std::string& text) {
-    ui::ViewPtr found;
-    for (const auto& view : ui::query::visibleViews(win)) {
-        if (!textMatches(view->visibleText(), text, Match::WithoutBlanks)) continue;
-        if (view->isTappable()) return view;
-        if (!found) found = view;
-    }
-    return found;
-}
-
 // A view is called `name` when its title or text (trimmed) is exactly that, or the name its image was
 // given is: a button's image or background image, an image view's image.
 bool isCalled(const ui::View& view, const std::string& name, Match match) {
@@ -100,6 +91,79 @@ ui::ViewPtr tapReceiver(const ui::ViewPtr& view) {
     for (auto v = view; v; v = v->superview())
         if (v->isTappable()) return v;
     return nullptr;
+}
+
+// Whether `front` is drawn over `behind`: it lies in a later branch of the nearest view that holds
+// both. Neither is over the other when one holds the other.
+bool isInFront(const ui::ViewPtr& front, const ui::ViewPtr& behind) {
+    auto chain = [](ui::ViewPtr view) {
+        std::vector<ui::ViewPtr> views;
+        for (; view; view = view->superview())
+            views.push_back(view);
+        std::reverse(views.begin(), views.end());
+        return views;
+    };
+    const auto over = chain(front);
+    const auto under = chain(behind);
+    std::size_t shared = 0;
+    while (shared < over.size() && shared < under.size() && over[shared] == under[shared])
+        ++shared;
+    if (shared == 0 || shared == over.size() || shared == under.size()) return false;
+    const auto& branches = over[shared - 1]->subviews();
+    return std::find(branches.begin(), branches.end(), over[shared]) >
+           std::find(branches.begin(), branches.end(), under[shared]);
+}
+
+// What covers the view where a finger would touch it: what a finger at its middle, and at points
+// towards its corners, meets instead, drawn over it, with no way on to the control that takes the
+// view's taps (a touch on a view that does nothing with it goes on to what holds it). Nothing when a
+// finger reaches the view at one of them.
+ui::ViewPtr coverOf(const std::shared_ptr<ui::Window>& win, const ui::ViewPtr& view) {
+    const ui::Rect area = ui::query::visibleRect(*view);
+    if (area.isEmpty()) return nullptr;
+    const auto receiver = tapReceiver(view);
+    ui::ViewPtr cover;
+    for (const double down : {0.5, 0.2, 0.8}) {
+        for (const double across : {0.5, 0.2, 0.8}) {
+            const ui::Point point{area.minX() + across * area.width(), area.minY() + down * area.height()};
+            const auto hit = win->hitTest(win->convertPointFromView(point, nullptr));
+            if (!hit || !isInFront(hit, view)) return nullptr;
+            const auto taker = tapReceiver(hit);
+            if (receiver && taker == receiver) return nullptr;
+            if (!cover) cover = taker ? taker : hit;
+        }
+    }
+    return cover;
+}
+
+std::string coveredMessage(const std::string& name, const ui::View& cover) {
+    return "\"" + name + "\" is covered by " + viewDescription(cover) +
+           ", which a finger there touches instead";
+}
+
+// Every visible view a tap on TEXT may mean, the likelier first: the controls titled TEXT (a segmented
+// control by a segment's title), then any view showing it (a text on a row, inside a button), then
+// the same with the blanks of both left out.
+std::vector<ui::ViewPtr> tapCandidates(const std::vector<ui::ViewPtr>& visible, const std::string& text) {
+    std::vector<ui::ViewPtr> candidates;
+    auto add = [&candidates](const ui::ViewPtr& view) {
+        if (std::find(candidates.begin(), candidates.end(), view) == candidates.end())
+            candidates.push_back(view);
+    };
+    for (const auto& view : visible)
+        if (view->isTappable() && textMatches(view->visibleText(), text, Match::Exact)) add(view);
+    for (const auto& view : visible)
+        if (auto control = std::dynamic_pointer_cast<ui::SegmentedControl>(view);
+            control && control->isEnabled() && control->segmentTitled(text) >= 0)
+            add(view);
+    for (const auto& view : visible)
+        if (textMatches(view->visibleText(), text, Match::Exact)) add(view);
+    for (const bool tappable : {true, false})
+        for (const auto& view : visible)
+            if (view->isTappable() == tappable &&
+                textMatches(view->visibleText(), text, Match::WithoutBlanks))
+                add(view);
+    return candidates;
 }
 
 bool tap(Shell& shell, const Arguments& arguments) {
@@ -123,19 +187,25 @@ bool tap(Shell& shell, const Arguments& arguments) {
             shell.out() << "note: nothing at " << arguments.text.substr(1) << " takes taps\n";
         return true;
     }
-    auto view = ui::query::findTappableByText(win, arguments.name);
-    // A segment's title is its control's title: the tap chooses that segment.
-    if (!view)
-        for (const auto& shown : ui::query::visibleViews(win))
-            if (auto control = std::dynamic_pointer_cast<ui::SegmentedControl>(shown);
-                control && control->isEnabled() && control->segmentTitled(arguments.name) >= 0)
-                return control->tapSegment(control->segmentTitled(arguments.name)) ||
-                       shell.fail("\"" + arguments.name + "\" took no tap");
-    // A text on a row or inside a button that takes no touches of its own: the row or button gets it.
-    if (!view) view = ui::query::findByText(win, arguments.name);
-    if (!view) view = findWithoutBlanks(win, arguments.name);
-    if (!view) return shell.notFound("no visible control titled \"" + arguments.name + "\"");
-    return ui::query::tap(view) || shell.fail("\"" + arguments.name + "\" took no tap");
+    const std::string text = core::trimShown(arguments.name);
+    const auto candidates = tapCandidates(ui::query::visibleViews(win), text);
+    if (candidates.empty()) return shell.notFound("no visible control titled \"" + arguments.name + "\"");
+    // A finger reaches only what nothing covers: the first such view is tapped.
+    ui::ViewPtr firstCover;
+    for (const auto& view : candidates) {
+        if (auto cover = coverOf(win, view)) {
+            if (!firstCover) firstCover = cover;
+            continue;
+        }
+        // A segment's title is its control's title: the tap chooses that segment.
+        if (auto control = std::dynamic_pointer_cast<ui::SegmentedControl>(view);
+            control && control->segmentTitled(text) >= 0 &&
+            !textMatches(view->visibleText(), text, Match::Exact))
+            return control->tapSegment(control->segmentTitled(text)) ||
+                   shell.fail("\"" + arguments.name + "\" took no tap");
+        return ui::query::tap(view) || shell.fail("\"" + arguments.name + "\" took no tap");
+    }
+    return shell.notFound(coveredMessage(arguments.name, *firstCover));
 }
 
 // The controls laid on a view that takes no taps, in reading order: each lies within the view's
@@ -234,9 +304,17 @@ bool press(Shell& shell, const Arguments& arguments) {
     if (receivers.empty())
         for (const auto& view : untappable)
             if (auto control = controlCaptionedAboveOrBelow(visible, *view)) addReceiver(control);
+    // A finger reaches only what nothing covers.
+    ui::ViewPtr firstCover;
+    std::erase_if(receivers, [&](const ui::ViewPtr& receiver) {
+        auto cover = coverOf(win, receiver);
+        if (cover && !firstCover) firstCover = cover;
+        return cover != nullptr;
+    });
     const auto index = static_cast<std::size_t>(*arguments.number);
     if (receivers.size() >= index)
         return receivers[index - 1]->tap() || shell.fail("\"" + arguments.name + "\" took no tap");
+    if (firstCover) return shell.notFound(coveredMessage(arguments.name, *firstCover));
     std::string what = "\"" + arguments.name + "\"";
     if (receivers.empty() && !untappable.empty())
         return shell.notFound(what + " is on the screen but nothing there takes taps");

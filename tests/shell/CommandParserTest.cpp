@@ -56,8 +56,14 @@ TEST(CommandParser, ReadsPointsAndOptions) {
     EXPECT_EQ(parsed.options.screenWidth, 375);
     EXPECT_EQ(parsed.options.screenHeight, 667);
     EXPECT_EQ(parsed.options.home.value_or(""), "/tmp/h");
+    EXPECT_EQ(shell::parseShellOptions({"--screen", "2048x2048"}).error, "");
+    EXPECT_EQ(shell::parseShellOptions({"--screen", "99999x99999"}).error,
+              "--screen takes WIDTHxHEIGHT in points, each from 1 to 2048, e.g. 320x568");
     for (std::vector<std::string> bad : {std::vector<std::string>{"--screen", "0x568"},
                                          {"--screen", "wide"},
+                                         {"--screen", "320x2049"},
+                                         {"--screen", "infx568"},
+                                         {"--screen", "nanx568"},
                                          {"--home"},
                                          {"--bogus"},
                                          {"--base-url", "http://x/", "--last-version", "2"}})

@@ -1,6 +1,9 @@
 // The shell's commands against the running application and the test's stand-in server: what they
 // print, what they touch, and what they leave alone after Ctrl-C.
 #include "platform/core/RunLoop.h"
+#include "platform/ui/TapView.h"
+#include "platform/ui/ViewQuery.h"
+#include "platform/ui/Window.h"
 #include "shell/AppHost.h"
 #include "shell/Interruption.h"
 #include "shell/Shell.h"
@@ -47,6 +50,7 @@ protected:
         return done;
     }
     std::string output() const { return m_out.str(); }
+    std::shared_ptr<ui::Window> window() const { return m_shell->window(); }
 
     std::ostringstream m_out;
     std::unique_ptr<shell::AppHost> m_host;
@@ -77,6 +81,51 @@ TEST_F(ShellCommandsTest, AReplyToAStoppedCallArrivingDuringTheNextCommandIsLeft
     EXPECT_EQ(output().rfind("OK\n", 0), 0u) << output();
     EXPECT_EQ(requestCount("AppActionName.asmx/GetPublicLogin"), 3)
         << "the launch's, the stopped and the next";
+}
+
+// What a person typed into a field is shown by screen with its control bytes escaped: an escape
+// sequence cannot clear the terminal or retitle it.
+TEST_F(ShellCommandsTest, ScreenEscapesControlBytesTypedIntoAField) {
+    for (const char* line : {"press intro1@2x.png", "tap 我的", "tap 点此登录", "tap 手机号/用户名"})
+        ASSERT_TRUE(run(line)) << line << "\n" << output();
+    ASSERT_TRUE(run("type zhang\x1B]0;owned\x07\x1B[2J\rsan"));
+    ASSERT_TRUE(run("screen"));
+    EXPECT_NE(output().find("field \"zhang\\x1B]0;owned\\x07\\x1B[2J\\x0Dsan\" (editing)"), std::string::npos)
+        << output();
+    EXPECT_EQ(output().find_first_of("\x1B\x07\r"), std::string::npos) << output();
+}
+
+// A tap by text, and press, act as a finger: a control under a view that takes the touch itself (a
+// menu's backdrop) is not reached through it, and the error names what covers it. A view over part
+// of a control leaves the rest of it to the finger.
+TEST_F(ShellCommandsTest, AControlCoveredByAnotherViewIsNotTappedThroughIt) {
+    ASSERT_TRUE(run("press intro1@2x.png")) << output();
+    ASSERT_TRUE(run("expect 我的")) << output();
+    auto win = window();
+    const ui::Rect tab = ui::query::visibleRect(*ui::query::findTappableByText(win, "我的"));
+    auto lowerHalf =
+        std::make_shared<ui::View>(ui::Rect(tab.minX(), tab.center().y + 1, tab.width(), tab.height() / 2));
+    win->addSubview(lowerHalf);
+    ASSERT_TRUE(run("tap 我的")) << output();
+    ASSERT_TRUE(run("expect 点此登录")) << output();
+    lowerHalf->removeFromSuperview();
+
+    bool backdropTapped = false;
+    auto backdrop = std::make_shared<ui::TapView>(win->bounds());
+    backdrop->setTag(77);
+    backdrop->setTapAction([&backdropTapped] { backdropTapped = true; });
+    win->addSubview(backdrop);
+    for (const char* line : {"tap 发现", "press 发现"}) {
+        EXPECT_FALSE(run(line)) << line;
+        EXPECT_NE(
+            output().find("error: \"发现\" is covered by TapView #77 (0,0 320x568), which a finger there "
+                          "touches instead\n"),
+            std::string::npos)
+            << line << "\n"
+            << output();
+    }
+    EXPECT_FALSE(backdropTapped);
+    ASSERT_TRUE(run("expect 点此登录")) << output();
 }
 
 } // namespace
