@@ -272,15 +272,21 @@ TEST_F(WindowTest, APersonClicksDragsAndTypesThroughTheFirstScreens) {
     EXPECT_EQ(ui::Keyboard::shared().firstResponder(), field);
 }
 
+// `veltaro --window` on a display of its own, its standard streams on pipes; false with the reason
+// when there is no Xvfb or no veltaro.
+bool startWindowShell(VirtualDisplay& display, shelltest::ShellProcess& veltaro, std::string& why) {
+    if (!display.start(why)) return false;
+    ::setenv("DISPLAY", display.name().c_str(), 1);
+    return veltaro.start({"--window"}, false, why);
+}
+
 // The window takes commands from its standard input too, a pipe here: they run beside the clicks,
 // and quit closes the window.
 TEST(WindowInput, TheWindowTakesCommandsFromItsStandardInput) {
     VirtualDisplay display;
-    std::string why;
-    if (!display.start(why)) GTEST_SKIP() << why;
-    ::setenv("DISPLAY", display.name().c_str(), 1);
     shelltest::ShellProcess veltaro;
-    if (!veltaro.start({"--window"}, false, why)) GTEST_SKIP() << why;
+    std::string why;
+    if (!startWindowShell(display, veltaro, why)) GTEST_SKIP() << why;
     veltaro.write("screen\ntap @160,507\nwaitfor 发现 30\nscreen\nquit\n");
     EXPECT_EQ(veltaro.waitForExit(120), 0) << veltaro.output();
     const std::string& out = veltaro.output();
@@ -306,11 +312,9 @@ TEST(WindowInput, TheShellEndsCleanlyWhenItsDisplayGoesAway) {
     };
     for (const auto& moment : moments) {
         VirtualDisplay display;
-        std::string why;
-        if (!display.start(why)) GTEST_SKIP() << why;
-        ::setenv("DISPLAY", display.name().c_str(), 1);
         shelltest::ShellProcess veltaro;
-        if (!veltaro.start({"--window"}, false, why)) GTEST_SKIP() << why;
+        std::string why;
+        if (!startWindowShell(display, veltaro, why)) GTEST_SKIP() << why;
         veltaro.write("screen\n");
         ASSERT_TRUE(veltaro.waitFor("WelcomeViewController\n", 120)) << moment.name << "\n"
                                                                      << veltaro.output();
