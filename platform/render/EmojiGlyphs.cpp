@@ -22,9 +22,21 @@ struct Glyph {
 // The glyphs drawn so far; a nickname shows a few, so a small bound holds every one on screen.
 constexpr std::size_t kKeptGlyphs = 256;
 
+void release(std::map<std::uint32_t, Glyph>& glyphs) {
+    for (auto& [index, glyph] : glyphs)
+        if (glyph.surface) cairo_surface_destroy(glyph.surface);
+    glyphs.clear();
+}
+
+// The kept glyphs, whose pictures are given back when the process ends.
+struct KeptGlyphs {
+    std::map<std::uint32_t, Glyph> glyphs;
+    ~KeptGlyphs() { release(glyphs); }
+};
+
 std::map<std::uint32_t, Glyph>& kept() {
-    static std::map<std::uint32_t, Glyph> glyphs;
-    return glyphs;
+    static KeptGlyphs held;
+    return held.glyphs;
 }
 
 // The emoji font, opened the first time an emoji is drawn and kept for the whole process (the text
@@ -106,9 +118,7 @@ void EmojiGlyphs::draw(cairo_t* cr, std::uint32_t index, double x, double y, dou
 }
 
 void EmojiGlyphs::clear() {
-    for (auto& [index, glyph] : kept())
-        if (glyph.surface) cairo_surface_destroy(glyph.surface);
-    kept().clear();
+    release(kept());
 }
 
 } // namespace render
