@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <limits>
 #include <mutex>
 #include <set>
 #include <string>
@@ -371,8 +373,10 @@ void visit(const litehtml::element::ptr& element,
 // through its ancestors), and 2.3 times more for each table around it, whose cells the engine lays out
 // more than once (at their narrowest and widest, then in place): ten tables deep, one cell's text costs
 // as much as 4,000 texts outside any table.
-double layoutCost(const litehtml::element::ptr& root) {
+// `deepest` is how deep the deepest element stands (the root 1).
+double layoutCost(const litehtml::element::ptr& root, double& deepest) {
     double cost = 0;
+    deepest = 0;
     struct Pending {
         litehtml::element::ptr element;
         double weight;
@@ -384,6 +388,7 @@ double layoutCost(const litehtml::element::ptr& root) {
         pending.pop_back();
         if (!element) continue;
         cost += weight * depth;
+        deepest = std::max(deepest, depth);
         const litehtml::style_display display = element->get_display();
         const bool table = display == litehtml::display_table || display == litehtml::display_inline_table;
         for (std::size_t i = 0, n = element->get_children_count(); i < n; ++i)
@@ -391,6 +396,17 @@ double layoutCost(const litehtml::element::ptr& root) {
                 {element->get_child(static_cast<int>(i)), table ? weight * 2.3 : weight, depth + 1});
     }
     return cost;
+}
+
+// A cost as the log shows it: whole below 10^15, to three digits above (tables nested dozens deep cost
+// more than any whole number type holds).
+std::string costText(double cost) {
+    char text[32];
+    if (cost < 1e15)
+        std::snprintf(text, sizeof text, "%.0f", cost);
+    else
+        std::snprintf(text, sizeof text, "%.3g", cost);
+    return text;
 }
 
 bool isTextLeaf(const litehtml::element::ptr& element) {
@@ -427,6 +443,379 @@ constexpr double kMaxLayoutCost = 2e6;
 
 namespace {
 
+using Names = std::set<std::string, std::less<>>;
+
+// Elements that hold nothing: their start tag leaves nothing open.
+const Names kEmpty = {"area",  "base",  "basefont", "bgsound", "br",    "col",    "embed",
+                      "frame", "hr",    "image",    "img",     "input", "keygen", "link",
+                      "meta",  "param", "source",   "track",   "wbr"};
+// Elements whose start closes an open paragraph.
+const Names kClosesParagraph = {
+    "address", "article", "aside",    "blockquote", "center", "dd",      "details", "dialog",  "dir",  "div",
+    "dl",      "dt",      "fieldset", "figcaption", "figure", "footer",  "form",    "h1",      "h2",   "h3",
+    "h4",      "h5",      "h6",       "header",     "hgroup", "hr",      "li",      "listing", "main", "menu",
+    "nav",     "ol",      "p",        "plaintext",  "pre",    "section", "summary", "ul",      "xmp"};
+// Elements whose formatting goes on into the paragraphs and items after the one that closed them, until
+// their own end tag.
+const Names kFormatting = {"a",    "b", "big",   "code",   "em",     "font", "i",
+                           "nobr", "s", "small", "strike", "strong", "tt",   "u"};
+// Elements that keep the formatting opened inside them to themselves.
+const Names kFormattingEdges = {"applet", "caption", "marquee", "object", "td", "template", "th"};
+// Elements past which the start of a list item closes nothing and an unknown end tag looks no further.
+const Names kSpecial = {
+    "address",    "applet",  "area",   "article", "aside",     "base",     "basefont", "bgsound",
+    "blockquote", "body",    "br",     "button",  "caption",   "center",   "col",      "colgroup",
+    "dd",         "details", "dir",    "div",     "dl",        "dt",       "embed",    "fieldset",
+    "figcaption", "figure",  "footer", "form",    "frame",     "frameset", "h1",       "h2",
+    "h3",         "h4",      "h5",     "h6",      "head",      "header",   "hgroup",   "hr",
+    "html",       "iframe",  "img",    "input",   "keygen",    "li",       "link",     "listing",
+    "main",       "marquee", "menu",   "meta",    "nav",       "noembed",  "noframes", "noscript",
+    "object",     "ol",      "p",      "param",   "plaintext", "pre",      "script",   "section",
+    "select",     "source",  "style",  "summary", "table",     "tbody",    "td",       "template",
+    "textarea",   "tfoot",   "th",     "thead",   "title",     "tr",       "track",    "ul",
+    "wbr",        "xmp"};
+// Elements past which an end tag does not look for its element.
+const Names kScopeEdges = {"applet", "caption", "html", "marquee", "object", "table", "td", "template", "th"};
+// Elements of SVG, and of MathML, whose content is read as HTML again.
+const Names kHtmlInsideSvg = {"desc", "foreignobject", "title"};
+const Names kHtmlInsideMath = {"mi", "mn", "mo", "ms", "mtext"};
+// Start tags that end SVG or MathML content.
+const Names kLeavesForeign = {"b",     "big",     "blockquote", "body", "br",     "center", "code", "dd",
+                              "div",   "dl",      "dt",         "em",   "embed",  "font",   "h1",   "h2",
+                              "h3",    "h4",      "h5",         "h6",   "head",   "hr",     "i",    "img",
+                              "li",    "listing", "menu",       "meta", "nobr",   "ol",     "p",    "pre",
+                              "ruby",  "s",       "small",      "span", "strike", "strong", "sub",  "sup",
+                              "table", "tt",      "u",          "ul",   "var"};
+const Names kTableParts = {"caption", "colgroup", "tbody", "td", "tfoot", "th", "thead", "tr"};
+
+constexpr std::size_t kNone = std::string::npos;
+
+bool isHeading(std::string_view name) {
+    return name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6';
+}
+
+// The elements open at a point of a page, as the parser builds them from its tags: what a start tag
+// closes first (an open paragraph, list item, cell or link), the parts of a table it implies, formatting
+// that goes on past the element that closed it (up to three alike), and SVG or MathML content, whose
+// tags may close themselves with "/>" (an HTML element's "/>" closes nothing). Where a case is rare, it
+// errs on the deep side.
+class OpenElements {
+public:
+    // How deep the next element would stand (the page's html and body aside).
+    std::size_t depth() const { return m_open.size() + m_carried; }
+    // Whether the tags so far would stop the parser itself.
+    bool unreadable() const { return m_unreadable; }
+    // Whether the current element's content is HTML (not SVG or MathML, where a style's text is markup).
+    bool readsHtml() const { return m_open.empty() || !m_open.back().foreign || m_open.back().htmlInside; }
+
+    void start(const std::string& name, std::string_view attributes, bool closesItself) {
+        if (!readsHtml()) {
+            if (!kLeavesForeign.contains(name)) {
+                if (!closesItself) pushForeign(name, m_open.back().math, attributes);
+                return;
+            }
+            while (!readsHtml())
+                popTop();
+        }
+        if (name == "html" || name == "head" || name == "body") return;
+        // The parser stops the program on a list opened inside an SVG or MathML element of that name.
+        if (name == "select" && find([](const Element& e) { return e.foreign && e.name == "select"; },
+                                     [](const Element&) { return false; }) != kNone)
+            m_unreadable = true;
+        if (name == "svg" || name == "math") {
+            if (!closesItself) pushForeign(name, name == "math", attributes);
+            return;
+        }
+        if (kClosesParagraph.contains(name)) popThrough(inScope("p", "button"));
+        if (name == "col") return startTablePart(name);
+        if (kEmpty.contains(name)) return;
+        if (name == "li" || name == "dd" || name == "dt") {
+            closeItem(name == "li" ? "li" : "dd", name == "li" ? "li" : "dt");
+        } else if (isHeading(name) && !m_open.empty() && isHeading(html(m_open.back()))) {
+            popTop();
+        } else if (name == "a" || name == "nobr") {
+            if (const std::size_t k = lastFormatting(name); k != kNone) endFormatting(k, true);
+        } else if (name == "button") {
+            popThrough(inScope("button"));
+        } else if (name == "option" || name == "optgroup") {
+            if (!m_open.empty() && html(m_open.back()) == "option") popTop();
+            if (name == "optgroup" && !m_open.empty() && html(m_open.back()) == "optgroup") popTop();
+        }
+        if (name == "table" || kTableParts.contains(name)) {
+            startTablePart(name);
+        } else if (kFormatting.contains(name)) {
+            // A fourth alike (same name and attributes) drops the first from what goes on.
+            std::size_t alike = 0, first = kNone;
+            for (std::size_t k = m_formatting.size(); k-- > 0 && !m_formatting[k].name.empty();)
+                if (m_formatting[k].name == name && m_formatting[k].attributes == attributes) {
+                    ++alike;
+                    first = k;
+                }
+            if (alike >= 3) dropFormatting(first);
+            m_formatting.push_back({name, std::string(attributes), ++m_lastId, true});
+            m_open.push_back({name, false, m_lastId});
+        } else {
+            push(name, false);
+        }
+    }
+
+    void end(const std::string& name) {
+        if (name == "html" || name == "head" || name == "body" || name == "br") return;
+        if (!m_open.empty() && m_open.back().foreign)
+            for (std::size_t i = m_open.size(); i-- > 0 && m_open[i].foreign;)
+                if (m_open[i].name == name) return popThrough(i);
+        if (name == "p") return popThrough(inScope("p", "button"));
+        if (name == "form") {
+            // The form is no longer open, but what its end tag found open stays inside it.
+            const std::size_t i = inScope("form");
+            if (i == kNone) return;
+            if (i + 1 == m_open.size())
+                popTop();
+            else
+                m_open[i].name.clear();
+            return;
+        }
+        if (kFormatting.contains(name))
+            if (const std::size_t k = lastFormatting(name); k != kNone) return endFormatting(k, false);
+        if (name == "table" || kTableParts.contains(name))
+            return popThrough(find([&](const Element& e) { return html(e) == name; },
+                                   [&](const Element& e) {
+                                       return html(e) == "template" ||
+                                              (name != "table" && html(e) == "table");
+                                   }));
+        if (isHeading(name))
+            return popThrough(find([](const Element& e) { return isHeading(html(e)); },
+                                   [this](const Element& e) { return edge(e, ""); }));
+        if (kSpecial.contains(name)) {
+            const std::size_t i = inScope(name, name == "li" ? "ol" : "", name == "li" ? "ul" : "");
+            if (i != kNone && kFormattingEdges.contains(name)) {
+                popThrough(i);
+                return dropFormattingToEdge();
+            }
+            return popThrough(i);
+        }
+        popThrough(find([&](const Element& e) { return e.name == name; },
+                        [this](const Element& e) { return special(e); }));
+    }
+
+private:
+    struct Element {
+        std::string name; // empty: closed, yet still around what follows it (a form's end tag)
+        bool foreign = false;
+        std::uint64_t formatting = 0; // its entry among the formatting, or 0
+        bool math = false;            // of MathML (foreign: SVG otherwise)
+        bool htmlInside = false;      // foreign, with HTML content
+    };
+    struct Formatting {
+        std::string name; // empty: an element that keeps formatting inside (kFormattingEdges)
+        std::string attributes;
+        std::uint64_t id = 0;
+        bool open = true; // false: closed, and opened again (one deeper) where content follows
+    };
+
+    static std::string_view html(const Element& e) { return e.foreign ? std::string_view() : e.name; }
+    bool special(const Element& e) const { return e.foreign ? e.htmlInside : kSpecial.contains(e.name); }
+    bool edge(const Element& e, std::string_view more, std::string_view more2 = "") const {
+        if (e.foreign) return e.htmlInside;
+        return kScopeEdges.contains(e.name) || (!more.empty() && e.name == more) ||
+               (!more2.empty() && e.name == more2);
+    }
+
+    template <typename Match, typename Stop> std::size_t find(Match matches, Stop stops) const {
+        for (std::size_t i = m_open.size(); i-- > 0;) {
+            if (matches(m_open[i])) return i;
+            if (stops(m_open[i])) return kNone;
+        }
+        return kNone;
+    }
+    // The nearest open HTML element of that name, not past an edge.
+    std::size_t inScope(std::string_view name, std::string_view more = "",
+                        std::string_view more2 = "") const {
+        return find([&](const Element& e) { return html(e) == name; },
+                    [&](const Element& e) { return edge(e, more, more2); });
+    }
+
+    void push(const std::string& name, bool foreign) {
+        m_open.push_back({name, foreign, 0});
+        if (!foreign && kFormattingEdges.contains(name)) m_formatting.push_back({});
+    }
+    void pushForeign(const std::string& name, bool math, std::string_view attributes) {
+        Element e{name, true, 0, math};
+        if (math) {
+            std::string lower(attributes);
+            std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
+                return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            });
+            e.htmlInside = kHtmlInsideMath.contains(name) ||
+                           (name == "annotation-xml" && lower.find("html") != std::string::npos);
+        } else {
+            e.htmlInside = kHtmlInsideSvg.contains(name);
+        }
+        m_open.push_back(std::move(e));
+    }
+
+    void popTop() {
+        const Element e = std::move(m_open.back());
+        m_open.pop_back();
+        if (e.formatting != 0)
+            for (auto& f : m_formatting)
+                if (f.id == e.formatting && f.open) {
+                    f.open = false;
+                    ++m_carried;
+                }
+        // A cell or caption closes its formatting with it; an object only at its own end tag.
+        if (!e.foreign && (e.name == "td" || e.name == "th" || e.name == "caption")) dropFormattingToEdge();
+        // A closed form left on top holds nothing more.
+        while (!m_open.empty() && m_open.back().name.empty())
+            m_open.pop_back();
+    }
+    void popThrough(std::size_t i) {
+        if (i == kNone) return;
+        while (m_open.size() > i)
+            popTop();
+    }
+    void popAbove(std::size_t i) { popThrough(i + 1); }
+
+    void closeItem(std::string_view a, std::string_view b) {
+        for (std::size_t i = m_open.size(); i-- > 0;) {
+            const std::string_view name = html(m_open[i]);
+            if (name == a || name == b) return popThrough(i);
+            if (special(m_open[i]) && name != "address" && name != "div" && name != "p") return;
+        }
+    }
+
+    void startTablePart(const std::string& name) {
+        const auto notPast = [](const char* what) {
+            return [what](const Element& e) { return html(e) == what; };
+        };
+        const std::size_t table =
+            find([](const Element& e) { return html(e) == "table" || html(e) == "template"; },
+                 [](const Element&) { return false; });
+        // A template takes the parts of a table as they come.
+        if (table != kNone && html(m_open[table]) == "template")
+            return name == "col" ? void() : push(name, false);
+        if (name == "table") {
+            // A table straight inside another's rows closes that one.
+            if (table != kNone && find(
+                                      [](const Element& e) {
+                                          return html(e) == "td" || html(e) == "th" || html(e) == "caption";
+                                      },
+                                      notPast("table")) == kNone)
+                popThrough(table);
+            return push(name, false);
+        }
+        if (table == kNone) return;                // outside a table these tags are dropped
+        if (name == "col") return popAbove(table); // into a column group of its own
+        if (name == "td" || name == "th" || name == "tr") {
+            const std::size_t row = name == "tr" ? kNone : find(notPast("tr"), notPast("table"));
+            if (row != kNone) {
+                popAbove(row);
+            } else {
+                const std::size_t body = find(
+                    [](const Element& e) {
+                        return html(e) == "tbody" || html(e) == "thead" || html(e) == "tfoot";
+                    },
+                    notPast("table"));
+                if (body != kNone) {
+                    popAbove(body);
+                } else {
+                    popAbove(table);
+                    push("tbody", false);
+                }
+                if (name != "tr") push("tr", false);
+            }
+            return push(name, false);
+        }
+        popAbove(table);
+        push(name, false);
+    }
+
+    void dropFormattingToEdge() {
+        while (!m_formatting.empty()) {
+            const bool edgeEntry = m_formatting.back().name.empty();
+            dropFormatting(m_formatting.size() - 1);
+            if (edgeEntry) break;
+        }
+    }
+
+    std::size_t lastFormatting(std::string_view name) const {
+        for (std::size_t k = m_formatting.size(); k-- > 0 && !m_formatting[k].name.empty();)
+            if (m_formatting[k].name == name) return k;
+        return kNone;
+    }
+    void dropFormatting(std::size_t k) {
+        const Formatting& f = m_formatting[k];
+        if (!f.name.empty() && !f.open) --m_carried;
+        if (!f.name.empty() && f.open)
+            for (auto& e : m_open)
+                if (e.formatting == f.id) e.formatting = 0;
+        m_formatting.erase(m_formatting.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+    // A formatting element's end (or, when always, a new start of a link or nobr): it closes with what
+    // it holds; when it holds a block, the block stays open (taking a copy of the formatting inside).
+    void endFormatting(std::size_t k, bool always) {
+        if (!m_formatting[k].open) return dropFormatting(k);
+        const std::uint64_t id = m_formatting[k].id;
+        const std::size_t i =
+            find([id](const Element& e) { return e.formatting == id; }, [](const Element&) { return false; });
+        if (i == kNone) return dropFormatting(k);
+        bool block = false;
+        for (std::size_t j = i + 1; j < m_open.size(); ++j) {
+            if (edge(m_open[j], "") && !always) return;
+            block = block || special(m_open[j]);
+        }
+        dropFormatting(k);
+        if (block)
+            m_open.erase(m_open.begin() + static_cast<std::ptrdiff_t>(i));
+        else
+            popThrough(i);
+    }
+
+    std::vector<Element> m_open;
+    std::vector<Formatting> m_formatting;
+    std::size_t m_carried = 0; // closed formatting that the content after it opens again
+    std::uint64_t m_lastId = 0;
+    bool m_unreadable = false;
+};
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+// Reads a tag's attributes from just after its name, as the parser does (a ">" inside quotes belongs to
+// a value, a "/" to an unquoted one): where the ">" that ends the tag is (kNone when the page ends
+// first), and whether "/>" ends it.
+std::pair<std::size_t, bool> tagEnd(std::string_view html, std::size_t at) {
+    while (at < html.size()) {
+        const char c = html[at];
+        if (c == '>') return {at, false};
+        if (c == '/' && at + 1 < html.size() && html[at + 1] == '>') return {at + 1, true};
+        if (c == '/' || isBlank(c)) {
+            ++at;
+            continue;
+        }
+        ++at; // an attribute's name, and its value if it has one
+        while (at < html.size() && !isBlank(html[at]) && html[at] != '/' && html[at] != '>' &&
+               html[at] != '=')
+            ++at;
+        while (at < html.size() && isBlank(html[at]))
+            ++at;
+        if (at >= html.size() || html[at] != '=') continue;
+        ++at;
+        while (at < html.size() && isBlank(html[at]))
+            ++at;
+        if (at < html.size() && (html[at] == '"' || html[at] == '\'')) {
+            const std::size_t quote = html.find(html[at], at + 1);
+            if (quote == std::string_view::npos) break;
+            at = quote + 1;
+        } else {
+            while (at < html.size() && !isBlank(html[at]) && html[at] != '>')
+                ++at;
+        }
+    }
+    return {kNone, false};
+}
+
 // Where the end tag of a script or style starts, its name in any case ("</STYLE" ends a style too).
 std::size_t findEndTag(std::string_view html, const std::string& name, std::size_t from) {
     for (std::size_t at = html.find("</", from); at != std::string_view::npos; at = html.find("</", at + 2)) {
@@ -438,54 +827,94 @@ std::size_t findEndTag(std::string_view html, const std::string& name, std::size
     return std::string_view::npos;
 }
 
+// Whether a tag named like `prefix` ("<script", "</script") stands at `at`, its name in any case.
+bool tagAt(std::string_view html, std::size_t at, std::string_view prefix) {
+    if (html.size() - at < prefix.size() + 1) return false;
+    for (std::size_t k = 0; k < prefix.size(); ++k)
+        if (std::tolower(static_cast<unsigned char>(html[at + k])) != prefix[k]) return false;
+    const char after = html[at + prefix.size()];
+    return isBlank(after) || after == '/' || after == '>';
+}
+
+// Where a script's text ends: at its end tag, but not at one inside "<!--<script>...-->", which the
+// script holds as text.
+std::size_t scriptEnd(std::string_view html, std::size_t at) {
+    bool escaped = false, doubly = false;
+    for (; at < html.size(); ++at) {
+        if (!escaped && html.compare(at, 4, "<!--") == 0) {
+            escaped = true;
+            ++at; // its dashes may end it at once ("<!-->")
+        } else if (escaped && html.compare(at, 3, "-->") == 0) {
+            escaped = doubly = false;
+            at += 2;
+        } else if (tagAt(html, at, "</script")) {
+            if (!doubly) return at;
+            doubly = false;
+        } else if (escaped && tagAt(html, at, "<script")) {
+            doubly = true;
+        }
+    }
+    return std::string_view::npos;
+}
+
 } // namespace
 
-// How deep a page's elements nest, as far as its tags tell: a start tag of an element that only its end
-// tag closes counts one deeper, the end tag one shallower. Elements without content (br, img) and those a
-// later tag may close on its own (p, li, td) are not counted; comments and the text of scripts and styles
-// are skipped.
-std::size_t nestingDepth(std::string_view html) {
-    static const std::set<std::string, std::less<>> kUncounted = {
-        "!doctype", "area",     "base",  "body",  "br",    "col",   "colgroup", "dd",   "dt",
-        "embed",    "head",     "hr",    "html",  "img",   "input", "li",       "link", "meta",
-        "option",   "optgroup", "p",     "param", "rb",    "rp",    "rt",       "rtc",  "source",
-        "tbody",    "td",       "tfoot", "th",    "thead", "tr",    "track",    "wbr"};
-    std::size_t depth = 0;
+constexpr std::size_t kUnreadable = std::numeric_limits<std::size_t>::max();
+
+// How deep a page's elements nest, as the parser will build them from its tags (OpenElements), the
+// page's html and body aside; comments and the text of scripts and styles are skipped. It stops
+// counting once past `limit`, and gives kUnreadable for tags that would stop the parser.
+std::size_t nestingDepth(std::string_view html, std::size_t limit) {
+    OpenElements open;
     std::size_t deepest = 0;
     std::size_t at = 0;
-    while ((at = html.find('<', at)) != std::string_view::npos) {
-        if (html.substr(at, 4) == "<!--") {
-            const std::size_t end = html.find("-->", at + 4);
+    while (deepest <= limit && (at = html.find('<', at)) != std::string_view::npos) {
+        if (html.compare(at, 4, "<!--") == 0) {
+            // "<!-->" and "<!--->" are whole comments; "--!>" ends one too.
+            const std::size_t end = std::min(html.find("-->", at + 2), html.find("--!>", at + 2));
             if (end == std::string_view::npos) break;
-            at = end + 3;
+            at = html.find('>', end) + 1;
             continue;
         }
-        const bool closing = at + 1 < html.size() && html[at + 1] == '/';
-        std::size_t end = at + 1 + (closing ? 1 : 0);
-        // A tag's name runs to a blank, "/" or ">", as the parser reads it: "<style<head>" is no style.
-        std::string name;
-        while (end < html.size() && !std::isspace(static_cast<unsigned char>(html[end])) &&
-               html[end] != '/' && html[end] != '>')
-            name += static_cast<char>(std::tolower(static_cast<unsigned char>(html[end++])));
-        const std::size_t close = html.find('>', end);
-        if (name.empty() || !(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '!') ||
-            close == std::string_view::npos) {
+        const bool closing = html.compare(at, 2, "</") == 0;
+        std::size_t end = at + (closing ? 2 : 1);
+        if (end >= html.size()) break;
+        if (!std::isalpha(static_cast<unsigned char>(html[end]))) {
+            // A document type, "<?..." and "</1..." are read up to the next ">"; any other "<" is text.
+            if (html[at + 1] != '!' && html[at + 1] != '?' && !closing) {
+                ++at;
+                continue;
+            }
+            at = html.find('>', end);
+            if (at == std::string_view::npos) break;
             ++at;
             continue;
         }
+        // A tag's name runs to a blank, "/" or ">", as the parser reads it: "<style<head>" is no style.
+        std::string name;
+        while (end < html.size() && !isBlank(html[end]) && html[end] != '/' && html[end] != '>')
+            name += static_cast<char>(std::tolower(static_cast<unsigned char>(html[end++])));
+        const auto [close, closesItself] = tagEnd(html, end);
+        if (close == kNone) break; // the page ends inside the tag, which is dropped
         at = close + 1;
-        if (!closing && (name == "script" || name == "style")) {
-            // Their text is no markup, up to their end tag; one never closed holds nothing of the rest
-            // from being counted.
-            if (const std::size_t after = findEndTag(html, name, at); after != std::string_view::npos)
-                at = after;
+        if (closing) {
+            open.end(name);
             continue;
         }
-        if (html[close - 1] == '/' || kUncounted.contains(name)) continue;
-        if (closing)
-            depth -= depth > 0 ? 1 : 0;
-        else
-            deepest = std::max(deepest, ++depth);
+        std::string_view attributes = html.substr(end, close - end);
+        while (!attributes.empty() && (isBlank(attributes.front()) || attributes.front() == '/'))
+            attributes.remove_prefix(1);
+        while (!attributes.empty() && (isBlank(attributes.back()) || attributes.back() == '/'))
+            attributes.remove_suffix(1);
+        open.start(name, attributes, closesItself);
+        if (open.unreadable()) return kUnreadable;
+        deepest = std::max(deepest, open.depth());
+        if ((name == "script" || name == "style") && open.readsHtml()) {
+            // Their text is no markup, up to their end tag; one never closed holds nothing of the rest
+            // from being counted.
+            const std::size_t after = name == "script" ? scriptEnd(html, at) : findEndTag(html, name, at);
+            if (after != std::string_view::npos) at = after;
+        }
     }
     return deepest;
 }
@@ -526,17 +955,26 @@ std::unique_ptr<WebPage> HtmlPage::make(const std::string& html, const std::stri
     auto page = std::make_unique<HtmlPage>(baseUrl, std::max(1.0, width));
     // The engine reads text up to its first zero byte.
     std::string source = html.substr(0, html.find('\0'));
-    if (const std::size_t depth = nestingDepth(source); depth > kMaxNesting) {
-        core::log("网页嵌套 " + std::to_string(depth) + " 层，超过 " + std::to_string(kMaxNesting) +
-                  " 层，不排版: " + baseUrl);
+    if (const std::size_t depth = nestingDepth(source, kMaxNesting); depth > kMaxNesting) {
+        core::log((depth == kUnreadable ? std::string("网页标签无法解析")
+                                        : "网页嵌套超过 " + std::to_string(kMaxNesting) + " 层") +
+                  "，不排版: " + baseUrl);
         return nullptr;
     }
     page->m_document = litehtml::document::createFromString(source.c_str(), &page->m_container,
                                                             &pageContext(!declaresDocumentType(source)));
     if (!page->m_document) return nullptr;
-    if (const double cost = layoutCost(page->m_document->root()); cost > kMaxLayoutCost) {
-        core::log("网页排版代价 " + std::to_string(static_cast<long long>(cost)) + "，超过 " +
-                  std::to_string(static_cast<long long>(kMaxLayoutCost)) + "，不排版: " + baseUrl);
+    double deepest = 0;
+    const double cost = layoutCost(page->m_document->root(), deepest);
+    // What the tags did not tell: the html and body elements, and a word or a generated one inside the
+    // deepest, stand around and below it.
+    if (deepest > kMaxNesting + 4) {
+        core::log("网页嵌套超过 " + std::to_string(kMaxNesting) + " 层，不排版: " + baseUrl);
+        return nullptr;
+    }
+    if (cost > kMaxLayoutCost) {
+        core::log("网页排版代价 " + costText(cost) + "，超过 " + costText(kMaxLayoutCost) +
+                  "，不排版: " + baseUrl);
         return nullptr;
     }
     page->m_document->render(static_cast<int>(page->m_width));

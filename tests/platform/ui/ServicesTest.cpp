@@ -284,7 +284,8 @@ TEST_F(AlertTest, WebViewRecordsLoadsAndAnswersPageHeightScripts) {
 // One element's height, by its id, at the view's width: more text makes it taller, the page around it
 // is not counted, and a missing element answers nothing as a failing script does.
 // A page nested thousands deep would take the engine seconds (and its stack): it is not laid out.
-// Elements that close on their own do not count, so a long sloppy page still shows.
+// Every element counts, as the parser nests it: a list item, cell or paragraph that a later tag closes
+// on its own stands beside the next, so a long sloppy page still shows.
 TEST_F(AlertTest, APageNestedTooDeepIsNotLaidOut) {
     auto repeat = [](const std::string& text, int times) {
         std::string out;
@@ -315,6 +316,23 @@ TEST_F(AlertTest, APageNestedTooDeepIsNotLaidOut) {
         {"tables 6 deep, twice", repeat(repeat("<table><tr><td>", 6) + "深" + repeat("</td></tr></table>", 6), 2),
          true},
         {"3,000 paragraphs and breaks never closed", repeat("<p>段<br>", 3000), true},
+        // 250 levels that each hold two elements stand 500 deep.
+        {"list items 250 deep", repeat("<ul><li>", 250) + "深", false},
+        {"paragraphs in objects 250 deep", repeat("<p><object>", 250) + "深", false},
+        {"cells 250 deep", repeat("<table><tr><td>", 250) + "深", false},
+        // What only looks closed or hidden to a reader of tags is counted as the parser reads it.
+        {"divs with a slash", repeat("<div/>", 300) + "深", false},
+        {"divs after a comment that closes at once", "<!-->" + repeat("<div>", 300) + "深-->", false},
+        {"divs inside an SVG's style", "<svg><style>" + repeat("<div>", 300) + "深</style></svg>", false},
+        {"divs after a script holding its own end tag", "<script><!--<script></script><!--</script>" +
+                                                             repeat("<div>", 300) + "深",
+         false},
+        {"items, links, cells and fonts never closed",
+         "<ul>" + repeat("<li><a href=x>段", 300) + "</ul><table>" + repeat("<tr><td><p>段", 300) + "</table>" +
+             repeat("<p><font color=red>段", 300),
+         true},
+        // Markup the parser cannot read is refused before it stops the program.
+        {"a list in a list inside MathML", "<table><math><select><mi><select><tbody>深", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
