@@ -588,6 +588,12 @@ void SchoolServer::handle(const httplib::Request& request, httplib::Response& re
         return;
     }
 
+    // A page or a picture meets the faults too, so a slow or broken picture host can be stood in for.
+    if (const auto fault = m_state->faults.take(entry.path);
+        fault && playFault(*fault, m_state->faults, response)) {
+        m_state->log.add(std::move(entry));
+        return;
+    }
     std::optional<SiteReply> page;
     try {
         std::lock_guard lock(m_state->dbMutex);

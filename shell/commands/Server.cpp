@@ -181,7 +181,7 @@ const CommandRegistration kServerFault{{
     .usage = "server fault PATH KIND [sticky]",
     .help = "the embedded server answers PATH's next request (every one, sticky) with a fault: delay, "
             "empty_body, one_space, bare_text, non_json, http_500, wrong_content_type, dropped_connection, "
-            "null_fields or object_for_array",
+            "null_fields or object_for_array; PATH is a method's or a page's (a picture's: images/...)",
     .parse = arguments::faultOnPath(faultKindNames()),
     .run = serverFault,
 }};

@@ -211,6 +211,21 @@ TEST_F(ServerTest, HoldsADelayedRequestUntilReleasedOrStopped) {
     EXPECT_FALSE(school().isRunning());
 }
 
+TEST_F(ServerTest, APictureMeetsItsFaultAsAMethodDoes) {
+    const std::string picture = "/images/avatar/default.png";
+    school().setFault("images/avatar/default.png", Fault::of(Fault::Kind::Http500));
+    EXPECT_EQ(m_client->Get(picture)->status, 500);
+    EXPECT_EQ(m_client->Get(picture)->status, 200) << "a one-shot fault stays";
+
+    school().setFault("images/avatar/default.png", Fault::delay(60, true));
+    m_client->set_read_timeout(0, 200000);
+    EXPECT_FALSE(m_client->Get(picture)) << "the picture is held";
+    EXPECT_EQ(school().delayedCount(), 1);
+    school().clearFault("images/avatar/default.png");
+    m_client->set_read_timeout(5, 0);
+    EXPECT_EQ(m_client->Get(picture)->status, 200);
+}
+
 TEST_F(ServerTest, KeepsItsStateInADatabaseFileAcrossARestart) {
     const auto file = std::filesystem::temp_directory_path() /
                       ("veltaro-server-test-" + std::to_string(::getpid()) + ".db");
