@@ -4,6 +4,7 @@
 // classes, and the video lessons with the video service behind them. The application must not crash
 // or hang, must hide the progress indicator once the request has ended, must store nothing from a
 // broken reply, and must work again as soon as the fault is lifted.
+#include "tests/support/PreparedHost.h"
 #include "tests/support/VeltaroTest.h"
 
 #include "client/App/HTTPRequest/RequestManagerRegistry.h"
@@ -867,13 +868,9 @@ protected:
         // A newer version is announced, so a version check that got through shows its alert.
         server().setLastVersion("99.0.0");
         net::Reachability::setNetworkStatus(net::Reachability::ReachableViaWiFi);
-        shell::ShellOptions options;
-        options.baseUrl = server().baseUrl();
-        options.home = home();
-        options.proxyPort = 0;
-        m_host = std::make_unique<shell::AppHost>(options);
         std::string error;
-        ASSERT_TRUE(m_host->prepare(error)) << error;
+        m_host = support::preparedHost(server().baseUrl(), home(), error);
+        ASSERT_TRUE(m_host) << error;
         m_out.str("");
         m_shell = std::make_unique<shell::Shell>(*m_host, m_out);
     }

@@ -1,6 +1,7 @@
 // The first screens of the application compared with reference pictures in tests/reference. They
 // guard the layout: a view that moves, grows or disappears changes the picture. After a deliberate
 // change of a screen, scripts/update-references draws them anew.
+#include "tests/support/PreparedHost.h"
 #include "tests/support/VeltaroTest.h"
 
 #include "platform/core/FileUtil.h"
@@ -42,13 +43,9 @@ class ReferenceScreensTest : public support::VeltaroTest {
 protected:
     void SetUp() override {
         support::VeltaroTest::SetUp();
-        shell::ShellOptions options;
-        options.baseUrl = server().baseUrl();
-        options.home = home();
-        options.proxyPort = 0;
-        m_host = std::make_unique<shell::AppHost>(options);
         std::string error;
-        ASSERT_TRUE(m_host->prepare(error)) << error;
+        m_host = support::preparedHost(server().baseUrl(), home(), error);
+        ASSERT_TRUE(m_host) << error;
         m_host->launch();
         m_shell = std::make_unique<shell::Shell>(*m_host, m_out);
     }

@@ -7,6 +7,7 @@
 #include "shell/AppHost.h"
 #include "shell/Interruption.h"
 #include "shell/Shell.h"
+#include "tests/support/PreparedHost.h"
 #include "tests/support/VeltaroTest.h"
 
 #include <gtest/gtest.h>
@@ -22,13 +23,9 @@ protected:
     void SetUp() override {
         support::VeltaroTest::SetUp();
         shell::Interruption::take();
-        shell::ShellOptions options;
-        options.baseUrl = server().baseUrl();
-        options.home = home();
-        options.proxyPort = 0;
-        m_host = std::make_unique<shell::AppHost>(options);
         std::string error;
-        ASSERT_TRUE(m_host->prepare(error)) << error;
+        m_host = support::preparedHost(server().baseUrl(), home(), error);
+        ASSERT_TRUE(m_host) << error;
         m_host->launch();
         settle();
         m_shell = std::make_unique<shell::Shell>(*m_host, m_out);

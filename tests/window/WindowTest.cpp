@@ -1,6 +1,7 @@
 // The window under a virtual X server: real clicks (XTest) on the welcome page's enter button and on
 // the mine tab, then the window's own pixels (read back from the X server) against the renderer's
 // picture of the same screen. Skipped where no Xvfb is installed.
+#include "tests/support/PreparedHost.h"
 #include "tests/support/VeltaroTest.h"
 
 #include "platform/core/RunLoop.h"
@@ -116,12 +117,8 @@ protected:
         std::string why;
         if (!m_display.start(why)) GTEST_SKIP() << why;
         ::setenv("DISPLAY", m_display.name().c_str(), 1);
-        shell::ShellOptions options;
-        options.baseUrl = server().baseUrl();
-        options.home = home();
-        options.proxyPort = 0;
-        m_host = std::make_unique<shell::AppHost>(options);
-        ASSERT_TRUE(m_host->prepare(why)) << why;
+        m_host = support::preparedHost(server().baseUrl(), home(), why);
+        ASSERT_TRUE(m_host) << why;
         m_host->launch();
         m_window = std::make_unique<window::AppWindow>();
         ASSERT_TRUE(m_window->open(why)) << why;
