@@ -5,7 +5,27 @@
 #include <cstdio>
 #include <filesystem>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace shell {
+
+namespace {
+
+// Every picture takes a few buffers the size of the screen (the drawn pixels, the rows handed to the
+// encoder; 2.9 MB each at twice a phone's screen). By default the allocator maps each of them afresh
+// and gives it back when freed, so every picture paid a page fault for each 4 KiB page it wrote (most
+// of a picture's time on a virtual machine). While pictures are recorded, blocks up to 32 MiB come from
+// the heap and up to 64 MiB of free heap stay with the process, so the next picture reuses them.
+void keepPictureBuffers() {
+#if defined(__GLIBC__)
+    ::mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    ::mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
+}
+
+} // namespace
 
 bool ShotRecorder::writeShot(const std::shared_ptr<ui::Window>& window, const std::string& path,
                              std::string& error) {
@@ -35,6 +55,7 @@ bool ShotRecorder::prepare(std::string& error) {
         error = "cannot make the folder " + m_folder;
         return false;
     }
+    keepPictureBuffers();
     return true;
 }
 
