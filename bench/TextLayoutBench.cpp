@@ -1,8 +1,9 @@
 // The text engine on a first screen: every label of the discovery home laid out as it is drawn, and
 // measured as layouts measure it, with its shaped paragraphs kept from the time before (a screen drawn
 // again) and with texts never seen (a screen whose data just came in), beside the fixed-width rule the
-// view layer measured with before the engine (kept here only as the figure to compare with). The first
-// measure of a process, which opens the font, is timed once and printed before the table.
+// view layer measured with before the engine (kept here only as the figure to compare with); and one
+// paragraph alone, never seen and kept. The first measure of a process, which opens the font, is timed
+// once and printed before the table.
 #include "bench/Repetitions.h"
 #include "client/Found/Controllers/FoundViewController.h"
 #include "platform/core/RunLoop.h"
@@ -105,6 +106,17 @@ void unseenParagraph(benchmark::State& state) {
     }
 }
 BENCHMARK(unseenParagraph)->Apply(bench::withSpread);
+
+// The same kind of paragraph laid out again: its shapes kept from the time before, only the lines
+// broken anew. Beside unseenParagraph, what keeping a paragraph's shapes saves.
+void keptParagraph(benchmark::State& state) {
+    const ui::Font font = ui::Font::system(15);
+    const std::string text = "证券从业《金融市场基础知识》精讲班，2024年第7期 Online";
+    benchmark::DoNotOptimize(ui::TextLayout::make(text, font, 200, 2).size());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ui::TextLayout::make(text, font, 200, 2).size());
+}
+BENCHMARK(keptParagraph)->Apply(bench::withSpread);
 
 } // namespace
 
