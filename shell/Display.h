@@ -17,7 +17,7 @@ class Picture {
 public:
     virtual ~Picture() = default;
     virtual bool empty() const = 0;
-    // The SHA-256 of its size and pixels: what is kept of a picture to tell whether the next one
+    // Its size and a hash of its pixels: what is kept of a picture to tell whether the next one
     // differs, instead of the picture itself (2.9 MB at twice the screen).
     virtual std::string digest() const = 0;
     // False with a message.
