@@ -23,9 +23,17 @@ detail::RowScaler drawnInto(const ui::Image& picture, int width, int height) {
 }
 
 // How much of pixel (x, y) lies inside the ellipse of centre (cx, cy) and radii rx, ry, from a grid
-// of samples.
+// of samples. Only a pixel the rim crosses is sampled: one whose corners all lie inside is wholly
+// inside (the ellipse is convex), and one whose nearest point to the centre lies outside is wholly
+// outside, as every sample would find.
 double ellipseCoverage(int x, int y, double cx, double cy, double rx, double ry) {
     if (rx <= 0 || ry <= 0) return 0;
+    const double left = (x - cx) / rx, right = (x + 1 - cx) / rx;
+    const double top = (y - cy) / ry, bottom = (y + 1 - cy) / ry;
+    const double nearX = std::clamp(0.0, left, right), nearY = std::clamp(0.0, top, bottom);
+    if (nearX * nearX + nearY * nearY > 1) return 0;
+    const double farX = std::max(left * left, right * right), farY = std::max(top * top, bottom * bottom);
+    if (farX + farY <= 1) return 1;
     constexpr int kSamples = 4;
     int inside = 0;
     for (int sy = 0; sy < kSamples; ++sy)
@@ -65,12 +73,15 @@ ui::ImagePtr ImageTransform::circleCut(const ui::Image& picture, double inset, u
     const double strokeGreen = std::clamp(stroke.g, 0.0, 1.0) * 255;
     const double strokeBlue = std::clamp(stroke.b, 0.0, 1.0) * 255;
     const double strokeAlpha = std::clamp(stroke.a, 0.0, 1.0);
-    std::vector<double> canvas(static_cast<std::size_t>(width) * height * 4, 0);
+    // Each pixel is made in premultiplied channels and written out straight; outside the ellipse the
+    // canvas stays clear.
+    std::vector<std::uint8_t> canvas(static_cast<std::size_t>(width) * height * 4, 0);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const double inside = ellipseCoverage(x, y, cx, cy, rx, ry);
             if (inside <= 0) continue;
-            double* out = &canvas[(static_cast<std::size_t>(y) * width + x) * 4];
+            std::uint8_t* pixel = &canvas[(static_cast<std::size_t>(y) * width + x) * 4];
+            double out[4] = {0, 0, 0, 0};
             const int ix = x - offset;
             const int iy = y - offset;
             if (ix >= 0 && iy >= 0 && ix < innerWidth && iy < innerHeight) {
@@ -80,13 +91,15 @@ ui::ImagePtr ImageTransform::circleCut(const ui::Image& picture, double inset, u
             }
             // The line is centred on the ellipse, so only its inner half survives the clip.
             const double ring = (inside - ellipseCoverage(x, y, cx, cy, rx - 0.5, ry - 0.5)) * strokeAlpha;
-            if (ring <= 0) continue;
-            out[0] = strokeRed * ring + out[0] * (1 - ring);
-            out[1] = strokeGreen * ring + out[1] * (1 - ring);
-            out[2] = strokeBlue * ring + out[2] * (1 - ring);
-            out[3] = 255 * ring + out[3] * (1 - ring);
+            if (ring > 0) {
+                out[0] = strokeRed * ring + out[0] * (1 - ring);
+                out[1] = strokeGreen * ring + out[1] * (1 - ring);
+                out[2] = strokeBlue * ring + out[2] * (1 - ring);
+                out[3] = 255 * ring + out[3] * (1 - ring);
+            }
+            detail::straightPixel(out, pixel);
         }
-    return ui::Image::fromPixels(width, height, detail::straightPixels(canvas));
+    return ui::Image::fromPixels(width, height, std::move(canvas));
 }
 
 } // namespace image

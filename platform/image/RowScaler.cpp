@@ -5,11 +5,29 @@
 
 namespace image::detail {
 
+namespace {
+
+// A buffer kept for the thread's next scaler, and the most it keeps (an avatar's square takes 2 MB).
+std::vector<double>& spareResult() {
+    thread_local std::vector<double> spare;
+    return spare;
+}
+constexpr std::size_t kMostKept = std::size_t{4} << 20;
+
+} // namespace
+
 RowScaler::RowScaler(int sourceWidth, int sourceHeight, int width, int height)
     : m_sourceWidth(sourceWidth), m_sourceHeight(sourceHeight), m_width(width), m_height(height),
       m_across(contributions(sourceWidth, width)), m_down(contributions(sourceHeight, height)),
       m_row(static_cast<std::size_t>(sourceWidth) * 4), m_wide(static_cast<std::size_t>(width) * 4),
-      m_result(static_cast<std::size_t>(width) * height * 4) {}
+      m_result(std::move(spareResult())) {
+    m_result.assign(static_cast<std::size_t>(width) * height * 4, 0.0);
+}
+
+RowScaler::~RowScaler() {
+    if (m_result.capacity() * sizeof(double) <= kMostKept && m_result.capacity() > spareResult().capacity())
+        spareResult() = std::move(m_result);
+}
 
 // A tent filter as wide as one old pixel when growing and as wide as the pixels covered when
 // shrinking.
@@ -84,15 +102,18 @@ std::vector<std::uint8_t> RowScaler::pixels() const {
 
 std::vector<std::uint8_t> straightPixels(const std::vector<double>& premultiplied) {
     std::vector<std::uint8_t> out(premultiplied.size());
-    for (std::size_t i = 0; i < premultiplied.size(); i += 4) {
-        const double alpha = std::clamp(premultiplied[i + 3], 0.0, 255.0);
-        out[i + 3] = static_cast<std::uint8_t>(std::lround(alpha));
-        for (int c = 0; c < 3; ++c) {
-            const double value = alpha > 0 ? premultiplied[i + c] * 255.0 / alpha : 0;
-            out[i + c] = static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0, 255.0)));
-        }
-    }
+    for (std::size_t i = 0; i < premultiplied.size(); i += 4)
+        straightPixel(&premultiplied[i], &out[i]);
     return out;
+}
+
+void straightPixel(const double* premultiplied, std::uint8_t* rgba) {
+    const double alpha = std::clamp(premultiplied[3], 0.0, 255.0);
+    rgba[3] = static_cast<std::uint8_t>(std::lround(alpha));
+    for (int c = 0; c < 3; ++c) {
+        const double value = alpha > 0 ? premultiplied[c] * 255.0 / alpha : 0;
+        rgba[c] = static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0, 255.0)));
+    }
 }
 
 } // namespace image::detail

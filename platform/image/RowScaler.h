@@ -15,6 +15,11 @@ namespace image::detail {
 class RowScaler {
 public:
     RowScaler(int sourceWidth, int sourceHeight, int width, int height);
+    // The new picture's buffer goes back to the thread for the next scaler (up to a few MB), so that a
+    // run of pictures does not fault fresh pages in for each.
+    ~RowScaler();
+    RowScaler(RowScaler&&) = default;
+    RowScaler& operator=(RowScaler&&) = default;
 
     // The next row of the old picture: sourceWidth RGBA pixels. Rows past the last are ignored.
     void addRow(const std::uint8_t* rgba);
@@ -48,5 +53,7 @@ private:
 
 // RGBA pixels of premultiplied channels.
 std::vector<std::uint8_t> straightPixels(const std::vector<double>& premultiplied);
+// One pixel of them: four premultiplied channels into four RGBA bytes.
+void straightPixel(const double* premultiplied, std::uint8_t* rgba);
 
 } // namespace image::detail
