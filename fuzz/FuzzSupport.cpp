@@ -12,8 +12,13 @@ namespace fuzz {
 
 void useTemporaryHome() {
     static const bool made = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "veltaro-fuzz-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) fail("cannot make a temporary home");
+        // In memory where the system offers it: the stores flush every file they write, and a disk's
+        // flushes would hold each input for milliseconds.
+        std::string pattern = "/dev/shm/veltaro-fuzz-XXXXXX";
+        if (!::mkdtemp(pattern.data())) {
+            pattern = (std::filesystem::temp_directory_path() / "veltaro-fuzz-XXXXXX").string();
+            if (!::mkdtemp(pattern.data())) fail("cannot make a temporary home");
+        }
         core::Sandbox::setRoot(pattern);
         // The folder goes when the fuzzer ends normally; a crash leaves it for a look.
         static const std::string home = pattern;

@@ -39,21 +39,22 @@ public:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::quietLog();
     const std::string html(fuzz::textOf(data, size));
-    for (double width : {320.0, 37.0}) {
-        auto page = ui::WebPage::make(html, "http://127.0.0.1:8080/news/900101.html", width);
-        if (!page) continue;
-        FUZZ_CHECK(std::isfinite(page->height()) && page->height() >= 0);
-        CheckingCanvas canvas;
-        page->draw(canvas, {0, -10}, {0, 0, width, 480});
-        FUZZ_CHECK(canvas.depth == 0);
-        (void)page->text();
-        if (auto heights = page->elementHeights("contentdiv"))
-            FUZZ_CHECK(heights->offset >= heights->client && heights->scroll >= heights->client);
-        for (const auto& link : page->links()) {
-            FUZZ_CHECK(!link.url.empty());
-            FUZZ_CHECK(finite(link.frame));
-            if (!link.frame.isEmpty()) (void)page->linkAt({link.frame.midX(), link.frame.midY()});
-        }
+    // One width a page, a phone's or a sliver as the input's length is even or odd: reading the page is
+    // what costs.
+    const double width = size % 2 == 0 ? 320.0 : 37.0;
+    auto page = ui::WebPage::make(html, "http://127.0.0.1:8080/news/900101.html", width);
+    if (!page) return 0;
+    FUZZ_CHECK(std::isfinite(page->height()) && page->height() >= 0);
+    CheckingCanvas canvas;
+    page->draw(canvas, {0, -10}, {0, 0, width, 480});
+    FUZZ_CHECK(canvas.depth == 0);
+    (void)page->text();
+    if (auto heights = page->elementHeights("contentdiv"))
+        FUZZ_CHECK(heights->offset >= heights->client && heights->scroll >= heights->client);
+    for (const auto& link : page->links()) {
+        FUZZ_CHECK(!link.url.empty());
+        FUZZ_CHECK(finite(link.frame));
+        if (!link.frame.isEmpty()) (void)page->linkAt({link.frame.midX(), link.frame.midY()});
     }
     return 0;
 }
