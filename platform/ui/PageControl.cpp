@@ -13,7 +13,7 @@ void PageControl::setCurrentPage(int page) {
     m_current = std::clamp(page, 0, std::max(0, m_pages - 1));
 }
 
-bool PageControl::tapAt(bool forward) {
+bool PageControl::step(bool forward) {
     if (!isEnabled() || isHidden()) return false;
     int next = std::clamp(m_current + (forward ? 1 : -1), 0, std::max(0, m_pages - 1));
     if (next == m_current) return true;

@@ -23,10 +23,13 @@ public:
     Color currentPageIndicatorTintColor() const { return m_currentTint; }
     void setCurrentPageIndicatorTintColor(Color c) { m_currentTint = c; }
 
-    bool tapAt(bool forward);
-    bool tap() override { return tapAt(true); }
+    // A tap with no place to it moves on.
+    bool tap() override { return step(true); }
+    bool tapAt(Point point) override { return step(point.x >= bounds().midX()); }
 
 private:
+    bool step(bool forward);
+
     int m_pages = 0;
     int m_current = 0;
     bool m_hidesForSinglePage = false;

@@ -3,6 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PageControl.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewQuery.h"
@@ -90,6 +91,26 @@ TEST_F(HitTest, DisabledControlLetsTheTapThroughAndDoesNotAct) {
     EXPECT_EQ(root->hitTest({10, 10}), under);
     EXPECT_FALSE(over->tap());
     EXPECT_EQ(overTaps, 0);
+}
+
+// A tap on the right half of a pager's dots moves one page on, on the left half one page back, and
+// only a move tells of a change.
+TEST_F(HitTest, APagerTapMovesTowardsItsSide) {
+    auto pager = std::make_shared<PageControl>(Rect(60, 500, 200, 20));
+    pager->setNumberOfPages(3);
+    pager->setCurrentPage(1);
+    int changes = 0;
+    pager->addTarget(
+        this, [&](Control&) { ++changes; }, ControlEvent::ValueChanged);
+    root->addSubview(pager);
+    auto window = std::make_shared<Window>();
+    window->addSubview(root);
+    const std::vector<std::pair<double, int>> taps = {{250, 2}, {250, 2}, {70, 1}, {159, 0}, {70, 0}, {161, 1}};
+    for (const auto& [x, page] : taps) {
+        EXPECT_TRUE(query::tapAt(window, {x, 510})) << x;
+        EXPECT_EQ(pager->currentPage(), page) << x;
+    }
+    EXPECT_EQ(changes, 4);
 }
 
 TEST(ViewTree, TagsOrderAndRemoval) {
