@@ -323,9 +323,8 @@ void BindingViewController::keyboardWillHide() {
     view()->setFrame(frame);
 }
 
-void BindingViewController::touchesBegan() {
-    for (const auto& field : {m_bindPhone, m_psw, m_name, m_newPhone, m_yanZheng, m_bdpsw})
-        if (field) field->resignFirstResponder();
+void BindingViewController::touchesBegan(const std::vector<ui::Point>&) {
+    view()->endEditing();
 }
 
 void BindingViewController::textFieldDidBeginEditing(ui::TextField& field) {

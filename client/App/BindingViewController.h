@@ -52,7 +52,8 @@ public:
     void veltaro();
     void keyboardWillShow(const core::Value& userInfo);
     void keyboardWillHide();
-    void touchesBegan();
+    // A touch beside the controls ends the editing in the whole view.
+    void touchesBegan(const std::vector<ui::Point>& touches) override;
 
     // Whether text is a mobile number of the school's ranges; otherwise shows why and answers no
     // (the shared check).

@@ -111,9 +111,8 @@ void MissPswViewController::goBack() {
     if (auto nav = navigationController()) nav->popViewController(true);
 }
 
-void MissPswViewController::touchesBegan() {
-    if (m_phone) m_phone->resignFirstResponder();
-    if (m_yanzheng) m_yanzheng->resignFirstResponder();
+void MissPswViewController::touchesBegan(const std::vector<ui::Point>&) {
+    view()->endEditing();
 }
 
 bool MissPswViewController::textFieldShouldReturn(ui::TextField& field) {

@@ -33,7 +33,8 @@ public:
     void getNextBtn();
     void changeLabeltext() { m_countdown.tick(); }
     void goBack();
-    void touchesBegan();
+    // A touch beside the controls ends the editing in the whole view.
+    void touchesBegan(const std::vector<ui::Point>& touches) override;
 
     bool textFieldShouldReturn(ui::TextField& field) override;
 

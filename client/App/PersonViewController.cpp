@@ -294,9 +294,8 @@ void PersonViewController::goBack() {
     dismissViewController(true);
 }
 
-void PersonViewController::touchesBegan() {
-    if (m_phone) m_phone->resignFirstResponder();
-    if (m_psw) m_psw->resignFirstResponder();
+void PersonViewController::touchesBegan(const std::vector<ui::Point>&) {
+    view()->endEditing();
 }
 
 bool PersonViewController::textFieldShouldReturn(ui::TextField& field) {

@@ -45,8 +45,8 @@ public:
     void xinlBtnClick();
     void connect();
     void goBack();
-    // A touch on the background ends editing.
-    void touchesBegan();
+    // A touch beside the controls ends the editing in the whole view.
+    void touchesBegan(const std::vector<ui::Point>& touches) override;
 
     void alertViewClickedButtonAtIndex(ui::AlertView& alert, int index) override;
     bool textFieldShouldReturn(ui::TextField& field) override;

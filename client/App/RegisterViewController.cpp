@@ -171,9 +171,8 @@ void RegisterViewController::goBack() {
     if (auto nav = navigationController()) nav->popViewController(true);
 }
 
-void RegisterViewController::touchesBegan() {
-    for (const auto& field : {m_name, m_phone, m_yanZheng, m_psw})
-        if (field) field->resignFirstResponder();
+void RegisterViewController::touchesBegan(const std::vector<ui::Point>&) {
+    view()->endEditing();
 }
 
 bool RegisterViewController::textFieldShouldReturn(ui::TextField& field) {

@@ -39,7 +39,8 @@ public:
     void getRedister();
     void changeLabeltext() { m_countdown.tick(); }
     void goBack();
-    void touchesBegan();
+    // A touch beside the controls ends the editing in the whole view.
+    void touchesBegan(const std::vector<ui::Point>& touches) override;
 
     void alertViewClickedButtonAtIndex(ui::AlertView& alert, int index) override;
     bool textFieldShouldReturn(ui::TextField& field) override;

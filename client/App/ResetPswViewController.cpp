@@ -97,9 +97,8 @@ void ResetPswViewController::goBack() {
     if (auto nav = navigationController()) nav->popViewController(true);
 }
 
-void ResetPswViewController::touchesBegan() {
-    if (m_psw) m_psw->resignFirstResponder();
-    if (m_resetPsw) m_resetPsw->resignFirstResponder();
+void ResetPswViewController::touchesBegan(const std::vector<ui::Point>&) {
+    view()->endEditing();
 }
 
 bool ResetPswViewController::textFieldShouldReturn(ui::TextField& field) {

@@ -29,7 +29,8 @@ public:
     void getSureBtn();
     void getCheckRegister();
     void goBack();
-    void touchesBegan();
+    // A touch beside the controls ends the editing in the whole view.
+    void touchesBegan(const std::vector<ui::Point>& touches) override;
 
     // "确定" of "重置成功，请登录" returns to the sign-in screen below the recovery screens.
     void alertViewClickedButtonAtIndex(ui::AlertView& alert, int index) override;

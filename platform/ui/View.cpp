@@ -2,6 +2,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -150,6 +152,12 @@ std::shared_ptr<ViewController> View::owningViewController() const {
     for (auto v = superview(); v; v = v->superview())
         if (auto c = v->viewController()) return c;
     return nullptr;
+}
+
+bool View::endEditing() {
+    auto input = Keyboard::shared().firstResponder();
+    if (!input || (input.get() != this && !input->isDescendantOf(*this))) return true;
+    return input->resignFirstResponder();
 }
 
 void View::setNeedsLayout() {

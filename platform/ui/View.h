@@ -90,6 +90,10 @@ public:
     }
     // The screen this view belongs to: its own, or its nearest ancestor's.
     std::shared_ptr<ViewController> owningViewController() const;
+    // Ends the editing of the text input in this view (the view itself or one below it): the input
+    // resigns and, when no other takes its place, the keyboard goes. False when the input's delegate
+    // keeps it editing; true when it ended or nothing here was being edited.
+    bool endEditing();
 
     // Layout: a view marked for layout is laid out in the window's next layout pass (a later loop pass)
     // or when someone calls layoutIfNeeded.

@@ -127,6 +127,13 @@ bool tapAt(const std::shared_ptr<Window>& window, Point point) {
             if (recognizer->offerTouch(*hit)) return true;
     for (auto v = hit; v; v = v->superview())
         if (v->isTappable()) return v->tapAt(v->convertPointFromView(inWindow, window.get()));
+    // A finger on no control touches the screen under it, which sees the touch begin and end there
+    // (a form ends its editing so). No control took the tap.
+    if (auto screen = hit->owningViewController(); screen && screen->isViewLoaded()) {
+        const Point at = screen->view()->convertPointFromView(point, nullptr);
+        screen->touchesBegan({at});
+        screen->touchesEnded({at});
+    }
     return false;
 }
 

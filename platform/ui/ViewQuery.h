@@ -36,7 +36,8 @@ std::vector<std::string> visibleTexts(const ViewPtr& root);
 // A tap on a view: the view, or its nearest ancestor that takes taps, gets it. False when nothing
 // took it.
 bool tap(const ViewPtr& view);
-// A tap at a point of the window through hit testing.
+// A tap at a point of the window through hit testing. A point on no control is a touch of the screen
+// under it (its touchesBegan and touchesEnded), and answers false.
 bool tapAt(const std::shared_ptr<Window>& window, Point point);
 // A drag between two points of the window, on the scroll view under the first point; leftwards across
 // a deletable row of a list, a swipe that reveals the row's delete button.

@@ -6,6 +6,9 @@
 #include "client/App/RegisterViewController.h"
 #include "client/App/ResetPswViewController.h"
 #include "client/App/SmsCountdown.h"
+#include "platform/ui/ViewQuery.h"
+
+#include <optional>
 
 namespace {
 
@@ -31,6 +34,20 @@ protected:
         return screen;
     }
     bool dismissed() const { return !m_window->rootViewController()->presentedViewController(); }
+    // A point of the window where a finger touches the screen itself: on none of its controls, and
+    // above the keyboard.
+    std::optional<ui::Point> bareSpot(const std::shared_ptr<ui::ViewController>& screen) const {
+        for (double y = 5; y < ui::Keyboard::frame().minY(); y += 10)
+            for (double x = 5; x < ui::Screen::width(); x += 10) {
+                auto hit = m_window->hitTest({x, y});
+                if (!hit || hit->owningViewController() != screen) continue;
+                bool control = false;
+                for (auto v = hit; v; v = v->superview())
+                    control = control || v->isTappable() || !v->gestureRecognizers().empty();
+                if (!control) return ui::Point{x, y};
+            }
+        return std::nullopt;
+    }
     std::shared_ptr<BindingViewController> openBinding() {
         auto binding = openFromSignIn<BindingViewController>();
         binding->setUid("qq-openid-new");
@@ -328,4 +345,53 @@ TEST_F(CodeTest, TheKeyboardLiftsTheBindingScreenForLowFields) {
     EXPECT_EQ(binding->view()->frame().y(), -ui::Screen::height() / 4);
     field(binding, "密码")->resignFirstResponder();
     EXPECT_EQ(binding->view()->frame().y(), 0);
+}
+
+// On every screen of the sign-in road a tap beside the fields ends the editing: the keyboard goes, and
+// the binding form lifted for a low field comes back down.
+TEST_F(CodeTest, ATapBesideTheFieldsEndsTheEditing) {
+    const std::vector<std::pair<std::string, std::function<std::shared_ptr<ui::ViewController>()>>> screens = {
+        {"sign-in",
+         [this] {
+             openFromSignIn<ui::ViewController>();
+             m_stack->popViewController(false);
+             settle();
+             return m_signIn;
+         }},
+        {"binding",
+         [this] {
+             auto binding = openBinding();
+             binding->rightBindingButtonA();
+             return binding;
+         }},
+        {"registration", [this] { return openFromSignIn<RegisterViewController>(); }},
+        {"recovery", [this] { return openFromSignIn<MissPswViewController>(); }},
+        {"reset", [this] { return openFromSignIn<ResetPswViewController>(); }},
+    };
+    for (const auto& [name, open] : screens) {
+        auto screen = open();
+        auto editable = std::dynamic_pointer_cast<ui::TextField>(
+            find(screen->view(), [](ui::View& view) { return dynamic_cast<ui::TextField*>(&view); }));
+        ASSERT_TRUE(editable) << name;
+        // The lowest field: on the binding form it lifts the screen.
+        find(screen->view(), [&](ui::View& view) {
+            auto* field = dynamic_cast<ui::TextField*>(&view);
+            if (field && !field->isHidden() && field->frameInWindow().minY() > editable->frameInWindow().minY())
+                editable = std::static_pointer_cast<ui::TextField>(field->shared_from_this());
+            return false;
+        });
+        ASSERT_TRUE(editable->becomeFirstResponder()) << name;
+        settle();
+        ASSERT_TRUE(ui::Keyboard::shared().isVisible()) << name;
+        if (name == "binding") {
+            EXPECT_LT(screen->view()->frame().y(), 0);
+        }
+        const auto spot = bareSpot(screen);
+        ASSERT_TRUE(spot) << name;
+        EXPECT_FALSE(ui::query::tapAt(m_window, *spot)) << name;
+        settle();
+        EXPECT_FALSE(editable->isFirstResponder()) << name;
+        EXPECT_FALSE(ui::Keyboard::shared().isVisible()) << name;
+        EXPECT_EQ(screen->view()->frame().y(), 0) << name;
+    }
 }

@@ -155,6 +155,32 @@ TEST_F(AddressFormTest, KeyboardLiftsLowInputs) {
     EXPECT_FALSE(form->inputTel()->isFirstResponder());
 }
 
+// With the form lifted above the keyboard its 添加 goes up off the screen; a tap beside the inputs
+// ends the editing and brings the form back, and 添加 answers again.
+TEST_F(AddressFormTest, ATapBesideTheInputsBringsBackTheSaveButton) {
+    auto form = openForm();
+    // The first input edited learns the keyboard's height; the next one lifts the form.
+    form->inputEmail()->becomeFirstResponder();
+    form->inputEmail()->resignFirstResponder();
+    form->inputEmail()->becomeFirstResponder();
+    settle();
+    ASSERT_LT(form->view()->frame().y(), 0);
+    EXPECT_LT(form->manger()->frameInWindow().minY(), 0) << "添加 goes up with the form";
+
+    const ui::Point beside{5, 100};
+    ASSERT_EQ(m_window->hitTest(beside), form->view());
+    EXPECT_FALSE(ui::query::tapAt(m_window, beside));
+    settle();
+    EXPECT_FALSE(form->inputEmail()->isFirstResponder());
+    EXPECT_FALSE(ui::Keyboard::shared().isVisible());
+    EXPECT_EQ(form->view()->frame().y(), 0);
+    ASSERT_TRUE(ui::query::isVisibleOnScreen(*form->manger()));
+    ui::AlertCenter::shared().reset();
+    EXPECT_TRUE(ui::query::tapAt(m_window, form->manger()->frameInWindow().center()));
+    settle();
+    EXPECT_EQ(alertText(), "/请输入姓名");
+}
+
 // The form stops watching the keyboard when it goes.
 TEST_F(AddressFormTest, ObserversGoWithTheForm) {
     auto& center = core::NotificationCenter::defaultCenter();

@@ -5,6 +5,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewQuery.h"
 #include "platform/ui/Window.h"
@@ -91,6 +92,46 @@ TEST_F(HitTest, DisabledControlLetsTheTapThroughAndDoesNotAct) {
     EXPECT_EQ(root->hitTest({10, 10}), under);
     EXPECT_FALSE(over->tap());
     EXPECT_EQ(overTaps, 0);
+}
+
+// A screen that notes the touches it is sent.
+class TouchedScreen : public ViewController {
+public:
+    void touchesBegan(const std::vector<Point>& touches) override { noted.push_back({"began", touches}); }
+    void touchesEnded(const std::vector<Point>& touches) override { noted.push_back({"ended", touches}); }
+    std::vector<std::pair<std::string, std::vector<Point>>> noted;
+};
+
+// A tap on no control reaches the screen under it as a touch in its view's coordinates; a tap that a
+// control takes does not.
+TEST_F(HitTest, ATapOnNoControlTouchesTheScreenUnderIt) {
+    auto screen = std::make_shared<TouchedScreen>();
+    auto window = std::make_shared<Window>();
+    window->setRootViewController(screen);
+    window->makeKeyAndVisible();
+    auto button = std::make_shared<Button>(Rect(10, 110, 100, 40));
+    int taps = 0;
+    button->addTarget(
+        this, [&](Control&) { ++taps; }, ControlEvent::TouchUpInside);
+    auto label = std::make_shared<Label>(Rect(10, 200, 100, 40));
+    label->setText("说明");
+    screen->view()->addSubview(button);
+    screen->view()->addSubview(label);
+    // The view lifted as a form lifts itself above the keyboard.
+    auto frame = screen->view()->frame();
+    frame.origin.y = -50;
+    screen->view()->setFrame(frame);
+
+    EXPECT_TRUE(query::tapAt(window, {20, 70}));
+    EXPECT_EQ(taps, 1);
+    EXPECT_TRUE(screen->noted.empty());
+
+    EXPECT_FALSE(query::tapAt(window, {5, 20}));
+    EXPECT_FALSE(query::tapAt(window, {20, 160}));
+    using Noted = std::vector<std::pair<std::string, std::vector<Point>>>;
+    EXPECT_EQ(screen->noted, (Noted{{"began", {{5, 70}}}, {"ended", {{5, 70}}}, {"began", {{20, 210}}},
+                                    {"ended", {{20, 210}}}}));
+    EXPECT_EQ(taps, 1);
 }
 
 // A tap on the right half of a pager's dots moves one page on, on the left half one page back, and
