@@ -60,6 +60,8 @@ void PersonContactChangeViewController::viewDidLoad() {
             cell->sendBtn()->setHidden(i != 1);
             m_rows[i] = cell;
         }
+        // The sign-in password is typed as dots, never shown in clear.
+        m_rows[0]->changeText()->setSecureTextEntry(true);
         m_rows[1]->changeText()->setKeyboardType(m_changeType == kPhone ? ui::KeyboardType::NumberPad
                                                                         : ui::KeyboardType::Default);
         m_rows[2]->changeText()->setKeyboardType(ui::KeyboardType::NumberPad);

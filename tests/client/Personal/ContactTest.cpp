@@ -161,6 +161,9 @@ TEST_F(ContactTest, TheMobileChangeNeedsTheCodeSentToThatNumberAndTheRightPasswo
     EXPECT_EQ(m_stack->topViewController(), change);
 
     typeRow(*change, 0, "123456");
+    // The password shows as dots only.
+    EXPECT_TRUE(change->row(0)->changeText()->isSecureTextEntry());
+    EXPECT_EQ(change->row(0)->changeText()->visibleText().find("123456"), std::string::npos);
     tap(change, "更  改");
     EXPECT_EQ(sent(kSetPhone, "NewPhone"), "13911112222");
     auto list = std::dynamic_pointer_cast<PersonContactViewController>(m_stack->topViewController());
