@@ -50,8 +50,9 @@ void MyClassCell::layoutSubviews() {
     imgView->setFrame(picture);
     const double right = picture.maxX() + 10;
     jinDu->setFrame({right, picture.origin.y + 10, ui::scaleWidth(150), ui::scaleHeight(4)});
+    // A square of 20 design points: a percentage wider than that is drawn smaller.
     digitalLab->setFrame(
-        {jinDu->frame().maxX() + 6, picture.origin.y + 2, ui::scaleWidth(20) + 10, ui::scaleHeight(20)});
+        {jinDu->frame().maxX() + 6, picture.origin.y + 2, ui::scaleWidth(20), ui::scaleHeight(20)});
     contentLab->setFrame({right, picture.origin.y + 20, width - right - 10, 32});
     footView->setFrame({0, height - foot, width, foot});
     const ui::Size button{ui::scaleWidth(73), ui::scaleHeight(30)};

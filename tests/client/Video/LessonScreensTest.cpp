@@ -61,6 +61,12 @@ TEST_F(MyClassScreenTest, RowsShowProgressAndTheRoadOfTheirButton) {
         ASSERT_TRUE(cell);
         EXPECT_EQ(cell->titlleLab->text(), rows[i].name);
         EXPECT_EQ(cell->digitalLab->text(), rows[i].percent);
+        // The percentage shows whole in its square beside the bar, drawn smaller when it must be.
+        cell->layoutIfNeeded();
+        const auto shown = cell->digitalLab->textLayout();
+        EXPECT_FALSE(shown.isTruncated()) << rows[i].percent;
+        EXPECT_LE(shown.size().width, cell->digitalLab->bounds().width()) << rows[i].percent;
+        EXPECT_EQ(cell->digitalLab->frame().width(), ui::scaleWidth(20));
         EXPECT_FLOAT_EQ(cell->jinDu->progress(), rows[i].bar);
         EXPECT_EQ(cell->learnBtn->currentTitle(), rows[i].button);
     }
