@@ -122,6 +122,7 @@ void BindingViewController::legft() {
     m_bindPhone->setKeyboardType(ui::KeyboardType::NumberPad);
     m_psw = formField(85, "请输入密码", delegate);
     m_psw->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
+    m_psw->setSecureTextEntry(true);
     auto bind = bindButton(m_psw->frame().maxY() + 40);
     onTap(*bind, this, weakAction(*this, &BindingViewController::bindingButton));
     m_leftView->addSubview(m_bindPhone);
@@ -141,6 +142,7 @@ void BindingViewController::right() {
     m_yanZheng = formField(140, "短信验证码", delegate);
     m_yanZheng->setKeyboardType(ui::KeyboardType::NumberPad);
     m_bdpsw = formField(195, "密码", delegate);
+    m_bdpsw->setSecureTextEntry(true);
     for (const auto& field : {m_name, m_newPhone, m_yanZheng, m_bdpsw})
         m_rigetView->addSubview(field);
 

@@ -79,6 +79,7 @@ void RegisterViewController::initText() {
     m_phone->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
     m_yanZheng = AccountForm::textField({0, ui::scaleHeight(196), width, 47}, "短信验证码", delegate);
     m_psw = AccountForm::textField({0, ui::scaleHeight(244), width, 47}, "密码", delegate);
+    m_psw->setSecureTextEntry(true);
     for (const auto& field : {m_name, m_phone, m_yanZheng, m_psw})
         view()->addSubview(field);
 }

@@ -31,6 +31,7 @@ void ResetPswViewController::initText() {
     auto delegate = sharedAs<ui::TextFieldDelegate>();
     m_psw = AccountForm::textField({0, ui::scaleHeight(100), width, 47}, "新密码", delegate);
     m_psw->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
+    m_psw->setSecureTextEntry(true);
     m_resetPsw = AccountForm::textField({0, ui::scaleHeight(148), width, 47}, "确认新密码", delegate);
     m_resetPsw->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
     m_resetPsw->setSecureTextEntry(true);

@@ -153,6 +153,7 @@ TEST_F(CodeTest, RegistrationNeedsTheCodeForTheNumberItWasSentTo) {
     typeInto(screen, "请输入11位手机号码", "13600001234");
     typeInto(screen, "短信验证码", "246810");
     typeInto(screen, "密码", "sun123456");
+    EXPECT_TRUE(screen->psw()->isSecureTextEntry());
     tapButton(screen, "立即注册");
     EXPECT_EQ(topAlert(), "温馨提示/手机号或者验证码错误");
     answerAlert("确定");
@@ -220,7 +221,8 @@ TEST_F(CodeTest, RecoveryNeedsAnnouncedCodeAndReturnsToSignIn) {
     auto reset = std::dynamic_pointer_cast<ResetPswViewController>(m_stack->topViewController());
     ASSERT_TRUE(reset);
     EXPECT_EQ(reset->phone2(), "13800138000");
-    EXPECT_FALSE(reset->psw()->isSecureTextEntry());
+    // Both passwords show dots, as every password field of the account screens does.
+    EXPECT_TRUE(reset->psw()->isSecureTextEntry());
     EXPECT_TRUE(reset->resetPsw()->isSecureTextEntry());
 
     typeInto(reset, "新密码", "newpass88");
@@ -287,7 +289,9 @@ TEST_F(CodeTest, BindingAnExistingAccountChecksItFirstAndStoresNoUuid) {
 
 TEST_F(CodeTest, BindingANewAccountChecksTheFormInOrder) {
     auto binding = openBinding();
+    EXPECT_TRUE(binding->psw()->isSecureTextEntry());
     binding->rightBindingButtonA();
+    EXPECT_TRUE(binding->bdpsw()->isSecureTextEntry());
     const auto check = [&](const std::string& alert) {
         ui::AlertCenter::shared().reset();
         tapButton(binding, "立即绑定");
