@@ -569,6 +569,13 @@ void SchoolServer::handle(const httplib::Request& request, httplib::Response& re
     }
 
     if (request.method == "POST" && entry.path.empty()) {
+        // The site's root meets its faults too, so a site refusing notices for a moment can be stood in for.
+        if (const auto fault = m_state->faults.take(entry.path);
+            fault && playFault(*fault, m_state->faults, response)) {
+            entry.refusal = "answered by a fault";
+            m_state->log.add(std::move(entry));
+            return;
+        }
         PaymentNotice::Outcome outcome;
         {
             std::lock_guard lock(m_state->dbMutex);

@@ -47,9 +47,14 @@ EmbeddedServer* embeddedServer(Shell& shell) {
     return stand;
 }
 
+// The path as the server's log and faults name it: "/" is the site's root, where the payment
+// provider's notices arrive.
+std::string serverPath(const std::string& path) {
+    return path == "/" ? std::string() : path;
+}
+
 bool served(Shell& shell, const Arguments& arguments) {
-    // "/" is the site's root, where the payment provider's notices arrive.
-    const std::string path = arguments.name == "/" ? std::string() : arguments.name;
+    const std::string path = serverPath(arguments.name);
     const EmbeddedServer* stand = embeddedServer(shell);
     if (!stand) return false;
     auto& out = shell.out();
@@ -91,7 +96,7 @@ bool serverFault(Shell& shell, const Arguments& arguments) {
         if (name != arguments.words[0]) continue;
         Fault set = fault;
         set.sticky = arguments.flag;
-        stand->setFault(arguments.name, set);
+        stand->setFault(serverPath(arguments.name), set);
         return true;
     }
     return shell.fail("no fault kind " + arguments.words[0]);
@@ -103,7 +108,7 @@ bool serverClear(Shell& shell, const Arguments& arguments) {
     if (arguments.name.empty())
         stand->clearFaults();
     else
-        stand->clearFault(arguments.name);
+        stand->clearFault(serverPath(arguments.name));
     // A request held by a delay answers now.
     stand->releaseDelayed();
     return true;
@@ -181,7 +186,8 @@ const CommandRegistration kServerFault{{
     .usage = "server fault PATH KIND [sticky]",
     .help = "the embedded server answers PATH's next request (every one, sticky) with a fault: delay, "
             "empty_body, one_space, bare_text, non_json, http_500, wrong_content_type, dropped_connection, "
-            "null_fields or object_for_array; PATH is a method's or a page's (a picture's: images/...)",
+            "null_fields or object_for_array; PATH is a method's or a page's (a picture's: images/...; / the "
+            "site's root, where the payment notices arrive)",
     .parse = arguments::faultOnPath(faultKindNames()),
     .run = serverFault,
 }};
