@@ -123,6 +123,8 @@ void AppHost::launch() {
     auto delegate = std::make_shared<AppDelegate>();
     ui::Application::shared().setDelegate(delegate);
     ui::Application::shared().launch();
+    // The payment provider still owes the site the notices an earlier run could not deliver.
+    services::PaymentClient::shared().notices().resume();
 }
 
 void AppHost::resign() {

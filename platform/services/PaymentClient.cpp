@@ -1,14 +1,11 @@
 #include "platform/services/PaymentClient.h"
 
-#include "platform/core/FileUtil.h"
 #include "platform/core/Log.h"
-#include "platform/core/PropertyList.h"
 #include "platform/core/RunLoop.h"
-#include "platform/core/Sandbox.h"
-#include "platform/net/FetchSync.h"
+#include "platform/services/KeptTexts.h"
 
+#include <algorithm>
 #include <map>
-#include <thread>
 
 namespace services {
 
@@ -63,26 +60,9 @@ std::optional<std::map<std::string, std::string>> orderPairs(std::string_view or
     }
 }
 
-std::optional<std::string> paidOrdersPath() {
-    return core::Sandbox::libraryPath(PaymentClient::kPaidOrdersFile);
-}
-
-// The orders the home's file says were paid. A file that cannot be read is set aside, so that the next
-// payment writes a fresh one and whatever it held can still be looked at.
-std::set<std::string> storedPaidOrders() {
-    std::set<std::string> orders;
-    const auto path = paidOrdersPath();
-    if (!path || !core::fileExists(*path)) return orders;
-    const auto stored = core::PropertyList::readFile(*path);
-    if (!stored || !stored->isArray()) {
-        const auto aside = core::keepAside(*path);
-        core::log("payment: the paid orders cannot be read from " + *path + "; the file is set aside as " +
-                  aside.value_or(std::string("(null)")));
-        return orders;
-    }
-    for (const auto& item : stored->items())
-        if (item.isString() && !item.string().empty()) orders.insert(item.string());
-    return orders;
+const KeptTexts& keptPaidOrders() {
+    static const KeptTexts kept(PaymentClient::kPaidOrdersFile, "paid orders");
+    return kept;
 }
 
 } // namespace
@@ -109,6 +89,7 @@ void PaymentClient::reset() {
     m_handedUrls.clear();
     m_payments.clear();
     m_paidOrders.clear();
+    m_notices.reset();
     if (m_waiting) m_waiting->done = true;
     m_waiting.reset();
     m_resultHook = resultCode("9000");
@@ -150,22 +131,22 @@ void PaymentClient::refuse(ResultCallback handler, const char* code) {
 }
 
 bool PaymentClient::isPaid(const std::string& tradeNo) const {
-    return !tradeNo.empty() && (m_paidOrders.contains(tradeNo) || storedPaidOrders().contains(tradeNo));
+    if (tradeNo.empty()) return false;
+    if (m_paidOrders.contains(tradeNo)) return true;
+    const auto stored = keptPaidOrders().read();
+    return std::find(stored.begin(), stored.end(), tradeNo) != stored.end();
 }
 
 void PaymentClient::rememberPaid(const std::string& tradeNo) {
     if (tradeNo.empty()) return;
     m_paidOrders.insert(tradeNo);
     // What the file held, and what an earlier write could not add to it.
-    std::set<std::string> orders = storedPaidOrders();
+    const auto stored = keptPaidOrders().read();
+    std::set<std::string> orders(stored.begin(), stored.end());
     orders.insert(m_paidOrders.begin(), m_paidOrders.end());
-    core::Value list = core::Value::array();
-    for (const auto& order : orders)
-        list.append(core::Value(order));
-    const auto path = paidOrdersPath();
-    if (!path || !core::PropertyList::writeFile(*path, list, core::PropertyList::Format::Binary))
-        core::log("payment: the paid orders could not be kept in " + path.value_or(kPaidOrdersFile) +
-                  "; order " + tradeNo + " is refused again until the application ends");
+    if (!keptPaidOrders().write({orders.begin(), orders.end()}))
+        core::log("payment: the paid orders could not be kept in " + keptPaidOrders().where() + "; order " +
+                  tradeNo + " is refused again until the application ends");
 }
 
 std::string PaymentClient::orderValue(const std::string& order, const std::string& key) {
@@ -178,34 +159,19 @@ std::string PaymentClient::orderValue(const std::string& order, const std::strin
 }
 
 void PaymentClient::complete(const std::shared_ptr<Waiting>& waiting, core::Value result) {
-    auto& loop = core::RunLoop::main();
-    if (result["resultStatus"].text() != kSuccess) {
-        loop.post([waiting, result = std::move(result)] { waiting->end(result); });
-        return;
+    const bool paid = result["resultStatus"].text() == kSuccess;
+    auto end = [waiting, result = std::move(result)] { waiting->end(result); };
+    if (paid) {
+        // Paid from now on, whatever becomes of the notice.
+        rememberPaid(orderValue(waiting->order, "out_trade_no"));
+        // The result comes once the site has answered the first notice, whether it took it or not.
+        if (!orderValue(waiting->order, "notify_url").empty()) {
+            m_notices.send(waiting->order, std::move(end));
+            return;
+        }
+        core::log("payment: the order names no notify_url; nobody was told of the payment");
     }
-    // Paid from now on, whatever becomes of the notice.
-    rememberPaid(orderValue(waiting->order, "out_trade_no"));
-    const std::string address = orderValue(waiting->order, "notify_url");
-    // The notice is in flight until its outcome is on the loop: settling waits for it.
-    loop.beginActivity();
-    std::thread([waiting, result = std::move(result), address] {
-        net::HttpResponse answer;
-        if (!address.empty())
-            answer = net::postSync(address, waiting->order, "text/plain; charset=utf-8", kNoticeTimeout);
-        auto& main = core::RunLoop::main();
-        main.post([waiting, result, answer, address] {
-            if (address.empty())
-                core::log("payment: the order names no notify_url; nobody was told of the payment");
-            else if (!answer.answered())
-                core::log("payment: the notice to " + address + " failed: " + answer.errorText);
-            else if (answer.status != 200 || answer.body != "success")
-                core::log("payment: the notice to " + address + " was not taken (" +
-                          std::to_string(answer.status) + " " + answer.body.substr(0, 40) + ")");
-            waiting->end(result);
-        });
-        main.endActivity();
-        main.wake();
-    }).detach();
+    core::RunLoop::main().post(std::move(end));
 }
 
 void PaymentClient::Waiting::end(const core::Value& result) {

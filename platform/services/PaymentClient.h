@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Value.h"
+#include "platform/services/PaymentNotices.h"
 
 #include <functional>
 #include <memory>
@@ -17,8 +18,10 @@ namespace services {
 // payment still waiting for it, else the caller's standby callback.
 //
 // Before it reports a success ("9000") it does what the payment provider does for a paid order: it
-// posts the order text to the order's `notify_url`, off the main loop, and waits for the answer; a
-// notice that fails is logged, and the success is reported all the same.
+// posts the order text to the order's `notify_url`, off the main loop, and waits for the answer. The
+// success is reported whatever the answer: the order is paid. A notice the site did not take is kept
+// in the home and sent again until it does (PaymentNotices); whoever launches the application picks up
+// the notices an earlier run kept (notices().resume()).
 //
 // Like the provider, it reads the order text before anything else: a text that is not key="value"
 // pairs joined by "&", or that names a key twice (a product's name that smuggled in a second
@@ -67,9 +70,13 @@ public:
 
     // Every URL handed over, in order.
     const std::vector<HandedUrl>& handedUrls() const { return m_handedUrls; }
-    // Forgets the URLs, the payments and the orders paid in memory, and goes back to the default result.
-    // The orders kept in the home stay paid, as they do across a restart.
+    // Forgets the URLs, the payments, the orders paid and the notices owed in memory, and goes back to
+    // the default result. The orders kept in the home stay paid and their notices owed, as they do
+    // across a restart.
     void reset();
+
+    // The notices of paid orders the site has not taken yet.
+    PaymentNotices& notices() { return m_notices; }
 
     // The query pairs of a URL as an object of texts; an empty object when it has none.
     static core::Value resultOfUrl(const std::string& url);
@@ -82,8 +89,6 @@ public:
     static constexpr const char* kMalformed = "4001";
     // The orders paid, a binary property list (an array of `out_trade_no` texts) in the home's Library.
     static constexpr const char* kPaidOrdersFile = "PaymentPaidOrders.plist";
-    // How long the provider waits for the merchant's answer to its notice.
-    static constexpr double kNoticeTimeout = 15;
     // The value of `key="value"` in an order text; empty when it has none.
     static std::string orderValue(const std::string& order, const std::string& key);
 
@@ -103,6 +108,7 @@ private:
     // could not keep.
     std::set<std::string> m_paidOrders;
     ResultHook m_resultHook;
+    PaymentNotices m_notices;
     // The payment waiting for its result, shared with the delivery posted for it: whichever comes
     // first, the delivery or a result URL, ends it.
     struct Waiting {

@@ -4,56 +4,20 @@
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Sandbox.h"
-#include "tests/support/LocalHttpServer.h"
+#include "tests/platform/services/PaymentNoticeSink.h"
 #include "tests/support/VeltaroTest.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
-#include <mutex>
 
 namespace {
 
 using services::PaymentClient;
 
-// The merchant's end of the provider's notices: every order text it was sent, in order.
-class NoticeSink {
-public:
-    NoticeSink() {
-        m_http.server().Post("/", [this](const httplib::Request& request, httplib::Response& response) {
-            std::lock_guard lock(m_mutex);
-            m_notices.push_back(PaymentClient::orderValue(request.body, "out_trade_no"));
-            response.set_content("success", "text/plain");
-            // No connection kept open, for the sink to stop at once.
-            response.set_header("Connection", "close");
-        });
-        m_http.start();
-    }
-    std::vector<std::string> notices() {
-        std::lock_guard lock(m_mutex);
-        return m_notices;
-    }
-    std::string order(const std::string& tradeNo) const {
-        return "partner=\"1\"&out_trade_no=\"" + tradeNo + "\"&total_fee=\"1.00\"&notify_url=\"" +
-               m_http.baseUrl() + "\"";
-    }
-
-private:
-    support::LocalHttpServer m_http;
-    std::mutex m_mutex;
-    std::vector<std::string> m_notices;
-};
-
-std::vector<std::string> payEach(PaymentClient& client, const std::vector<std::string>& orders) {
-    std::vector<std::string> codes;
-    for (const auto& order : orders) {
-        client.pay(order, "alisdkdemo",
-                   [&codes](const core::Value& result) { codes.push_back(result["resultStatus"].text()); });
-        core::RunLoop::main().settle();
-    }
-    return codes;
-}
+using NoticeSink = paymenttest::PaymentNoticeSink;
+using paymenttest::payEach;
 
 // A home of its own for each test, where the client keeps the orders it paid.
 class PaymentOnce : public support::VeltaroTest {

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace services {
+
+// The notices of paid orders that the payment provider still owes the merchant's site. A notice is the
+// signed order text posted to the order's `notify_url`; the site takes it by answering "success" with
+// status 200. Any other answer (a 503 of a busy moment, a 500, "fail"), a dropped connection or a
+// time-out leaves it owed, and it is sent again after a pause of kFirstPause seconds that doubles after
+// every refusal up to kLongestPause: a site refusing for a moment has its notice within seconds, and
+// one that keeps refusing is asked once an hour.
+//
+// A notice the site refuses as not believed ("fail": a signature it cannot verify, an order it does
+// not know) is sent again like any other and never dropped. The site may be the one that is wrong (a
+// key it was given late), and forgetting the notice would lose the payment for good; at one request an
+// hour, one that is never believed costs nothing worth saving. The site applies a notice once, so a
+// notice sent again pays nothing twice.
+//
+// Each owed notice is kept in the application's home (kFile in Library: a binary property list, an
+// array of the order texts, written atomically) from before its first send until the site takes it,
+// so a relaunch over the same home picks it up again (resume). A file that cannot be read is set aside
+// and holds nothing; a notice the file cannot keep is still sent again while the application runs.
+//
+// Sends run off the main loop; their outcomes and the pauses are the main run loop's (its clock).
+class PaymentNotices {
+public:
+    PaymentNotices();
+    PaymentNotices(const PaymentNotices&) = delete;
+    PaymentNotices& operator=(const PaymentNotices&) = delete;
+
+    // Owes the notice of a paid order (its text, naming its `notify_url`) and sends it now. answered
+    // runs on the main loop once the first send has its outcome, whether the site took the notice or not.
+    void send(const std::string& order, std::function<void()> answered);
+    // Picks up the notices kept in the home that are not owed already; each is sent after the first
+    // pause.
+    void resume();
+    // Stops sending and forgets the notices owed; those kept in the home stay for resume.
+    void reset();
+    // The order texts of the notices owed, in the order they became owed.
+    std::vector<std::string> owed() const;
+
+    // The owed notices, a binary property list in the home's Library.
+    static constexpr const char* kFile = "PaymentNotices.plist";
+    // The pause before a notice the site did not take is sent again, doubling up to the longest.
+    static constexpr double kFirstPause = 2;
+    static constexpr double kLongestPause = 3600;
+    // How long the provider waits for the site's answer to a notice.
+    static constexpr double kTimeout = 15;
+
+private:
+    struct State;
+    // Shared with the sends and pauses in flight, which drop their outcome once it is replaced.
+    std::shared_ptr<State> m_state;
+};
+
+} // namespace services

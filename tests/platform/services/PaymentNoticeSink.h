@@ -1,0 +1,107 @@
+#pragma once
+
+#include "platform/core/RunLoop.h"
+#include "platform/services/PaymentClient.h"
+#include "tests/support/LocalHttpServer.h"
+
+#include <algorithm>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace paymenttest {
+
+// The merchant's site as the payment provider's notices reach it: it records the `out_trade_no` of every
+// notice, answers as scripted (by default it takes each one, "success"), and pays an order the first
+// time a notice of it is taken, as the school's site does.
+class PaymentNoticeSink {
+public:
+    enum class Answer {
+        Take, // 200 "success"
+        Busy, // 503, a moment of load
+        Fail, // 200 "fail", the notice not believed
+        Drop, // the connection closes before the answer
+    };
+
+    PaymentNoticeSink() {
+        m_http.server().Post("/", [this](const httplib::Request& request, httplib::Response& response) {
+            // No connection kept open, for the sink to stop at once.
+            response.set_header("Connection", "close");
+            std::lock_guard lock(m_mutex);
+            const std::string tradeNo = services::PaymentClient::orderValue(request.body, "out_trade_no");
+            m_notices.push_back(tradeNo);
+            Answer answer = m_always;
+            if (!m_next.empty()) {
+                answer = m_next.front();
+                m_next.pop_front();
+            }
+            switch (answer) {
+            case Answer::Take:
+                if (std::find(m_paid.begin(), m_paid.end(), tradeNo) == m_paid.end())
+                    m_paid.push_back(tradeNo);
+                response.set_content("success", "text/plain");
+                return;
+            case Answer::Busy:
+                response.status = 503;
+                response.set_content("busy", "text/plain");
+                return;
+            case Answer::Fail:
+                response.set_content("fail", "text/plain");
+                return;
+            case Answer::Drop:
+                response.set_content_provider(
+                    64, "text/plain", [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+                return;
+            }
+        });
+        m_http.start();
+    }
+
+    // The answers to the next notices, in order; then every notice gets the standing answer.
+    void answerNext(std::vector<Answer> answers) {
+        std::lock_guard lock(m_mutex);
+        m_next.assign(answers.begin(), answers.end());
+    }
+    void answerAlways(Answer answer) {
+        std::lock_guard lock(m_mutex);
+        m_always = answer;
+    }
+    // The out_trade_no of every notice received, in order.
+    std::vector<std::string> notices() {
+        std::lock_guard lock(m_mutex);
+        return m_notices;
+    }
+    // The orders paid by a notice taken, each once, in order.
+    std::vector<std::string> paid() {
+        std::lock_guard lock(m_mutex);
+        return m_paid;
+    }
+    // An order text naming this site as its notify_url.
+    std::string order(const std::string& tradeNo) const {
+        return "partner=\"1\"&out_trade_no=\"" + tradeNo + "\"&total_fee=\"1.00\"&notify_url=\"" +
+               m_http.baseUrl() + "\"";
+    }
+
+private:
+    support::LocalHttpServer m_http;
+    std::mutex m_mutex;
+    std::deque<Answer> m_next;
+    Answer m_always = Answer::Take;
+    std::vector<std::string> m_notices;
+    std::vector<std::string> m_paid;
+};
+
+// Pays each order text in turn, each to its end; the result codes, in order.
+inline std::vector<std::string> payEach(services::PaymentClient& client,
+                                        const std::vector<std::string>& orders) {
+    std::vector<std::string> codes;
+    for (const auto& order : orders) {
+        client.pay(order, "alisdkdemo",
+                   [&codes](const core::Value& result) { codes.push_back(result["resultStatus"].text()); });
+        core::RunLoop::main().settle();
+    }
+    return codes;
+}
+
+} // namespace paymenttest
