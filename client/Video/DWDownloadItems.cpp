@@ -204,12 +204,16 @@ bool DWDownloadItems::dropFinished(const DWDownloadItems& finished) {
 }
 
 bool DWDownloadItems::finishWhole(DWDownloadItems& finished) {
+    const std::string documents = core::Sandbox::documents();
     std::optional<core::FileSizes> sizes;
     ItemArray whole;
     std::erase_if(*m_items, [&](const auto& item) {
-        if (!item || !item->videoPath() || item->videoFileSize() <= 0) return false;
-        if (!sizes) sizes.emplace(core::Sandbox::documents());
-        if (sizes->of(*item->videoPath()) != item->videoFileSize()) return false;
+        // A failed download stays failed, whatever its file holds: the student starts it again.
+        if (!item || item->videoDownloadStatus() == kVideoDownloadFailed) return false;
+        const auto file = item->videoFile(documents);
+        if (!file) return false;
+        if (!sizes) sizes.emplace(documents);
+        if (!item->takeWholeVideo(*file, sizes->of(*file))) return false;
         core::log("下载记录的文件已完整，移入已缓存列表: " + item->description());
         whole.push_back(item);
         return true;

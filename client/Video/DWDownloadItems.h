@@ -56,8 +56,10 @@ public:
     // id and definition, its file on disk as long as its file size. The file stays (the finished record
     // names it). Answers whether any was dropped.
     bool dropFinished(const DWDownloadItems& finished);
-    // Moves the records of this (downloading) list whose file is whole (a known size, and the file on disk
-    // as long) to the front of the finished list, as finished. Answers whether any moved.
+    // Moves the records of this (downloading) list whose file holds their whole video, as a download
+    // checks it before finishing (DWDownloadItem::takeWholeVideo), to the front of the finished list, as
+    // finished: their finish was not stored. A record without a path is looked for in the file of its
+    // video id; a failed one is never moved. Answers whether any moved.
     bool finishWhole(DWDownloadItems& finished);
 
     // Deletes the record's video file, then the record. The file is the one its videoPath names or, while

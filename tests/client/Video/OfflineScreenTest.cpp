@@ -9,6 +9,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/core/Sandbox.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/net/FetchSync.h"
 #include "platform/services/VideoDownloader.h"
 
 #include <filesystem>
@@ -434,34 +435,72 @@ TEST_F(OfflineScreenTest, AProcessEndedBetweenTheTwoWritesOfAFinishKeepsTheLesso
 }
 
 // A finish whose finished list cannot be written (its path taken by a folder, as a full disk would
-// refuse it) leaves the downloading file as it was: a process ended then finds the lesson under 缓存中
-// with its whole file; a later write that succeeds stores the finish.
-TEST_F(OfflineScreenTest, AFinishTheFinishedListCannotStoreKeepsTheLessonInTheDownloadingFile) {
+// refuse it) leaves the lesson in the downloading file with the file and size its transfer knew; a later
+// write that succeeds stores the finish. A process ended before that finds the lesson under 已缓存 at its
+// next start, its whole file kept while the queue runs with the video host unreachable; so does one whose
+// record was stored before its transfer began (no path: the file of its video id), and one queued again
+// after its list was lost.
+TEST_F(OfflineScreenTest, ALessonFinishedWhileItsFinishCannotBeStoredIsFinishedByTheNextStart) {
     const std::string blocked = documentsFile(DWDownloadItems::kFinishedFileName);
     const std::string video = documentsFile(std::string(kLesson) + ".pcm");
+    const auto served = net::fetchSync(server().baseUrl() + "video/media/" + kLesson + "/10.pcm")
+                            .body; // the download's quality
+    ASSERT_EQ(served.size(), 912192u);
     std::filesystem::create_directory(blocked);
-    auto screen = open(kLesson);
-    const auto record = downloading().items()->front();
-    ASSERT_TRUE(runUntil([&] { return record->videoDownloadStatus() == kVideoDownloadFinished; }));
-    EXPECT_EQ(screen->sortedItemsfinishDict().rowCount(0), 1) << "shown finished as before";
-    EXPECT_EQ(storedIds(DWDownloadItems::kDownloadingFileName), std::vector<std::string>{kLesson});
+    {
+        auto screen = open(kLesson);
+        const auto record = downloading().items()->front();
+        ASSERT_TRUE(runUntil([&] { return record->videoDownloadStatus() == kVideoDownloadFinished; }));
+        EXPECT_EQ(screen->sortedItemsfinishDict().rowCount(0), 1) << "shown finished as before";
+    }
     std::filesystem::remove(blocked);
     const ListFiles left = listFiles();
+    const DWDownloadItems stored(DWDownloadItems::kDownloadingFileName);
+    ASSERT_EQ(stored.items()->size(), 1u);
+    EXPECT_EQ(stored.items()->front()->videoPath().value_or(""), video);
+    EXPECT_EQ(stored.items()->front()->videoFileSize(), 912192);
 
     // The next write, of whichever list, stores the finish.
     m_app->writeDownloadLists(ChangedLists::Downloading);
     EXPECT_EQ(storedIds(DWDownloadItems::kFinishedFileName), std::vector<std::string>{kLesson});
     EXPECT_TRUE(storedIds(DWDownloadItems::kDownloadingFileName).empty());
 
-    putBack(left);
-    activateFromFiles();
-    EXPECT_TRUE(finished().items()->empty());
-    ASSERT_EQ(downloading().items()->size(), 1u);
-    EXPECT_EQ(downloading().items()->front()->videoId().value_or(""), kLesson);
-    EXPECT_EQ(core::FileSizes().of(video), 912192);
-    auto after = open();
-    after->segmentedControl()->tapSegment(1);
-    EXPECT_TRUE(shows("第一节 金融市场概述"));
+    auto restart = [&](const std::string& queued) {
+        ASSERT_TRUE(server().setVideoKnob(kLesson, "down"));
+        activateFromFiles();
+        auto screen = open(queued);
+        screen->segmentedControl()->tapSegment(1);
+        for (int tick = 0; tick < 3; ++tick)
+            advance(1);
+        settle();
+        EXPECT_TRUE(downloading().items()->empty());
+        EXPECT_FALSE(downloading().isBusy()) << "the queue is free for the next lesson";
+        EXPECT_EQ(screen->sortedItemsDict().sectionCount(), 0);
+        ASSERT_EQ(finished().items()->size(), 1u);
+        EXPECT_EQ(finished().items()->front()->videoPath().value_or(""), video);
+        EXPECT_EQ(finished().items()->front()->videoDownloadStatus(), kVideoDownloadFinished);
+        EXPECT_EQ(screen->sortedItemsfinishDict().rowCount(0), 1);
+        EXPECT_TRUE(core::readWholeFile(video) == served) << "the whole file is kept";
+        EXPECT_EQ(storedIds(DWDownloadItems::kFinishedFileName), std::vector<std::string>{kLesson});
+    };
+    {
+        SCOPED_TRACE("stored as its transfer knew it");
+        putBack(left);
+        restart("");
+    }
+    {
+        SCOPED_TRACE("stored before its transfer began");
+        DWDownloadItems early;
+        early.items()->push_back(item(kLesson, kVideoDownloadDownloading));
+        ASSERT_TRUE(early.writeToPlistFile(DWDownloadItems::kDownloadingFileName));
+        core::removeFile(documentsFile(DWDownloadItems::kFinishedFileName));
+        restart("");
+    }
+    {
+        SCOPED_TRACE("queued again after its list was lost");
+        core::writeFileAtomically(documentsFile(DWDownloadItems::kFinishedFileName), "damaged");
+        restart(kLesson);
+    }
 }
 
 // Whenever a transfer begins again from zero the record says so at once, in the row and in the next
