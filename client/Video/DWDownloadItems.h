@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -68,9 +69,9 @@ public:
     // ".pcm" directly in Documents that no other record of this list, nor of the others, names (a failure
     // is ignored).
     void removeObjectAtIndex(std::size_t index, std::initializer_list<const DWDownloadItems*> others = {});
-    // Stops the transfers of the lists' records and deletes the video files they name, as removing each
-    // record would, except files that a list of keep names: what an account switch does to the previous
-    // student's downloads. The records stay.
+    // Stops the transfers of the lists' records and deletes their video files, as removing each record
+    // would (a record without a path, its video id's file), except files that a list of keep names: what
+    // an account switch does to the previous student's downloads. The records stay.
     static void removeVideoFiles(std::initializer_list<const DWDownloadItems*> lists,
                                  std::initializer_list<const DWDownloadItems*> keep = {});
     // Deletes the files in Documents that downloads make (a hosted-video id of 32 hexadecimal digits,
@@ -107,6 +108,9 @@ private:
     // Deletes the file at path when it is a ".pcm" directly in Documents (the only video files), and
     // only then.
     static void removeVideoFile(const std::string& path);
+    // Deletes the record's file (DWDownloadItem::videoFile) as removeVideoFile does, unless a record of a
+    // keep list other than this one names it.
+    static void removeFileOf(const DWDownloadItem& item, std::span<const DWDownloadItems* const> keep);
     static std::function<void()>& betweenWritesHook();
 
     std::shared_ptr<ItemArray> m_items = std::make_shared<ItemArray>();

@@ -20,6 +20,7 @@ namespace {
 
 constexpr const char* kLesson = "8F3A1C2B7D6E4F5098A1B2C3D4E5F601";    // 912,192 bytes
 constexpr const char* kThrottled = "8F3A1C2B7D6E4F5098A1B2C3D4E5F602"; // 2,166,192 bytes
+constexpr const char* kThird = "8F3A1C2B7D6E4F5098A1B2C3D4E5F603";
 constexpr const char* kSection = "证券全程班-金融市场基础知识";
 
 std::string documentsFile(const std::string& name) {
@@ -591,15 +592,17 @@ TEST_F(OfflineScreenTest, AfterARestartTheRowTellsTheBytesOnDisk) {
     }
 }
 
-// Confirming a switch to another student deletes the video files the previous student's lists named:
-// ".pcm" files in Documents, nothing else. A file the new student's lists name is never touched, not
+// Confirming a switch to another student deletes the video files of the previous student's lists, as
+// deleting their rows would (a record without a path, the file of its video id): ".pcm" files in
+// Documents, nothing else. A file the new student's lists name is never touched, not
 // even by a deletion on an offline screen still open on the previous student's lists.
 TEST_F(OfflineScreenTest, ConfirmingAnAccountSwitchDeletesOnlyThePreviousStudentsVideos) {
     const std::string whole = documentsFile(std::string(kLesson) + ".pcm");
     const std::string part = documentsFile(std::string(kThrottled) + ".pcm");
     const std::string outside = core::Sandbox::home() + "/Library/kept.pcm";
     const std::string unnamed = documentsFile("unnamed.pcm");
-    for (const std::string& path : {whole, part, outside, unnamed})
+    const std::string pathless = documentsFile(std::string(kThird) + ".pcm");
+    for (const std::string& path : {whole, part, outside, unnamed, pathless})
         core::writeFileAtomically(path, "video");
     auto done = item(kLesson, kVideoDownloadFinished);
     done->setVideoPath(whole);
@@ -608,7 +611,9 @@ TEST_F(OfflineScreenTest, ConfirmingAnAccountSwitchDeletesOnlyThePreviousStudent
     paused->setVideoPath(part);
     auto stray = item("OUTSIDE", kVideoDownloadFailed);
     stray->setVideoPath(outside);
-    downloading().items()->assign({paused, stray});
+    // Stored before its transfer began, its file made since.
+    auto early = item(kThird, kVideoDownloadPaused);
+    downloading().items()->assign({paused, stray, early});
     auto previous = open();
 
     core::UserDefaults::standard().setObject(core::Value("10002"), SignInKeys::kUuid);
@@ -625,6 +630,7 @@ TEST_F(OfflineScreenTest, ConfirmingAnAccountSwitchDeletesOnlyThePreviousStudent
     EXPECT_EQ(SignInKeys::uuid().text(), "10001");
     EXPECT_FALSE(core::fileExists(whole));
     EXPECT_FALSE(core::fileExists(part));
+    EXPECT_FALSE(core::fileExists(pathless));
     EXPECT_TRUE(core::fileExists(outside));
     EXPECT_TRUE(core::fileExists(unnamed));
 
