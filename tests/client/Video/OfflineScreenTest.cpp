@@ -590,6 +590,20 @@ TEST_F(OfflineScreenTest, AfterARestartTheRowTellsTheBytesOnDisk) {
         tapStatus(*screen, {0, 0});
         expectTellsTheDisk(*record, *screen);
     }
+    {
+        SCOPED_TRACE("a file longer than the size its record knows");
+        DWDownloadItems stored;
+        stored.items()->push_back(partial(kVideoDownloadWaiting)); // paused by the activation
+        stored.items()->front()->setVideoFileSize(kPart);
+        core::writeFileAtomically(file, std::string(static_cast<std::size_t>(kWhole), 'v'));
+        ASSERT_TRUE(stored.writeToPlistFile(DWDownloadItems::kDownloadingFileName));
+        activateFromFiles();
+        auto screen = open();
+        const auto cell = std::dynamic_pointer_cast<DWOfflineTableViewCell>(
+            screen->downloadingTableView()->cellForRowAtIndexPath({0, 0}));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->progressLabel->text(), "1.0M/1.0M") << "never more received than the total";
+    }
 }
 
 // Confirming a switch to another student deletes the video files of the previous student's lists, as
