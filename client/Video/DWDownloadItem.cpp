@@ -4,6 +4,7 @@
 #include "platform/core/FileUtil.h"
 #include "platform/core/Log.h"
 #include "platform/core/Sandbox.h"
+#include "platform/services/VideoDownloader.h"
 #include "platform/ui/Image.h"
 
 #include <algorithm>
@@ -86,6 +87,20 @@ std::optional<std::string> DWDownloadItem::downloadFilePath(const std::string& d
         return std::nullopt;
     return core::safeJoin(documents,
                           m_definition ? videoId + "-" + *m_definition + ".pcm" : videoId + ".pcm");
+}
+
+std::optional<std::string> DWDownloadItem::videoFile(const std::string& documents) const {
+    return m_videoPath ? m_videoPath : downloadFilePath(documents);
+}
+
+bool DWDownloadItem::takeWholeVideo(const std::string& file, std::int64_t size) {
+    if (!m_videoId || m_videoId->empty() || size <= 0) return false;
+    if (m_videoFileSize > 0 && size != m_videoFileSize) return false;
+    if (services::VideoDownloader::videoFileFault(file, *m_videoId)) return false;
+    m_videoPath = file;
+    m_videoFileSize = size;
+    takeDownloadedSize(size);
+    return true;
 }
 
 core::Value DWDownloadItem::getItemDictionary() const {

@@ -55,6 +55,14 @@ public:
     // "<video id>-<definition>.pcm" with a definition; nothing when the id or the definition would not
     // make a plain file name there.
     std::optional<std::string> downloadFilePath(const std::string& documents) const;
+    // The file of this record in the Documents folder given: the one its videoPath names or, while it
+    // names none, the one a download of it writes (a run may have ended before its path was stored).
+    std::optional<std::string> videoFile(const std::string& documents) const;
+    // Takes file, of size bytes on disk, as this record's downloaded video when it holds the whole of it,
+    // as a download checks before it finishes: the media header reads, the file is as long as the header
+    // tells (and as the record's file size, when known) and it is the record's video. The record then
+    // names the file, with its size and all of it downloaded. Answers whether it did.
+    bool takeWholeVideo(const std::string& file, std::int64_t size);
 
     // The dictionary form: the texts that are set, then progress, file size, downloaded size and status.
     core::Value getItemDictionary() const;

@@ -11,10 +11,12 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -204,12 +206,16 @@ bool DWDownloadItems::dropFinished(const DWDownloadItems& finished) {
 }
 
 bool DWDownloadItems::finishWhole(DWDownloadItems& finished) {
+    const std::string documents = core::Sandbox::documents();
     std::optional<core::FileSizes> sizes;
     ItemArray whole;
     std::erase_if(*m_items, [&](const auto& item) {
-        if (!item || !item->videoPath() || item->videoFileSize() <= 0) return false;
-        if (!sizes) sizes.emplace(core::Sandbox::documents());
-        if (sizes->of(*item->videoPath()) != item->videoFileSize()) return false;
+        // A failed download stays failed, whatever its file holds: the student starts it again.
+        if (!item || item->videoDownloadStatus() == kVideoDownloadFailed) return false;
+        const auto file = item->videoFile(documents);
+        if (!file) return false;
+        if (!sizes) sizes.emplace(documents);
+        if (!item->takeWholeVideo(*file, sizes->of(*file))) return false;
         core::log("下载记录的文件已完整，移入已缓存列表: " + item->description());
         whole.push_back(item);
         return true;
@@ -231,16 +237,9 @@ void DWDownloadItems::removeObjectAtIndex(std::size_t index,
     const auto item = (*m_items)[index];
     m_items->erase(m_items->begin() + static_cast<std::ptrdiff_t>(index));
     if (!item) return;
-    const auto file =
-        item->videoPath() ? item->videoPath() : item->downloadFilePath(core::Sandbox::documents());
-    if (!file) return;
-    const std::string& path = *file;
-    if (namesFile(path) || std::any_of(others.begin(), others.end(), [&](const DWDownloadItems* other) {
-            return other && other->namesFile(path, item.get());
-        }))
-        core::log("另一条下载记录仍用此文件，保留: " + path);
-    else
-        removeVideoFile(path);
+    std::vector<const DWDownloadItems*> keep{this};
+    keep.insert(keep.end(), others.begin(), others.end());
+    removeFileOf(*item, keep);
 }
 
 void DWDownloadItems::removeVideoFiles(std::initializer_list<const DWDownloadItems*> lists,
@@ -251,15 +250,19 @@ void DWDownloadItems::removeVideoFiles(std::initializer_list<const DWDownloadIte
             if (!item) continue;
             // A transfer lets go of its file before the file goes.
             if (item->downloader()) item->downloader()->pause();
-            if (!item->videoPath()) continue;
-            const std::string& path = *item->videoPath();
-            if (std::any_of(keep.begin(), keep.end(),
-                            [&](const DWDownloadItems* kept) { return kept && kept->namesFile(path); }))
-                core::log("另一条下载记录仍用此文件，保留: " + path);
-            else
-                removeVideoFile(path);
+            removeFileOf(*item, keep);
         }
     }
+}
+
+void DWDownloadItems::removeFileOf(const DWDownloadItem& item, std::span<const DWDownloadItems* const> keep) {
+    const auto file = item.videoFile(core::Sandbox::documents());
+    if (!file) return;
+    if (std::any_of(keep.begin(), keep.end(),
+                    [&](const DWDownloadItems* kept) { return kept && kept->namesFile(*file, &item); }))
+        core::log("另一条下载记录仍用此文件，保留: " + *file);
+    else
+        removeVideoFile(*file);
 }
 
 void DWDownloadItems::removeUnlistedVideoFiles(std::initializer_list<const DWDownloadItems*> lists) {

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -56,8 +57,10 @@ public:
     // id and definition, its file on disk as long as its file size. The file stays (the finished record
     // names it). Answers whether any was dropped.
     bool dropFinished(const DWDownloadItems& finished);
-    // Moves the records of this (downloading) list whose file is whole (a known size, and the file on disk
-    // as long) to the front of the finished list, as finished. Answers whether any moved.
+    // Moves the records of this (downloading) list whose file holds their whole video, as a download
+    // checks it before finishing (DWDownloadItem::takeWholeVideo), to the front of the finished list, as
+    // finished: their finish was not stored. A record without a path is looked for in the file of its
+    // video id; a failed one is never moved. Answers whether any moved.
     bool finishWhole(DWDownloadItems& finished);
 
     // Deletes the record's video file, then the record. The file is the one its videoPath names or, while
@@ -66,9 +69,9 @@ public:
     // ".pcm" directly in Documents that no other record of this list, nor of the others, names (a failure
     // is ignored).
     void removeObjectAtIndex(std::size_t index, std::initializer_list<const DWDownloadItems*> others = {});
-    // Stops the transfers of the lists' records and deletes the video files they name, as removing each
-    // record would, except files that a list of keep names: what an account switch does to the previous
-    // student's downloads. The records stay.
+    // Stops the transfers of the lists' records and deletes their video files, as removing each record
+    // would (a record without a path, its video id's file), except files that a list of keep names: what
+    // an account switch does to the previous student's downloads. The records stay.
     static void removeVideoFiles(std::initializer_list<const DWDownloadItems*> lists,
                                  std::initializer_list<const DWDownloadItems*> keep = {});
     // Deletes the files in Documents that downloads make (a hosted-video id of 32 hexadecimal digits,
@@ -105,6 +108,9 @@ private:
     // Deletes the file at path when it is a ".pcm" directly in Documents (the only video files), and
     // only then.
     static void removeVideoFile(const std::string& path);
+    // Deletes the record's file (DWDownloadItem::videoFile) as removeVideoFile does, unless a record of a
+    // keep list other than this one names it.
+    static void removeFileOf(const DWDownloadItem& item, std::span<const DWDownloadItems* const> keep);
     static std::function<void()>& betweenWritesHook();
 
     std::shared_ptr<ItemArray> m_items = std::make_shared<ItemArray>();

@@ -3,6 +3,7 @@
 #include "client/Video/DWDownloadItem.h"
 #include "platform/ui/Image.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -11,6 +12,13 @@ constexpr double kBytesPerMiB = 1048576.0;
 
 double mebibytes(std::int64_t bytes) {
     return static_cast<double>(bytes) / kBytesPerMiB;
+}
+
+// The bytes a row tells as received: never more than the total, as the ring is never more than full
+// (a file may hold more than the size its record knows).
+std::int64_t received(const DWDownloadItem& item) {
+    const std::int64_t total = item.videoFileSize();
+    return total > 0 ? std::min(item.videoDownloadedSize(), total) : item.videoDownloadedSize();
 }
 
 } // namespace
@@ -53,7 +61,7 @@ std::string DWOfflineTableViewCell::sizeText(const DWDownloadItem& item) {
     if (item.videoDownloadStatus() == kVideoDownloadFinished)
         std::snprintf(text, sizeof text, "%0.1fM", mebibytes(item.videoFileSize()));
     else
-        std::snprintf(text, sizeof text, "%0.1fM/%0.1fM", mebibytes(item.videoDownloadedSize()),
+        std::snprintf(text, sizeof text, "%0.1fM/%0.1fM", mebibytes(received(item)),
                       mebibytes(item.videoFileSize()));
     return text;
 }

@@ -68,6 +68,15 @@ std::int64_t sizeOnDisk(const DWDownloadItem& item) {
     return item.videoPath() ? core::FileSizes().of(*item.videoPath()) : 0;
 }
 
+// Writes the application's downloading list when it holds the record: a record's file path and size are
+// stored once its transfer knows them, so that a finish the disk cannot store is finished by the next
+// start instead of being fetched again.
+void storeDownloading(const DWDownloadItem& item) {
+    auto app = application();
+    if (app && app->downloadingItems() && app->downloadingItems()->indexOf(item))
+        app->writeDownloadLists(ChangedLists::Downloading);
+}
+
 void postProgress(float progress) {
     char text[32];
     std::snprintf(text, sizeof text, "%f", static_cast<double>(progress));
@@ -189,8 +198,9 @@ void DWOfflineViewController::viewDidLoad() {
     if (queue && queue->items()->size() == 1 &&
         queue->items()->front()->videoDownloadStatus() == kVideoDownloadWaiting) {
         const auto item = queue->items()->front();
-        videoDownloadStartWithItem(item, cellShowing(*item));
+        // Busy first: a start that ends at once (a refusal, a file already whole) frees the queue again.
         queue->setIsBusy(true);
+        videoDownloadStartWithItem(item, cellShowing(*item));
     }
 }
 
@@ -350,7 +360,16 @@ void DWOfflineViewController::addTask() {
     m_segmentedControl->setSelectedSegmentIndex(1);
     showSegment(1);
     const auto& downloading = *m_downloadingItems->items();
-    if (std::any_of(downloading.begin(), downloading.end(), matches)) return;
+    if (const auto held = std::find_if(downloading.begin(), downloading.end(), matches);
+        held != downloading.end()) {
+        // Asked for again, a failed download is queued again.
+        if ((*held)->videoDownloadStatus() != kVideoDownloadFailed) return;
+        (*held)->setVideoDownloadStatus(kVideoDownloadWaiting);
+        updateCell(*held, cellShowing(**held));
+        m_videoId.clear();
+        m_definition.reset();
+        return writeLists(ChangedLists::Downloading);
+    }
 
     // After an account switch the application holds no lists until it is active again: the lesson goes
     // into two new ones that it takes, so the lesson is queued, run and stored.
@@ -418,12 +437,19 @@ void DWOfflineViewController::videoDownloadStartWithItem(
         return downloadFailed(item, refusal);
     }
 
-    // A start always begins from zero bytes; the old downloader lets go of the file first. The row and
-    // the next write of the list say so at once, not at the first progress step.
+    // The old downloader lets go of the file first.
     item->setDownloader(nullptr);
+    // A file that already holds the whole lesson (its finish was never stored) is kept and finished.
+    if (item->takeWholeVideo(*path, core::FileSizes().of(*path))) {
+        logLine("videoDownloadStartWithItem", __LINE__, "文件已完整，不再下载 " + item->description());
+        return downloadFinished(item);
+    }
+    // Any other start begins from zero bytes. The row and the list's file say so at once, not at the
+    // first progress step: the file stored holds the path from now on.
     core::removeFile(*path);
     item->setVideoPath(*path);
     item->takeDownloadedSize(0);
+    storeDownloading(*item);
     auto downloader = std::make_shared<services::VideoDownloader>(AppConfig::kVideoUserId, videoId,
                                                                   AppConfig::kVideoApiKey, *path);
     item->setDownloader(downloader);
@@ -477,8 +503,10 @@ void DWOfflineViewController::setDownloaderBlocksWithItem(const std::shared_ptr<
     downloader->setProgressBlock([weak, weakItem](std::int64_t bytes) {
         const auto item = weakItem.lock();
         if (!item) return;
+        const std::int64_t known = item->videoFileSize();
         item->setVideoFileSize(item->downloader() ? item->downloader()->remoteFileSize() : 0);
         item->takeDownloadedSize(bytes);
+        if (item->videoFileSize() != known) storeDownloading(*item);
         postProgress(item->videoDownloadProgress());
         if (auto self = weak.lock())
             if (auto cell = self->cellShowing(*item)) cell->updateCellProgress(*item);

@@ -29,25 +29,6 @@ bool namesAFile(const std::string& path) {
     return !name.empty() && name != "." && name != "..";
 }
 
-// Why the downloaded file is not the media of the video, or nothing when it is: a header that reads,
-// a length that accounts for every byte and, when the video id is known, the same video.
-std::optional<std::string> mediaFault(const std::string& path, std::int64_t size,
-                                      const std::string& videoId) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return "the downloaded file is gone from " + path;
-    std::string head(core::MediaHeader::kHeaderSize, '\0');
-    file.read(head.data(), static_cast<std::streamsize>(head.size()));
-    const auto header = file.gcount() == static_cast<std::streamsize>(head.size())
-                            ? core::MediaHeader::decode(head)
-                            : std::nullopt;
-    if (!header) return "the answer is no video file";
-    if (static_cast<std::int64_t>(core::MediaHeader::kHeaderSize) + header->length != size)
-        return "the video file holds " + std::to_string(size) + " bytes, its header tells of " +
-               std::to_string(core::MediaHeader::kHeaderSize + header->length);
-    if (!videoId.empty() && header->videoId != videoId) return "the file is the video " + header->videoId;
-    return std::nullopt;
-}
-
 // The size of the regular file at path; 0 when there is none.
 std::int64_t sizeOnDisk(const std::string& path) {
     struct stat info {};
@@ -139,7 +120,7 @@ struct VideoDownloader::State : std::enable_shared_from_this<State> {
                             std::to_string(remoteSize) + " bytes");
             // A whole answer is not yet the video: an error page or an empty body sent as a success
             // must not pass for a downloaded lesson.
-            if (const auto fault = mediaFault(filePath, outcome.onDisk, byVideoId ? videoId : std::string()))
+            if (const auto fault = videoFileFault(filePath, byVideoId ? videoId : std::string()))
                 return fail(*fault);
             post([](State& self) {
                 self.transfer.reset();
@@ -173,6 +154,24 @@ std::string VideoDownloader::downloadAddress(const std::string& userId, const st
         core::md5Hex("userid=" + userId + "&videoid=" + videoId + "&time=" + time + "&key=" + apiKey);
     return HostedVideoPlayer::serviceAddress() + "download?" +
            net::formBody({{"userid", userId}, {"videoid", videoId}, {"time", time}, {"hash", hash}});
+}
+
+std::optional<std::string> VideoDownloader::videoFileFault(const std::string& path,
+                                                           const std::string& videoId) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return "the downloaded file is gone from " + path;
+    std::string head(core::MediaHeader::kHeaderSize, '\0');
+    file.read(head.data(), static_cast<std::streamsize>(head.size()));
+    const auto header = file.gcount() == static_cast<std::streamsize>(head.size())
+                            ? core::MediaHeader::decode(head)
+                            : std::nullopt;
+    if (!header) return "the answer is no video file";
+    const std::int64_t size = sizeOnDisk(path);
+    if (static_cast<std::int64_t>(core::MediaHeader::kHeaderSize) + header->length != size)
+        return "the video file holds " + std::to_string(size) + " bytes, its header tells of " +
+               std::to_string(core::MediaHeader::kHeaderSize + header->length);
+    if (!videoId.empty() && header->videoId != videoId) return "the file is the video " + header->videoId;
+    return std::nullopt;
 }
 
 void VideoDownloader::setTimeoutSeconds(double seconds) {

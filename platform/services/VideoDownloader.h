@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace services {
@@ -45,6 +46,11 @@ public:
     std::int64_t remoteFileSize() const; // 0 until known
     const std::string& filePath() const;
     const std::string& videoId() const;
+
+    // Why the file at path is not a whole video, or nothing when it is: its media header reads, its
+    // length accounts for every byte of the file and, for a video id that is not empty, it is that
+    // video. A download finishes only on a file that passes.
+    static std::optional<std::string> videoFileFault(const std::string& path, const std::string& videoId);
 
     // The address start() fetches for a video id (signed now).
     static std::string downloadAddress(const std::string& userId, const std::string& videoId,

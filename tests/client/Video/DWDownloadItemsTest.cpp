@@ -2,6 +2,7 @@
 #include "platform/core/FileUtil.h"
 #include "platform/core/KeyedArchive.h"
 #include "platform/core/Log.h"
+#include "platform/core/MediaContainer.h"
 #include "platform/ui/Image.h"
 #include "tests/platform/core/TempHome.h"
 
@@ -22,6 +23,17 @@ std::shared_ptr<DWDownloadItem> record(const std::string& videoId, VideoDownload
     item->setSectionStr("初级会计-会计实务");
     item->setVideoDownloadStatus(status);
     return item;
+}
+
+// A lesson's file as the video service sends it: the media header of the video, then its payload.
+std::string mediaFile(const std::string& videoId) {
+    core::MediaHeader header;
+    header.duration = 1;
+    header.quality = 10;
+    header.length = 808;
+    header.digest = std::string(32, '0');
+    header.videoId = videoId;
+    return header.encode().value() + std::string(808, 'p');
 }
 
 std::vector<std::string> idsOf(const DWDownloadItems& list) {
@@ -347,8 +359,9 @@ TEST_F(DWDownloadItemsTest, RemovingARecordDeletesOnlyItsFile) {
 }
 
 // At a start, the files downloads made that neither list names go: those of a deletion or an account
-// switch that a process did not live to finish. A lesson whose finish was not stored, its file whole,
-// moves to the finished list.
+// switch that a process did not live to finish. A lesson whose finish was not stored, its file the whole
+// video as a download checks it, moves to the finished list; a page of the same length, another video
+// or a failed download does not.
 TEST_F(DWDownloadItemsTest, AStartRemovesTheVideoFilesNoListNamesAndFinishesWholeOnes) {
     const std::string id = "8F3A1C2B7D6E4F5098A1B2C3D4E5F6";
     auto video = [&](const std::string& tail) { return documentsFile(id + tail); };
@@ -357,21 +370,32 @@ TEST_F(DWDownloadItemsTest, AStartRemovesTheVideoFilesNoListNamesAndFinishesWhol
     auto done = record(id + "01", kVideoDownloadFinished);
     done->setVideoPath(video("01.pcm"));
     finished.items()->push_back(done);
-    auto whole = record(id + "02", kVideoDownloadPaused); // finished, but stored only as downloading
-    whole->setVideoPath(video("02.pcm"));
-    whole->setVideoFileSize(5);
-    auto partial = record(id + "03", kVideoDownloadPaused);
-    partial->setVideoPath(video("03.pcm"));
+    auto stored = [&](const std::string& tail, VideoDownloadStatus status, const std::string& file) {
+        auto item = record(id + tail, status);
+        item->setVideoPath(video(tail + ".pcm"));
+        item->setVideoFileSize(static_cast<std::int64_t>(file.size()));
+        core::writeFileAtomically(*item->videoPath(), file);
+        return item;
+    };
+    // Finished, but stored only as downloading.
+    auto whole = stored("02", kVideoDownloadPaused, mediaFile(id + "02"));
+    auto partial = stored("03", kVideoDownloadPaused, "video");
     partial->setVideoFileSize(500);
+    auto page = stored("11", kVideoDownloadPaused, "<html>sign in</html>");
+    auto failed = stored("12", kVideoDownloadFailed, mediaFile(id + "12"));
+    auto otherVideo = stored("14", kVideoDownloadPaused, mediaFile(id + "02"));
+    // Stored before its transfer began, its file made whole since.
+    auto noPathWhole = record(id + "13", kVideoDownloadDownloading);
+    core::writeFileAtomically(video("13.pcm"), mediaFile(id + "13"));
     auto noPathYet = record(id + "04", kVideoDownloadWaiting);
     auto withDefinition = record(id + "05", kVideoDownloadWaiting);
     withDefinition->setDefinition("高清");
-    downloading.items()->assign({whole, partial, noPathYet, withDefinition});
+    downloading.items()->assign(
+        {whole, partial, page, failed, noPathWhole, otherVideo, noPathYet, withDefinition});
     ASSERT_TRUE(downloading.writeToPlistFile(DWDownloadItems::kDownloadingFileName));
     ASSERT_TRUE(finished.writeToPlistFile(DWDownloadItems::kFinishedFileName));
 
-    const std::vector<std::string> named = {video("01.pcm"), video("02.pcm"), video("03.pcm"),
-                                            video("04.pcm"), video("05-高清.pcm")};
+    const std::vector<std::string> named = {video("01.pcm"), video("04.pcm"), video("05-高清.pcm")};
     const std::vector<std::string> unlisted = {video("06.pcm"), video("07-高清.pcm"),
                                                documentsFile("abcdef0123456789ABCDEF0123456789.pcm")};
     const std::vector<std::string> others = {documentsFile("image.png"),   documentsFile("unnamed.pcm"),
@@ -401,12 +425,16 @@ TEST_F(DWDownloadItemsTest, AStartRemovesTheVideoFilesNoListNamesAndFinishesWhol
         for (const std::string& path : list)
             EXPECT_TRUE(core::fileExists(path)) << path;
     EXPECT_TRUE(core::fileExists(video("10.pcm")));
-    EXPECT_EQ(idsOf(DWDownloadItems(DWDownloadItems::kFinishedFileName)),
-              (std::vector<std::string>{id + "02", id + "01"}));
+    for (const char* tail : {"02", "03", "11", "12", "13", "14"})
+        EXPECT_TRUE(core::fileExists(video(std::string(tail) + ".pcm"))) << tail;
+    const DWDownloadItems finishedNow(DWDownloadItems::kFinishedFileName);
+    EXPECT_EQ(idsOf(finishedNow), (std::vector<std::string>{id + "13", id + "02", id + "01"}));
     EXPECT_EQ(idsOf(DWDownloadItems(DWDownloadItems::kDownloadingFileName)),
-              (std::vector<std::string>{id + "03", id + "04", id + "05"}));
-    EXPECT_EQ(DWDownloadItems(DWDownloadItems::kFinishedFileName).items()->front()->videoDownloadStatus(),
-              kVideoDownloadFinished);
+              (std::vector<std::string>{id + "03", id + "11", id + "12", id + "14", id + "04", id + "05"}));
+    const auto& movedWithoutPath = *finishedNow.items()->front();
+    EXPECT_EQ(movedWithoutPath.videoDownloadStatus(), kVideoDownloadFinished);
+    EXPECT_EQ(movedWithoutPath.videoPath().value_or(""), video("13.pcm"));
+    EXPECT_EQ(movedWithoutPath.videoFileSize(), static_cast<std::int64_t>(mediaFile(id + "13").size()));
 }
 
 TEST_F(DWDownloadItemsTest, RemovingTheVideosOfListsDeletesOnlyThePcmFilesInDocumentsTheyName) {

@@ -8,6 +8,8 @@
 #include "client/Video/MyClassViewController.h"
 #include "client/Video/SectionTableViewCell.h"
 #include "client/Video/SectionViewController.h"
+#include "platform/core/FileUtil.h"
+#include "platform/core/RunLoop.h"
 #include "server/SchoolServer.h"
 
 namespace {
@@ -262,6 +264,54 @@ TEST_F(LessonListTest, TheIconAreaQueuesEachEntryAndAFailedReloadKeepsTheRows) {
     settle();
     EXPECT_EQ(alertText(), "温馨提示/此课程尚未更新，更多课程敬请期待！");
     EXPECT_EQ(screen->sectionsArray().size(), 3u) << "the rows of the previous answer stay";
+}
+
+// A video host that answers with a page (a campus network's sign-in) fails the download. The failure
+// outlasts a restart: the lesson is not taken as downloaded, and its download button queues it again,
+// to the end once the host sends the video.
+TEST_F(LessonListTest, ADownloadAnsweredWithAPageStaysFailedAfterARestartAndIsQueuedAgain) {
+    injectFault("video/download", server::Fault::of(server::Fault::Kind::NonJson, true));
+    auto screen = showCourse("2001");
+    auto tapDownload = [&] {
+        auto cell = std::dynamic_pointer_cast<SectionTableViewCell>(
+            screen->tableView()->cellForRowAtIndexPath({0, 0}));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->leftContentLB->text(), "第一节 金融市场概述");
+        cell->rightButton->tap();
+        advance(0.2);
+        settle();
+        ASSERT_TRUE(topAs<DWOfflineViewController>());
+    };
+    tapDownload();
+    ASSERT_EQ(m_app->downloadingItems()->items()->size(), 1u);
+    const auto record = m_app->downloadingItems()->items()->front();
+    ASSERT_TRUE(core::RunLoop::main().runUntil(
+        [&] { return record->videoDownloadStatus() == kVideoDownloadFailed; }, 20));
+    const std::string file = record->videoPath().value_or("");
+    EXPECT_EQ(core::FileSizes().of(file), 44) << "the page";
+
+    // The next start of the application over the same home.
+    m_app->willResignActive(ui::Application::shared());
+    m_app->setDownloadingItems(nullptr);
+    m_app->setDownloadFinishItems(nullptr);
+    m_app->didBecomeActive(ui::Application::shared());
+    EXPECT_TRUE(m_app->downloadFinishItems()->items()->empty());
+    ASSERT_EQ(m_app->downloadingItems()->items()->size(), 1u);
+    EXPECT_EQ(m_app->downloadingItems()->items()->front()->videoDownloadStatus(), kVideoDownloadFailed);
+    m_nav->popToRootViewController(false);
+    settle();
+    EXPECT_EQ(icon(*screen, 0, 0), "ongoing_icon@2x.png");
+
+    server().clearFault("video/download");
+    tapDownload();
+    ASSERT_TRUE(
+        core::RunLoop::main().runUntil([&] { return m_app->downloadingItems()->items()->empty(); }, 20));
+    ASSERT_EQ(m_app->downloadFinishItems()->items()->size(), 1u);
+    EXPECT_EQ(m_app->downloadFinishItems()->items()->front()->videoPath().value_or(""), file);
+    EXPECT_EQ(core::FileSizes().of(file), 912192);
+    m_nav->popToRootViewController(false);
+    settle();
+    EXPECT_EQ(icon(*screen, 0, 0), "player_icon@2x.png");
 }
 
 TEST_F(LessonListTest, TheDropDownOpensAndClosesAndLeadsToClassesAndCache) {

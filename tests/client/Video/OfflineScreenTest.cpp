@@ -9,6 +9,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/core/Sandbox.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/net/FetchSync.h"
 #include "platform/services/VideoDownloader.h"
 
 #include <filesystem>
@@ -19,6 +20,7 @@ namespace {
 
 constexpr const char* kLesson = "8F3A1C2B7D6E4F5098A1B2C3D4E5F601";    // 912,192 bytes
 constexpr const char* kThrottled = "8F3A1C2B7D6E4F5098A1B2C3D4E5F602"; // 2,166,192 bytes
+constexpr const char* kThird = "8F3A1C2B7D6E4F5098A1B2C3D4E5F603";
 constexpr const char* kSection = "证券全程班-金融市场基础知识";
 
 std::string documentsFile(const std::string& name) {
@@ -434,34 +436,72 @@ TEST_F(OfflineScreenTest, AProcessEndedBetweenTheTwoWritesOfAFinishKeepsTheLesso
 }
 
 // A finish whose finished list cannot be written (its path taken by a folder, as a full disk would
-// refuse it) leaves the downloading file as it was: a process ended then finds the lesson under 缓存中
-// with its whole file; a later write that succeeds stores the finish.
-TEST_F(OfflineScreenTest, AFinishTheFinishedListCannotStoreKeepsTheLessonInTheDownloadingFile) {
+// refuse it) leaves the lesson in the downloading file with the file and size its transfer knew; a later
+// write that succeeds stores the finish. A process ended before that finds the lesson under 已缓存 at its
+// next start, its whole file kept while the queue runs with the video host unreachable; so does one whose
+// record was stored before its transfer began (no path: the file of its video id), and one queued again
+// after its list was lost.
+TEST_F(OfflineScreenTest, ALessonFinishedWhileItsFinishCannotBeStoredIsFinishedByTheNextStart) {
     const std::string blocked = documentsFile(DWDownloadItems::kFinishedFileName);
     const std::string video = documentsFile(std::string(kLesson) + ".pcm");
+    const auto served = net::fetchSync(server().baseUrl() + "video/media/" + kLesson + "/10.pcm")
+                            .body; // the download's quality
+    ASSERT_EQ(served.size(), 912192u);
     std::filesystem::create_directory(blocked);
-    auto screen = open(kLesson);
-    const auto record = downloading().items()->front();
-    ASSERT_TRUE(runUntil([&] { return record->videoDownloadStatus() == kVideoDownloadFinished; }));
-    EXPECT_EQ(screen->sortedItemsfinishDict().rowCount(0), 1) << "shown finished as before";
-    EXPECT_EQ(storedIds(DWDownloadItems::kDownloadingFileName), std::vector<std::string>{kLesson});
+    {
+        auto screen = open(kLesson);
+        const auto record = downloading().items()->front();
+        ASSERT_TRUE(runUntil([&] { return record->videoDownloadStatus() == kVideoDownloadFinished; }));
+        EXPECT_EQ(screen->sortedItemsfinishDict().rowCount(0), 1) << "shown finished as before";
+    }
     std::filesystem::remove(blocked);
     const ListFiles left = listFiles();
+    const DWDownloadItems stored(DWDownloadItems::kDownloadingFileName);
+    ASSERT_EQ(stored.items()->size(), 1u);
+    EXPECT_EQ(stored.items()->front()->videoPath().value_or(""), video);
+    EXPECT_EQ(stored.items()->front()->videoFileSize(), 912192);
 
     // The next write, of whichever list, stores the finish.
     m_app->writeDownloadLists(ChangedLists::Downloading);
     EXPECT_EQ(storedIds(DWDownloadItems::kFinishedFileName), std::vector<std::string>{kLesson});
     EXPECT_TRUE(storedIds(DWDownloadItems::kDownloadingFileName).empty());
 
-    putBack(left);
-    activateFromFiles();
-    EXPECT_TRUE(finished().items()->empty());
-    ASSERT_EQ(downloading().items()->size(), 1u);
-    EXPECT_EQ(downloading().items()->front()->videoId().value_or(""), kLesson);
-    EXPECT_EQ(core::FileSizes().of(video), 912192);
-    auto after = open();
-    after->segmentedControl()->tapSegment(1);
-    EXPECT_TRUE(shows("第一节 金融市场概述"));
+    auto restart = [&](const std::string& queued) {
+        ASSERT_TRUE(server().setVideoKnob(kLesson, "down"));
+        activateFromFiles();
+        auto screen = open(queued);
+        screen->segmentedControl()->tapSegment(1);
+        for (int tick = 0; tick < 3; ++tick)
+            advance(1);
+        settle();
+        EXPECT_TRUE(downloading().items()->empty());
+        EXPECT_FALSE(downloading().isBusy()) << "the queue is free for the next lesson";
+        EXPECT_EQ(screen->sortedItemsDict().sectionCount(), 0);
+        ASSERT_EQ(finished().items()->size(), 1u);
+        EXPECT_EQ(finished().items()->front()->videoPath().value_or(""), video);
+        EXPECT_EQ(finished().items()->front()->videoDownloadStatus(), kVideoDownloadFinished);
+        EXPECT_EQ(screen->sortedItemsfinishDict().rowCount(0), 1);
+        EXPECT_TRUE(core::readWholeFile(video) == served) << "the whole file is kept";
+        EXPECT_EQ(storedIds(DWDownloadItems::kFinishedFileName), std::vector<std::string>{kLesson});
+    };
+    {
+        SCOPED_TRACE("stored as its transfer knew it");
+        putBack(left);
+        restart("");
+    }
+    {
+        SCOPED_TRACE("stored before its transfer began");
+        DWDownloadItems early;
+        early.items()->push_back(item(kLesson, kVideoDownloadDownloading));
+        ASSERT_TRUE(early.writeToPlistFile(DWDownloadItems::kDownloadingFileName));
+        core::removeFile(documentsFile(DWDownloadItems::kFinishedFileName));
+        restart("");
+    }
+    {
+        SCOPED_TRACE("queued again after its list was lost");
+        core::writeFileAtomically(documentsFile(DWDownloadItems::kFinishedFileName), "damaged");
+        restart(kLesson);
+    }
 }
 
 // Whenever a transfer begins again from zero the record says so at once, in the row and in the next
@@ -550,17 +590,33 @@ TEST_F(OfflineScreenTest, AfterARestartTheRowTellsTheBytesOnDisk) {
         tapStatus(*screen, {0, 0});
         expectTellsTheDisk(*record, *screen);
     }
+    {
+        SCOPED_TRACE("a file longer than the size its record knows");
+        DWDownloadItems stored;
+        stored.items()->push_back(partial(kVideoDownloadWaiting)); // paused by the activation
+        stored.items()->front()->setVideoFileSize(kPart);
+        core::writeFileAtomically(file, std::string(static_cast<std::size_t>(kWhole), 'v'));
+        ASSERT_TRUE(stored.writeToPlistFile(DWDownloadItems::kDownloadingFileName));
+        activateFromFiles();
+        auto screen = open();
+        const auto cell = std::dynamic_pointer_cast<DWOfflineTableViewCell>(
+            screen->downloadingTableView()->cellForRowAtIndexPath({0, 0}));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->progressLabel->text(), "1.0M/1.0M") << "never more received than the total";
+    }
 }
 
-// Confirming a switch to another student deletes the video files the previous student's lists named:
-// ".pcm" files in Documents, nothing else. A file the new student's lists name is never touched, not
+// Confirming a switch to another student deletes the video files of the previous student's lists, as
+// deleting their rows would (a record without a path, the file of its video id): ".pcm" files in
+// Documents, nothing else. A file the new student's lists name is never touched, not
 // even by a deletion on an offline screen still open on the previous student's lists.
 TEST_F(OfflineScreenTest, ConfirmingAnAccountSwitchDeletesOnlyThePreviousStudentsVideos) {
     const std::string whole = documentsFile(std::string(kLesson) + ".pcm");
     const std::string part = documentsFile(std::string(kThrottled) + ".pcm");
     const std::string outside = core::Sandbox::home() + "/Library/kept.pcm";
     const std::string unnamed = documentsFile("unnamed.pcm");
-    for (const std::string& path : {whole, part, outside, unnamed})
+    const std::string pathless = documentsFile(std::string(kThird) + ".pcm");
+    for (const std::string& path : {whole, part, outside, unnamed, pathless})
         core::writeFileAtomically(path, "video");
     auto done = item(kLesson, kVideoDownloadFinished);
     done->setVideoPath(whole);
@@ -569,7 +625,9 @@ TEST_F(OfflineScreenTest, ConfirmingAnAccountSwitchDeletesOnlyThePreviousStudent
     paused->setVideoPath(part);
     auto stray = item("OUTSIDE", kVideoDownloadFailed);
     stray->setVideoPath(outside);
-    downloading().items()->assign({paused, stray});
+    // Stored before its transfer began, its file made since.
+    auto early = item(kThird, kVideoDownloadPaused);
+    downloading().items()->assign({paused, stray, early});
     auto previous = open();
 
     core::UserDefaults::standard().setObject(core::Value("10002"), SignInKeys::kUuid);
@@ -586,6 +644,7 @@ TEST_F(OfflineScreenTest, ConfirmingAnAccountSwitchDeletesOnlyThePreviousStudent
     EXPECT_EQ(SignInKeys::uuid().text(), "10001");
     EXPECT_FALSE(core::fileExists(whole));
     EXPECT_FALSE(core::fileExists(part));
+    EXPECT_FALSE(core::fileExists(pathless));
     EXPECT_TRUE(core::fileExists(outside));
     EXPECT_TRUE(core::fileExists(unnamed));
 

@@ -14,8 +14,7 @@ expect 0.9M
 tap 缓存中
 screen
 expect 第一节 中国的金融体系
-# Paused, its button queues it; it starts again from zero at the next tick.
-press download_icon@2x
+# Left downloading, it starts again from zero at the next tick.
 wait 1
 tap 已缓存
 waitfor 0.7M 600
