@@ -5,6 +5,7 @@
 #include "client/App/HTTPRequest/MHBaseManager.h"
 #include "client/Order/Model/OrderSigner.h"
 #include "platform/core/FileUtil.h"
+#include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Sandbox.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/WebViewLoader.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -68,7 +70,7 @@ bool AppHost::prepare(std::string& error) {
     // making one costs more than the rest of a start.
     std::optional<MerchantKeyPair> throwaway;
     if (!m_options.baseUrl) {
-        throwaway = MerchantKeyPair::generate();
+        throwaway = throwawayKey();
         if (!throwaway) {
             error = "cannot make a merchant key";
             return false;
@@ -98,6 +100,9 @@ bool AppHost::prepare(std::string& error) {
         EmbeddedServerSettings settings;
         // A kept home keeps the school's data too; a temporary one needs no file.
         if (!m_temporaryHome) settings.dbPath = (std::filesystem::path(m_home) / "school.db").string();
+        // And the site's address: what the application kept of it (a notice the payment provider
+        // still owes the site, addresses from replies) still reaches it in the next run.
+        if (!m_temporaryHome) settings.port = keptServerPort();
         settings.switchStatus = m_options.switchStatus;
         settings.lastVersion = m_options.lastVersion;
         settings.smsCode = m_options.smsCode;
@@ -107,6 +112,7 @@ bool AppHost::prepare(std::string& error) {
             settings.now = [] { return core::RunLoop::main().now(); };
         m_server = EmbeddedServer::start(settings, error);
         if (!m_server) return false;
+        if (!m_temporaryHome) keepServerPort();
         MHBaseManager::setServiceBaseAddress(m_server->baseUrl());
     }
     AppConfig::setSiteBaseAddress(m_options.siteUrl.value_or(MHBaseManager::serviceBaseAddress()));
@@ -117,6 +123,40 @@ bool AppHost::prepare(std::string& error) {
         if (m_onExit) m_onExit(status);
     });
     return true;
+}
+
+std::optional<MerchantKeyPair> AppHost::throwawayKey() const {
+    if (m_temporaryHome) return MerchantKeyPair::generate();
+    // A kept home keeps the school's data, and the key too: a notice the payment provider kept from
+    // an earlier run, signed with it, is still believed by the server that reopens that data.
+    const std::string path = (std::filesystem::path(m_home) / kMerchantKeyFile).string();
+    if (const auto pem = core::readWholeFile(path)) {
+        if (auto kept = MerchantKeyPair::fromPem(*pem)) return kept;
+        core::log("merchant key: " + path + " holds no key; a new one is made");
+    }
+    auto made = MerchantKeyPair::generate();
+    if (made && !core::writeFileAtomically(path, made->privatePem, 0600))
+        core::log("merchant key: " + path +
+                  " could not be written; notices kept now are believed in this run only");
+    return made;
+}
+
+int AppHost::keptServerPort() const {
+    const auto text = core::readWholeFile((std::filesystem::path(m_home) / kServerPortFile).string());
+    if (!text) return 0;
+    int port = 0;
+    const auto [end, failed] = std::from_chars(text->data(), text->data() + text->size(), port);
+    return failed == std::errc() && end == text->data() + text->size() && port > 0 && port < 65536 ? port : 0;
+}
+
+void AppHost::keepServerPort() const {
+    const std::string url = m_server->baseUrl();
+    const auto colon = url.rfind(':');
+    const auto slash = url.find('/', colon);
+    if (colon == std::string::npos || slash == std::string::npos) return;
+    const std::string port = url.substr(colon + 1, slash - colon - 1);
+    if (!core::writeFileAtomically((std::filesystem::path(m_home) / kServerPortFile).string(), port))
+        core::log("the stand-in server's port could not be kept in the home");
 }
 
 void AppHost::launch() {

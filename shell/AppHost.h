@@ -9,6 +9,7 @@
 #include <string>
 
 class AppDelegate;
+struct MerchantKeyPair;
 
 namespace shell {
 
@@ -42,7 +43,15 @@ public:
     void setExitHandler(std::function<void(int)> handler) { m_onExit = std::move(handler); }
 
 private:
+    // The key the in-process server checks payment notices with; a kept home keeps it in this file.
+    static constexpr const char* kMerchantKeyFile = "merchant-key.pem";
+    // The loopback port of the in-process server of a kept home, taken again while it is free.
+    static constexpr const char* kServerPortFile = "server-port";
+
     void tearDown();
+    std::optional<MerchantKeyPair> throwawayKey() const;
+    int keptServerPort() const;
+    void keepServerPort() const;
 
     ShellOptions m_options;
     std::string m_home;

@@ -14,6 +14,8 @@ namespace shell {
 struct EmbeddedServerSettings {
     // The database file; none keeps the school's data in memory.
     std::optional<std::string> dbPath;
+    // The loopback port to listen on when it is free (else any free port); 0 takes any.
+    int port = 0;
     // What the switch request answers as its status, the newest version, the verification code.
     std::optional<std::string> switchStatus;
     std::optional<std::string> lastVersion;

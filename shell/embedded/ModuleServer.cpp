@@ -41,7 +41,14 @@ void veltaroStartServer(const shell::EmbeddedServerSettings& settings,
                         std::unique_ptr<shell::EmbeddedServer>& server, std::string& error) {
     server::SchoolServer::Options options;
     if (settings.dbPath) options.dbPath = *settings.dbPath;
-    auto started = std::make_unique<shell::ModuleServer>(options);
-    if (settings.now) started->setClock(settings.now);
-    if (started->start(settings, error)) server = std::move(started);
+    const auto startOn = [&](int port) {
+        options.port = port;
+        auto started = std::make_unique<shell::ModuleServer>(options);
+        if (settings.now) started->setClock(settings.now);
+        error.clear();
+        if (started->start(settings, error)) server = std::move(started);
+    };
+    startOn(settings.port);
+    // The port asked for is taken (by another program): any free one will do.
+    if (!server && settings.port != 0) startOn(0);
 }

@@ -105,17 +105,38 @@ std::optional<std::string> OrderSigner::sign(const std::string& text, std::strin
     return net::percentEscape(base64(signature->data(), signature->size()));
 }
 
-std::optional<MerchantKeyPair> MerchantKeyPair::generate() {
-    KeyPtr key(EVP_RSA_gen(1024));
+namespace {
+
+std::optional<MerchantKeyPair> pairOf(EVP_PKEY* key) {
     BioPtr privateBio(BIO_new(BIO_s_mem()));
     BioPtr publicBio(BIO_new(BIO_s_mem()));
-    if (!key || !privateBio || !publicBio ||
-        PEM_write_bio_PrivateKey(privateBio.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) != 1 ||
-        PEM_write_bio_PUBKEY(publicBio.get(), key.get()) != 1)
+    if (!privateBio || !publicBio ||
+        PEM_write_bio_PrivateKey(privateBio.get(), key, nullptr, nullptr, 0, nullptr, nullptr) != 1 ||
+        PEM_write_bio_PUBKEY(publicBio.get(), key) != 1)
         return std::nullopt;
-    auto privateKey = merchantKeyFromPem(bioText(privateBio.get()));
+    std::string privatePem = bioText(privateBio.get());
+    auto privateKey = merchantKeyFromPem(privatePem);
     if (!privateKey) return std::nullopt;
-    return MerchantKeyPair{.privateKey = std::move(*privateKey), .publicPem = bioText(publicBio.get())};
+    return MerchantKeyPair{.privateKey = std::move(*privateKey),
+                           .publicPem = bioText(publicBio.get()),
+                           .privatePem = std::move(privatePem)};
+}
+
+} // namespace
+
+std::optional<MerchantKeyPair> MerchantKeyPair::generate() {
+    KeyPtr key(EVP_RSA_gen(1024));
+    if (!key) return std::nullopt;
+    return pairOf(key.get());
+}
+
+std::optional<MerchantKeyPair> MerchantKeyPair::fromPem(std::string_view pem) {
+    if (!merchantKeyFromPem(pem)) return std::nullopt;
+    BioPtr bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())));
+    char empty[] = "";
+    KeyPtr key(bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, empty) : nullptr);
+    if (!key || !isConsistentRsaKey(key.get())) return std::nullopt;
+    return pairOf(key.get());
 }
 
 std::optional<std::string> merchantKeyFromPem(std::string_view pem) {

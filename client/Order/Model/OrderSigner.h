@@ -22,9 +22,13 @@ struct OrderSigner {
 struct MerchantKeyPair {
     std::string privateKey;
     std::string publicPem;
+    // The private half as a PKCS #8 key file, to keep the pair for a later run.
+    std::string privatePem;
 
     // A fresh 1024-bit pair, for a run without a key of its own; nothing when none could be made.
     static std::optional<MerchantKeyPair> generate();
+    // The pair of a kept PKCS #8 RSA private key file; nothing when the text is no such key.
+    static std::optional<MerchantKeyPair> fromPem(std::string_view pem);
 };
 
 // The Base64 body of a PKCS #8 private key file ("BEGIN PRIVATE KEY" markers, as key tools write
