@@ -60,7 +60,20 @@ bool AppHost::prepare(std::string& error) {
         m_home = pattern;
         m_temporaryHome = true;
     }
-    core::Sandbox::setRoot(m_home);
+    // Nothing in the home is read or written (the server's database lives there too) before this
+    // process has it to itself.
+    std::string why;
+    switch (core::Sandbox::claimRoot(m_home, why)) {
+    case core::Sandbox::Claim::Claimed:
+        break;
+    case core::Sandbox::Claim::InUse:
+        m_homeInUse = true;
+        error = why + ": quit the veltaro that uses it, or give another --home";
+        return false;
+    case core::Sandbox::Claim::Failed:
+        error = why;
+        return false;
+    }
     ui::Screen::setSize({m_options.screenWidth, m_options.screenHeight});
     AppConfig::setPlaybackProxyPort(m_options.proxyPort);
 

@@ -23,8 +23,10 @@ public:
     AppHost(const AppHost&) = delete;
     AppHost& operator=(const AppHost&) = delete;
 
-    // Prepares the home, the screen and the server; false with a message when something is missing.
+    // Prepares the home, the screen and the server; false with a message when something is missing
+    // or the home is in use by another process.
     bool prepare(std::string& error);
+    bool homeInUse() const { return m_homeInUse; }
     void launch();
     void resign();
     void activate();
@@ -56,6 +58,7 @@ private:
     ShellOptions m_options;
     std::string m_home;
     bool m_temporaryHome = false;
+    bool m_homeInUse = false;
     std::unique_ptr<EmbeddedServer> m_server;
     std::optional<int> m_exitStatus;
     std::function<void(int)> m_onExit;

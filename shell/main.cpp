@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     std::string error;
     if (!host.prepare(error)) {
         std::cerr << "veltaro: " << error << "\n";
-        return 2;
+        return host.homeInUse() ? 1 : 2;
     }
     host.launch();
     shell::Shell commands(host, std::cout);

@@ -3,7 +3,14 @@
 #include "platform/core/FileUtil.h"
 #include "platform/core/Log.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <vector>
@@ -17,6 +24,9 @@ struct SandboxState {
     std::string root;
     unsigned generation = 0;
     std::string bundle; // found or set once
+    // The lock file of the claimed home, open while this process holds it.
+    int lockFd = -1;
+    std::string lockedRoot;
 };
 
 SandboxState& state() {
@@ -61,6 +71,42 @@ std::string folder(const std::string& relative) {
     return relative.empty() ? root : root + "/" + relative;
 }
 
+std::string absoluteRoot(const std::string& root) {
+    std::string absolute = root;
+    std::error_code ec;
+    auto made = std::filesystem::absolute(root, ec);
+    if (!ec) absolute = made.lexically_normal().string();
+    while (absolute.size() > 1 && absolute.back() == '/')
+        absolute.pop_back();
+    return absolute;
+}
+
+// Points the home at an absolute root. A home claimed before is let go once the root moves away.
+void applyRoot(const std::string& absolute) {
+    {
+        SandboxState& s = state();
+        std::lock_guard lock(s.mutex);
+        // Setting the same root again still counts as a new home: whoever caches its contents reads
+        // them afresh (a test that made the folder anew, a relaunch).
+        s.root = absolute;
+        ++s.generation;
+        if (s.lockFd >= 0 && s.lockedRoot != absolute) {
+            ::close(s.lockFd);
+            s.lockFd = -1;
+            s.lockedRoot.clear();
+        }
+    }
+    createFolders(absolute);
+}
+
+// Whether the open file is the one at path (not a file since removed or replaced there).
+bool isFileAt(int fd, const std::string& path) {
+    struct stat opened = {};
+    struct stat named = {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
 bool isFolder(const std::filesystem::path& path) {
     std::error_code ec;
     return std::filesystem::is_directory(path, ec);
@@ -90,21 +136,50 @@ bool endsWith(std::string_view text, std::string_view end) {
 } // namespace
 
 void Sandbox::setRoot(const std::string& root) {
-    std::string absolute = root;
-    std::error_code ec;
-    auto made = std::filesystem::absolute(root, ec);
-    if (!ec) absolute = made.lexically_normal().string();
-    while (absolute.size() > 1 && absolute.back() == '/')
-        absolute.pop_back();
+    applyRoot(absoluteRoot(root));
+}
+
+Sandbox::Claim Sandbox::claimRoot(const std::string& root, std::string& why) {
+    const std::string absolute = absoluteRoot(root);
+    const std::string lockPath = absolute + "/" + kLockFileName;
+    SandboxState& s = state();
+    bool held = false;
     {
-        SandboxState& s = state();
         std::lock_guard lock(s.mutex);
-        // Setting the same root again still counts as a new home: whoever caches its contents reads
-        // them afresh (a test that made the folder anew, a relaunch).
-        s.root = absolute;
-        ++s.generation;
+        // The lock belongs to the open file, not to the process: a second one opened here would be
+        // refused like another process's, so the held one serves again.
+        held = s.lockFd >= 0 && isFileAt(s.lockFd, lockPath);
+        if (held) s.lockedRoot = absolute;
     }
-    createFolders(absolute);
+    if (!held) {
+        std::error_code ec;
+        std::filesystem::create_directories(absolute, ec);
+        if (ec) {
+            why = "cannot make the home " + absolute + ": " + ec.message();
+            return Claim::Failed;
+        }
+        const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) {
+            why = "cannot open " + lockPath + ": " + std::strerror(errno);
+            return Claim::Failed;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(fd);
+            if (error == EWOULDBLOCK) {
+                why = "the home " + absolute + " is in use by another process";
+                return Claim::InUse;
+            }
+            why = "cannot lock " + lockPath + ": " + std::strerror(error);
+            return Claim::Failed;
+        }
+        std::lock_guard lock(s.mutex);
+        if (s.lockFd >= 0) ::close(s.lockFd);
+        s.lockFd = fd;
+        s.lockedRoot = absolute;
+    }
+    applyRoot(absolute);
+    return Claim::Claimed;
 }
 
 std::string Sandbox::home() {

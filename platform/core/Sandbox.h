@@ -13,6 +13,15 @@ namespace core {
 class Sandbox {
 public:
     static void setRoot(const std::string& root);
+
+    // Makes root the home, as setRoot does, once this process has it to itself: a lock on the file
+    // kLockFileName in it, which this process holds until another root is set or it ends, however it
+    // ends (the system drops the lock with the process). Claiming the held home again (a relaunch, a
+    // second application host in one process) keeps it. Unless the answer is Claimed nothing in the
+    // home was read or written and the root is as it was; why says what went wrong.
+    enum class Claim { Claimed, InUse, Failed };
+    static Claim claimRoot(const std::string& root, std::string& why);
+    static constexpr const char* kLockFileName = "home.lock";
     static std::string home();
     static std::string documents();
     static std::string library();

@@ -440,7 +440,8 @@ const std::vector<Road>& roads() {
          "AppQuestionBank.asmx/GetTestPaperSubmit",
          join(kPracticeSet, {"tap B", "wait 1", "tap @215,43", "wait 1"}),
          {"tap 提交查看结果", "alert 确定", "wait 1"},
-         {"back", "tap 提交查看结果", "alert 确定", "wait 1", "expect 全部解析"},
+         // A hand-in the server answered, however oddly, is not confirmed again.
+         {"back", "tap 提交查看结果", "? alert 确定", "wait 1", "expect 全部解析"},
          {}},
 
         // The past papers: the list, a new attempt and its questions.

@@ -15,6 +15,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
+#include <utility>
+
 namespace {
 
 const ui::Color kAccent = ui::Color::rgb(41, 204, 216);
@@ -163,10 +165,13 @@ void AnswerViewController::returnToQuestion(std::int64_t index) {
 }
 
 void AnswerViewController::gotiJiao() {
-    for (const auto& entry : m_array) {
-        if (entry->QuesIsDone() == 0) {
-            initAlertView();
-            return;
+    // A paper handed in already has nothing left to confirm: its report opens.
+    if (!m_handIn->sent) {
+        for (const auto& entry : m_array) {
+            if (entry->QuesIsDone() == 0) {
+                initAlertView();
+                return;
+            }
         }
     }
     getTiJiaoRequest();
@@ -186,14 +191,27 @@ void AnswerViewController::getTiJiaoRequest() {
     auto report = std::make_shared<JieXiViewController>();
     report->setTittleName(m_titleName);
     report->setTestPPKID(m_proId);
-    // The report is shown at once, but reads the paper only once the submission has been answered.
-    report->holdFirstRequest();
-    TKHTTPManager::sharedInstance()->GetTestPaperSubmitWithUserId(
-        m_userId, fieldText(m_proId), m_time, false,
-        [report](const net::RequestOperation&, const core::Value& reply) {
-            core::log("responseObject===" + reply.text());
-            report->releaseFirstRequest();
-        },
-        [report](const net::RequestOperation&, const net::Error&) { report->releaseFirstRequest(); });
+    // The report is shown at once, but reads the paper only once the hand-in has been answered.
+    const auto handIn = m_handIn;
+    if (!handIn->sent || !handIn->waiting.empty()) {
+        report->holdFirstRequest();
+        handIn->waiting.push_back(report);
+    }
+    // A paper is handed in once; a hand-in that failed on its way may be sent again.
+    if (!handIn->sent) {
+        handIn->sent = true;
+        auto answered = [handIn](bool reached) {
+            if (!reached) handIn->sent = false;
+            for (const auto& waiting : std::exchange(handIn->waiting, {}))
+                if (auto held = waiting.lock()) held->releaseFirstRequest();
+        };
+        TKHTTPManager::sharedInstance()->GetTestPaperSubmitWithUserId(
+            m_userId, fieldText(m_proId), m_time, false,
+            [answered](const net::RequestOperation&, const core::Value& reply) {
+                core::log("responseObject===" + reply.text());
+                answered(true);
+            },
+            [answered](const net::RequestOperation&, const net::Error&) { answered(false); });
+    }
     if (auto nav = navigationController()) nav->pushViewController(report, true);
 }

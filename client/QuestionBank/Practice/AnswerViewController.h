@@ -11,6 +11,17 @@
 #include <string>
 #include <vector>
 
+class JieXiViewController;
+
+// The hand-in of one paper, shared by its taking screen and every answer sheet opened from it: a
+// paper handed in is not sent again, and its clock stays stopped.
+struct PaperHandIn {
+    // Sent, and not lost on the way: on its way or taken by the server.
+    bool sent = false;
+    // The reports opened while the hand-in is on its way; each reads the paper once it is answered.
+    std::vector<std::weak_ptr<JieXiViewController>> waiting;
+};
+
 // The answer sheet of a practice set or a test paper: one numbered circle per question of the
 // server's answer card, answered or not and marked or not; a number leads back to its question, and
 // "提交查看结果" hands the paper in and opens its report.
@@ -31,6 +42,8 @@ public:
     void setTextPaperArray(std::shared_ptr<TextPaperList> list) { m_textPaperArray = std::move(list); }
     const std::string& pageStr() const { return m_pageStr; }
     void setPageStr(std::string page) { m_pageStr = std::move(page); }
+    const std::shared_ptr<PaperHandIn>& handIn() const { return m_handIn; }
+    void setHandIn(std::shared_ptr<PaperHandIn> handIn) { m_handIn = std::move(handIn); }
     const std::vector<std::shared_ptr<DaTIKaModel>>& array() const { return m_array; }
     // Answers still on their way when the sheet opens: the card is read once they have arrived, so it
     // shows them as answered.
@@ -69,6 +82,7 @@ private:
     std::vector<std::shared_ptr<DaTIKaModel>> m_array;
     std::shared_ptr<ui::CollectionView> m_collectionView;
     std::shared_ptr<ui::AlertView> m_alert;
+    std::shared_ptr<PaperHandIn> m_handIn = std::make_shared<PaperHandIn>();
     int m_answersAwaited = 0;
     bool m_cardWaiting = false;
 };

@@ -45,7 +45,7 @@ bool isProject49() {
 
 } // namespace
 
-QuestionPager::QuestionPager() = default;
+QuestionPager::QuestionPager() : m_handIn(std::make_shared<PaperHandIn>()) {}
 
 QuestionPager::~QuestionPager() {
     if (m_timer) m_timer->invalidate();
@@ -551,6 +551,7 @@ void QuestionPager::goToAnswerPage() {
     sheet->setTitleName(m_tittleName);
     sheet->setTextPaperArray(m_textPaperArray);
     sheet->setPageStr(m_rightCountLab ? m_rightCountLab->text() : "1");
+    sheet->setHandIn(m_handIn);
     nav->pushViewController(sheet, true);
 }
 
@@ -582,6 +583,8 @@ void QuestionPager::leave() {
 // MARK: - Clock
 
 void QuestionPager::startClock() {
+    // The clock of a paper handed in stays where the hand-in found it.
+    if (m_handIn->sent) return;
     // A fire date in the past: the next tick comes at once.
     if (m_timer && m_timer->isValid()) m_timer->setFireDate(0);
 }

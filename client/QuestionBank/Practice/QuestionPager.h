@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+struct PaperHandIn;
+
 // The question-taking pager that the practice screen and the test-paper screen share: one question per
 // page, answers sent the moment they are given (single choice on the tap, multiple choice on the
 // forward swipe), marks, the clock with its rest alert, the leave alert and the hand-off to the answer
@@ -184,6 +186,8 @@ private:
     std::int64_t m_textTime = 0;
     std::shared_ptr<core::Timer> m_timer;
     std::string m_tureTime;
+    // Shared with the answer sheets this screen opens.
+    std::shared_ptr<PaperHandIn> m_handIn;
 
     std::shared_ptr<ui::Button> m_markButton;
     std::shared_ptr<ui::ImageView> m_markIcon;

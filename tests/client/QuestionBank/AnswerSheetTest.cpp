@@ -3,9 +3,12 @@
 #include "client/QuestionBank/Practice/AnswerViewController.h"
 #include "client/QuestionBank/Practice/DatiCollectionViewCell.h"
 #include "client/QuestionBank/Practice/DaTiKa.h"
+#include "client/QuestionBank/Practice/TextPaperViewController.h"
 #include "client/QuestionBank/Practice/ZhuanXiangTextController.h"
 #include "client/QuestionBank/Review/JieXiFavorites.h"
 #include "client/QuestionBank/Review/JieXiViewController.h"
+
+#include <functional>
 
 namespace {
 
@@ -33,6 +36,24 @@ protected:
         practice.sheetButton()->tap();
         settle();
         return std::dynamic_pointer_cast<AnswerViewController>(top());
+    }
+    // Taps the sheet's 提交查看结果; answers whether it warned of undone questions (confirmed then).
+    bool handIn() {
+        auto button = ui::query::findTappableByText(m_window, "提交查看结果");
+        if (!button || !ui::query::tap(button)) {
+            ADD_FAILURE() << "no 提交查看结果 to tap";
+            return false;
+        }
+        settle();
+        const bool warned = alert() != nullptr;
+        if (warned) ui::AlertCenter::shared().answer("确定");
+        settle();
+        return warned;
+    }
+    // The back arrow of the screen on top.
+    void back() {
+        ASSERT_TRUE(ui::query::tapAt(m_window, {20, 40}));
+        settle();
     }
     static std::shared_ptr<ui::Button> circle(ui::CollectionView& grid, int row) {
         auto cell = std::dynamic_pointer_cast<DatiCollectionViewCell>(grid.cellForItemAtIndexPath({0, row}));
@@ -109,6 +130,77 @@ TEST_F(AnswerSheetTest, UndoneQuestionsAreWarnedAboutBeforeHandingIn) {
     EXPECT_EQ(report->TestPPKID().text(), sheet->proId().text());
 }
 
+// A paper is handed in once. Back from its report, 提交查看结果 on the same sheet opens the report again
+// without a warning or a second hand-in, and so does a sheet opened later from the questions, whose
+// clock stays where the hand-in stopped it. Practice sets and test papers alike.
+TEST_F(AnswerSheetTest, APaperHandedInIsNotHandedInAgainAndItsClockStaysStopped) {
+    const std::function<std::shared_ptr<QuestionPager>()> openers[] = {
+        [this] { return practise(); },
+        [this] {
+            auto paper = std::make_shared<TextPaperViewController>();
+            paper->setTestPPKID(core::Value("700002"));
+            paper->setDaoJiShi(core::Value("1"));
+            paper->setTureExamTextTime(5400);
+            return push(paper);
+        }};
+    for (const auto& open : openers) {
+        m_nav->popToRootViewController(false);
+        settle();
+        const auto screen = open();
+        SCOPED_TRACE(screen->className());
+        clearRequestLog();
+        advance(29);
+        screen->sheetButton()->tap();
+        settle();
+        auto sheet = std::dynamic_pointer_cast<AnswerViewController>(top());
+        ASSERT_TRUE(sheet);
+        EXPECT_TRUE(handIn());
+        ASSERT_TRUE(std::dynamic_pointer_cast<JieXiViewController>(top()));
+        ASSERT_EQ(count("GetTestPaperSubmit"), 1);
+        const std::string handedIn = sent("GetTestPaperSubmit", "TestTime").front();
+
+        back();
+        ASSERT_EQ(top(), sheet);
+        advance(13);
+        EXPECT_FALSE(handIn());
+        auto report = std::dynamic_pointer_cast<JieXiViewController>(top());
+        ASSERT_TRUE(report);
+        EXPECT_EQ(report->TestPPKID().text(), sheet->proId().text());
+        EXPECT_EQ(count("GetTestPaperSubmit"), 1);
+        EXPECT_EQ(count("GetTestPaperAnswerCard"), 3); // the sheet's, then each report's
+
+        back();
+        back();
+        ASSERT_EQ(top(), screen);
+        const std::string shown = screen->timeLab()->text();
+        advance(10);
+        EXPECT_EQ(screen->timeLab()->text(), shown);
+        EXPECT_EQ(screen->tureTime(), handedIn);
+        screen->sheetButton()->tap();
+        settle();
+        EXPECT_FALSE(handIn());
+        EXPECT_TRUE(std::dynamic_pointer_cast<JieXiViewController>(top()));
+        EXPECT_EQ(count("GetTestPaperSubmit"), 1);
+    }
+}
+
+// A hand-in the server did not take is not taken for done: the sheet sends it again.
+TEST_F(AnswerSheetTest, AHandInThatFailedIsSentAgain) {
+    auto practice = practise();
+    auto sheet = openSheet(*practice);
+    clearRequestLog();
+    injectFault(std::string(kService) + "GetTestPaperSubmit",
+                server::Fault::of(server::Fault::Kind::Http500));
+    EXPECT_TRUE(handIn());
+    back();
+    ASSERT_EQ(top(), sheet);
+    EXPECT_TRUE(handIn());
+    EXPECT_EQ(count("GetTestPaperSubmit"), 2);
+    back();
+    EXPECT_FALSE(handIn());
+    EXPECT_EQ(count("GetTestPaperSubmit"), 2);
+}
+
 TEST_F(AnswerSheetTest, TheReportReadsThePaperOnlyOnceTheSubmissionIsAnswered) {
     auto practice = practise();
     auto sheet = openSheet(*practice);
@@ -130,7 +222,8 @@ TEST_F(AnswerSheetTest, TheSheetReadsTheCardOnlyOnceAnAnswerStillOnItsWayIsStore
     auto practice = practise();
     clearRequestLog();
     // The server stores the answer late: the sheet opened meanwhile must not read the card before it.
-    injectFault(std::string(kService) + "GetTestPaperAnsSingle", server::Fault::of(server::Fault::Kind::Delay));
+    injectFault(std::string(kService) + "GetTestPaperAnsSingle",
+                server::Fault::of(server::Fault::Kind::Delay));
     practice->buttonActionreturnWithSection(0, 0, 0);
     core::RunLoop::main().runUntil([&] { return count("GetTestPaperAnsSingle") == 1; }, 5);
     auto sheet = openSheet(*practice);

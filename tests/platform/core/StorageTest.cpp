@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -106,7 +108,7 @@ TEST(FileUtil, OnlyStaleTemporaryFilesOfAtomicWritesAreRemoved) {
         {"Documents/downloadingItems.plist.tmp.a1B2c3", true, true},
         {"Documents/sub/x.pcm.tmp.ZZZZZZ", true, true},
         {"Library/Preferences/com.veltaro.client.plist.tmp.000000", false, false}, // being written now
-        {"Documents/a.tmp.12345", true, false},                                     // not our pattern
+        {"Documents/a.tmp.12345", true, false},                                    // not our pattern
         {"Documents/a.tmp.1234567", true, false},
         {"Documents/a.tmp.12-456", true, false},
         {"Documents/lesson.pcm", true, false},
@@ -146,6 +148,35 @@ TEST(Sandbox, FoldersUnderTheConfiguredRoot) {
     // A home deleted underneath is made again when next asked for.
     std::filesystem::remove_all(home.path() + "/Documents");
     EXPECT_TRUE(std::filesystem::is_directory(core::Sandbox::documents()));
+}
+
+// A claimed home is held until the root moves elsewhere; claiming it again in this process keeps it (a
+// relaunch, a second application host). The lock is on the lock file's opening, so another opening of
+// it stands for another process here: while it holds the lock the home is refused, nothing in it is
+// made, and the root stays where it was.
+TEST(Sandbox, AClaimedHomeIsHeldUntilTheRootMovesAndAHomeHeldElsewhereIsRefusedUntouched) {
+    using Claim = core::Sandbox::Claim;
+    TempHome base;
+    const std::string home = base.path() + "/home";
+    const std::string lockFile = home + "/" + core::Sandbox::kLockFileName;
+    std::string why;
+    ASSERT_EQ(core::Sandbox::claimRoot(home, why), Claim::Claimed) << why;
+    EXPECT_EQ(core::Sandbox::home(), home);
+    EXPECT_EQ(core::Sandbox::claimRoot(home, why), Claim::Claimed) << why;
+    const int other = ::open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0);
+
+    core::Sandbox::setRoot(base.path());
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    std::filesystem::remove_all(home + "/Documents");
+    EXPECT_EQ(core::Sandbox::claimRoot(home, why), Claim::InUse);
+    EXPECT_EQ(why, "the home " + home + " is in use by another process");
+    EXPECT_EQ(core::Sandbox::home(), base.path());
+    EXPECT_FALSE(std::filesystem::exists(home + "/Documents"));
+
+    ::close(other);
+    EXPECT_EQ(core::Sandbox::claimRoot(home, why), Claim::Claimed) << why;
 }
 
 TEST(PropertyList, RoundTripsEveryKindInBothFormats) {
@@ -236,7 +267,8 @@ TEST_F(UserDefaultsTest, AnOversizedOrTooDeepValueIsRefusedAndLaterWritesStillWo
     ASSERT_TRUE(defaults.synchronize());
 
     Value deep = Value("x");
-    for (int i = 0; i < PropertyList::kMaxDepth; ++i) deep = Value::array().append(deep);
+    for (int i = 0; i < PropertyList::kMaxDepth; ++i)
+        deep = Value::array().append(deep);
     const Value refused[] = {Value(std::string(UserDefaults::kMaxValueBytes + 1, 'n')), deep,
                              Value::array().append(std::string(UserDefaults::kMaxValueBytes, 'n'))};
     for (const Value& value : refused) {
