@@ -39,10 +39,9 @@ struct RequestBody {
     // fill them. Bytes are counted as they arrive, whatever the framing, and reading stops as soon
     // as they pass `limit`, so no more than that is ever held.
     //
-    // The body's bytes are taken from `share` of the budget of all bodies before they are held: a body
-    // of announced length takes all of it before its first byte is read, waiting up to `wait` for
-    // room; a body in chunks takes its share as it comes and never waits, since bodies each holding
-    // part of theirs and waiting for more could wait on each other until all were refused.
+    // The body's bytes are taken from `share` of the budget of all bodies as they arrive, before they
+    // are held, whatever the framing: a client that announces a large body and sends little holds
+    // little. The first bytes wait up to `wait` for room; later ones never wait.
     struct Result {
         Outcome outcome = Outcome::Whole;
         std::size_t bytes = 0; // read before it ended, held in `whole`

@@ -42,8 +42,8 @@ constexpr int kBacklog = 512;
 // A larger announced length is refused at once instead of being read, and a body sent in chunks is
 // refused as soon as it passes it.
 constexpr std::size_t kMaxRequestBytes = RequestBody::kMaxBytes;
-// How long a body of announced length waits for room among the bodies held at once before it is
-// refused (503): well within a request's deadline.
+// How long a body's first bytes wait for room among the bodies held at once before it is refused
+// (503): well within a request's deadline.
 constexpr auto kBodyBudgetWait = std::chrono::seconds(2);
 // After a body this large, the memory it took is handed back to the system: the allocator would keep
 // it for the worker's next request, one such body per worker.
@@ -322,6 +322,11 @@ void SchoolServer::releaseDelayed() {
 
 int SchoolServer::delayedCount() const {
     return m_state->faults.waitingCount();
+}
+
+SchoolServer::BodiesHeld SchoolServer::bodiesHeld() const {
+    const auto use = m_state->bodies.use();
+    return {use.shares, use.bytes};
 }
 
 void SchoolServer::setVerificationCode(std::optional<std::string> code) {

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -148,6 +149,14 @@ public:
     // Lets the requests held by a delay fault answer now.
     void releaseDelayed();
     int delayedCount() const;
+
+    // The requests whose bodies are being read or answered, and the bytes of them the server holds
+    // (at most three bodies at the cap, across all requests).
+    struct BodiesHeld {
+        std::size_t requests = 0;
+        std::size_t bytes = 0;
+    };
+    BodiesHeld bodiesHeld() const;
 
     void setPublicLogin(const PublicLogin& login);
     PublicLogin publicLogin();
