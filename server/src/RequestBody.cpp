@@ -46,6 +46,12 @@ std::optional<int> RequestBody::refusalOfAnnouncedLength(const httplib::Request&
     return std::nullopt;
 }
 
+bool RequestBody::announcesBody(const httplib::Request& request) {
+    if (isChunked(request)) return true;
+    const auto length = announcedLength(request.get_header_value("Content-Length"));
+    return length && *length > 0;
+}
+
 RequestBody::Result RequestBody::read(const httplib::Request& request, const httplib::ContentReader& reader,
                                       std::size_t limit, BodyBudget::Share& share,
                                       std::chrono::milliseconds wait, httplib::Request& whole) {

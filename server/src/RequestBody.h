@@ -32,6 +32,8 @@ struct RequestBody {
     // The status a request is refused with, without reading its body, when the length it announces
     // is past `limit` (413) or no number (400); nothing when the announced length may be read.
     static std::optional<int> refusalOfAnnouncedLength(const httplib::Request& request, std::size_t limit);
+    // Whether `request` comes with a body: a length past 0 is announced, or it is sent in chunks.
+    static bool announcesBody(const httplib::Request& request);
 
     // Reads the body of `request` through the library's `reader` into `whole`, a copy of the request
     // that the handlers answer: the bytes, the parts of a multipart form (by name, at most

@@ -337,6 +337,14 @@ TEST_F(ServerTest, RefusalsAreAnsweredAtOnceAndLogged) {
         {"the same by another method", "PUT /x HTTP/1.1\r\nHost: x\r\nContent-Length: 20000000\r\n\r\n",
          "413"},
         {"a body length that is no number", post + "Content-Length: 12abc\r\n\r\nStudent=1234", "400"},
+        // The HTTP library would read it whole itself, beside the budget of all bodies.
+        {"a body on a method that takes none",
+         "GET /" + std::string(kSwitchPath) + " HTTP/1.1\r\nHost: x\r\nContent-Length: 16000000\r\n\r\nab",
+         "400"},
+        {"the same on HEAD", "HEAD /x HTTP/1.1\r\nHost: x\r\nContent-Length: 16000000\r\n\r\n", "400"},
+        {"the same on OPTIONS", "OPTIONS /x HTTP/1.1\r\nHost: x\r\nContent-Length: 16000000\r\n\r\n", "400"},
+        {"the same in chunks", "GET /x HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n100000\r\nab",
+         "400"},
         {"an address longer than the library reads",
          "GET /" + std::string(20000, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n", "414"},
     };

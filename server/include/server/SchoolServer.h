@@ -194,8 +194,9 @@ public:
 private:
     void openDatabase();
     void seed();
-    // Refuses a request whose announced body will not be read (true), before anything reads it.
-    bool refuseAnnouncedLength(const httplib::Request& request, httplib::Response& response);
+    // Refuses a request whose body will not be read (true), before anything reads it: one announced
+    // past the limit or with a length that is no number, or one on a method that takes none.
+    bool refuseUnreadBody(const httplib::Request& request, httplib::Response& response);
     // Reads a request's body, bounded, and answers it (or refuses it).
     void receive(const httplib::Request& request, httplib::Response& response,
                  const httplib::ContentReader& reader);
