@@ -186,6 +186,10 @@ TEST_F(PlaybackProxyRangeTest, AnAddressWithAControlCharacterIsRefused) {
     const std::string documents = core::Sandbox::documents();
     ASSERT_TRUE(core::writeFileAtomically(documents + "/a.plist", stored->body));
     ASSERT_TRUE(core::writeFileAtomically(documents + "/a.pcm", stored->body));
+    // And behind every name below that the system could open, so that a 404 shows the name refused,
+    // not missing.
+    for (const char* control : {"\n", "\r", "\t", "\x1f", "\x7f", "\x01"})
+        ASSERT_TRUE(core::writeFileAtomically(documents + "/a.plist" + control + ".pcm", stored->body));
     auto target = [&](const std::string& content) {
         const std::string address = services::PlaybackProxy::playAddress(m_proxy->listenPort(), content);
         return address.substr(address.find("/play"));
