@@ -20,6 +20,8 @@
 #include <netinet/in.h>
 #include <optional>
 #include <poll.h>
+#include <string>
+#include <string_view>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -171,23 +173,33 @@ bool hasControlByte(std::string_view text) {
     });
 }
 
-// The first and last byte of "bytes=A-B" or "bytes=A-" within a file of `size` bytes.
+// A count of bytes in digits alone; one of more digits than any size reads as past every file.
+std::optional<std::int64_t> byteCount(std::string_view digits) {
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    if (digits.size() > 18) return std::numeric_limits<std::int64_t>::max();
+    return std::stoll(std::string(digits));
+}
+
+// The first and last byte of "bytes=A-B", "bytes=A-" or "bytes=-N" (the last N bytes) within a file of
+// `size` bytes, as the video service reads them: an end past the file is cut to it and a suffix
+// longer than the file is all of it. Nothing for a range the file cannot satisfy (a start at or past
+// its end, an empty suffix) and for one this reader does not take (a list, a malformed one).
 std::optional<std::pair<std::int64_t, std::int64_t>> parseRange(const std::string& range, std::int64_t size) {
     if (range.rfind("bytes=", 0) != 0) return std::nullopt;
-    const std::string rangeText = range.substr(6);
-    const auto dash = rangeText.find('-');
-    if (dash == std::string::npos || dash == 0 || rangeText.find(',') != std::string::npos)
-        return std::nullopt;
-    char* end = nullptr;
-    const long long first = std::strtoll(rangeText.c_str(), &end, 10);
-    if (end != rangeText.c_str() + dash || first < 0 || first >= size) return std::nullopt;
-    long long last = size - 1;
-    if (dash + 1 < rangeText.size()) {
-        last = std::strtoll(rangeText.c_str() + dash + 1, &end, 10);
-        if (*end != '\0' || last < first) return std::nullopt;
-        last = std::min<long long>(last, size - 1);
+    const std::string_view text = std::string_view(range).substr(6);
+    const auto dash = text.find('-');
+    if (dash == std::string_view::npos) return std::nullopt;
+    const auto first = byteCount(text.substr(0, dash));
+    const auto last = byteCount(text.substr(dash + 1));
+    if (dash == 0) {
+        if (!last || *last == 0 || size == 0) return std::nullopt;
+        return std::make_pair(std::max<std::int64_t>(0, size - *last), size - 1);
     }
-    return std::make_pair(first, last);
+    if (!first || *first >= size) return std::nullopt;
+    if (dash + 1 == text.size()) return std::make_pair(*first, size - 1);
+    if (!last || *last < *first) return std::nullopt;
+    return std::make_pair(*first, std::min(*last, size - 1));
 }
 
 // The header of a media file as the player is to see it: its seal mark turned off.
@@ -468,8 +480,10 @@ struct Relay {
 };
 
 // Whether a range of the client's starts or ends inside the header, so that the bytes handed on do
-// not hold the whole header.
+// not hold the whole header. A suffix starts inside the header of media short enough, whose size is
+// known only once it comes: every suffix is taken to.
 bool cutsTheHeader(const std::string& range) {
+    if (range.rfind("bytes=-", 0) == 0) return true;
     const auto bounds = parseRange(range, std::numeric_limits<std::int64_t>::max());
     return bounds && bounds->first < static_cast<std::int64_t>(kHeader) &&
            (bounds->first > 0 || bounds->second < static_cast<std::int64_t>(kHeader) - 1);

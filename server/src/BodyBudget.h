@@ -9,7 +9,8 @@ namespace server {
 
 // The bytes of request bodies the server holds at once, across every request: each body's cap alone
 // would let many clients sending large bodies together take memory without end. A request takes a
-// share for its body and gives it back once answered. Thread-safe.
+// share as its body's bytes arrive and gives it back once answered, so a client that announces a
+// large body and sends little of it holds only what it sent. Thread-safe.
 class BodyBudget {
 public:
     using Clock = std::chrono::steady_clock;
@@ -21,8 +22,8 @@ public:
     // The share of one request, given back when it ends.
     class Share {
     public:
-        explicit Share(BodyBudget& budget) : m_budget(budget) {}
-        ~Share() { m_budget.give(m_held); }
+        explicit Share(BodyBudget& budget);
+        ~Share();
         Share(const Share&) = delete;
         Share& operator=(const Share&) = delete;
 
@@ -36,6 +37,13 @@ public:
         std::size_t m_held = 0;
     };
 
+    // What the shares open now hold, and how many there are.
+    struct Use {
+        std::size_t shares = 0;
+        std::size_t bytes = 0;
+    };
+    Use use();
+
 private:
     bool take(std::size_t bytes, Clock::time_point until);
     void give(std::size_t bytes);
@@ -44,6 +52,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_given;
     std::size_t m_taken = 0;
+    std::size_t m_shares = 0;
 };
 
 } // namespace server

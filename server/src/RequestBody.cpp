@@ -30,9 +30,6 @@ std::optional<std::uint64_t> announcedLength(const std::string& text) {
     return value;
 }
 
-// How much more of the budget a body takes at a time once past its announced length, or in chunks.
-constexpr std::size_t kShareStep = 256 * 1024;
-
 } // namespace
 
 std::optional<int> RequestBody::refusalOfAnnouncedLength(const httplib::Request& request, std::size_t limit) {
@@ -49,6 +46,12 @@ std::optional<int> RequestBody::refusalOfAnnouncedLength(const httplib::Request&
     return std::nullopt;
 }
 
+bool RequestBody::announcesBody(const httplib::Request& request) {
+    if (isChunked(request)) return true;
+    const auto length = announcedLength(request.get_header_value("Content-Length"));
+    return length && *length > 0;
+}
+
 RequestBody::Result RequestBody::read(const httplib::Request& request, const httplib::ContentReader& reader,
                                       std::size_t limit, BodyBudget::Share& share,
                                       std::chrono::milliseconds wait, httplib::Request& whole) {
@@ -56,20 +59,17 @@ RequestBody::Result RequestBody::read(const httplib::Request& request, const htt
     Result result;
     std::optional<std::uint64_t> length;
     if (!isChunked(request)) length = announcedLength(request.get_header_value("Content-Length"));
-    if (length && !share.growTo(static_cast<std::size_t>(std::min<std::uint64_t>(*length, limit)),
-                                BodyBudget::Clock::now() + wait)) {
-        result.outcome = Outcome::OverBudget;
-        return result;
-    }
     bool tooLarge = false;
     bool overBudget = false;
     const auto count = [&](std::size_t bytes) {
         result.bytes += bytes;
         tooLarge = tooLarge || result.bytes > limit;
-        // A body in chunks grows its share a step at a time, while there is room.
-        overBudget = overBudget ||
-                     (!tooLarge && result.bytes > share.held() &&
-                      !share.growTo(std::min(result.bytes + kShareStep, limit), BodyBudget::Clock::now()));
+        // The share covers the bytes held, taken as they arrive. Only a body that holds none yet waits
+        // for room: bodies each holding part of theirs and waiting for more could wait on each other
+        // until all were refused.
+        const auto until =
+            BodyBudget::Clock::now() + (share.held() == 0 ? wait : std::chrono::milliseconds(0));
+        overBudget = overBudget || (!tooLarge && !share.growTo(result.bytes, until));
         return !tooLarge && !overBudget;
     };
 

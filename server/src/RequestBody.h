@@ -32,6 +32,8 @@ struct RequestBody {
     // The status a request is refused with, without reading its body, when the length it announces
     // is past `limit` (413) or no number (400); nothing when the announced length may be read.
     static std::optional<int> refusalOfAnnouncedLength(const httplib::Request& request, std::size_t limit);
+    // Whether `request` comes with a body: a length past 0 is announced, or it is sent in chunks.
+    static bool announcesBody(const httplib::Request& request);
 
     // Reads the body of `request` through the library's `reader` into `whole`, a copy of the request
     // that the handlers answer: the bytes, the parts of a multipart form (by name, at most
@@ -39,10 +41,9 @@ struct RequestBody {
     // fill them. Bytes are counted as they arrive, whatever the framing, and reading stops as soon
     // as they pass `limit`, so no more than that is ever held.
     //
-    // The body's bytes are taken from `share` of the budget of all bodies before they are held: a body
-    // of announced length takes all of it before its first byte is read, waiting up to `wait` for
-    // room; a body in chunks takes its share as it comes and never waits, since bodies each holding
-    // part of theirs and waiting for more could wait on each other until all were refused.
+    // The body's bytes are taken from `share` of the budget of all bodies as they arrive, before they
+    // are held, whatever the framing: a client that announces a large body and sends little holds
+    // little. The first bytes wait up to `wait` for room; later ones never wait.
     struct Result {
         Outcome outcome = Outcome::Whole;
         std::size_t bytes = 0; // read before it ended, held in `whole`

@@ -42,12 +42,17 @@ constexpr int kBacklog = 512;
 // A larger announced length is refused at once instead of being read, and a body sent in chunks is
 // refused as soon as it passes it.
 constexpr std::size_t kMaxRequestBytes = RequestBody::kMaxBytes;
-// How long a body of announced length waits for room among the bodies held at once before it is
-// refused (503): well within a request's deadline.
+// How long a body's first bytes wait for room among the bodies held at once before it is refused
+// (503): well within a request's deadline.
 constexpr auto kBodyBudgetWait = std::chrono::seconds(2);
 // After a body this large, the memory it took is handed back to the system: the allocator would keep
 // it for the worker's next request, one such body per worker.
 constexpr std::size_t kTrimAfterBytes = 1024 * 1024;
+
+// The methods whose bodies the server reads itself, under the budget of all bodies (see start()).
+bool takesBody(const std::string& method) {
+    return method == "POST" || method == "PUT" || method == "PATCH" || method == "DELETE";
+}
 
 // Set while a worker runs our handler, so the logger can tell the library's own refusals (a request
 // line too long, a body too large, a malformed request) from answers the handler logged itself.
@@ -208,16 +213,16 @@ bool SchoolServer::start() {
     m_state->http->Put(".*", receiver);
     m_state->http->Patch(".*", receiver);
     m_state->http->Delete(".*", receiver);
-    // A length that will not be read is refused before anything reads it, whatever the method; with
+    // A body that will not be read is refused before anything reads it, whatever the method; with
     // "Expect: 100-continue" before the client sends the body at all.
     m_state->http->set_pre_routing_handler(
         [this](const httplib::Request& request, httplib::Response& response) {
-            return refuseAnnouncedLength(request, response) ? httplib::Server::HandlerResponse::Handled
-                                                            : httplib::Server::HandlerResponse::Unhandled;
+            return refuseUnreadBody(request, response) ? httplib::Server::HandlerResponse::Handled
+                                                       : httplib::Server::HandlerResponse::Unhandled;
         });
     m_state->http->set_expect_100_continue_handler(
         [this](const httplib::Request& request, httplib::Response& response) {
-            return refuseAnnouncedLength(request, response) ? response.status : 100;
+            return refuseUnreadBody(request, response) ? response.status : 100;
         });
     m_state->http->set_keep_alive_timeout(1);
     // A client keeps its connection as long as it likes, as the school's servers let it.
@@ -322,6 +327,11 @@ void SchoolServer::releaseDelayed() {
 
 int SchoolServer::delayedCount() const {
     return m_state->faults.waitingCount();
+}
+
+SchoolServer::BodiesHeld SchoolServer::bodiesHeld() const {
+    const auto use = m_state->bodies.use();
+    return {use.shares, use.bytes};
 }
 
 void SchoolServer::setVerificationCode(std::optional<std::string> code) {
@@ -447,15 +457,22 @@ std::optional<std::string> SchoolServer::lastVerificationCode(const std::string&
     return code;
 }
 
-bool SchoolServer::refuseAnnouncedLength(const httplib::Request& request, httplib::Response& response) {
-    const auto status = RequestBody::refusalOfAnnouncedLength(request, kMaxRequestBytes);
-    if (!status) return false;
+bool SchoolServer::refuseUnreadBody(const httplib::Request& request, httplib::Response& response) {
     const std::string length = request.get_header_value("Content-Length").substr(0, 40);
-    refuse(request, response, *status,
-           *status == 413 ? "a body of " + length + " bytes announced, over the limit of " +
-                                std::to_string(kMaxRequestBytes)
-                          : "a body length that is no number announced: " + length);
-    return true;
+    if (const auto status = RequestBody::refusalOfAnnouncedLength(request, kMaxRequestBytes)) {
+        refuse(request, response, *status,
+               *status == 413 ? "a body of " + length + " bytes announced, over the limit of " +
+                                    std::to_string(kMaxRequestBytes)
+                              : "a body length that is no number announced: " + length);
+        return true;
+    }
+    // The library would read the body of any other method itself, whole, beside the budget of all
+    // bodies; no page or method takes one.
+    if (!takesBody(request.method) && RequestBody::announcesBody(request)) {
+        refuse(request, response, 400, "a body on " + request.method + ", which takes none");
+        return true;
+    }
+    return false;
 }
 
 void SchoolServer::receive(const httplib::Request& request, httplib::Response& response,

@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -102,6 +103,17 @@ private:
 };
 
 constexpr const char* kSwitchPath = "AppActionName.asmx/GetPublicLogin";
+
+// Whether `done` comes true within a generous while, looked at again and again: for what the server's
+// workers do on their own time.
+bool eventually(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
 
 // Lowers the process's limit of descriptors and takes all it leaves but `room`, until released.
 class DescriptorsTaken {
@@ -249,20 +261,22 @@ TEST_F(ServerTest, OutOfDescriptorsEveryConnectionKeepsItsOwnDeadline) {
 }
 
 TEST_F(ServerTest, BodiesPastTheBudgetOfAllWaitForRoomOrAreRefused) {
-    // Bodies at the cap, each announced whole and partly sent, fill the budget of bodies held at once.
+    // Whole bodies at the cap, held while their requests are held in turn, fill the budget of bodies
+    // held at once. Separators alone, they take no time to read as forms.
     const std::size_t cap = server::RequestBody::kMaxBytes;
+    const std::size_t count = server::RequestBody::kMaxBytesInFlight / cap;
     ASSERT_EQ(server::RequestBody::kMaxBytesInFlight % cap, 0u);
+    school().setFault(kSwitchPath, server::Fault::delay(60, true));
     const std::string head = "POST /" + std::string(kSwitchPath) +
                              " HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
                              "Content-Length: ";
-    const std::string part(cap / 32, 'a');
     std::vector<std::unique_ptr<RawConnection>> large;
-    for (std::size_t i = 0; i < server::RequestBody::kMaxBytesInFlight / cap; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         large.push_back(std::make_unique<RawConnection>(school().port()));
-        large.back()->setSendBuffer(16 * 1024);
-        // Sent only once the server reads it, which it does once it holds room for the whole body.
-        ASSERT_TRUE(large.back()->sendAll(head + std::to_string(cap) + "\r\n\r\na=" + part));
+        ASSERT_TRUE(large.back()->sendAll(head + std::to_string(cap) + "\r\n\r\n" + std::string(cap, '&')));
     }
+    ASSERT_TRUE(eventually([&] { return school().delayedCount() == static_cast<int>(count); }));
+    ASSERT_EQ(school().bodiesHeld().bytes, count * cap);
     // Even a small body waits for room, and none comes in time.
     RawConnection small(school().port());
     ASSERT_TRUE(small.send(head + "3\r\n\r\na=1"));
@@ -271,11 +285,37 @@ TEST_F(ServerTest, BodiesPastTheBudgetOfAllWaitForRoomOrAreRefused) {
     ASSERT_FALSE(log.empty());
     EXPECT_NE(log.back().refusal.find("503"), std::string::npos) << log.back().refusal;
 
-    // One of the large bodies is given up: its room is given back, and the next body has it.
-    large.pop_back();
+    // The large ones are answered: their room is given back, and the next body has it.
+    school().clearFaults();
+    school().releaseDelayed();
     const auto reply = post(kSwitchPath, {{"a", "1"}});
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->status, 200);
+}
+
+TEST_F(ServerTest, ClientsThatAnnounceLargeBodiesAndSendNothingHoldNoneOfTheBudget) {
+    // As many as the budget holds bodies at the cap, each announcing one and sending none of it, with a
+    // deadline past the test.
+    server::SchoolServer::Options options;
+    options.requestDeadlineSeconds = 120;
+    startServer(options);
+    const std::size_t cap = server::RequestBody::kMaxBytes;
+    std::vector<std::unique_ptr<RawConnection>> silent;
+    for (std::size_t i = 0; i < server::RequestBody::kMaxBytesInFlight / cap; ++i) {
+        silent.push_back(std::make_unique<RawConnection>(school().port()));
+        ASSERT_TRUE(silent.back()->send("POST /" + std::string(kSwitchPath) +
+                                        " HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(cap) +
+                                        "\r\n\r\n"));
+    }
+    // Their bodies are being read.
+    ASSERT_TRUE(eventually([&] { return school().bodiesHeld().requests == silent.size(); }));
+    const auto signIn = json(call("StudentWebService.asmx/CheckLoginTwo", "Student", {"SName", "SPassword"},
+                                  {"zhangsan", "123456"}, true));
+    ASSERT_TRUE(signIn.is_array() && signIn.size() == 1) << signIn;
+    EXPECT_EQ(signIn[0]["S_ID"], "10001");
+    EXPECT_EQ(school().bodiesHeld().bytes, 0u);
+    for (const auto& connection : silent)
+        EXPECT_TRUE(connection->waiting()) << "refused for sending nothing yet";
 }
 
 TEST_F(ServerTest, RefusalsAreAnsweredAtOnceAndLogged) {
@@ -297,6 +337,14 @@ TEST_F(ServerTest, RefusalsAreAnsweredAtOnceAndLogged) {
         {"the same by another method", "PUT /x HTTP/1.1\r\nHost: x\r\nContent-Length: 20000000\r\n\r\n",
          "413"},
         {"a body length that is no number", post + "Content-Length: 12abc\r\n\r\nStudent=1234", "400"},
+        // The HTTP library would read it whole itself, beside the budget of all bodies.
+        {"a body on a method that takes none",
+         "GET /" + std::string(kSwitchPath) + " HTTP/1.1\r\nHost: x\r\nContent-Length: 16000000\r\n\r\nab",
+         "400"},
+        {"the same on HEAD", "HEAD /x HTTP/1.1\r\nHost: x\r\nContent-Length: 16000000\r\n\r\n", "400"},
+        {"the same on OPTIONS", "OPTIONS /x HTTP/1.1\r\nHost: x\r\nContent-Length: 16000000\r\n\r\n", "400"},
+        {"the same in chunks", "GET /x HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n100000\r\nab",
+         "400"},
         {"an address longer than the library reads",
          "GET /" + std::string(20000, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n", "414"},
     };
@@ -306,10 +354,8 @@ TEST_F(ServerTest, RefusalsAreAnsweredAtOnceAndLogged) {
         RawConnection connection(school().port());
         ASSERT_TRUE(connection.send(c.request));
         EXPECT_EQ(connection.statusLine().substr(0, 12), std::string("HTTP/1.1 ") + c.status);
-        // The refusal is logged once the answer went out: look for it a little while.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (school().requestLog().empty() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::yield();
+        // The refusal is logged once the answer went out.
+        eventually([&] { return !school().requestLog().empty(); });
         auto log = school().requestLog();
         ASSERT_FALSE(log.empty());
         EXPECT_NE(log.back().refusal.find(c.status), std::string::npos) << log.back().refusal;

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -149,6 +150,14 @@ public:
     void releaseDelayed();
     int delayedCount() const;
 
+    // The requests whose bodies are being read or answered, and the bytes of them the server holds
+    // (at most three bodies at the cap, across all requests).
+    struct BodiesHeld {
+        std::size_t requests = 0;
+        std::size_t bytes = 0;
+    };
+    BodiesHeld bodiesHeld() const;
+
     void setPublicLogin(const PublicLogin& login);
     PublicLogin publicLogin();
     void setFeatureSwitches(const std::vector<FeatureSwitch>& rows);
@@ -185,8 +194,9 @@ public:
 private:
     void openDatabase();
     void seed();
-    // Refuses a request whose announced body will not be read (true), before anything reads it.
-    bool refuseAnnouncedLength(const httplib::Request& request, httplib::Response& response);
+    // Refuses a request whose body will not be read (true), before anything reads it: one announced
+    // past the limit or with a length that is no number, or one on a method that takes none.
+    bool refuseUnreadBody(const httplib::Request& request, httplib::Response& response);
     // Reads a request's body, bounded, and answers it (or refuses it).
     void receive(const httplib::Request& request, httplib::Response& response,
                  const httplib::ContentReader& reader);

@@ -41,15 +41,44 @@ protected:
         return m_service + "media/" + kVideo + "/" + std::to_string(kQuality) + ".pcm";
     }
 
-    // The status and body the proxy answers for a content address and a Range header.
-    std::pair<int, std::string> proxyGet(const std::string& content, const std::string& range) {
+    struct Answer {
+        int status = 0; // 0: none came
+        std::string body;
+        std::string contentRange;
+    };
+    // What the proxy answers for a content address and a Range header.
+    Answer proxyGet(const std::string& content, const std::string& range) {
         httplib::Client client("127.0.0.1", m_proxy->listenPort());
         const std::string address = services::PlaybackProxy::playAddress(m_proxy->listenPort(), content);
         httplib::Headers headers;
         if (!range.empty()) headers.emplace("Range", range);
         auto reply = client.Get(address.substr(address.find("/play")).c_str(), headers);
-        if (!reply) return {0, ""};
-        return {reply->status, reply->body};
+        if (!reply) return {};
+        return {reply->status, reply->body, reply->get_header_value("Content-Range")};
+    }
+
+    // A lesson as the video service stores it, saved in Documents as "lesson.pcm", and the clear file
+    // the player is to see, made apart from the proxy: the header unsealed, the payload as generated.
+    struct Lesson {
+        std::string sealed;
+        std::string clear;
+        std::string path;
+    };
+    Lesson storedLesson() {
+        Lesson lesson;
+        httplib::Client direct("127.0.0.1", server().port());
+        auto stored = direct.Get(media().substr(media().find("/video/")).c_str());
+        if (!stored) return lesson;
+        lesson.sealed = stored->body;
+        auto header = core::MediaHeader::decode(lesson.sealed);
+        if (!header || !header->sealed) return lesson;
+        header->sealed = false;
+        lesson.clear = header->encode().value();
+        for (std::int64_t at = 0; at < header->length; ++at)
+            lesson.clear.push_back(static_cast<char>(core::mediaPayloadByte(kVideo, kQuality, at)));
+        lesson.path = core::Sandbox::documents() + "/lesson.pcm";
+        if (!core::writeFileAtomically(lesson.path, lesson.sealed)) lesson.path.clear();
+        return lesson;
     }
 
     // The status line the proxy answers to a request line's target sent as it is, no byte escaped.
@@ -76,48 +105,74 @@ protected:
     std::unique_ptr<services::PlaybackProxy> m_proxy;
 };
 
+// Where a body differs from the one expected.
+std::string difference(const std::string& body, const std::string& expected) {
+    const auto differ = std::mismatch(body.begin(), body.end(), expected.begin(), expected.end());
+    return std::to_string(body.size()) + " bytes, of " + std::to_string(expected.size()) +
+           " expected; the first different one at " + std::to_string(differ.first - body.begin());
+}
+
 TEST_F(PlaybackProxyRangeTest, EveryRangeIsTheSameBytesAsTheWholeClearFile) {
-    httplib::Client direct("127.0.0.1", server().port());
-    auto stored = direct.Get(media().substr(media().find("/video/")).c_str());
-    ASSERT_TRUE(stored);
-    const std::string& sealed = stored->body;
-    ASSERT_GT(sealed.size(), 4096u);
-
-    // The clear file made apart from the proxy: the header unsealed, the payload as generated.
-    auto header = core::MediaHeader::decode(sealed);
-    ASSERT_TRUE(header && header->sealed);
-    header->sealed = false;
-    std::string clear = header->encode().value();
-    for (std::int64_t at = 0; at < header->length; ++at)
-        clear.push_back(static_cast<char>(core::mediaPayloadByte(kVideo, kQuality, at)));
-    ASSERT_EQ(clear.size(), sealed.size());
-
-    const std::string path = core::Sandbox::documents() + "/lesson.pcm";
-    ASSERT_TRUE(core::writeFileAtomically(path, sealed));
+    const Lesson lesson = storedLesson();
+    ASSERT_GT(lesson.sealed.size(), 4096u);
+    ASSERT_EQ(lesson.clear.size(), lesson.sealed.size());
+    ASSERT_FALSE(lesson.path.empty());
+    const std::string& clear = lesson.clear;
 
     struct Case {
         std::size_t first, last; // npos: to the end
     };
     const std::size_t end = std::string::npos;
-    for (const auto& source : {"file://" + path, media()}) {
+    for (const auto& source : {"file://" + lesson.path, media()}) {
         for (const Case c :
              {Case{0, 99}, Case{40, 120}, Case{0, 190}, Case{0, 191}, Case{191, 191}, Case{5, 5},
               Case{150, 400}, Case{192, 300}, Case{100, 4095}, Case{185, end}, Case{0, end}}) {
             const std::string range =
                 "bytes=" + std::to_string(c.first) + "-" + (c.last == end ? "" : std::to_string(c.last));
             SCOPED_TRACE(source.substr(0, 4) + " " + range);
-            const auto [status, body] = proxyGet(source, range);
-            EXPECT_EQ(status, 206);
+            const auto answer = proxyGet(source, range);
+            EXPECT_EQ(answer.status, 206);
             const std::string expected = clear.substr(c.first, c.last == end ? end : c.last - c.first + 1);
-            const auto differ = std::mismatch(body.begin(), body.end(), expected.begin(), expected.end());
-            EXPECT_TRUE(body == expected)
-                << body.size() << " bytes, of " << expected.size() << " expected; the first different one at "
-                << differ.first - body.begin();
+            EXPECT_TRUE(answer.body == expected) << difference(answer.body, expected);
         }
         SCOPED_TRACE(source.substr(0, 4) + " without a range");
-        const auto [status, body] = proxyGet(source, "");
-        EXPECT_EQ(status, 200);
-        EXPECT_TRUE(body == clear);
+        const auto answer = proxyGet(source, "");
+        EXPECT_EQ(answer.status, 200);
+        EXPECT_TRUE(answer.body == clear);
+    }
+}
+
+// The last N bytes, from a downloaded lesson as the video service answers them online.
+TEST_F(PlaybackProxyRangeTest, ASuffixRangeIsTheLastBytesOfTheFileAndOfTheServiceAlike) {
+    const Lesson lesson = storedLesson();
+    ASSERT_FALSE(lesson.path.empty());
+    const std::size_t size = lesson.clear.size();
+    ASSERT_GT(size, 4096u);
+    const std::size_t none = std::string::npos;
+    const struct {
+        std::string suffix;
+        std::size_t first; // where the bytes answered begin; npos: none can be (416)
+    } cases[] = {
+        {"10", size - 10},
+        {std::to_string(size - 100), 100}, // from inside the header
+        {std::to_string(size), 0},
+        {std::to_string(size + 1000), 0}, // past the size: the whole file
+        {"0", none},
+    };
+    for (const auto& source : {"file://" + lesson.path, media()}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(source.substr(0, 4) + " bytes=-" + c.suffix);
+            const auto answer = proxyGet(source, "bytes=-" + c.suffix);
+            if (c.first == none) {
+                EXPECT_EQ(answer.status, 416);
+                continue;
+            }
+            EXPECT_EQ(answer.status, 206);
+            EXPECT_EQ(answer.contentRange, "bytes " + std::to_string(c.first) + "-" +
+                                               std::to_string(size - 1) + "/" + std::to_string(size));
+            const std::string expected = lesson.clear.substr(c.first);
+            EXPECT_TRUE(answer.body == expected) << difference(answer.body, expected);
+        }
     }
 }
 
@@ -131,6 +186,10 @@ TEST_F(PlaybackProxyRangeTest, AnAddressWithAControlCharacterIsRefused) {
     const std::string documents = core::Sandbox::documents();
     ASSERT_TRUE(core::writeFileAtomically(documents + "/a.plist", stored->body));
     ASSERT_TRUE(core::writeFileAtomically(documents + "/a.pcm", stored->body));
+    // And behind every name below that the system could open, so that a 404 shows the name refused,
+    // not missing.
+    for (const char* control : {"\n", "\r", "\t", "\x1f", "\x7f", "\x01"})
+        ASSERT_TRUE(core::writeFileAtomically(documents + "/a.plist" + control + ".pcm", stored->body));
     auto target = [&](const std::string& content) {
         const std::string address = services::PlaybackProxy::playAddress(m_proxy->listenPort(), content);
         return address.substr(address.find("/play"));
