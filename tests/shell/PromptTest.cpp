@@ -171,6 +171,32 @@ TEST(Prompt, AnAnswerComesThroughAPipeBeforeTheInputEnds) {
     EXPECT_EQ(veltaro.waitForExit(), 0) << veltaro.output();
 }
 
+// An address that is no web address ends the start at once, as the other malformed options do.
+TEST(Prompt, AServerAddressThatIsNoWebAddressIsRefused) {
+    const struct {
+        const char* option;
+        const char* value;
+    } cases[] = {
+        {"--base-url", "nothttp"},
+        {"--base-url", "ftp://example.com/"},
+        {"--base-url", "http://"},
+        {"--site-url", "file:///etc/passwd"},
+    };
+    for (const auto& c : cases) {
+        shelltest::ShellProcess veltaro;
+        std::string why;
+        if (!veltaro.start({c.option, c.value}, false, why)) GTEST_SKIP() << why;
+        veltaro.closeInput();
+        EXPECT_EQ(veltaro.waitForExit(), 2) << c.option << " " << c.value << "\n" << veltaro.output();
+        EXPECT_EQ(veltaro.output().rfind(std::string("veltaro: ") + c.option +
+                                             " takes an http:// or https:// address, not \"" + c.value +
+                                             "\"\nusage: ",
+                                         0),
+                  0u)
+            << veltaro.output();
+    }
+}
+
 // At a terminal: Ctrl-C stops the running command, drops a half-typed line, and twice in a row ends
 // the shell as quit does (the application resigns and writes its lists into the home given).
 TEST(Prompt, CtrlCStopsACommandDropsALineAndTwiceEndsTheShellAsQuitDoes) {
