@@ -43,7 +43,7 @@ std::string whyNoScreen(Shell& shell) {
     const auto& lines = core::logLines();
     for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
         if (line->find("Error Domain=") == std::string::npos) continue;
-        why += ". The last failure: " + *line;
+        why += ". The last failure: " + printable(*line, std::string::npos);
         break;
     }
     return why + ")\n";
@@ -113,8 +113,11 @@ bool wait(Shell& shell, const Arguments& arguments) {
 }
 
 bool defaults(Shell& shell, const Arguments& arguments) {
-    shell.out() << arguments.name << "=" << core::UserDefaults::standard().objectForKey(arguments.name).text()
-                << "\n";
+    const core::Value value = core::UserDefaults::standard().objectForKey(arguments.name);
+    // A list or a dictionary is described over several lines; any other value stays on the key's line.
+    const std::string text = value.isArray() || value.isObject() ? printableLines(value.text())
+                                                                 : printable(value.text(), std::string::npos);
+    shell.out() << printable(arguments.name, std::string::npos) << "=" << text << "\n";
     return true;
 }
 

@@ -23,7 +23,12 @@ TEST(Printable, EscapesWhatATerminalWouldActOnAndCutsLongTextsInTheMiddle) {
         std::string shown;
     };
     const Case cases[] = {
-        {"tap 完  成\tok", "tap 完  成\tok"},
+        {"tap 完  成", "tap 完  成"},
+        // A tab would move the cursor on; the characters that reorder a line would print the rest of
+        // it backwards or out of place.
+        {"完\t成", "完\\x09成"},
+        {"孙\u202E七", "孙\\xE2\\x80\\xAE七"},
+        {"\u2066a\u2069\u200F", "\\xE2\\x81\\xA6a\\xE2\\x81\\xA9\\xE2\\x80\\x8F"},
         {"\x1B[31mred\x07", "\\x1B[31mred\\x07"},
         {"a\x7F\x01", "a\\x7F\\x01"},
         // The second set of control characters (here the one that starts a terminal's commands).
@@ -31,8 +36,9 @@ TEST(Printable, EscapesWhatATerminalWouldActOnAndCutsLongTextsInTheMiddle) {
          "2J",
          "\\xC2\\x9B2J"},
         {"\xFF\xFE\xC0\xAF", "\\xFF\\xFE\\xC0\\xAF"},
-        // A character cut short by the end of the text.
+        // A character cut short by the end of the text; an overlong form and a surrogate.
         {"中\xE6\x96", "中\\xE6\\x96"},
+        {"\xE0\x80\xAF\xED\xA0\x80", "\\xE0\\x80\\xAF\\xED\\xA0\\x80"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(shell::printable(c.text), c.shown) << c.text;
@@ -88,6 +94,30 @@ TEST_F(BareShell, ALongOrJunkLineIsEchoedCutAndEscaped) {
                          "script stopped at line 2\n"),
         std::string::npos)
         << m_out.str();
+}
+
+// Each line of a script is echoed, and quoted in its error, with nothing a terminal would act on.
+TEST_F(BareShell, TheEchoOfALineEscapesWhatATerminalWouldActOn) {
+    const struct {
+        std::string typed;
+        std::string shown;
+    } cases[] = {
+        {"\x1B]0;X\x07\x1B[2J孙", "\\x1B]0;X\\x07\\x1B[2J孙"},
+        {"\xC2\x9B"
+         "2J孙",
+         "\\xC2\\x9B2J孙"},
+        {"孙\u202E七", "孙\\xE2\\x80\\xAE七"},
+        {"孙\t七", "孙\\x09七"},
+    };
+    for (const auto& c : cases) {
+        m_out.str("");
+        EXPECT_EQ(runScript("expect " + c.typed + "\n"), 1);
+        const std::string out = m_out.str();
+        EXPECT_NE(out.find("> expect " + c.shown + "\n"), std::string::npos) << out;
+        EXPECT_NE(out.find("error: \"" + c.shown + "\" is not on the screen\n"), std::string::npos) << out;
+        EXPECT_EQ(out.find_first_of("\x1B\x07\t"), std::string::npos) << out;
+        EXPECT_EQ(out.find("\u202E"), std::string::npos) << out;
+    }
 }
 
 // Ctrl-C stops a wait of real seconds at the prompt, and a script before its next command.
