@@ -102,12 +102,17 @@ bool waitfor(Shell& shell, const Arguments& arguments) {
 
 bool wait(Shell& shell, const Arguments& arguments) {
     auto& loop = core::RunLoop::main();
+    const double end = loop.now() + *arguments.seconds;
     if (loop.clock().isManual()) {
-        loop.advance(*arguments.seconds);
+        // Time moves to the next timer or delayed call, a second at most, so that Ctrl-C stops a long
+        // wait between two steps, as at a terminal.
+        while (loop.now() < end) {
+            if (Shell::interruptPending()) return shell.interrupted();
+            loop.advance(std::min({loop.nextDueTime(), end, loop.now() + 1}) - loop.now());
+        }
         return true;
     }
     // At a terminal the seconds are real ones, and Ctrl-C ends them.
-    const double end = loop.now() + *arguments.seconds;
     loop.runUntil([&] { return loop.now() >= end || Shell::interruptPending(); }, *arguments.seconds + 1);
     return !Shell::interruptPending() || shell.interrupted();
 }
@@ -150,14 +155,15 @@ const CommandRegistration kExpect{{
 const CommandRegistration kWaitfor{{
     .name = "waitfor",
     .usage = "waitfor TEXT [SECONDS]",
-    .help = "let time pass until TEXT shows as expect finds it; fail after SECONDS (default 60)",
+    .help = "let time pass until TEXT shows as expect finds it; fail after SECONDS (default 60, a day at "
+            "most)",
     .parse = arguments::textAndSeconds(60),
     .run = waitfor,
 }};
 const CommandRegistration kWait{{
     .name = "wait",
     .usage = "wait N",
-    .help = "let N seconds pass (timers fire, the application settles between them)",
+    .help = "let N seconds pass, a day (86400) at most (timers fire, the application settles between them)",
     .parse = arguments::seconds("wait"),
     .run = wait,
 }};

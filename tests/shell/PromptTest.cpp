@@ -120,11 +120,19 @@ TEST_F(BareShell, TheEchoOfALineEscapesWhatATerminalWouldActOn) {
     }
 }
 
+// A wait of more than a day is a slip, refused at once rather than spun through.
+TEST_F(BareShell, AWaitPastADayIsRefused) {
+    EXPECT_EQ(runScript("wait 99999999999999999999\n"), 1);
+    EXPECT_NE(m_out.str().find("error: wait takes 0 to 86400 seconds\nscript stopped at line 1\n"),
+              std::string::npos)
+        << m_out.str();
+}
+
 // Ctrl-C stops a wait of real seconds at the prompt, and a script before its next command.
 TEST_F(BareShell, CtrlCStopsTheCommandThatWaitsAndTheScript) {
     core::RunLoop::main().setClock(std::make_shared<core::RealClock>());
     shell::Interruption::press();
-    EXPECT_FALSE(m_shell.executeLine("wait 1e9"));
+    EXPECT_FALSE(m_shell.executeLine("wait 86400"));
     EXPECT_EQ(m_out.str(), "error: stopped by Ctrl-C\n");
 
     m_out.str("");
@@ -236,8 +244,8 @@ TEST(Prompt, CtrlCStopsACommandDropsALineAndTwiceEndsTheShellAsQuitDoes) {
     if (!veltaro.start({"--home", home.path()}, true, why)) GTEST_SKIP() << why;
     ASSERT_TRUE(veltaro.waitFor("veltaro> ")) << veltaro.output();
     ASSERT_TRUE(veltaro.waitForKeys()) << veltaro.output();
-    veltaro.write("wait 1e9\r");
-    ASSERT_TRUE(veltaro.waitFor("wait 1e9")) << veltaro.output();
+    veltaro.write("wait 86400\r");
+    ASSERT_TRUE(veltaro.waitFor("wait 86400")) << veltaro.output();
     ASSERT_TRUE(veltaro.waitFor("\n")) << veltaro.output();
     veltaro.write("\x03");
     ASSERT_TRUE(veltaro.waitFor("error: stopped by Ctrl-C")) << veltaro.output();

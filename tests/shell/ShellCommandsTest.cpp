@@ -1,6 +1,7 @@
 // The shell's commands against the running application and the test's stand-in server: what they
 // print, what they touch, and what they leave alone after Ctrl-C.
 #include "platform/core/RunLoop.h"
+#include "platform/core/Timer.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/TapView.h"
 #include "platform/ui/ViewQuery.h"
@@ -133,6 +134,23 @@ TEST_F(ShellCommandsTest, TypeRefusesATextThatIsNotUtf8) {
             EXPECT_EQ(value.find('\xFF'), std::string::npos) << request.path;
     ASSERT_TRUE(run("defaults login"));
     EXPECT_EQ(output(), "login=YES\n");
+}
+
+// One Ctrl-C stops a script's long wait where it is, as it stops one at the prompt: time goes no
+// further, and the script ends there.
+TEST_F(ShellCommandsTest, CtrlCStopsAScriptsLongWaitAtOnce) {
+    auto& loop = core::RunLoop::main();
+    const double start = loop.now();
+    int ticks = 0;
+    auto pressOnTheFifth = core::Timer::scheduled(1, true, [&ticks](core::Timer&) {
+        if (++ticks == 5) shell::Interruption::press();
+    });
+    std::istringstream script("wait 86400\nscreen\n");
+    EXPECT_EQ(m_shell->runScript(script), shell::Shell::kInterruptedStatus);
+    pressOnTheFifth->invalidate();
+    EXPECT_EQ(ticks, 5);
+    EXPECT_LT(loop.now() - start, 10);
+    EXPECT_EQ(m_out.str(), "> wait 86400\nerror: stopped by Ctrl-C\nscript stopped by Ctrl-C at line 1\n");
 }
 
 // A tap by text, and press, act as a finger: a control under a view that takes the touch itself (a
