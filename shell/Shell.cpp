@@ -126,7 +126,7 @@ bool Shell::interruptPending() {
 }
 
 bool Shell::interrupted() {
-    return fail("stopped by Ctrl-C");
+    return fail(m_quit ? "stopped: veltaro is ending" : "stopped by Ctrl-C");
 }
 
 bool Shell::notFound(const std::string& message) {

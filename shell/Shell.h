@@ -62,9 +62,11 @@ public:
     // shell lets it run and gives the command a second look before reporting it.
     bool notFound(const std::string& message);
     void requestQuit() { m_quit = true; }
-    // Whether Ctrl-C asks the running command to stop; a command that waits looks at it and stops
-    // with interrupted().
+    // Whether Ctrl-C asks the running command to stop.
     static bool interruptPending();
+    // Whether the running command is to stop: Ctrl-C, or the shell ends under it (its window was
+    // closed or lost its display). A command that waits looks at it and stops with interrupted().
+    bool stopRequested() const { return m_quit || interruptPending(); }
     bool interrupted();
 
 private:

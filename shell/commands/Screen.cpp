@@ -79,7 +79,7 @@ bool waitfor(Shell& shell, const Arguments& arguments) {
     // Time moves to the next timer or delayed call, a second at most, and the screen is looked at
     // after each step, so the text is seen about the moment it shows.
     while (!isShown(shell, arguments.name)) {
-        if (Shell::interruptPending()) return shell.interrupted();
+        if (shell.stopRequested()) return shell.interrupted();
         const double now = loop.now();
         if (now >= deadline) {
             shell.out() << screenOutline(shell.window());
@@ -107,14 +107,14 @@ bool wait(Shell& shell, const Arguments& arguments) {
         // Time moves to the next timer or delayed call, a second at most, so that Ctrl-C stops a long
         // wait between two steps, as at a terminal.
         while (loop.now() < end) {
-            if (Shell::interruptPending()) return shell.interrupted();
+            if (shell.stopRequested()) return shell.interrupted();
             loop.advance(std::min({loop.nextDueTime(), end, loop.now() + 1}) - loop.now());
         }
         return true;
     }
     // At a terminal the seconds are real ones, and Ctrl-C ends them.
-    loop.runUntil([&] { return loop.now() >= end || Shell::interruptPending(); }, *arguments.seconds + 1);
-    return !Shell::interruptPending() || shell.interrupted();
+    loop.runUntil([&] { return loop.now() >= end || shell.stopRequested(); }, *arguments.seconds + 1);
+    return !shell.stopRequested() || shell.interrupted();
 }
 
 bool defaults(Shell& shell, const Arguments& arguments) {

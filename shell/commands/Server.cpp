@@ -165,7 +165,7 @@ bool call(Shell& shell, const Arguments& arguments) {
             answer->done = true;
         });
     if (!sent) return shell.fail(managerName + " has no operation " + operation + " taking those arguments");
-    if (!core::RunLoop::main().runUntil([&answer] { return answer->done || Shell::interruptPending(); }, 120))
+    if (!core::RunLoop::main().runUntil([&] { return answer->done || shell.stopRequested(); }, 120))
         return shell.fail("no answer to the call");
     if (!answer->done) return shell.interrupted();
     shell.out() << printableLines(answer->text);
