@@ -69,6 +69,14 @@ bool isOneOf(const std::string& word, const std::vector<std::string>& choices) {
 
 using Error = std::optional<std::string>;
 
+// The longest wait: a day. A longer one is a slip (milliseconds for seconds, a digit too many) that
+// would hold the shell, or spin through a script's timers, for ages.
+constexpr double kLongestWait = 86400;
+
+std::string waitRange(const std::string& command) {
+    return command + " takes 0 to " + std::to_string(static_cast<int>(kLongestWait)) + " seconds";
+}
+
 } // namespace
 
 std::optional<Command> parseCommandLine(std::string_view line) {
@@ -191,6 +199,7 @@ ArgumentParser textAndSeconds(double defaultSeconds) {
         if (!before.empty()) {
             if (auto seconds = parseNumber(last); seconds && std::isfinite(*seconds)) {
                 if (*seconds < 0) return "the seconds to wait cannot be negative";
+                if (*seconds > kLongestWait) return waitRange("waitfor");
                 out.name = before;
                 out.seconds = seconds;
             }
@@ -205,8 +214,7 @@ ArgumentParser seconds(std::string command) {
         const auto value = parseNumber(text);
         if (!value || std::isnan(*value)) return command + " needs a number of seconds";
         if (*value < 0) return "the seconds to " + command + " cannot be negative";
-        // An endless wait would never come back: only a finite number of seconds is one.
-        if (!std::isfinite(*value)) return command + " needs a finite number of seconds";
+        if (*value > kLongestWait) return waitRange(command);
         out.seconds = value;
         return std::nullopt;
     };

@@ -72,7 +72,7 @@ ArgumentParser tapTarget();
 ArgumentParser press();
 // "TEXT [SECONDS]": name and seconds (defaultSeconds when the last word is not a number).
 ArgumentParser textAndSeconds(double defaultSeconds);
-// A number of seconds, zero or more and finite; `command` names the command in the messages.
+// A number of seconds, from zero to a day; `command` names the command in the messages.
 ArgumentParser seconds(std::string command);
 // "[N]": a count of one or more, nothing when not given.
 ArgumentParser optionalCount(std::string bad);

@@ -8,6 +8,7 @@
 #include "shell/CommandTable.h"
 #include "shell/Interruption.h"
 
+#include <algorithm>
 #include <cmath>
 #include <istream>
 #include <optional>
@@ -28,20 +29,24 @@ bool isContinuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
 }
 
+// The characters that reorder what a terminal shows after them (bidirectional overrides, embeddings,
+// isolates and marks): a name holding U+202E would print the rest of its line backwards.
+constexpr std::string_view kBidiControls[] = {
+    "\u061C", "\u200E", "\u200F", "\u202A", "\u202B", "\u202C",
+    "\u202D", "\u202E", "\u2066", "\u2067", "\u2068", "\u2069",
+};
+
 // The length of the UTF-8 character at `at`, or 0 when the bytes there are no character one may print
-// (a control character of either set, or no UTF-8 at all).
+// (a control character of either set, tab included, a bidirectional control, or no UTF-8 at all).
 std::size_t printableCharacter(std::string_view text, std::size_t at) {
+    const std::size_t length = core::utf8CharacterLength(text, at);
     const auto lead = static_cast<unsigned char>(text[at]);
-    if (lead < 0x80) return (lead >= 0x20 && lead != 0x7F) || lead == '\t' ? 1 : 0;
-    const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                               : lead >= 0xE0 && lead <= 0xEF ? 3
-                               : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                              : 0;
-    if (length == 0 || at + length > text.size()) return 0;
-    for (std::size_t i = 1; i < length; ++i)
-        if (!isContinuation(static_cast<unsigned char>(text[at + i]))) return 0;
+    if (length == 1) return lead >= 0x20 && lead != 0x7F ? 1 : 0;
     // U+0080 to U+009F: the second set of control characters.
-    if (lead == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0) return 0;
+    if (length == 2 && lead == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0) return 0;
+    const std::string_view character = text.substr(at, length);
+    for (const auto control : kBidiControls)
+        if (character == control) return 0;
     return length;
 }
 
@@ -94,6 +99,17 @@ std::string printable(std::string_view text, std::size_t limit) {
     return out;
 }
 
+std::string printableLines(std::string_view text) {
+    std::string out;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        appendEscaped(out, text.substr(start, end - start));
+        if (end == text.size()) return out;
+        out += '\n';
+        start = end + 1;
+    }
+}
+
 std::shared_ptr<ui::Window> Shell::window() const {
     if (auto delegate = m_host.delegate()) return delegate->window();
     return nullptr;
@@ -110,7 +126,7 @@ bool Shell::interruptPending() {
 }
 
 bool Shell::interrupted() {
-    return fail("stopped by Ctrl-C");
+    return fail(m_quit ? "stopped: veltaro is ending" : "stopped by Ctrl-C");
 }
 
 bool Shell::notFound(const std::string& message) {
@@ -238,7 +254,7 @@ void Shell::recordShot() {
     core::RunLoop::main().settle();
     std::string error;
     m_shots.afterCommand(window(), error);
-    if (!error.empty()) *m_out << "error: " << error << "\n";
+    if (!error.empty()) fail(error);
 }
 
 } // namespace shell

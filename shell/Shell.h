@@ -16,10 +16,16 @@ namespace shell {
 
 class AppHost;
 
-// A text as a line of output shows it: control bytes and bytes that are not UTF-8 written as \xNN (a
-// line of junk cannot move the terminal's cursor or change its colours), and a text longer than
-// `limit` bytes cut in the middle, where it says how many bytes were left out.
+// A text as a line of output shows it: control bytes (a tab too), the bytes of the characters that
+// reorder a line (bidirectional overrides, isolates and marks) and bytes that are not UTF-8 written
+// as \xNN (a line of junk cannot move the terminal's cursor, retitle it, change its colours or print
+// itself backwards), and a text longer than `limit` bytes cut in the middle, where it says how many
+// bytes were left out. Whatever the shell prints of the application's data or of what was typed
+// goes through it.
 std::string printable(std::string_view text, std::size_t limit = 240);
+// The same for a text of several lines (a reply, a list's description): every line escaped, the line
+// breaks kept, nothing cut.
+std::string printableLines(std::string_view text);
 
 // The commands of `veltaro`, run against the application of an AppHost. Output goes to one stream.
 // The commands themselves are the entries of the CommandTable (shell/commands/); what they share of
@@ -56,9 +62,11 @@ public:
     // shell lets it run and gives the command a second look before reporting it.
     bool notFound(const std::string& message);
     void requestQuit() { m_quit = true; }
-    // Whether Ctrl-C asks the running command to stop; a command that waits looks at it and stops
-    // with interrupted().
+    // Whether Ctrl-C asks the running command to stop.
     static bool interruptPending();
+    // Whether the running command is to stop: Ctrl-C, or the shell ends under it (its window was
+    // closed or lost its display). A command that waits looks at it and stops with interrupted().
+    bool stopRequested() const { return m_quit || interruptPending(); }
     bool interrupted();
 
 private:

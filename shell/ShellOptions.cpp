@@ -1,5 +1,7 @@
 #include "shell/ShellOptions.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 namespace shell {
@@ -27,6 +29,19 @@ bool parseScreen(const std::string& text, double& width, double& height) {
     width = parsedWidth;
     height = parsedHeight;
     return true;
+}
+
+// An address of the web: http:// or https:// (in any case) and a host. Anything else would be taken
+// and then fail every request, the first screen never coming.
+bool isWebAddress(const std::string& text) {
+    const auto schemeEnd = text.find("://");
+    if (schemeEnd == std::string::npos) return false;
+    std::string scheme = text.substr(0, schemeEnd);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    if (scheme != "http" && scheme != "https") return false;
+    const std::string rest = text.substr(schemeEnd + 3);
+    return !rest.empty() && rest.find_first_of("/?#") != 0;
 }
 
 } // namespace
@@ -59,10 +74,12 @@ ParsedOptions parseShellOptions(const std::vector<std::string>& args) {
             return parsed;
         }
         const std::string& value = args[++i];
-        if (arg == "--base-url") {
-            options.baseUrl = value;
-        } else if (arg == "--site-url") {
-            options.siteUrl = value;
+        if (arg == "--base-url" || arg == "--site-url") {
+            if (!isWebAddress(value)) {
+                parsed.error = arg + " takes an http:// or https:// address, not \"" + value + "\"";
+                return parsed;
+            }
+            (arg == "--base-url" ? options.baseUrl : options.siteUrl) = value;
         } else if (arg == "--home") {
             options.home = value;
         } else if (arg == "--script") {
@@ -109,8 +126,12 @@ std::string shellUsage() {
            "               [--shots DIR] [--window] [--merchant-key FILE]\n"
            "  Without --base-url the school stand-in server runs in-process on loopback, its database in "
            "the\n"
-           "  home. Without --home a fresh temporary home is used, so the run is a first launch; a home\n"
-           "  given keeps the server's data, its port while it is free, and the throwaway merchant key.\n"
+           "  home. --base-url and --site-url take http:// or https:// addresses.
+"
+           "  Without --home a fresh temporary home is used, so the run is a first launch; a home
+"
+           "  given keeps the server's data, its port while it is free, and the throwaway merchant key.
+"
            "  --screen WxH is the screen in points (320x568 unless given; each side 1 to 2048).\n"
            "  --shots DIR, with --script, writes a numbered PNG of the screen after every command that\n"
            "  changed it;\n"

@@ -70,7 +70,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = shell::parseShellOptions(args);
     if (!parsed.error.empty()) {
-        std::cerr << "veltaro: " << parsed.error << "\n" << shell::shellUsage();
+        // The message quotes what was given, which may hold anything.
+        std::cerr << "veltaro: " << shell::printable(parsed.error, std::string::npos) << "\n"
+                  << shell::shellUsage();
         return 2;
     }
     if (parsed.options.help) {

@@ -26,6 +26,13 @@ std::string replacingOccurrences(std::string_view text, std::string_view from, s
 // reads U+FFFD. An unknown name, or one without its ";", stays as it is.
 std::string decodingHtmlEntities(std::string_view text);
 
+// The length of the well-formed UTF-8 character at text[at] (at < text.size()): 1 to 4, or 0 when the
+// bytes there make none (a stray or missing continuation byte, an overlong form, a surrogate, a
+// point past U+10FFFF).
+std::size_t utf8CharacterLength(std::string_view text, std::size_t at);
+// Whether the whole text is well-formed UTF-8.
+bool isValidUtf8(std::string_view text);
+
 // The UTF-8 bytes of a code point (below U+110000) added to out.
 void appendUtf8(std::string& out, char32_t point);
 // The same bytes written at out, which has room for four; answers the end of what was written. Inline:

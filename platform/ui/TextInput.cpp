@@ -1,5 +1,7 @@
 #include "platform/ui/TextInput.h"
 
+#include "platform/core/Log.h"
+#include "platform/core/TextUtil.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TextMetrics.h"
 
@@ -120,6 +122,10 @@ bool TextInput::offerKeystroke(TextRange range, const std::string& replacement) 
 }
 
 void TextInput::typeText(const std::string& text) {
+    if (!core::isValidUtf8(text)) {
+        core::log("text input: a text that is not UTF-8 was not typed");
+        return;
+    }
     auto keep = shared_from_this();
     if (!m_editing && !becomeFirstResponder()) return;
     std::size_t length = 1;

@@ -59,7 +59,8 @@ public:
     bool resignFirstResponder();
 
     // Typing, as the keyboard does it: each character is offered to the delegate at the end of the
-    // text and inserted only when the delegate allows it. Begins editing first when needed.
+    // text and inserted only when the delegate allows it. Begins editing first when needed. A text
+    // that is not UTF-8 is no keyboard's: nothing of it is typed.
     void typeText(const std::string& text);
     // The delete key: offers the removal of the last character.
     void deleteBackward();

@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 // Last: Xlib's header, which these bring in, defines macros (Status, Bool, None) that other headers
 // do not expect.
@@ -38,6 +39,13 @@ namespace {
 constexpr double kTapSlop = 6;
 // A finger that rested this long before lifting releases a drag without momentum.
 constexpr double kRestSeconds = 0.15;
+// The window's own pass comes every few hundredths of a second: one whose work began longer ago than
+// this is held up by what runs in it (a command that waits).
+constexpr double kHeldAfter = 0.1;
+// While held, the window is drawn again thirty times a second at most.
+constexpr double kFrameSeconds = 1.0 / 30;
+// A quiet screen is still looked at now and then: a change may come from a worker's answer.
+constexpr double kQuietLook = 0.5;
 
 double seconds() {
     return static_cast<double>(SDL_GetTicks64()) / 1000.0;
@@ -80,6 +88,7 @@ AppWindow::AppWindow(SidePanel panel, double scale)
     : m_panel(std::move(panel)), m_scale(scale > 0 ? scale : 2) {}
 
 AppWindow::~AppWindow() {
+    core::RunLoop::main().removeSource(this);
     // Without its display there is nothing left to destroy: every call would only fail.
     if (displayLost()) return;
     if (m_texture) SDL_DestroyTexture(m_texture);
@@ -159,6 +168,7 @@ bool AppWindow::open(std::string& error) {
     }
     SDL_StartTextInput();
     m_running = true;
+    core::RunLoop::main().addSource(this);
     redraw(true);
     return true;
 }
@@ -174,36 +184,79 @@ bool AppWindow::displayLost() const {
 }
 
 bool AppWindow::step(double waitSeconds) {
-    if (!m_window || displayLost()) return false;
+    if (!m_window) return false;
+    if (displayLost()) {
+        closedByItself();
+        return false;
+    }
     SDL_Event event;
     int wait = static_cast<int>(std::max(0.0, waitSeconds) * 1000);
     if (SDL_WaitEventTimeout(&event, wait)) {
         handle(event);
-        while (m_running && !displayLost() && SDL_PollEvent(&event))
-            handle(event);
+        handlePending();
         m_dirty = true;
     }
-    if (displayLost()) return false;
+    // The passes below are the window's own; one that runs a command may hold them up (see perform).
+    m_stepBegan = seconds();
     auto& loop = core::RunLoop::main();
-    for (int i = 0; i < 100 && loop.runOnce(); ++i)
+    for (int i = 0; i < 100 && !displayLost() && loop.runOnce(); ++i)
         m_dirty = true;
+    if (displayLost()) {
+        closedByItself();
+        return false;
+    }
     followFocus();
-    // A quiet screen is still looked at now and then: a change may come from a worker's answer.
-    if (m_dirty || seconds() - m_lastDraw > 0.5) redraw(false);
-    return m_running && !displayLost();
+    if (m_dirty || seconds() - m_lastDraw > kQuietLook) redraw(false);
+    return m_running;
+}
+
+bool AppWindow::perform() {
+    // In the window's own pass, or inside its handling of an event, the window's step does the work.
+    if (!m_window || m_handling || !m_running || seconds() - m_stepBegan < kHeldAfter) return false;
+    const bool handled = !displayLost() && handlePending();
+    if (displayLost()) {
+        closedByItself();
+        return handled;
+    }
+    if (!m_running) return handled;
+    // What is due runs in this pass and may change the screen: a later pass draws it.
+    auto& loop = core::RunLoop::main();
+    if (handled || loop.nextDueTime() <= loop.now()) m_dirty = true;
+    followFocus();
+    const double since = seconds() - m_lastDraw;
+    if ((m_dirty && since >= kFrameSeconds) || since > kQuietLook) redraw(false);
+    return handled;
 }
 
 std::shared_ptr<ui::Window> AppWindow::appWindow() const {
     return ui::Application::shared().keyWindow();
 }
 
+bool AppWindow::handlePending() {
+    bool handled = false;
+    SDL_Event event;
+    while (m_running && !displayLost() && SDL_PollEvent(&event)) {
+        handle(event);
+        handled = true;
+    }
+    return handled;
+}
+
+void AppWindow::closedByItself() {
+    m_running = false;
+    if (m_toldClose) return;
+    m_toldClose = true;
+    if (onClose) onClose();
+}
+
 void AppWindow::handle(const SDL_Event& event) {
+    const bool outer = std::exchange(m_handling, true);
     switch (event.type) {
     case SDL_QUIT:
-        m_running = false;
+        closedByItself();
         break;
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) m_running = false;
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) closedByItself();
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED) redraw(true);
         break;
     case SDL_MOUSEBUTTONDOWN:
@@ -224,6 +277,7 @@ void AppWindow::handle(const SDL_Event& event) {
     default:
         break;
     }
+    m_handling = outer;
 }
 
 void AppWindow::press(ui::Point pixel) {

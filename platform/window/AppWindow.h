@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/core/RunLoopSource.h"
 #include "platform/render/Bitmap.h"
 #include "platform/ui/Geometry.h"
 #include "platform/window/SidePanel.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,8 +29,10 @@ namespace window {
 // while a field is edited takes clicks and drags on it and does nothing with them; an alert or sheet
 // over the screen takes every click and is answered by its buttons. Real time drives the run loop:
 // each pass handles the window's events, runs what is due, and shows a new picture when the screen
-// changed.
-class AppWindow {
+// changed. While something holds the window's own pass up (a command that waits runs the loop by
+// itself), the window is one of the loop's sources: every pass of that loop handles its events and
+// draws it, so it stays live and notices that its display went away.
+class AppWindow : private core::RunLoopSource {
 public:
     explicit AppWindow(SidePanel panel = {}, double scale = 2);
     ~AppWindow();
@@ -45,6 +49,9 @@ public:
     bool step(double waitSeconds = 0.016);
     // Whether the open window's display went away (its X server ended): the window is closed then.
     bool displayLost() const;
+    // Fired once, on the loop's thread, when the window ends by itself: the person closed it or its
+    // display went away (not on stop()). Whatever holds the window's pass up should end then.
+    std::function<void()> onClose;
 
     double scale() const { return m_scale; }
     // The screen's part of the window in window pixels (the panel lies to its right).
@@ -54,8 +61,17 @@ public:
     SDL_Window* sdlWindow() const { return m_window; }
 
 private:
+    // The loop's source: the events and the drawing while the window's own pass is held up.
+    bool perform() override;
+    bool isBusy() const override { return false; }
+    void wait(double) override {}
+    void wake() override {}
+
     std::shared_ptr<ui::Window> appWindow() const;
+    // Every event waiting, handled; whether there was one.
+    bool handlePending();
     void handle(const SDL_Event& event);
+    void closedByItself();
     void press(ui::Point pixel);
     void move(ui::Point pixel);
     void release(ui::Point pixel);
@@ -71,8 +87,13 @@ private:
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_texture = nullptr;
     bool m_running = false;
+    bool m_toldClose = false;
+    // An event being handled: a pass of the loop inside it (a panel entry that relaunches) leaves
+    // the events after it for later.
+    bool m_handling = false;
     bool m_dirty = true;
     double m_lastDraw = 0;
+    double m_stepBegan = 0;
     render::Bitmap m_shown;
 
     // The finger: where it went down (screen points), whether it is dragging, and what.

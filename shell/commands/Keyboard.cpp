@@ -1,5 +1,6 @@
 // The keyboard: type and erase into the field being edited.
 #include "platform/ui/Keyboard.h"
+#include "platform/core/TextUtil.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/TextView.h"
 #include "shell/CommandTable.h"
@@ -15,6 +16,9 @@ bool composes(const std::string& language) {
 }
 
 bool type(Shell& shell, const Arguments& arguments) {
+    // A keyboard types characters: bytes that make none would reach the field, and the server after it.
+    if (!core::isValidUtf8(arguments.text))
+        return shell.fail("type takes UTF-8 text, and \"" + arguments.text + "\" is not: nothing was typed");
     auto input = ui::Keyboard::shared().firstResponder();
     if (!input) return shell.notFound("no field is being edited (tap one first)");
     // A text view under a composing keyboard is handed the text as it is being composed, then the
@@ -52,8 +56,8 @@ bool keyboard(Shell&, const Arguments& arguments) {
 const CommandRegistration kType{{
     .name = "type",
     .usage = "type TEXT",
-    .help = "type into the focused field (the rest of the line as written; in a text view under a "
-            "composing keyboard, first composed, marked, then committed)",
+    .help = "type into the focused field (the rest of the line as written, UTF-8 only; in a text view "
+            "under a composing keyboard, first composed, marked, then committed)",
     .parse = arguments::optionalText(),
     .run = type,
 }};

@@ -43,7 +43,7 @@ std::string whyNoScreen(Shell& shell) {
     const auto& lines = core::logLines();
     for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
         if (line->find("Error Domain=") == std::string::npos) continue;
-        why += ". The last failure: " + *line;
+        why += ". The last failure: " + printable(*line, std::string::npos);
         break;
     }
     return why + ")\n";
@@ -79,7 +79,7 @@ bool waitfor(Shell& shell, const Arguments& arguments) {
     // Time moves to the next timer or delayed call, a second at most, and the screen is looked at
     // after each step, so the text is seen about the moment it shows.
     while (!isShown(shell, arguments.name)) {
-        if (Shell::interruptPending()) return shell.interrupted();
+        if (shell.stopRequested()) return shell.interrupted();
         const double now = loop.now();
         if (now >= deadline) {
             shell.out() << screenOutline(shell.window());
@@ -102,19 +102,27 @@ bool waitfor(Shell& shell, const Arguments& arguments) {
 
 bool wait(Shell& shell, const Arguments& arguments) {
     auto& loop = core::RunLoop::main();
+    const double end = loop.now() + *arguments.seconds;
     if (loop.clock().isManual()) {
-        loop.advance(*arguments.seconds);
+        // Time moves to the next timer or delayed call, a second at most, so that Ctrl-C stops a long
+        // wait between two steps, as at a terminal.
+        while (loop.now() < end) {
+            if (shell.stopRequested()) return shell.interrupted();
+            loop.advance(std::min({loop.nextDueTime(), end, loop.now() + 1}) - loop.now());
+        }
         return true;
     }
     // At a terminal the seconds are real ones, and Ctrl-C ends them.
-    const double end = loop.now() + *arguments.seconds;
-    loop.runUntil([&] { return loop.now() >= end || Shell::interruptPending(); }, *arguments.seconds + 1);
-    return !Shell::interruptPending() || shell.interrupted();
+    loop.runUntil([&] { return loop.now() >= end || shell.stopRequested(); }, *arguments.seconds + 1);
+    return !shell.stopRequested() || shell.interrupted();
 }
 
 bool defaults(Shell& shell, const Arguments& arguments) {
-    shell.out() << arguments.name << "=" << core::UserDefaults::standard().objectForKey(arguments.name).text()
-                << "\n";
+    const core::Value value = core::UserDefaults::standard().objectForKey(arguments.name);
+    // A list or a dictionary is described over several lines; any other value stays on the key's line.
+    const std::string text = value.isArray() || value.isObject() ? printableLines(value.text())
+                                                                 : printable(value.text(), std::string::npos);
+    shell.out() << printable(arguments.name, std::string::npos) << "=" << text << "\n";
     return true;
 }
 
@@ -147,14 +155,15 @@ const CommandRegistration kExpect{{
 const CommandRegistration kWaitfor{{
     .name = "waitfor",
     .usage = "waitfor TEXT [SECONDS]",
-    .help = "let time pass until TEXT shows as expect finds it; fail after SECONDS (default 60)",
+    .help = "let time pass until TEXT shows as expect finds it; fail after SECONDS (default 60, a day at "
+            "most)",
     .parse = arguments::textAndSeconds(60),
     .run = waitfor,
 }};
 const CommandRegistration kWait{{
     .name = "wait",
     .usage = "wait N",
-    .help = "let N seconds pass (timers fire, the application settles between them)",
+    .help = "let N seconds pass, a day (86400) at most (timers fire, the application settles between them)",
     .parse = arguments::seconds("wait"),
     .run = wait,
 }};

@@ -57,17 +57,20 @@ bool served(Shell& shell, const Arguments& arguments) {
     const std::string path = serverPath(arguments.name);
     const EmbeddedServer* stand = embeddedServer(shell);
     if (!stand) return false;
-    auto& out = shell.out();
+    // Every line quotes what was sent, which may hold anything a person typed or a client made up.
+    auto print = [&shell](const std::string& line) {
+        shell.out() << printable(line, std::string::npos) << "\n";
+    };
     int count = 0;
     for (const auto& request : stand->requestLog()) {
         if (request.path != path) continue;
         ++count;
         std::string line = "served " + arguments.name;
         if (path.empty() && request.httpMethod == "POST") {
-            out << line << " payment notice out_trade_no="
-                << services::PaymentClient::orderValue(request.body, "out_trade_no")
-                << " total_fee=" << services::PaymentClient::orderValue(request.body, "total_fee") << " ("
-                << (request.refusal.empty() ? "verified" : request.refusal) << ")\n";
+            print(line + " payment notice out_trade_no=" +
+                  services::PaymentClient::orderValue(request.body, "out_trade_no") +
+                  " total_fee=" + services::PaymentClient::orderValue(request.body, "total_fee") + " (" +
+                  (request.refusal.empty() ? "verified" : request.refusal) + ")");
             continue;
         }
         if (!request.paramKeys.empty()) {
@@ -79,13 +82,13 @@ bool served(Shell& shell, const Arguments& arguments) {
                 line += " " + name + "=" + value;
         }
         if (request.signatureOk) line += *request.signatureOk ? " (signed)" : " (bad signature)";
-        out << line << "\n";
+        print(line);
         // A GET carries its fields in the address: show the request line as it arrived, escapes and all.
         if (request.httpMethod == "GET" && !request.query.empty())
-            out << "  GET /" << request.path << "?" << request.query << "\n";
-        if (!request.range.empty()) out << "  Range: " << request.range << "\n";
+            print("  GET /" + request.path + "?" + request.query);
+        if (!request.range.empty()) print("  Range: " + request.range);
     }
-    if (count == 0) out << "served " << arguments.name << ": nothing\n";
+    if (count == 0) print("served " + arguments.name + ": nothing");
     return true;
 }
 
@@ -132,7 +135,9 @@ bool serverSms(Shell& shell, const Arguments&) {
     const auto messages = stand->sentMessages();
     if (messages.empty()) shell.out() << "server sms: nothing sent\n";
     for (const auto& message : messages)
-        shell.out() << "sms to " << message.to << ": " << message.code << " (" << message.purpose << ")\n";
+        shell.out() << printable("sms to " + message.to + ": " + message.code + " (" + message.purpose + ")",
+                                 std::string::npos)
+                    << "\n";
     return true;
 }
 
@@ -165,10 +170,10 @@ bool call(Shell& shell, const Arguments& arguments) {
             answer->done = true;
         });
     if (!sent) return shell.fail(managerName + " has no operation " + operation + " taking those arguments");
-    if (!core::RunLoop::main().runUntil([&answer] { return answer->done || Shell::interruptPending(); }, 120))
+    if (!core::RunLoop::main().runUntil([&] { return answer->done || shell.stopRequested(); }, 120))
         return shell.fail("no answer to the call");
     if (!answer->done) return shell.interrupted();
-    shell.out() << answer->text;
+    shell.out() << printableLines(answer->text);
     // A failed request is an answer the script asked for, not a failed command.
     return true;
 }

@@ -184,7 +184,7 @@ bool tap(Shell& shell, const Arguments& arguments) {
     if (arguments.point) {
         // A finger on bare space touches nothing, and that is no failure.
         if (!ui::query::tapAt(win, {arguments.point->first, arguments.point->second}))
-            shell.out() << "note: nothing at " << arguments.text.substr(1) << " takes taps\n";
+            shell.out() << "note: nothing at " << printable(arguments.text.substr(1)) << " takes taps\n";
         return true;
     }
     const std::string text = core::trimShown(arguments.name);

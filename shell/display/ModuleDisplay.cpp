@@ -72,6 +72,8 @@ int ModuleDisplay::runWindow(AppHost& host, Shell& commands) {
         std::cout << "the application ended with status " << code << std::endl;
         appWindow.stop();
     });
+    // A window closed, or whose display went away, ends the shell: a command waiting then stops too.
+    appWindow.onClose = [&commands] { commands.requestQuit(); };
     // Commands typed at the terminal (or piped in) run beside the clicks; the window stays open when
     // they end, until it is closed, `quit` is typed or Ctrl-C pressed twice.
     CommandReader reader(

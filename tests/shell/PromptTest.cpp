@@ -23,7 +23,12 @@ TEST(Printable, EscapesWhatATerminalWouldActOnAndCutsLongTextsInTheMiddle) {
         std::string shown;
     };
     const Case cases[] = {
-        {"tap 完  成\tok", "tap 完  成\tok"},
+        {"tap 完  成", "tap 完  成"},
+        // A tab would move the cursor on; the characters that reorder a line would print the rest of
+        // it backwards or out of place.
+        {"完\t成", "完\\x09成"},
+        {"孙\u202E七", "孙\\xE2\\x80\\xAE七"},
+        {"\u2066a\u2069\u200F", "\\xE2\\x81\\xA6a\\xE2\\x81\\xA9\\xE2\\x80\\x8F"},
         {"\x1B[31mred\x07", "\\x1B[31mred\\x07"},
         {"a\x7F\x01", "a\\x7F\\x01"},
         // The second set of control characters (here the one that starts a terminal's commands).
@@ -31,8 +36,9 @@ TEST(Printable, EscapesWhatATerminalWouldActOnAndCutsLongTextsInTheMiddle) {
          "2J",
          "\\xC2\\x9B2J"},
         {"\xFF\xFE\xC0\xAF", "\\xFF\\xFE\\xC0\\xAF"},
-        // A character cut short by the end of the text.
+        // A character cut short by the end of the text; an overlong form and a surrogate.
         {"中\xE6\x96", "中\\xE6\\x96"},
+        {"\xE0\x80\xAF\xED\xA0\x80", "\\xE0\\x80\\xAF\\xED\\xA0\\x80"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(shell::printable(c.text), c.shown) << c.text;
@@ -90,11 +96,43 @@ TEST_F(BareShell, ALongOrJunkLineIsEchoedCutAndEscaped) {
         << m_out.str();
 }
 
+// Each line of a script is echoed, and quoted in its error, with nothing a terminal would act on.
+TEST_F(BareShell, TheEchoOfALineEscapesWhatATerminalWouldActOn) {
+    const struct {
+        std::string typed;
+        std::string shown;
+    } cases[] = {
+        {"\x1B]0;X\x07\x1B[2J孙", "\\x1B]0;X\\x07\\x1B[2J孙"},
+        {"\xC2\x9B"
+         "2J孙",
+         "\\xC2\\x9B2J孙"},
+        {"孙\u202E七", "孙\\xE2\\x80\\xAE七"},
+        {"孙\t七", "孙\\x09七"},
+    };
+    for (const auto& c : cases) {
+        m_out.str("");
+        EXPECT_EQ(runScript("expect " + c.typed + "\n"), 1);
+        const std::string out = m_out.str();
+        EXPECT_NE(out.find("> expect " + c.shown + "\n"), std::string::npos) << out;
+        EXPECT_NE(out.find("error: \"" + c.shown + "\" is not on the screen\n"), std::string::npos) << out;
+        EXPECT_EQ(out.find_first_of("\x1B\x07\t"), std::string::npos) << out;
+        EXPECT_EQ(out.find("\u202E"), std::string::npos) << out;
+    }
+}
+
+// A wait of more than a day is a slip, refused at once rather than spun through.
+TEST_F(BareShell, AWaitPastADayIsRefused) {
+    EXPECT_EQ(runScript("wait 99999999999999999999\n"), 1);
+    EXPECT_NE(m_out.str().find("error: wait takes 0 to 86400 seconds\nscript stopped at line 1\n"),
+              std::string::npos)
+        << m_out.str();
+}
+
 // Ctrl-C stops a wait of real seconds at the prompt, and a script before its next command.
 TEST_F(BareShell, CtrlCStopsTheCommandThatWaitsAndTheScript) {
     core::RunLoop::main().setClock(std::make_shared<core::RealClock>());
     shell::Interruption::press();
-    EXPECT_FALSE(m_shell.executeLine("wait 1e9"));
+    EXPECT_FALSE(m_shell.executeLine("wait 86400"));
     EXPECT_EQ(m_out.str(), "error: stopped by Ctrl-C\n");
 
     m_out.str("");
@@ -171,6 +209,32 @@ TEST(Prompt, AnAnswerComesThroughAPipeBeforeTheInputEnds) {
     EXPECT_EQ(veltaro.waitForExit(), 0) << veltaro.output();
 }
 
+// An address that is no web address ends the start at once, as the other malformed options do.
+TEST(Prompt, AServerAddressThatIsNoWebAddressIsRefused) {
+    const struct {
+        const char* option;
+        const char* value;
+    } cases[] = {
+        {"--base-url", "nothttp"},
+        {"--base-url", "ftp://example.com/"},
+        {"--base-url", "http://"},
+        {"--site-url", "file:///etc/passwd"},
+    };
+    for (const auto& c : cases) {
+        shelltest::ShellProcess veltaro;
+        std::string why;
+        if (!veltaro.start({c.option, c.value}, false, why)) GTEST_SKIP() << why;
+        veltaro.closeInput();
+        EXPECT_EQ(veltaro.waitForExit(), 2) << c.option << " " << c.value << "\n" << veltaro.output();
+        EXPECT_EQ(veltaro.output().rfind(std::string("veltaro: ") + c.option +
+                                             " takes an http:// or https:// address, not \"" + c.value +
+                                             "\"\nusage: ",
+                                         0),
+                  0u)
+            << veltaro.output();
+    }
+}
+
 // At a terminal: Ctrl-C stops the running command, drops a half-typed line, and twice in a row ends
 // the shell as quit does (the application resigns and writes its lists into the home given).
 TEST(Prompt, CtrlCStopsACommandDropsALineAndTwiceEndsTheShellAsQuitDoes) {
@@ -180,8 +244,8 @@ TEST(Prompt, CtrlCStopsACommandDropsALineAndTwiceEndsTheShellAsQuitDoes) {
     if (!veltaro.start({"--home", home.path()}, true, why)) GTEST_SKIP() << why;
     ASSERT_TRUE(veltaro.waitFor("veltaro> ")) << veltaro.output();
     ASSERT_TRUE(veltaro.waitForKeys()) << veltaro.output();
-    veltaro.write("wait 1e9\r");
-    ASSERT_TRUE(veltaro.waitFor("wait 1e9")) << veltaro.output();
+    veltaro.write("wait 86400\r");
+    ASSERT_TRUE(veltaro.waitFor("wait 86400")) << veltaro.output();
     ASSERT_TRUE(veltaro.waitFor("\n")) << veltaro.output();
     veltaro.write("\x03");
     ASSERT_TRUE(veltaro.waitFor("error: stopped by Ctrl-C")) << veltaro.output();

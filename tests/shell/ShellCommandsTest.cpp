@@ -1,6 +1,8 @@
 // The shell's commands against the running application and the test's stand-in server: what they
 // print, what they touch, and what they leave alone after Ctrl-C.
 #include "platform/core/RunLoop.h"
+#include "platform/core/Timer.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/ui/TapView.h"
 #include "platform/ui/ViewQuery.h"
 #include "platform/ui/Window.h"
@@ -90,6 +92,65 @@ TEST_F(ShellCommandsTest, ScreenEscapesControlBytesTypedIntoAField) {
     EXPECT_NE(output().find("field \"zhang\\x1B]0;owned\\x07\\x1B[2J\\x0Dsan\" (editing)"), std::string::npos)
         << output();
     EXPECT_EQ(output().find_first_of("\x1B\x07\r"), std::string::npos) << output();
+}
+
+// What the application stored is printed by defaults with nothing a terminal would act on: a name
+// that retitles and clears the terminal, reverses the line or moves the cursor with a tab shows its
+// bytes instead; a dictionary keeps its lines.
+TEST_F(ShellCommandsTest, DefaultsPrintsAStoredValueEscaped) {
+    const struct {
+        core::Value stored;
+        std::string printed;
+    } cases[] = {
+        {"\x1B]0;X\x07\x1B[2J孙", "name=\\x1B]0;X\\x07\\x1B[2J孙\n"},
+        {"\x1B[31m孙\xC2\x9B"
+         "2J",
+         "name=\\x1B[31m孙\\xC2\\x9B2J\n"},
+        {"孙\u202E七\u2067", "name=孙\\xE2\\x80\\xAE七\\xE2\\x81\\xA7\n"},
+        {"孙\t七\n", "name=孙\\x09七\\x0A\n"},
+        {core::Value::Object{{"nick", "\x1B[2J"}}, "name={\n    nick = \"\\x1B[2J\";\n}\n"},
+    };
+    for (const auto& c : cases) {
+        core::UserDefaults::standard().setObject(c.stored, "name");
+        ASSERT_TRUE(run("defaults name"));
+        EXPECT_EQ(output(), c.printed);
+    }
+}
+
+// A text that is not UTF-8 is refused by type before it reaches the field: nothing of it is typed,
+// and the sign-in sends what was typed next.
+TEST_F(ShellCommandsTest, TypeRefusesATextThatIsNotUtf8) {
+    for (const char* line : {"press intro1@2x.png", "tap 我的", "tap 点此登录", "tap 手机号/用户名"})
+        ASSERT_TRUE(run(line)) << line << "\n" << output();
+    EXPECT_FALSE(run("type zhang\xFFsan"));
+    EXPECT_EQ(output(), "error: type takes UTF-8 text, and \"zhang\\xFFsan\" is not: nothing was typed\n");
+    ASSERT_TRUE(run("screen"));
+    EXPECT_NE(output().find("field \"\" placeholder \"手机号/用户名\" (editing)"), std::string::npos)
+        << output();
+    for (const char* line : {"type zhangsan", "tap 密码", "type 123456", "tap 登录", "wait 1"})
+        ASSERT_TRUE(run(line)) << line << "\n" << output();
+    for (const auto& request : requestLog())
+        for (const auto& value : request.paramValues)
+            EXPECT_EQ(value.find('\xFF'), std::string::npos) << request.path;
+    ASSERT_TRUE(run("defaults login"));
+    EXPECT_EQ(output(), "login=YES\n");
+}
+
+// One Ctrl-C stops a script's long wait where it is, as it stops one at the prompt: time goes no
+// further, and the script ends there.
+TEST_F(ShellCommandsTest, CtrlCStopsAScriptsLongWaitAtOnce) {
+    auto& loop = core::RunLoop::main();
+    const double start = loop.now();
+    int ticks = 0;
+    auto pressOnTheFifth = core::Timer::scheduled(1, true, [&ticks](core::Timer&) {
+        if (++ticks == 5) shell::Interruption::press();
+    });
+    std::istringstream script("wait 86400\nscreen\n");
+    EXPECT_EQ(m_shell->runScript(script), shell::Shell::kInterruptedStatus);
+    pressOnTheFifth->invalidate();
+    EXPECT_EQ(ticks, 5);
+    EXPECT_LT(loop.now() - start, 10);
+    EXPECT_EQ(m_out.str(), "> wait 86400\nerror: stopped by Ctrl-C\nscript stopped by Ctrl-C at line 1\n");
 }
 
 // A tap by text, and press, act as a finger: a control under a view that takes the touch itself (a

@@ -19,6 +19,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <signal.h>
@@ -29,7 +30,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -289,6 +292,123 @@ TEST(WindowInput, TheWindowTakesCommandsFromItsStandardInput) {
     const std::string& out = veltaro.output();
     EXPECT_NE(out.find("WelcomeViewController\n"), std::string::npos) << out;
     EXPECT_NE(out.find("FoundViewController\n"), std::string::npos) << out;
+}
+
+// Another client's view of the window `veltaro` draws on a display: its pixels and clicks on it, as a
+// person sees and clicks it.
+class WindowOnDisplay {
+public:
+    explicit WindowOnDisplay(const std::string& display) : m_x(XOpenDisplay(display.c_str())) {}
+    ~WindowOnDisplay() {
+        if (m_x) XCloseDisplay(m_x);
+    }
+    WindowOnDisplay(const WindowOnDisplay&) = delete;
+    WindowOnDisplay& operator=(const WindowOnDisplay&) = delete;
+
+    // Waits until `done` holds, looking again whenever the display says something and at least every
+    // twentieth of a second; false when `seconds` passed first.
+    bool waitUntil(const std::function<bool()>& done, double seconds) {
+        const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (Clock::now() >= deadline) return false;
+            pollfd watched{ConnectionNumber(m_x), POLLIN, 0};
+            ::poll(&watched, 1, 50);
+            while (XPending(m_x) > 0) {
+                XEvent ignored;
+                XNextEvent(m_x, &ignored);
+            }
+        }
+        return true;
+    }
+    // Finds the window once it is mapped.
+    bool find(double seconds) {
+        if (!m_x) return false;
+        return waitUntil([this] { return (m_window = mappedWindowNamed("veltaro")) != None; }, seconds);
+    }
+    // The pixels of the screen's part of the window (the side panel lies to its right).
+    std::vector<unsigned long> screenPixels() {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(m_x, m_window, &attributes)) return {};
+        const int height = attributes.height;
+        const int width = std::min(attributes.width, static_cast<int>(std::lround(height * 320.0 / 568)));
+        XImage* image = XGetImage(m_x, m_window, 0, 0, static_cast<unsigned>(width),
+                                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
+        if (!image) return {};
+        std::vector<unsigned long> pixels;
+        pixels.reserve(static_cast<std::size_t>(width) * height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                pixels.push_back(XGetPixel(image, x, y));
+        XDestroyImage(image);
+        return pixels;
+    }
+    // A click at a point of the screen, in points.
+    void click(ui::Point point) {
+        XWindowAttributes attributes;
+        XGetWindowAttributes(m_x, m_window, &attributes);
+        const double scale = attributes.height / 568.0;
+        int left = 0, top = 0;
+        Window child = None;
+        XTranslateCoordinates(m_x, m_window, DefaultRootWindow(m_x), 0, 0, &left, &top, &child);
+        XTestFakeMotionEvent(m_x, -1, left + static_cast<int>(point.x * scale),
+                             top + static_cast<int>(point.y * scale), CurrentTime);
+        XTestFakeButtonEvent(m_x, 1, True, CurrentTime);
+        XTestFakeButtonEvent(m_x, 1, False, CurrentTime);
+        XFlush(m_x);
+    }
+
+private:
+    Window mappedWindowNamed(const char* name) {
+        Window root = None, parent = None, found = None;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(m_x, DefaultRootWindow(m_x), &root, &parent, &children, &count)) return None;
+        for (unsigned i = 0; i < count && found == None; ++i) {
+            XWindowAttributes attributes;
+            char* title = nullptr;
+            if (XGetWindowAttributes(m_x, children[i], &attributes) && attributes.map_state == IsViewable &&
+                XFetchName(m_x, children[i], &title) && title && std::string(title) == name)
+                found = children[i];
+            if (title) XFree(title);
+        }
+        if (children) XFree(children);
+        return found;
+    }
+
+    Display* m_x;
+    Window m_window = None;
+};
+
+bool isOneColour(const std::vector<unsigned long>& pixels) {
+    return std::all_of(pixels.begin(), pixels.end(), [&](unsigned long pixel) { return pixel == pixels[0]; });
+}
+
+// A command typed at the terminal that waits (here before the first screen even shows) leaves the
+// window live: it draws the first screen, takes a click, and when its display goes away the shell
+// ends at once, the wait cut short.
+TEST(WindowInput, TheWindowStaysLiveWhileACommandWaits) {
+    VirtualDisplay display;
+    shelltest::ShellProcess veltaro;
+    std::string why;
+    if (!startWindowShell(display, veltaro, why)) GTEST_SKIP() << why;
+    veltaro.write("wait 600\n");
+    {
+        WindowOnDisplay person(display.name());
+        ASSERT_TRUE(person.find(120)) << veltaro.output();
+        ASSERT_TRUE(person.waitUntil([&] { return !isOneColour(person.screenPixels()); }, 120))
+            << "the first screen is drawn while the command waits";
+        const auto welcome = person.screenPixels();
+        person.click({160, 507});
+        EXPECT_TRUE(person.waitUntil([&] { return person.screenPixels() != welcome; }, 60))
+            << "a click on the enter button is taken while the command waits";
+    }
+    display.kill(SIGKILL);
+    EXPECT_EQ(veltaro.waitForExit(120), 1) << veltaro.output();
+    EXPECT_NE(veltaro.output().find("error: stopped: veltaro is ending\n"), std::string::npos)
+        << veltaro.output();
+    EXPECT_NE(veltaro.output().find("veltaro: the display went away; the window is closed\n"),
+              std::string::npos)
+        << veltaro.output();
 }
 
 // The display goes away under a running window (its X server killed at rest, while the screen
