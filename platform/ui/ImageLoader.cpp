@@ -142,7 +142,7 @@ std::string hostOf(const std::string& url) {
 // The transfers of pictures. An address has one transfer, which everyone who asks for it meanwhile
 // shares, and a host at most kFetchesPerHost at once; the others wait their turn in the order asked.
 // A cell reused as a list scrolls under a host that does not answer thus holds no connection of its
-// own.
+// own. Settling waits for these transfers only a short grace (see RunLoop): nobody waits for a picture.
 class Transfers {
 public:
     using Delivery = std::function<void(std::string_view bytes)>;
@@ -169,9 +169,11 @@ private:
         ++m_running[host];
         net::HttpClient::shared().get(
             url, [this, url, host](const net::HttpResponse& response) { finish(url, host, response); });
+        core::RunLoop::main().beginIncidentalActivity();
     }
 
     void finish(const std::string& url, const std::string& host, const net::HttpResponse& response) {
+        core::RunLoop::main().endIncidentalActivity();
         --m_running[host];
         if (auto waiting = m_waiting.find(host); waiting != m_waiting.end()) {
             const std::string next = waiting->second.front();
