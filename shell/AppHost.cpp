@@ -20,13 +20,23 @@
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WebViewLoader.h"
+#include "shell/Interruption.h"
 
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 namespace shell {
+
+namespace {
+
+// How long the shell's waits wait for pictures still coming: a quick host's are in the next shot,
+// a slow one's hold no command up.
+constexpr double kPictureGrace = 1;
+
+} // namespace
 
 AppHost::AppHost(ShellOptions options) : m_options(std::move(options)) {}
 
@@ -36,6 +46,9 @@ AppHost::~AppHost() {
     // them to idle out before it stops.
     net::HttpClient::shared().closeIdleConnections(1);
     if (m_server) m_server->stop();
+    auto& loop = core::RunLoop::main();
+    loop.setIncidentalGrace(std::numeric_limits<double>::infinity());
+    loop.setInterruption(nullptr);
     if (m_temporaryHome) {
         std::error_code ignored;
         std::filesystem::remove_all(m_home, ignored);
@@ -74,6 +87,9 @@ bool AppHost::prepare(std::string& error) {
         error = why;
         return false;
     }
+    // A person waits for no picture, and Ctrl-C stops any wait of a command.
+    core::RunLoop::main().setIncidentalGrace(kPictureGrace);
+    core::RunLoop::main().setInterruption([] { return Interruption::pending() > 0; });
     ui::Screen::setSize({m_options.screenWidth, m_options.screenHeight});
     AppConfig::setPlaybackProxyPort(m_options.proxyPort);
 

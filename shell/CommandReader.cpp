@@ -54,8 +54,13 @@ bool runLine(const State& state, std::string line) {
         core::RunLoop::main().post([&] {
             bool quit = false;
             if (state->commands) {
+                core::RunLoop::main().restartIncidentalGrace();
                 core::RunLoop::main().settle(10);
-                state->commands->executeLine(line);
+                // A press while the application settled stops the command before it starts.
+                if (Shell::interruptPending())
+                    state->commands->interrupted();
+                else
+                    state->commands->executeLine(line);
                 quit = state->commands->quitRequested();
             }
             ran.set_value(quit);

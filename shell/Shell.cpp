@@ -202,6 +202,10 @@ int Shell::runScript(std::istream& in) {
     std::string line;
     int lineNumber = 0;
     auto& loop = core::RunLoop::main();
+    auto stopped = [&] {
+        *m_out << "script stopped by Ctrl-C at line " << lineNumber << "\n";
+        return kInterruptedStatus;
+    };
     while (!m_quit && std::getline(in, line)) {
         ++lineNumber;
         // An editor may start a UTF-8 file with a byte-order mark; it is not part of the command.
@@ -209,17 +213,17 @@ int Shell::runScript(std::istream& in) {
             line.erase(0, kByteOrderMark.size());
         auto command = parseCommandLine(line);
         if (!command) continue;
+        loop.restartIncidentalGrace();
         loop.settle();
         if (auto status = m_host.exitStatus()) {
             *m_out << "the application ended with status " << *status << "\n";
             return *status;
         }
+        // A press while the application settled stops the script before the command.
+        if (interruptPending()) return stopped();
         *m_out << "> " << printable(core::trim(line, kWordBlanks)) << "\n";
         const bool done = execute(*command);
-        if (interruptPending()) {
-            *m_out << "script stopped by Ctrl-C at line " << lineNumber << "\n";
-            return kInterruptedStatus;
-        }
+        if (interruptPending()) return stopped();
         if (!done) {
             *m_out << "script stopped at line " << lineNumber << "\n";
             return 1;

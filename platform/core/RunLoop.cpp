@@ -84,6 +84,26 @@ void RunLoop::cancelPerforms(const void* target) {
     std::erase_if(m_delayed, [&](const Delayed& d) { return d.target == target; });
 }
 
+void RunLoop::beginIncidentalActivity() {
+    ++m_incidental;
+    m_incidentalSince = wallSeconds();
+}
+
+void RunLoop::endIncidentalActivity() {
+    if (m_incidental > 0) --m_incidental;
+}
+
+void RunLoop::restartIncidentalGrace() {
+    m_incidentalSince = wallSeconds();
+}
+
+bool RunLoop::awaitsActivity() const {
+    const int activity = m_activity.load();
+    if (activity == 0) return false;
+    if (activity > m_incidental) return true;
+    return wallSeconds() < m_incidentalSince + m_incidentalGrace;
+}
+
 void RunLoop::endTracking() {
     if (m_trackingDepth > 0) --m_trackingDepth;
 }
@@ -218,7 +238,7 @@ void RunLoop::waitForPost(double seconds) {
 bool RunLoop::runUntil(const std::function<bool()>& predicate, double wallTimeout) {
     double deadline = wallSeconds() + wallTimeout;
     while (!(predicate && predicate())) {
-        if (wallSeconds() >= deadline) return predicate && predicate();
+        if (wallSeconds() >= deadline || interrupted()) return predicate && predicate();
         if (runOnce()) continue;
         double wait = std::min(0.01, deadline - wallSeconds());
         if (!m_clock->isManual()) wait = std::min(wait, std::max(0.0, nextDueTime() - now()));
@@ -230,8 +250,9 @@ bool RunLoop::runUntil(const std::function<bool()>& predicate, double wallTimeou
 bool RunLoop::settle(double wallTimeout) {
     double deadline = wallSeconds() + wallTimeout;
     for (;;) {
+        if (interrupted()) return false;
         if (runOnce()) continue;
-        if (m_activity.load() == 0 && !hasReadyWork()) return true;
+        if (!awaitsActivity() && !hasReadyWork()) return true;
         if (wallSeconds() >= deadline) return false;
         waitForPost(0.005);
     }
@@ -247,6 +268,7 @@ void RunLoop::advance(double seconds) {
     double target = manual->now() + std::max(0.0, seconds);
     settle();
     for (;;) {
+        if (interrupted()) return;
         double next = nextDueTime();
         if (next > target) break;
         if (next > manual->now()) moveManualClock(*manual, next);
@@ -260,11 +282,11 @@ void RunLoop::advance(double seconds) {
 void RunLoop::moveManualClock(ManualClock& clock, double until) {
     const double wallStart = wallSeconds();
     const double start = clock.now();
-    while (m_transfers.load() > 0 && clock.now() < until) {
+    while (m_transfers.load() > 0 && clock.now() < until && !interrupted()) {
         if (!runOnce()) waitForPost(std::min(0.01, until - clock.now()));
         clock.set(std::min(until, start + (wallSeconds() - wallStart)));
     }
-    if (clock.now() < until) clock.set(until);
+    if (clock.now() < until && !interrupted()) clock.set(until);
 }
 
 void RunLoop::run() {

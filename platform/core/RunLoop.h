@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -58,6 +59,18 @@ public:
     void beginActivity() { ++m_activity; }
     void endActivity() { --m_activity; }
     int activityCount() const { return m_activity.load(); }
+    // Of that activity, work nobody waits for (a picture fetch): settle waits for it only the
+    // incidental grace, counted from the start of the latest piece (or the last restart), and no
+    // longer once that has passed. The grace is unbounded unless set (the shell sets a short one, and
+    // restarts it as a command begins, so that a host that answered meanwhile is in what it shows).
+    // On the loop's thread.
+    void beginIncidentalActivity();
+    void endIncidentalActivity();
+    void setIncidentalGrace(double seconds) { m_incidentalGrace = seconds; }
+    void restartIncidentalGrace();
+    // A check the loop's waits make on every pass (the shell's Ctrl-C): once it holds, settle,
+    // advance and runUntil return without waiting further. None by default.
+    void setInterruption(std::function<bool()> interrupted) { m_interrupted = std::move(interrupted); }
     // Work that streams for as long as its bytes take (a file download): settle does not wait for it,
     // but while any runs a manual clock moves no faster than real time, so time told by advance does
     // not run ahead of the bytes.
@@ -70,12 +83,12 @@ public:
     bool runOnce();
     // Runs passes until predicate holds or wallTimeout real seconds pass; returns the predicate.
     bool runUntil(const std::function<bool()>& predicate, double wallTimeout = 10);
-    // Runs until no activity is in flight and nothing is ready to run (bounded in real time).
-    // Returns false when the bound was hit.
+    // Runs until no activity is in flight and nothing is ready to run (bounded in real time; incidental
+    // activity only for its grace). Returns false when the bound was hit or the wait was interrupted.
     bool settle(double wallTimeout = 10);
     // Manual clock: moves time forward by seconds, firing due timers and delayed calls in time order
     // and settling between them; while a transfer runs, time moves as fast as real time and no faster.
-    // With a real clock it runs the loop for that long.
+    // With a real clock it runs the loop for that long. An interruption leaves time where it got to.
     void advance(double seconds);
     // Runs until stop() (the shell at a terminal).
     void run();
@@ -101,6 +114,9 @@ private:
         std::function<void()> fn;
     };
 
+    bool interrupted() const { return m_interrupted && m_interrupted(); }
+    // Whether activity is in flight that settle still waits for.
+    bool awaitsActivity() const;
     bool runPosted();
     bool runDue(double until);
     bool hasReadyWork() const;
@@ -117,6 +133,10 @@ private:
     int m_trackingDepth = 0;
     std::atomic<int> m_activity{0};
     std::atomic<int> m_transfers{0};
+    int m_incidental = 0;
+    double m_incidentalSince = 0;
+    double m_incidentalGrace = std::numeric_limits<double>::infinity();
+    std::function<bool()> m_interrupted;
     bool m_stopped = false;
 
     mutable std::mutex m_postMutex;

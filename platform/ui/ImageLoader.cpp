@@ -6,8 +6,11 @@
 #include "platform/ui/ImageView.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace ui {
 
@@ -131,6 +134,114 @@ std::string_view fetched(const std::string& url, const net::HttpResponse& respon
     return response.body;
 }
 
+// The scheme and authority of an address that isFetchable.
+std::string hostOf(const std::string& url) {
+    return url.substr(0, url.find_first_of("/?#", url.find("://") + 3));
+}
+
+// The transfers of pictures. An address has one transfer, which everyone who asks for it meanwhile
+// shares, and a host at most kFetchesPerHost at once; the others wait their turn in the order asked.
+// A cell reused as a list scrolls under a host that does not answer thus holds no connection of its
+// own. Settling waits for these transfers only a short grace (see RunLoop): nobody waits for a picture.
+class Transfers {
+public:
+    using Delivery = std::function<void(std::string_view bytes)>;
+
+    static Transfers& shared() {
+        static Transfers transfers;
+        return transfers;
+    }
+
+    // Hands the bytes at url (empty on a failure) to delivery on a later pass of the main loop.
+    void fetch(const std::string& url, Delivery delivery) {
+        auto [asked, first] = m_asked.try_emplace(url);
+        asked->second.push_back(std::move(delivery));
+        if (!first) return;
+        const std::string host = hostOf(url);
+        if (m_running[host] < ImageLoader::kFetchesPerHost)
+            start(url, host);
+        else
+            m_waiting[host].push_back(url);
+    }
+
+private:
+    void start(const std::string& url, const std::string& host) {
+        ++m_running[host];
+        net::HttpClient::shared().get(
+            url, [this, url, host](const net::HttpResponse& response) { finish(url, host, response); });
+        core::RunLoop::main().beginIncidentalActivity();
+    }
+
+    void finish(const std::string& url, const std::string& host, const net::HttpResponse& response) {
+        core::RunLoop::main().endIncidentalActivity();
+        --m_running[host];
+        if (auto waiting = m_waiting.find(host); waiting != m_waiting.end()) {
+            const std::string next = waiting->second.front();
+            waiting->second.pop_front();
+            if (waiting->second.empty()) m_waiting.erase(waiting);
+            start(next, host);
+        }
+        auto asked = m_asked.find(url);
+        if (asked == m_asked.end()) return;
+        const std::vector<Delivery> deliveries = std::move(asked->second);
+        m_asked.erase(asked);
+        const std::string_view bytes = fetched(url, response);
+        for (const auto& deliver : deliveries)
+            deliver(bytes);
+    }
+
+    // The deliveries of each address asked for, running or waiting.
+    std::map<std::string, std::vector<Delivery>> m_asked;
+    std::map<std::string, int> m_running;
+    std::map<std::string, std::deque<std::string>> m_waiting;
+};
+
+// The bytes of pictures handed to fetchForView, so that a screen built again shows its picture at
+// once rather than its default one until a new fetch ends. Under a budget; the oldest go first.
+class KeptBytes {
+public:
+    static constexpr std::size_t kBudget = 8 << 20;
+
+    static KeptBytes& shared() {
+        static KeptBytes kept;
+        return kept;
+    }
+
+    std::shared_ptr<const std::string> find(const std::string& url) const {
+        for (const auto& [address, bytes] : m_entries)
+            if (address == url) return bytes;
+        return nullptr;
+    }
+
+    void keep(const std::string& url, std::string_view bytes) {
+        if (bytes.size() > kBudget) return;
+        forget(url);
+        m_entries.emplace_back(url, std::make_shared<const std::string>(bytes));
+        m_size += bytes.size();
+        while (m_size > kBudget) {
+            m_size -= m_entries.front().second->size();
+            m_entries.pop_front();
+        }
+    }
+
+    void clear() {
+        m_entries.clear();
+        m_size = 0;
+    }
+
+private:
+    void forget(const std::string& url) {
+        std::erase_if(m_entries, [&](const auto& entry) {
+            if (entry.first != url) return false;
+            m_size -= entry.second->size();
+            return true;
+        });
+    }
+
+    std::deque<std::pair<std::string, std::shared_ptr<const std::string>>> m_entries;
+    std::size_t m_size = 0;
+};
+
 // The kept picture at once, else the placeholder and the picture when it arrives; a fetch that
 // fails leaves the placeholder.
 void show(View& view, const std::string& url, const std::string& placeholder,
@@ -142,8 +253,8 @@ void show(View& view, const std::string& url, const std::string& placeholder,
     }
     set(view, Image::named(placeholder));
     if (!isFetchable(url)) return;
-    net::HttpClient::shared().get(url, [claim = Claim(view), url, set](const net::HttpResponse& response) {
-        auto image = ImageLoader::imageFromData(url, fetched(url, response));
+    Transfers::shared().fetch(url, [claim = Claim(view), url, set](std::string_view bytes) {
+        auto image = ImageLoader::imageFromData(url, bytes);
         if (image) cache()[url] = image;
         auto view = claim.redeem();
         if (view && image) set(*view, image);
@@ -165,6 +276,11 @@ void ImageLoader::setBackgroundImageWithURL(Button& button, const std::string& u
 }
 
 void ImageLoader::fetchForView(View& view, const std::string& url, Arrival arrived) {
+    pending().erase(&view);
+    if (auto kept = KeptBytes::shared().find(url)) {
+        arrived(view, *kept);
+        return;
+    }
     auto deliver = [claim = Claim(view), arrived = std::move(arrived)](std::string_view bytes) {
         if (auto owner = claim.redeem()) arrived(*owner, bytes);
     };
@@ -172,10 +288,10 @@ void ImageLoader::fetchForView(View& view, const std::string& url, Arrival arriv
         core::RunLoop::main().post([deliver = std::move(deliver)] { deliver({}); });
         return;
     }
-    net::HttpClient::shared().get(url,
-                                  [url, deliver = std::move(deliver)](const net::HttpResponse& response) {
-                                      deliver(fetched(url, response));
-                                  });
+    Transfers::shared().fetch(url, [url, deliver = std::move(deliver)](std::string_view bytes) {
+        if (imageFromData(url, bytes)) KeptBytes::shared().keep(url, bytes);
+        deliver(bytes);
+    });
 }
 
 void ImageLoader::setArrivalObserver(
@@ -186,6 +302,7 @@ void ImageLoader::setArrivalObserver(
 void ImageLoader::clearCache() {
     cache().clear();
     pending().clear();
+    KeptBytes::shared().clear();
 }
 
 } // namespace ui

@@ -16,13 +16,16 @@ class View;
 // Pictures from the network, fetched without holding the main loop. A view shows its placeholder at
 // once and the picture when it has arrived, unless the view was given another address meanwhile (a
 // reused cell) or went away (a screen closed or rebuilt): only the last fetch asked for a view that
-// still lives reaches it. Pictures that arrived are kept in memory by address. A picture is an image
-// named after its address.
+// still lives reaches it. The views that ask for one address meanwhile share one transfer, and a host
+// is asked for a few pictures at once, the others in turn. Pictures that arrived are kept in memory
+// by address. A picture is an image named after its address.
 class ImageLoader {
 public:
     // The bytes of a fetch's reply; empty when the address could not be fetched (no http(s) address,
     // no answer, a status other than 200).
     using Arrival = std::function<void(View& view, std::string_view bytes)>;
+    // How many pictures a host is asked for at once.
+    static constexpr int kFetchesPerHost = 4;
 
     static void setImageWithURL(ImageView& view, const std::string& url, const std::string& placeholder);
     // The same for a button's background picture; an empty placeholder shows none until it comes.
@@ -30,7 +33,9 @@ public:
                                           const std::string& placeholder);
     // Fetches the bytes at url and hands them to arrived, with the view, on a later pass of the main
     // loop (a failure too), under the same rule: nothing reaches a view reused or gone meanwhile.
-    // Nothing is kept: for a caller that makes its own picture of the bytes.
+    // For a caller that makes its own picture of the bytes. The bytes of a picture are kept (within a
+    // budget): asked for again, they are handed over at once, inside the call, so that a screen built
+    // again shows its picture straight away.
     static void fetchForView(View& view, const std::string& url, Arrival arrived);
 
     // The picture of a reply body, or nothing when the body is not a picture (PNG, JPEG, GIF).

@@ -82,6 +82,37 @@ TEST_F(ShellCommandsTest, AReplyToAStoppedCallArrivingDuringTheNextCommandIsLeft
         << "the launch's, the stopped and the next";
 }
 
+// A picture whose host holds its answer holds up no command: a command waits for pictures a moment
+// only (a quick host's are in the next shot), then goes on. Once the host answers, the next command
+// shows the picture.
+TEST_F(ShellCommandsTest, APictureHeldByItsHostHoldsUpNoCommand) {
+    // Held for less than a shell that waited for it would wait: it would see the picture come.
+    injectFault("images/banner/home1.png", server::Fault::delay(20, true));
+    std::istringstream held("press intro1@2x.png\ntap 我的\ntap 发现\n");
+    EXPECT_EQ(m_shell->runScript(held), 0) << output();
+    EXPECT_EQ(server().delayedCount(), 1) << "the banner is still on its way as the script ends";
+
+    server().releaseDelayed();
+    m_out.str("");
+    std::istringstream answered("screen\n");
+    EXPECT_EQ(m_shell->runScript(answered), 0);
+    EXPECT_NE(output().find("images/banner/home1.png] #10086"), std::string::npos) << output();
+    EXPECT_EQ(requestCount("images/banner/home1.png"), 1);
+}
+
+// Ctrl-C cuts the wait for the application to settle: the script stops before its next command,
+// the reply it waited for still on its way.
+TEST_F(ShellCommandsTest, CtrlCCutsTheWaitForAReply) {
+    injectFault("AppActionName.asmx/GetPublicLogin", server::Fault::delay(9));
+    m_host->relaunch();
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return server().delayedCount() == 1; }, 10));
+    shell::Interruption::press();
+    std::istringstream script("screen\n");
+    EXPECT_EQ(m_shell->runScript(script), shell::Shell::kInterruptedStatus);
+    EXPECT_EQ(output(), "script stopped by Ctrl-C at line 1\n");
+    EXPECT_EQ(server().delayedCount(), 1) << "the reply was not waited for";
+}
+
 // What a person typed into a field is shown by screen with its control bytes escaped: an escape
 // sequence cannot clear the terminal or retitle it.
 TEST_F(ShellCommandsTest, ScreenEscapesControlBytesTypedIntoAField) {

@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/ParamText.h"
 #include "platform/core/Sandbox.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -58,8 +59,15 @@ void ModifyPicViewController::viewDidLoad() {
         std::make_shared<ui::ImageView>(ui::Rect((width - side) / 2, (bandHeight - side) / 2, side, side));
     m_headPorimg->setCornerRadius(side / 2);
     m_headPorimg->setClipsToBounds(true);
-    // The screen shows once the current avatar has been fetched.
-    m_headPorimg->setImage(AvatarPicture::fetch(m_headIMG));
+    // The current avatar comes when it has arrived, the screen usable meanwhile; an address that
+    // yields no picture leaves the preview empty. A picture the student chose first stays.
+    const auto weak = weakSelf(*this);
+    ui::ImageLoader::fetchForView(
+        *m_headPorimg, m_headIMG, [weak](ui::View& preview, std::string_view bytes) {
+            const auto self = weak.lock();
+            if (!self || !self->m_fileData.empty()) return;
+            static_cast<ui::ImageView&>(preview).setImage(AvatarPicture::fromData(bytes));
+        });
     m_topView->addSubview(m_headPorimg);
     view()->addSubview(m_topView);
 

@@ -1,20 +1,8 @@
 #include "client/Personal/Model/AvatarPicture.h"
 
-#include "platform/core/Log.h"
 #include "platform/image/ImageDecoder.h"
 #include "platform/image/ImageEncoder.h"
 #include "platform/image/ImageTransform.h"
-#include "platform/net/FetchSync.h"
-
-ui::ImagePtr AvatarPicture::fetch(const std::string& address) {
-    if (address.empty()) return nullptr;
-    const auto response = net::fetchSync(address, kFetchTimeout);
-    if (!response.answered() || response.status < 200 || response.status > 299) {
-        core::log("avatar: cannot fetch " + address);
-        return nullptr;
-    }
-    return fromData(response.body);
-}
 
 ui::ImagePtr AvatarPicture::fromData(std::string_view bytes) {
     return image::ImageDecoder::decode(bytes);

@@ -5,18 +5,13 @@
 #include <string>
 #include <string_view>
 
-// The avatar's pictures: the student's current one fetched from its address, the round cut shown on
-// screen, and the square the upload sends.
+// The avatar's pictures: the student's current one made from its fetched bytes, the round cut shown
+// on screen, and the square the upload sends.
 struct AvatarPicture {
-    // How long a screen waits for the current avatar while it builds.
-    static constexpr double kFetchTimeout = 10;
     // The side of the uploaded square, in pixels, and its JPEG quality.
     static constexpr int kSide = 250;
     static constexpr double kJpegQuality = 0.5;
 
-    // The picture at the address, fetched while the caller waits; nothing when the address is empty
-    // or unreachable, the answer no success, or the bytes no picture.
-    static ui::ImagePtr fetch(const std::string& address);
     // The picture in a reply's bytes; nothing for bytes that are no picture.
     static ui::ImagePtr fromData(std::string_view bytes);
     // The picture cut to the ellipse inset by `inset`, its rim stroked red; nothing for nothing.

@@ -7,18 +7,19 @@
 #include "platform/core/RunLoop.h"
 #include "platform/core/Sandbox.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/net/HttpClient.h"
 #include "platform/services/SocialClient.h"
 #include "platform/ui/AlertCenter.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
-#include "platform/net/HttpClient.h"
 #include "server/SchoolServer.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,8 @@ protected:
         AppConfig::setSiteBaseAddress(m_server->baseUrl());
 
         m_window = std::make_shared<ui::Window>();
+        // A picture kept from an earlier test is shown without a fetch.
+        ui::ImageLoader::clearCache();
     }
 
     void TearDown() override {

@@ -232,3 +232,23 @@ TEST_F(MineTabTest, AnAvatarFromAStalledHostLetsTheHeaderShowAtOnce) {
     EXPECT_EQ(m_mine->headPortraitBtn()->backgroundImageForState(ui::ControlState::Normal)->name(),
               pictures.url("stalled/avatar.png"));
 }
+
+// The avatar fetched on the first appearance is shown at once when the header is built again on the
+// next: no flicker to "avatar.png", and no second fetch.
+TEST_F(MineTabTest, TheAvatarShowsAtOnceWhenTheTabAppearsAgain) {
+    signIn();
+    const std::string avatar = m_server->baseUrl() + "images/avatar/10001.png";
+    core::UserDefaults::standard().setObject(core::Value(avatar), "headImg");
+    showMineTab();
+    ASSERT_EQ(m_mine->headPortraitBtn()->backgroundImageForState(ui::ControlState::Normal)->name(), avatar);
+
+    const auto first = m_mine->headPortraitBtn();
+    m_stack->pushViewController(std::make_shared<ui::ViewController>(), false);
+    m_stack->popViewController(false);
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return m_mine->headPortraitBtn() != first; }, 10));
+    auto picture = m_mine->headPortraitBtn()->backgroundImageForState(ui::ControlState::Normal);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->name(), avatar) << "shown as the header is built";
+    settle();
+    EXPECT_EQ(requestCount("images/avatar/10001.png"), 1);
+}

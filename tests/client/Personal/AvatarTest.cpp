@@ -4,6 +4,7 @@
 #include "client/Personal/Controllers/PersonMainController.h"
 #include "platform/core/FileUtil.h"
 #include "platform/core/ParamText.h"
+#include "platform/core/RunLoop.h"
 #include "platform/core/Sandbox.h"
 #include "platform/image/ImageDecoder.h"
 
@@ -25,9 +26,9 @@ ui::ImagePtr photo(int width, int height) {
 
 class AvatarTest : public PersonalTest {
 protected:
-    std::shared_ptr<ModifyPicViewController> open() {
+    std::shared_ptr<ModifyPicViewController> open(const std::string& avatar = "images/avatar/10001.png") {
         auto screen = std::make_shared<ModifyPicViewController>();
-        screen->setHeadIMG(server().baseUrl() + "images/avatar/10001.png");
+        screen->setHeadIMG(server().baseUrl() + avatar);
         m_stack = push(screen);
         return screen;
     }
@@ -73,6 +74,30 @@ TEST_F(AvatarTest, APickedPictureBecomesA250SquareJpegInDocumentsAndARoundPrevie
     EXPECT_TRUE(logged("您取消了选择图片"));
     EXPECT_EQ(storedFile(), second);
     EXPECT_EQ(screen->fileData(), second);
+}
+
+// A host that holds the current avatar holds nothing up: the screen is there at once and works, the
+// avatar shows when it comes, and one that comes after the student chose a picture is not shown.
+TEST_F(AvatarTest, TheScreenDoesNotWaitForTheCurrentAvatar) {
+    for (const char* avatar : {"images/avatar/10001.png", "images/avatar/10002.png"})
+        injectFault(avatar, server::Fault::delay(30, true));
+    auto screen = open();
+    EXPECT_EQ(m_stack->topViewController(), screen);
+    EXPECT_FALSE(screen->headPorimg()->image());
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return server().delayedCount() == 1; }, 10));
+    server().releaseDelayed();
+    settle();
+    ASSERT_TRUE(screen->headPorimg()->image());
+    EXPECT_TRUE(screen->headPorimg()->image()->hasPixels());
+
+    m_stack->popViewController(false);
+    screen = open("images/avatar/10002.png");
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return server().delayedCount() == 1; }, 10));
+    choose(*screen, photo(64, 64));
+    const auto chosen = screen->headPorimg()->image();
+    server().releaseDelayed();
+    settle();
+    EXPECT_EQ(screen->headPorimg()->image(), chosen);
 }
 
 TEST_F(AvatarTest, TheCameraOpensOnlyWhereThereIsOne) {

@@ -9,6 +9,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
@@ -35,6 +36,8 @@ protected:
         ui::Keyboard::shared().reset();
         ui::Application::shared().reset();
         ui::ImagePickerController::reset();
+        // A picture kept from an earlier test is shown without a fetch.
+        ui::ImageLoader::clearCache();
         core::NotificationCenter::defaultCenter().reset();
         SignInKeys::setAccessToken(core::Value(kStudent));
         SignInKeys::setLogin(core::Value(SignInKeys::kLoginYes));

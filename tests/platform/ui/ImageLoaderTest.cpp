@@ -30,9 +30,14 @@ protected:
         return core::RunLoop::main().runUntil(predicate, 10);
     }
     static std::string nameOf(const ImagePtr& image) { return image ? image->name() : "(none)"; }
-    // An arrival that writes down the bytes it is handed.
-    ImageLoader::Arrival record() {
-        return [this](View&, std::string_view bytes) { m_arrived.emplace_back(bytes); };
+    // An arrival that writes down who asked and what it was handed.
+    ImageLoader::Arrival record(const std::string& asker) {
+        return [this, asker](View&, std::string_view bytes) {
+            m_arrived.push_back(asker + ": " +
+                                (bytes == support::PictureHost::png() ? "the picture"
+                                 : bytes.empty()                      ? "nothing"
+                                                                      : "other bytes"));
+        };
     }
 
     support::PictureHost m_host;
@@ -44,37 +49,84 @@ TEST_F(ImageLoaderTest, OnlyTheLastFetchAskedForAViewThatLivesReachesIt) {
     ImageLoader::setImageWithURL(*cell, m_host.url("stalled/row1.png"), "512.png");
     EXPECT_EQ(nameOf(cell->image()), "512.png") << "the placeholder at once";
     auto closed = std::make_shared<Button>(Rect(0, 0, 40, 40));
-    ImageLoader::setBackgroundImageWithURL(*closed, m_host.url("stalled/banner.png"), "");
+    ImageLoader::setBackgroundImageWithURL(*closed, m_host.url("stalled/row1.png"), "");
     auto avatar = std::make_shared<Button>(Rect(0, 0, 40, 40));
-    ImageLoader::fetchForView(*avatar, m_host.url("stalled/avatar.png"), record());
+    ImageLoader::fetchForView(*avatar, m_host.url("stalled/avatar.png"), record("avatar first"));
+    auto header = std::make_shared<Button>(Rect(0, 0, 40, 40));
+    ImageLoader::fetchForView(*header, m_host.url("stalled/header.png"), record("header first"));
     ASSERT_TRUE(runUntil([&] { return m_host.waiting() == 3; }));
 
-    // The cell is reused for another row, the screen with the banner closes, the avatar is asked for
-    // an address that cannot be fetched: the last answers come first.
+    // The cell is reused for another row, the screen with the same picture closes, the avatar is asked for
+    // an address that cannot be fetched, and the header is built again with the same address: only
+    // the second ask of the header may take its answer.
     ImageLoader::setImageWithURL(*cell, m_host.url("row2.png"), "512.png");
     closed.reset();
-    ImageLoader::fetchForView(*avatar, "", record());
+    ImageLoader::fetchForView(*avatar, "", record("avatar again"));
+    ImageLoader::fetchForView(*header, m_host.url("stalled/header.png"), record("header again"));
     EXPECT_TRUE(m_arrived.empty()) << "never inside the call";
     ASSERT_TRUE(
         runUntil([&] { return nameOf(cell->image()) == m_host.url("row2.png") && !m_arrived.empty(); }));
-    EXPECT_EQ(m_arrived, std::vector<std::string>{""});
+    EXPECT_EQ(m_arrived, std::vector<std::string>{"avatar again: nothing"});
 
     m_host.release();
     settle();
     EXPECT_EQ(nameOf(cell->image()), m_host.url("row2.png"));
-    EXPECT_EQ(m_arrived, std::vector<std::string>{""}) << "the first avatar fetch was given up";
+    EXPECT_EQ(m_arrived, (std::vector<std::string>{"avatar again: nothing", "header again: the picture"}));
 }
 
 TEST_F(ImageLoaderTest, AFailedFetchKeepsThePlaceholderAndHandsOnNoBytes) {
     auto missing = std::make_shared<ImageView>(Rect(0, 0, 40, 40));
     ImageLoader::setImageWithURL(*missing, m_host.url("missing.png"), "512.png");
     auto view = std::make_shared<View>(Rect(0, 0, 40, 40));
-    ImageLoader::fetchForView(*view, m_host.url("missing.png"), record());
+    ImageLoader::fetchForView(*view, m_host.url("missing.png"), record("missing"));
     settle();
     EXPECT_EQ(nameOf(missing->image()), "512.png");
-    ImageLoader::fetchForView(*view, m_host.url("photo.png"), record());
+    ImageLoader::fetchForView(*view, m_host.url("photo.png"), record("photo"));
     settle();
-    EXPECT_EQ(m_arrived, (std::vector<std::string>{"", support::PictureHost::png()}));
+    EXPECT_EQ(m_arrived, (std::vector<std::string>{"missing: nothing", "photo: the picture"}));
+
+    // Asked for again, the picture's bytes come at once, without a fetch; a failure is tried again.
+    const int before = core::RunLoop::main().activityCount();
+    auto rebuilt = std::make_shared<View>(Rect(0, 0, 40, 40));
+    ImageLoader::fetchForView(*rebuilt, m_host.url("photo.png"), record("photo again"));
+    EXPECT_EQ(m_arrived.back(), "photo again: the picture");
+    EXPECT_EQ(core::RunLoop::main().activityCount(), before);
+    ImageLoader::fetchForView(*rebuilt, m_host.url("missing.png"), record("missing again"));
+    EXPECT_EQ(core::RunLoop::main().activityCount(), before + 1);
+}
+
+// Every view that asks for one address while it is on its way shares one transfer, and a host that
+// does not answer is asked for a few pictures at once: a list scrolled under it holds a handful of
+// connections, not one a cell. The others wait their turn and come when the host answers.
+TEST_F(ImageLoaderTest, ViewsShareATransferAndAHostIsAskedForAFewAtOnce) {
+    auto& loop = core::RunLoop::main();
+    const int before = loop.activityCount();
+    std::vector<std::shared_ptr<Button>> banners;
+    for (int i = 0; i < 50; ++i) {
+        banners.push_back(std::make_shared<Button>(Rect(0, 0, 40, 40)));
+        ImageLoader::setBackgroundImageWithURL(*banners.back(), m_host.url("stalled/banner.png"), "");
+    }
+    auto avatar = std::make_shared<View>(Rect(0, 0, 40, 40));
+    ImageLoader::fetchForView(*avatar, m_host.url("stalled/banner.png"), record("avatar"));
+    EXPECT_EQ(loop.activityCount() - before, 1) << "one transfer for the address";
+
+    std::vector<std::shared_ptr<ImageView>> rows;
+    for (int i = 0; i < 20; ++i) {
+        rows.push_back(std::make_shared<ImageView>(Rect(0, 0, 40, 40)));
+        ImageLoader::setImageWithURL(*rows.back(), m_host.url("stalled/row" + std::to_string(i) + ".png"),
+                                     "512.png");
+    }
+    EXPECT_EQ(loop.activityCount() - before, ImageLoader::kFetchesPerHost);
+    ASSERT_TRUE(runUntil([&] { return m_host.waiting() == ImageLoader::kFetchesPerHost; }));
+
+    m_host.release();
+    settle();
+    for (const auto& banner : banners)
+        EXPECT_EQ(nameOf(banner->backgroundImageForState(ControlState::Normal)),
+                  m_host.url("stalled/banner.png"));
+    EXPECT_EQ(m_arrived, std::vector<std::string>{"avatar: the picture"});
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(nameOf(rows[i]->image()), m_host.url("stalled/row" + std::to_string(i) + ".png"));
 }
 
 } // namespace
