@@ -126,12 +126,9 @@ std::string shellUsage() {
            "               [--shots DIR] [--window] [--merchant-key FILE]\n"
            "  Without --base-url the school stand-in server runs in-process on loopback, its database in "
            "the\n"
-           "  home. --base-url and --site-url take http:// or https:// addresses.
-"
-           "  Without --home a fresh temporary home is used, so the run is a first launch; a home
-"
-           "  given keeps the server's data, its port while it is free, and the throwaway merchant key.
-"
+           "  home. --base-url and --site-url take http:// or https:// addresses.\n"
+           "  Without --home a fresh temporary home is used, so the run is a first launch; a home\n"
+           "  given keeps the server's data, its port while it is free, and the throwaway merchant key.\n"
            "  --screen WxH is the screen in points (320x568 unless given; each side 1 to 2048).\n"
            "  --shots DIR, with --script, writes a numbered PNG of the screen after every command that\n"
            "  changed it;\n"
