@@ -141,7 +141,7 @@ bool AppHost::prepare(std::string& error) {
             settings.now = [] { return core::RunLoop::main().now(); };
         m_server = EmbeddedServer::start(settings, error);
         if (!m_server) return false;
-        if (!m_temporaryHome) keepServerPort();
+        if (!m_temporaryHome) keepServerPort(settings.port);
         MHBaseManager::setServiceBaseAddress(m_server->baseUrl());
     }
     AppConfig::setSiteBaseAddress(m_options.siteUrl.value_or(MHBaseManager::serviceBaseAddress()));
@@ -178,12 +178,14 @@ int AppHost::keptServerPort() const {
     return failed == std::errc() && end == text->data() + text->size() && port > 0 && port < 65536 ? port : 0;
 }
 
-void AppHost::keepServerPort() const {
+void AppHost::keepServerPort(int kept) const {
     const std::string url = m_server->baseUrl();
     const auto colon = url.rfind(':');
     const auto slash = url.find('/', colon);
     if (colon == std::string::npos || slash == std::string::npos) return;
     const std::string port = url.substr(colon + 1, slash - colon - 1);
+    // The port kept was free again: nothing to write.
+    if (port == std::to_string(kept)) return;
     if (!core::writeFileAtomically((std::filesystem::path(m_home) / kServerPortFile).string(), port))
         core::log("the stand-in server's port could not be kept in the home");
 }

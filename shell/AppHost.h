@@ -52,8 +52,9 @@ private:
 
     void tearDown();
     std::optional<MerchantKeyPair> throwawayKey() const;
+    // The port kept in the home, 0 when none; keeps the server's port there unless it is the one kept.
     int keptServerPort() const;
-    void keepServerPort() const;
+    void keepServerPort(int kept) const;
 
     ShellOptions m_options;
     std::string m_home;
