@@ -91,6 +91,8 @@ void JieXiViewController::buildHeader() {
     auto caption = std::make_shared<ui::Label>(ui::scaleRect(10, 190, 36, 12));
     caption->setText("答题卡");
     caption->setTextColor(ui::Color::rgb(153, 153, 153));
+    // 36 points hold the caption only in a smaller font, as on the answer sheet.
+    caption->setAdjustsFontSizeToFitWidth(true);
     root.addSubview(caption);
 }
 
