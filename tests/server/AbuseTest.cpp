@@ -362,6 +362,29 @@ TEST_F(ServerTest, RefusalsAreAnsweredAtOnceAndLogged) {
     }
 }
 
+// A method the HTTP library does not know is refused by the library itself, before any handler, and
+// its body is left unread: the connection ends with that answer. Kept open, it would read the body,
+// whole and beside the budget of all bodies, as its next request, and answer that too.
+TEST_F(ServerTest, ABodyOnAMethodTheLibraryDoesNotKnowIsNeverRead) {
+    const std::size_t size = server::RequestBody::kMaxBytes;
+    RawConnection connection(school().port());
+    std::thread sender([&] {
+        // One line of body, as a request line would be: read whole before it is refused.
+        connection.sendAll("FOO /" + std::string(kSwitchPath) + " HTTP/1.1\r\nHost: x\r\nContent-Length: " +
+                           std::to_string(size) + "\r\n\r\n" + std::string(size - 2, 'a') + "\r\n");
+    });
+    EXPECT_EQ(connection.statusLine().substr(0, 12), "HTTP/1.1 400");
+    std::string rest;
+    for (std::string line = connection.statusLine(); !line.empty(); line = connection.statusLine())
+        rest += line + "\n";
+    sender.join();
+    EXPECT_EQ(rest.find("HTTP/1.1"), std::string::npos) << "the body was answered as a request:\n" << rest;
+    const auto log = school().requestLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].refusal.find("400"), std::string::npos) << log[0].refusal;
+    EXPECT_EQ(school().bodiesHeld().bytes, 0u);
+}
+
 TEST_F(ServerTest, ABodySentInChunksIsRefusedOnceItPassesTheCap) {
     // Read on to its end, the body would be answered only at this deadline, as a 408.
     server::SchoolServer::Options options;
