@@ -347,6 +347,10 @@ TEST_F(ServerTest, RefusalsAreAnsweredAtOnceAndLogged) {
          "400"},
         {"an address longer than the library reads",
          "GET /" + std::string(20000, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n", "414"},
+        // The library would read a line of the head to its end, however long, before refusing it.
+        {"an address that never ends", "GET /" + std::string(1 << 20, 'a'), "414"},
+        {"a header that never ends", "GET /x HTTP/1.1\r\nHost: x\r\nX-Note: " + std::string(1 << 20, 'a'),
+         "400"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -379,6 +383,8 @@ TEST_F(ServerTest, ABodyOnAMethodTheLibraryDoesNotKnowIsNeverRead) {
         rest += line + "\n";
     sender.join();
     EXPECT_EQ(rest.find("HTTP/1.1"), std::string::npos) << "the body was answered as a request:\n" << rest;
+    // The refusal is logged once the answer went out.
+    eventually([&] { return !school().requestLog().empty(); });
     const auto log = school().requestLog();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].refusal.find("400"), std::string::npos) << log[0].refusal;
