@@ -48,6 +48,13 @@ bool isRealStudentId(const core::Value& id) {
     return !text.empty() && text != "-3" && text != "-4";
 }
 
+// A student who signed in himself (login other than "NO") stays in the normal mode whatever the
+// switch says: the shared account never takes his place.
+void keepNormalModeOfSignedInStudent() {
+    if (SignInKeys::login() != core::Value(SignInKeys::kLoginNo))
+        SignInKeys::setStatus(core::Value(SignInKeys::kStatusNormal));
+}
+
 // The leading decimal number of a version part ("10b" is 10); no digits give 0.
 long long versionPart(std::string_view part) {
     long long value = 0;
@@ -151,8 +158,16 @@ void AppDelegate::getConect() {
             SignInKeys::setUserState(reply["user"]);
             SignInKeys::setPwdState(reply["pwd"]);
             SignInKeys::setStatus(reply["status"]);
-            self->m_isConnect = true;
-            self->start();
+            if (!self->m_isConnect) {
+                self->m_isConnect = true;
+                self->start();
+            } else {
+                // A later reply of this run (a network change asks again) keeps the screens in use: a
+                // new root would drop the student's screen, bring the welcome pages of a first launch
+                // back and store login "NO" over his own sign-in. Only the mode follows the switch, as
+                // start would set it with the root already built.
+                keepNormalModeOfSignedInStudent();
+            }
             // start may have replaced the stored status with "1".
             if (SignInKeys::status() == core::Value(SignInKeys::kStatusPublicLogin)) self->getLogion();
         },
@@ -199,8 +214,7 @@ void AppDelegate::start() {
         if (!m_window->isVisible()) m_window->makeKeyAndVisible();
         return;
     }
-    if (SignInKeys::login() != core::Value(SignInKeys::kLoginNo))
-        SignInKeys::setStatus(core::Value(SignInKeys::kStatusNormal));
+    keepNormalModeOfSignedInStudent();
     createTabBarWithVC(newMineScreen());
 }
 

@@ -14,6 +14,11 @@ namespace server {
 
 namespace {
 
+// The most of a request's head (its request line and headers) read. The library reads a line of the
+// head to its end before it weighs it against its own limits (8 KB a line), so a line that never ends
+// would be held whole, beside the budget of bodies; past this the head is cut short instead.
+constexpr std::size_t kMaxHeadBytes = 64 * 1024;
+
 // Runs each task at once on the thread that hands it over: the library's task for a connection only
 // hands its socket to process_and_close_socket.
 class AtOnce final : public httplib::TaskQueue {
@@ -53,7 +58,7 @@ void addressOf(int socket, bool peer, std::string& ip, int& port) {
 
 // A connection's socket as the library reads and writes it: reads wait at most the read time-out for a
 // byte, writes the write time-out for room, and bytes read ahead are kept for the next request of the
-// connection.
+// connection. While a request's head is read, no more than kMaxHeadBytes of it are handed over.
 class ConnectionStream final : public httplib::Stream {
 public:
     ConnectionStream(int socket, std::chrono::milliseconds readTimeout,
@@ -65,6 +70,14 @@ public:
         return m_start < m_end || waitFor(m_socket, POLLIN, timeout);
     }
 
+    // From a request's first byte until the library has its head.
+    void beginHead() {
+        m_headLeft = kMaxHeadBytes;
+        m_inHead = true;
+        m_headCut = false;
+    }
+    void endHead() { m_inHead = false; }
+
     bool is_readable() const override { return awaitRequest(m_readTimeout); }
     bool is_writable() const override {
         if (!waitFor(m_socket, POLLOUT, m_writeTimeout)) return false;
@@ -74,6 +87,17 @@ public:
         return ::recv(m_socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
     }
     ssize_t read(char* into, size_t size) override {
+        if (m_inHead) {
+            // A head past the cap ends its line there, a line too long for the library, which refuses
+            // it (414 for the request line, 400 for a header) and reads nothing more of it.
+            if (m_headLeft == 0) {
+                if (m_headCut) return -1;
+                m_headCut = true;
+                *into = '\n';
+                return 1;
+            }
+            size = std::min(size, m_headLeft);
+        }
         if (m_start == m_end) {
             if (!is_readable()) return -1;
             ssize_t got = 0;
@@ -87,6 +111,7 @@ public:
         const std::size_t taken = std::min(size, m_end - m_start);
         std::memcpy(into, m_buffer.data() + m_start, taken);
         m_start += taken;
+        if (m_inHead) m_headLeft -= taken;
         return static_cast<ssize_t>(taken);
     }
     ssize_t write(const char* from, size_t size) override {
@@ -112,6 +137,9 @@ private:
     std::array<char, 16384> m_buffer{};
     std::size_t m_start = 0;
     std::size_t m_end = 0;
+    bool m_inHead = false;
+    bool m_headCut = false;
+    std::size_t m_headLeft = 0;
 };
 
 std::chrono::milliseconds timeout(time_t seconds, time_t microseconds) {
@@ -142,8 +170,13 @@ void HttpServer::serve(int socket) {
                             timeout(write_timeout_sec_, write_timeout_usec_));
     for (std::size_t left = keep_alive_max_count_; left > 0 && svr_sock_ != INVALID_SOCKET; --left) {
         if (!stream.awaitRequest(std::chrono::seconds(keep_alive_timeout_sec_))) return;
+        stream.beginHead();
         bool closed = false;
-        if (!process_request(stream, left == 1, closed, m_setup) || closed ||
+        const auto headRead = [this, &stream](httplib::Request& request) {
+            stream.endHead();
+            if (m_setup) m_setup(request);
+        };
+        if (!process_request(stream, left == 1, closed, headRead) || closed ||
             RequestDeadlines::endingOnThisThread())
             return;
     }

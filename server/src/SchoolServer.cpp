@@ -229,10 +229,14 @@ bool SchoolServer::start() {
     m_state->http->set_keep_alive_max_count(1000000);
     m_state->http->set_payload_max_length(kMaxRequestBytes);
     m_state->http->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
-        // The answer went out: the connection's next request has a deadline of its own.
-        RequestDeadlines::answerSent();
         const bool handled = t_handled;
         t_handled = false;
+        // The library refused the request itself (a method it does not know, a malformed head) and did
+        // not read its body: the connection ends with the answer, or the body would be read, whole and
+        // beside the budget of all bodies, as the connection's next request.
+        if (!handled && response.status >= 400) RequestDeadlines::closeAfterAnswer();
+        // The answer went out: the connection's next request has a deadline of its own.
+        RequestDeadlines::answerSent();
         if (handled || response.status < 400 || RequestDeadlines::refusedOnThisThread()) return;
         LoggedRequest entry;
         entry.path = methodPath(request);

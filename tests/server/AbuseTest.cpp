@@ -347,6 +347,10 @@ TEST_F(ServerTest, RefusalsAreAnsweredAtOnceAndLogged) {
          "400"},
         {"an address longer than the library reads",
          "GET /" + std::string(20000, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n", "414"},
+        // The library would read a line of the head to its end, however long, before refusing it.
+        {"an address that never ends", "GET /" + std::string(1 << 20, 'a'), "414"},
+        {"a header that never ends", "GET /x HTTP/1.1\r\nHost: x\r\nX-Note: " + std::string(1 << 20, 'a'),
+         "400"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -360,6 +364,31 @@ TEST_F(ServerTest, RefusalsAreAnsweredAtOnceAndLogged) {
         ASSERT_FALSE(log.empty());
         EXPECT_NE(log.back().refusal.find(c.status), std::string::npos) << log.back().refusal;
     }
+}
+
+// A method the HTTP library does not know is refused by the library itself, before any handler, and
+// its body is left unread: the connection ends with that answer. Kept open, it would read the body,
+// whole and beside the budget of all bodies, as its next request, and answer that too.
+TEST_F(ServerTest, ABodyOnAMethodTheLibraryDoesNotKnowIsNeverRead) {
+    const std::size_t size = server::RequestBody::kMaxBytes;
+    RawConnection connection(school().port());
+    std::thread sender([&] {
+        // One line of body, as a request line would be: read whole before it is refused.
+        connection.sendAll("FOO /" + std::string(kSwitchPath) + " HTTP/1.1\r\nHost: x\r\nContent-Length: " +
+                           std::to_string(size) + "\r\n\r\n" + std::string(size - 2, 'a') + "\r\n");
+    });
+    EXPECT_EQ(connection.statusLine().substr(0, 12), "HTTP/1.1 400");
+    std::string rest;
+    for (std::string line = connection.statusLine(); !line.empty(); line = connection.statusLine())
+        rest += line + "\n";
+    sender.join();
+    EXPECT_EQ(rest.find("HTTP/1.1"), std::string::npos) << "the body was answered as a request:\n" << rest;
+    // The refusal is logged once the answer went out.
+    eventually([&] { return !school().requestLog().empty(); });
+    const auto log = school().requestLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].refusal.find("400"), std::string::npos) << log[0].refusal;
+    EXPECT_EQ(school().bodiesHeld().bytes, 0u);
 }
 
 TEST_F(ServerTest, ABodySentInChunksIsRefusedOnceItPassesTheCap) {

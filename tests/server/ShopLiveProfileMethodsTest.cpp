@@ -4,6 +4,7 @@
 #include "client/Order/Model/PaymentOrder.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -181,6 +182,59 @@ TEST_F(StateTest, BuyNowMakesNewOrders) {
     EXPECT_EQ(buy("99999.1"), "-1");
     for (const char* none : {"20005.0", "20005.", "20005.-2", "20005.x"})
         EXPECT_EQ(buy(none), "-1") << none << ": no copies, no order";
+}
+
+// The order list shows each product's unit price (after "单价:") and the order's amount; the detail
+// shows each line's amount (price × copies). Both hold for orders of several copies from the cart and
+// bought at once, and for a seeded one; the amounts add up to what is due.
+TEST_F(StateTest, TheOrderListShowsUnitPricesAndTheDetailLineAmounts) {
+    for (const auto& [book, copies] : {std::pair{"20004", "2"}, std::pair{"20002", "1"}})
+        ASSERT_EQ(shop("AddToShoppingCart", {"StudentID", "ProductID", "ProductNum", "ProductType"},
+                       {kStudent, book, copies, "C"})["ResultState"],
+                  "1");
+    const auto books = cart()[0]["ShopingCartBook"];
+    const std::string fromCart = shop(
+        "SubmitOrders", {"StudentID", "ShopingCartID", "SystemName"},
+        {kStudent, std::string(books[0]["ShopingCartIDB"]) + "," + std::string(books[1]["ShopingCartIDB"]),
+         "来自iOS"})["ResultState"];
+    const std::string boughtNow = shop("SubmitBuy", {"StudentID", "ProductID", "SystemName"},
+                                       {kStudent, "20003.3", "来自iOS"})["ResultState"];
+
+    const auto cents = [](const nlohmann::json& money) {
+        return std::llround(std::stod(std::string(money)) * 100);
+    };
+    struct Case {
+        std::string student, orderId;
+        std::vector<std::string> unitPrices;
+    };
+    const Case cases[] = {
+        {kStudent, fromCart, {"22.40", "49.60"}},
+        {kStudent, boughtNow, {"33.80"}},
+        {"10001", "50002", {"49.60", "22.40"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("order " + c.orderId);
+        nlohmann::json listed;
+        for (const auto& row : shop("GetAllShoppingOrder", {"StudentID"}, {c.student}))
+            if (row["OrderID"] == c.orderId) listed = row;
+        const auto detail = shop("GetSingleShoppingOrder", {"StudentID", "OrderID"}, {c.student, c.orderId});
+        ASSERT_TRUE(listed.is_object());
+        ASSERT_EQ(detail.size(), 1u);
+        ASSERT_EQ(listed["OrderProducts"].size(), c.unitPrices.size());
+        long long lines = 0;
+        for (std::size_t i = 0; i < c.unitPrices.size(); ++i) {
+            const auto& product = detail[0]["OrderProducts"][i];
+            EXPECT_EQ(listed["OrderProducts"][i]["ProductMoney"], c.unitPrices[i]) << "one copy's price";
+            EXPECT_EQ(product["ProductPrice"], c.unitPrices[i]);
+            EXPECT_EQ(cents(product["ProductMoney"]),
+                      cents(product["ProductPrice"]) * std::stoll(std::string(product["ProductNum"])))
+                << "the detail's line amount";
+            lines += cents(product["ProductMoney"]);
+        }
+        EXPECT_EQ(cents(detail[0]["OrderMoney"]), lines);
+        EXPECT_EQ(lines + cents(detail[0]["OrderFreight"]), cents(detail[0]["OrderRealMoney"]));
+        EXPECT_EQ(listed["OrderMoney"], detail[0]["OrderRealMoney"]) << "the list's amount is what is due";
+    }
 }
 
 // An order without an address of its own shows the student's default address, else his first; one

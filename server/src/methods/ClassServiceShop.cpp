@@ -334,9 +334,8 @@ Reply getAllShoppingOrder(const RequestContext& context) {
                                     "FROM shop_order "
                                     "WHERE S_ID = ? ORDER BY OrderDate DESC, OrderID DESC");
     order.bind(1, user);
-    auto item =
-        context.db.prepare("SELECT ProductName, ProductImg, ProductPrice, ProductNum, ProductCode, ProductID "
-                           "FROM order_item WHERE OrderID = ? ORDER BY position");
+    auto item = context.db.prepare("SELECT ProductName, ProductImg, ProductPrice, ProductCode, ProductID "
+                                   "FROM order_item WHERE OrderID = ? ORDER BY position");
     while (order.step()) {
         auto products = Json::array();
         item.reset();
@@ -344,9 +343,11 @@ Reply getAllShoppingOrder(const RequestContext& context) {
         while (item.step())
             products.push_back({{"ProductName", item.text(0)},
                                 {"ProductImg", siteAddress(context, item.text(1))},
-                                {"ProductMoney", lineMoney(item.text(2), item.integer(3))},
-                                {"ProductCode", item.text(4)},
-                                {"ProductID", item.text(5)}});
+                                // The list shows it after "单价:", one piece's price; the detail
+                                // carries the line's amount under the same key.
+                                {"ProductMoney", item.text(2)},
+                                {"ProductCode", item.text(3)},
+                                {"ProductID", item.text(4)}});
         Json entry;
         entry["OrderID"] = order.text(0);
         entry["OrderNum"] = order.text(1);

@@ -295,6 +295,61 @@ TEST_F(AppDelegateTest, ReachabilityChangesAlertRetryTheSwitchAndCheckTheVersion
     EXPECT_FALSE(m_exitStatus);
 }
 
+// Without a network the switch is asked again, but a reply after the first of the run leaves the
+// screens as they are: a student who passed the welcome pages and signed in stays signed in on the
+// screen he uses, and so after a relaunch, in whose run the same holds. Only the mode follows the
+// switch: the normal one for a student signed in himself, the shared account for one who is not.
+TEST_F(AppDelegateTest, ALaterSwitchReplyKeepsTheScreenInUseAndTheSignIn) {
+    auto app = launch();
+    auto welcomeStack =
+        std::dynamic_pointer_cast<ui::NavigationController>(app->window()->rootViewController());
+    ASSERT_TRUE(welcomeStack);
+    std::dynamic_pointer_cast<WelcomeViewController>(welcomeStack->topViewController())->goIn();
+    // Signed in as the sign-in screen leaves it, on a screen pushed from the discovery tab.
+    auto& defaults = core::UserDefaults::standard();
+    defaults.setObject(core::Value("YES"), "login");
+    defaults.setObject(core::Value("10001"), "access_token");
+    m_server->setPublicLogin({"gongkaike", "gk123456", "0"});
+    const auto loseTheNetworkOn = [&](AppDelegate& run) {
+        auto tabs = shownTabBar(run);
+        EXPECT_TRUE(tabs);
+        if (!tabs) return;
+        auto inUse = std::make_shared<ui::ViewController>();
+        auto stack = std::dynamic_pointer_cast<ui::NavigationController>(tabs->viewControllers()[0]);
+        stack->pushViewController(inUse, false);
+        auto root = run.window()->rootViewController();
+        const int asked = requestCount("GetPublicLogin");
+        Reachability::setNetworkStatus(Reachability::NotReachable);
+        core::RunLoop::main().settle();
+        ASSERT_TRUE(ui::AlertCenter::shared().answer("OK"));
+        Reachability::setNetworkStatus(Reachability::ReachableViaWiFi);
+        core::RunLoop::main().settle();
+        EXPECT_EQ(requestCount("GetPublicLogin"), asked + 1) << "asked again without a network";
+        EXPECT_EQ(run.window()->rootViewController(), root);
+        EXPECT_EQ(shownTabBar(run), tabs);
+        EXPECT_EQ(stack->topViewController(), inUse);
+    };
+
+    loseTheNetworkOn(*app);
+    EXPECT_EQ(stored("login").text(), "YES");
+    EXPECT_EQ(stored("access_token").text(), "10001");
+    EXPECT_EQ(stored("status").text(), "1");
+    EXPECT_EQ(requestCount("CheckLoginTwo"), 0);
+
+    auto later = launch();
+    EXPECT_EQ(stored("login").text(), "YES");
+    EXPECT_EQ(stored("access_token").text(), "10001");
+    loseTheNetworkOn(*later);
+    EXPECT_EQ(stored("access_token").text(), "10001");
+    EXPECT_EQ(requestCount("CheckLoginTwo"), 0);
+
+    // Signed out, the shared account signs in, still on the same screen.
+    defaults.setObject(core::Value("NO"), "login");
+    loseTheNetworkOn(*later);
+    EXPECT_EQ(stored("status").text(), "0");
+    EXPECT_EQ(stored("access_token").text(), "10005");
+}
+
 TEST_F(AppDelegateTest, VersionReplyThatIsNotANewerTextShowsNoUpdate) {
     launch();
     for (nlohmann::json version :
