@@ -26,6 +26,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <limits>
 #include <sstream>
 #include <system_error>
@@ -169,12 +170,22 @@ std::optional<MerchantKeyPair> AppHost::throwawayKey() const {
     // A kept home keeps the school's data, and the key too: a notice the payment provider kept from
     // an earlier run, signed with it, is still believed by the server that reopens that data.
     const std::string path = (std::filesystem::path(m_home) / kMerchantKeyFile).string();
-    if (const auto pem = core::readWholeFile(path)) {
-        if (auto kept = MerchantKeyPair::fromPem(*pem)) return kept;
-        core::log("merchant key: " + path + " holds no key; a new one is made");
+    bool keep = true;
+    if (core::fileExists(path)) {
+        const auto pem = core::readWholeFile(path);
+        if (auto kept = pem ? MerchantKeyPair::fromPem(*pem) : std::nullopt) return kept;
+        // The key may still be mended by hand, and the notices signed with it are believed again once
+        // it is back: it is set aside, never written over.
+        const auto aside = core::keepAside(path);
+        keep = aside.has_value();
+        std::cerr << "veltaro: " << path << " holds no merchant key; "
+                  << (aside
+                          ? "it is set aside as " + *aside + " and a new key made"
+                          : "it cannot be set aside, so a new key signs this run's payments and is not kept")
+                  << ": the payment notices signed with it will not be believed" << std::endl;
     }
     auto made = MerchantKeyPair::generate();
-    if (made && !core::writeFileAtomically(path, made->privatePem, 0600))
+    if (made && keep && !core::writeFileAtomically(path, made->privatePem, 0600))
         core::log("merchant key: " + path +
                   " could not be written; notices kept now are believed in this run only");
     return made;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <fstream>
@@ -132,6 +133,41 @@ TEST(KeptHome, AKeptNoticeReachesTheHomesServerWhenAnotherProgramHoldsItsPort) {
         EXPECT_EQ(received, 0) << answer;
         EXPECT_FALSE(std::filesystem::exists(home + "/Library/PaymentNotices.plist")) << answer;
     }
+}
+
+// A merchant key damaged between two runs is set aside beside itself, never written over, with a line on
+// the terminal that says so and that the notices signed with it will not be believed; the run goes on
+// with a new key. The notice kept before, signed with the old key, is refused and stays owed.
+TEST(KeptHome, ADamagedMerchantKeyIsSetAsideWithALineOnTheTerminal) {
+    shelltest::TemporaryFolder folder;
+    const std::string home = folder.path() + "/home";
+    std::string output;
+    const int first = payAndEnd(folder, output);
+    if (first == -1) GTEST_SKIP() << output;
+    ASSERT_EQ(first, 0) << output;
+    const std::string key = home + "/merchant-key.pem";
+    const auto pem = core::readWholeFile(key);
+    ASSERT_TRUE(pem);
+    const std::string damaged = pem->substr(0, pem->size() / 2);
+    ASSERT_TRUE(core::writeFileAtomically(key, damaged, 0600));
+
+    const int second = runScript(home, folder.path() + "/second.vsh", "wait 5\nserved /\n", output);
+    EXPECT_EQ(second, 0) << output;
+    EXPECT_NE(
+        output.find("veltaro: " + key + " holds no merchant key; it is set aside as " + key +
+                    ".corrupt and a new key made: the payment notices signed with it will not be believed"),
+        std::string::npos)
+        << output;
+    EXPECT_EQ(core::readWholeFile(key + ".corrupt"), damaged);
+    const auto made = core::readWholeFile(key);
+    ASSERT_TRUE(made);
+    EXPECT_NE(made->find("BEGIN PRIVATE KEY"), std::string::npos);
+    struct stat about {};
+    ASSERT_EQ(::stat(key.c_str(), &about), 0);
+    EXPECT_EQ(about.st_mode & 0777, 0600u);
+    EXPECT_NE(output.find("payment notice refused: signature not verified"), std::string::npos) << output;
+    EXPECT_EQ(noticesBelieved(output), 0u) << output;
+    EXPECT_TRUE(std::filesystem::exists(home + "/Library/PaymentNotices.plist"));
 }
 
 // A payment writes twice in the home: its notice owed, then the order paid. The first run pays while the
