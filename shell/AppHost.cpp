@@ -22,10 +22,13 @@
 #include "platform/ui/WebViewLoader.h"
 #include "shell/Interruption.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <limits>
+#include <sstream>
 #include <system_error>
 
 namespace shell {
@@ -46,6 +49,7 @@ AppHost::~AppHost() {
     // them to idle out before it stops.
     net::HttpClient::shared().closeIdleConnections(1);
     if (m_server) m_server->stop();
+    services::PaymentClient::shared().notices().setRoute(std::nullopt);
     auto& loop = core::RunLoop::main();
     loop.setIncidentalGrace(std::numeric_limits<double>::infinity());
     loop.setInterruption(nullptr);
@@ -123,6 +127,7 @@ bool AppHost::prepare(std::string& error) {
         });
     }
 
+    int keptPort = 0;
     if (m_options.baseUrl) {
         MHBaseManager::setServiceBaseAddress(*m_options.baseUrl);
     } else {
@@ -131,7 +136,7 @@ bool AppHost::prepare(std::string& error) {
         if (!m_temporaryHome) settings.dbPath = (std::filesystem::path(m_home) / "school.db").string();
         // And the site's address: what the application kept of it (a notice the payment provider
         // still owes the site, addresses from replies) still reaches it in the next run.
-        if (!m_temporaryHome) settings.port = keptServerPort();
+        if (!m_temporaryHome) settings.port = keptPort = keptServerPort();
         settings.switchStatus = m_options.switchStatus;
         settings.lastVersion = m_options.lastVersion;
         settings.smsCode = m_options.smsCode;
@@ -145,6 +150,12 @@ bool AppHost::prepare(std::string& error) {
         MHBaseManager::setServiceBaseAddress(m_server->baseUrl());
     }
     AppConfig::setSiteBaseAddress(m_options.siteUrl.value_or(MHBaseManager::serviceBaseAddress()));
+    // A notice kept from an earlier run names the address the site had then; the home's own server
+    // takes it wherever it listens now, and nothing else is sent an address it may not hold.
+    services::PaymentClient::shared().notices().setRoute(
+        services::PaymentNotices::Route{.site = AppConfig::siteBaseAddress(),
+                                        .standIn = m_server ? m_server->baseUrl() : "",
+                                        .standInAddresses = keptServerAddresses(keptPort)});
     // The application's web pages fetch what they show.
     ui::WebViewLoader::install();
     ui::Application::shared().setExitHook([this](int status) {
@@ -159,12 +170,22 @@ std::optional<MerchantKeyPair> AppHost::throwawayKey() const {
     // A kept home keeps the school's data, and the key too: a notice the payment provider kept from
     // an earlier run, signed with it, is still believed by the server that reopens that data.
     const std::string path = (std::filesystem::path(m_home) / kMerchantKeyFile).string();
-    if (const auto pem = core::readWholeFile(path)) {
-        if (auto kept = MerchantKeyPair::fromPem(*pem)) return kept;
-        core::log("merchant key: " + path + " holds no key; a new one is made");
+    bool keep = true;
+    if (core::fileExists(path)) {
+        const auto pem = core::readWholeFile(path);
+        if (auto kept = pem ? MerchantKeyPair::fromPem(*pem) : std::nullopt) return kept;
+        // The key may still be mended by hand, and the notices signed with it are believed again once
+        // it is back: it is set aside, never written over.
+        const auto aside = core::keepAside(path);
+        keep = aside.has_value();
+        std::cerr << "veltaro: " << path << " holds no merchant key; "
+                  << (aside
+                          ? "it is set aside as " + *aside + " and a new key made"
+                          : "it cannot be set aside, so a new key signs this run's payments and is not kept")
+                  << ": the payment notices signed with it will not be believed" << std::endl;
     }
     auto made = MerchantKeyPair::generate();
-    if (made && !core::writeFileAtomically(path, made->privatePem, 0600))
+    if (made && keep && !core::writeFileAtomically(path, made->privatePem, 0600))
         core::log("merchant key: " + path +
                   " could not be written; notices kept now are believed in this run only");
     return made;
@@ -186,8 +207,36 @@ void AppHost::keepServerPort(int kept) const {
     const std::string port = url.substr(colon + 1, slash - colon - 1);
     // The port kept was free again: nothing to write.
     if (port == std::to_string(kept)) return;
+    if (kept > 0)
+        core::log("the stand-in server's port " + std::to_string(kept) +
+                  " kept in the home is taken by another program; it listens on " + port + " from now on");
     if (!core::writeFileAtomically((std::filesystem::path(m_home) / kServerPortFile).string(), port))
         core::log("the stand-in server's port could not be kept in the home");
+}
+
+std::vector<std::string> AppHost::keptServerAddresses(int keptPort) const {
+    if (m_temporaryHome) return {};
+    const std::string path = (std::filesystem::path(m_home) / kServerAddressesFile).string();
+    const auto kept = core::readWholeFile(path);
+    std::vector<std::string> addresses;
+    std::istringstream lines(kept.value_or(""));
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) addresses.push_back(line);
+    if (!m_server) return addresses;
+    const std::string listening = m_server->baseUrl();
+    // A home kept before its addresses were knows its server's last port.
+    const auto colon = listening.rfind(':');
+    if (!kept && keptPort > 0 && colon != std::string::npos)
+        addresses.push_back(listening.substr(0, colon + 1) + std::to_string(keptPort) + "/");
+    if (std::find(addresses.begin(), addresses.end(), listening) == addresses.end())
+        addresses.push_back(listening);
+    std::string text;
+    for (const auto& address : addresses)
+        text += address + "\n";
+    if (text != kept && !core::writeFileAtomically(path, text))
+        core::log("the stand-in server's address could not be kept in the home: a notice paid in this run "
+                  "reaches it only while it listens there");
+    return addresses;
 }
 
 void AppHost::launch() {

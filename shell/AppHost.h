@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class AppDelegate;
 struct MerchantKeyPair;
@@ -49,12 +50,18 @@ private:
     static constexpr const char* kMerchantKeyFile = "merchant-key.pem";
     // The loopback port of the in-process server of a kept home, taken again while it is free.
     static constexpr const char* kServerPortFile = "server-port";
+    // Every address the in-process server of a kept home has listened on, one a line: a payment notice
+    // naming one of them is the home's server's, wherever it listens now.
+    static constexpr const char* kServerAddressesFile = "server-addresses";
 
     void tearDown();
     std::optional<MerchantKeyPair> throwawayKey() const;
     // The port kept in the home, 0 when none; keeps the server's port there unless it is the one kept.
     int keptServerPort() const;
     void keepServerPort(int kept) const;
+    // The addresses kept in the home, with the running server's added to them (and to the home);
+    // keptPort is the port the home kept before this start.
+    std::vector<std::string> keptServerAddresses(int keptPort) const;
 
     ShellOptions m_options;
     std::string m_home;

@@ -132,7 +132,8 @@ void PaymentClient::refuse(ResultCallback handler, const char* code) {
 
 bool PaymentClient::isPaid(const std::string& tradeNo) const {
     if (tradeNo.empty()) return false;
-    if (m_paidOrders.contains(tradeNo)) return true;
+    // A notice still owed is a payment made, whether or not the paid orders could record it.
+    if (m_paidOrders.contains(tradeNo) || m_notices.owes(tradeNo)) return true;
     const auto stored = keptPaidOrders().read();
     return std::find(stored.begin(), stored.end(), tradeNo) != stored.end();
 }
@@ -159,19 +160,41 @@ std::string PaymentClient::orderValue(const std::string& order, const std::strin
 }
 
 void PaymentClient::complete(const std::shared_ptr<Waiting>& waiting, core::Value result) {
-    const bool paid = result["resultStatus"].text() == kSuccess;
-    auto end = [waiting, result = std::move(result)] { waiting->end(result); };
-    if (paid) {
-        // Paid from now on, whatever becomes of the notice.
-        rememberPaid(orderValue(waiting->order, "out_trade_no"));
-        // The result comes once the site has answered the first notice, whether it took it or not.
-        if (!orderValue(waiting->order, "notify_url").empty()) {
-            m_notices.send(waiting->order, std::move(end));
+    if (result["resultStatus"].text() != kSuccess) {
+        core::RunLoop::main().post([waiting, result = std::move(result)] { waiting->end(result); });
+        return;
+    }
+    const std::string tradeNo = orderValue(waiting->order, "out_trade_no");
+    if (orderValue(waiting->order, "notify_url").empty()) {
+        core::log("payment: the order names no notify_url; nobody was told of the payment");
+        rememberPaid(tradeNo);
+        core::RunLoop::main().post([waiting, result = std::move(result)] { waiting->end(result); });
+        return;
+    }
+    // The notice is kept before the order is remembered as paid: a run ended between the two leaves the
+    // notice owed (and an order whose notice is owed counts as paid), never a paid order nobody tells
+    // the site of. The result comes once the site has answered the first notice, whether it took it or
+    // not.
+    if (m_notices.keep(waiting->order)) {
+        rememberPaid(tradeNo);
+        m_notices.send(waiting->order, [waiting, result = std::move(result)] { waiting->end(result); });
+        return;
+    }
+    // Nothing keeps the notice for a later send: the payment stands only if the site takes it now.
+    // Otherwise it is undone and the order stays payable: neither paid with nothing owed to the site,
+    // nor paid a second time once the site hears of the first.
+    m_notices.sendOnce(waiting->order, [this, waiting, tradeNo, result = std::move(result)](bool taken) {
+        if (taken) {
+            rememberPaid(tradeNo);
+            waiting->end(result);
             return;
         }
-        core::log("payment: the order names no notify_url; nobody was told of the payment");
-    }
-    core::RunLoop::main().post(std::move(end));
+        core::log("payment: order " + tradeNo + " is not paid: its notice could neither reach the site nor " +
+                  "be kept for a later send");
+        core::Value undone = core::Value::object();
+        undone.set("resultStatus", core::Value(kUndone));
+        waiting->end(undone);
+    });
 }
 
 void PaymentClient::Waiting::end(const core::Value& result) {

@@ -18,10 +18,12 @@ namespace services {
 // payment still waiting for it, else the caller's standby callback.
 //
 // Before it reports a success ("9000") it does what the payment provider does for a paid order: it
-// posts the order text to the order's `notify_url`, off the main loop, and waits for the answer. The
-// success is reported whatever the answer: the order is paid. A notice the site did not take is kept
-// in the home and sent again until it does (PaymentNotices); whoever launches the application picks up
-// the notices an earlier run kept (notices().resume()).
+// keeps the notice of the payment (the order text) in the home, posts it to the order's `notify_url`,
+// off the main loop, and waits for the answer. The success is reported whatever the answer: the order is
+// paid, and a notice the site did not take is sent again until it does (PaymentNotices); whoever
+// launches the application picks up the notices an earlier run kept (notices().resume()). A notice the
+// home cannot keep (a full disk) must be taken at once: if the site does not take it, the payment is
+// undone and ends with kUndone, so that the site is never owed a payment nobody will tell it of.
 //
 // Like the provider, it reads the order text before anything else: a text that is not key="value"
 // pairs joined by "&", or that names a key twice (a product's name that smuggled in a second
@@ -30,7 +32,8 @@ namespace services {
 // Like the provider, it pays an order once: a payment of an `out_trade_no` it has already reported
 // paid ends with kRefused, whatever the result hook says, and nobody is told of it. The orders it has
 // paid are kept in the application's home (kPaidOrdersFile in Library), so a restart of the
-// application over the same home does not make a paid order payable again.
+// application over the same home does not make a paid order payable again; an order whose notice is
+// still owed counts as paid too.
 class PaymentClient {
 public:
     using ResultCallback = std::function<void(const core::Value& result)>;
@@ -87,6 +90,9 @@ public:
     static constexpr const char* kRefused = "4000";
     // The result code of a payment whose order text the provider could not read as one order.
     static constexpr const char* kMalformed = "4001";
+    // The result code of a payment the provider undid: the site did not take its notice, and the home
+    // could not keep the notice to send it again.
+    static constexpr const char* kUndone = "6002";
     // The orders paid, a binary property list (an array of `out_trade_no` texts) in the home's Library.
     static constexpr const char* kPaidOrdersFile = "PaymentPaidOrders.plist";
     // The value of `key="value"` in an order text; empty when it has none.

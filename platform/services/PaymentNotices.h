@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,15 @@ namespace services {
 // Each owed notice is kept in the application's home (kFile in Library: a binary property list, an
 // array of the order texts, written atomically) from before its first send until the site takes it,
 // so a relaunch over the same home picks it up again (resume). A file that cannot be read is set aside
-// and holds nothing; a notice the file cannot keep is still sent again while the application runs.
+// and holds nothing. A notice the home cannot keep (a full disk) is not owed: it is sent once, and the
+// payment stands only if the site takes it then (sendOnce).
+//
+// A notice names the site's address of the run that paid, and a site on loopback moves when its port
+// is taken at the next start. Whoever starts the application says where this run's notices go
+// (setRoute): a notice naming an address the home's own stand-in server had goes to where that server
+// listens now, one naming this run's site goes there, and any other is kept and not sent, so that a
+// notice never reaches a program that happens to hold an old port. Without a route a notice goes to its
+// `notify_url`. The text sent is the signed text as it was signed, old address and all.
 //
 // Sends run off the main loop; their outcomes and the pauses are the main run loop's (its clock).
 class PaymentNotices {
@@ -32,9 +41,27 @@ public:
     PaymentNotices(const PaymentNotices&) = delete;
     PaymentNotices& operator=(const PaymentNotices&) = delete;
 
-    // Owes the notice of a paid order (its text, naming its `notify_url`) and sends it now. answered
-    // runs on the main loop once the first send has its outcome, whether the site took the notice or not.
+    struct Route {
+        // This run's site: a notice naming it is sent there.
+        std::string site;
+        // Where the home's own stand-in server listens in this run; empty when none runs.
+        std::string standIn;
+        // Every address the home's stand-in server has listened on: a notice naming one is sent to
+        // standIn.
+        std::vector<std::string> standInAddresses;
+    };
+    // Where the notices of this run go (none: to their `notify_url`); it outlasts a reset.
+    void setRoute(std::optional<Route> route);
+
+    // Keeps the notice of a paid order (its text, naming its `notify_url`) in the home, before it is
+    // sent; false when the home could not keep it.
+    bool keep(const std::string& order);
+    // Owes the notice kept and sends it now. answered runs on the main loop once the first send has its
+    // outcome (at once when the notice goes nowhere in this run), whether the site took it or not.
     void send(const std::string& order, std::function<void()> answered);
+    // Sends the notice of a paid order the home could not keep, once, and owes nothing: taken says, on
+    // the main loop, whether the site took it. Not told after a reset.
+    void sendOnce(const std::string& order, std::function<void(bool taken)> taken);
     // Picks up the notices kept in the home that are not owed already; each is sent after the first
     // pause.
     void resume();
@@ -42,6 +69,8 @@ public:
     void reset();
     // The order texts of the notices owed, in the order they became owed.
     std::vector<std::string> owed() const;
+    // Whether a notice of the order (its `out_trade_no`) is owed in this run or kept in the home.
+    bool owes(const std::string& tradeNo) const;
 
     // The owed notices, a binary property list in the home's Library.
     static constexpr const char* kFile = "PaymentNotices.plist";
@@ -53,6 +82,10 @@ public:
 
 private:
     struct State;
+    // Where a notice is sent in this run; nothing when it is kept and not sent.
+    std::optional<std::string> addressOf(const std::string& order) const;
+
+    std::optional<Route> m_route;
     // Shared with the sends and pauses in flight, which drop their outcome once it is replaced.
     std::shared_ptr<State> m_state;
 };

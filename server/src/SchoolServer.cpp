@@ -20,8 +20,10 @@
 #include <sys/socket.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -52,6 +54,15 @@ constexpr std::size_t kTrimAfterBytes = 1024 * 1024;
 // The methods whose bodies the server reads itself, under the budget of all bodies (see start()).
 bool takesBody(const std::string& method) {
     return method == "POST" || method == "PUT" || method == "PATCH" || method == "DELETE";
+}
+
+// The listening socket's options: an address still held by the last run's closing connections may be
+// taken again at once. Never SO_REUSEPORT (the library's default): it lets a second server listen on
+// the same port beside the first, and the requests of the one address are then split between two
+// servers and their two databases.
+void reuseAddress(int socket) {
+    const int yes = 1;
+    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
 }
 
 // Set while a worker runs our handler, so the logger can tell the library's own refusals (a request
@@ -255,25 +266,31 @@ bool SchoolServer::start() {
     m_state->http->set_tcp_nodelay(true);
     int listening = -1;
     m_state->http->set_socket_options([&listening](int socket) {
-        httplib::default_socket_options(socket);
+        reuseAddress(socket);
         listening = socket;
     });
 
     int port = -1;
+    errno = 0;
     if (m_state->options.port == 0)
         port = m_state->http->bind_to_any_port(m_state->options.host);
     else if (m_state->http->bind_to_port(m_state->options.host, m_state->options.port))
         port = m_state->options.port;
     if (port <= 0) {
-        m_state->lastError =
-            "cannot listen on " + m_state->options.host + ":" + std::to_string(m_state->options.port);
+        // The library closes the socket it could not bind, which leaves the reason in errno.
+        const int why = errno;
+        m_state->lastError = "cannot listen on " + m_state->options.host + ":" +
+                             std::to_string(m_state->options.port) +
+                             (why == EADDRINUSE ? std::string(": another program listens on that port")
+                              : why             ? ": " + std::string(std::strerror(why))
+                                                : std::string());
         m_state->http.reset();
         return false;
     }
     m_state->port = port;
     // Listening again on a listening socket only changes its backlog.
     if (listening >= 0) ::listen(listening, kBacklog);
-    m_state->http->set_socket_options(httplib::default_socket_options);
+    m_state->http->set_socket_options(reuseAddress);
     m_state->faults.reopen();
     m_state->video.reopen();
     m_state->thread = std::thread([server = m_state->http.get()] { server->listen_after_bind(); });

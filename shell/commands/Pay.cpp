@@ -36,7 +36,9 @@ const CommandRegistration kPay{{
         "script the payment application's answer to the next payment: its result code (9000 paid), or "
         "hold to keep it waiting until `openurl` hands a result back. A payment of an order it has paid "
         "already, before a relaunch too, is refused before that (4000, and the server is sent no notice), as "
-        "is an order text naming a key twice (4001); the answer stays for the next payment",
+        "is an order text naming a key twice (4001); the answer stays for the next payment. A payment whose "
+        "notice the home cannot keep (a full disk) is undone unless the site takes the notice at once "
+        "(6002)",
     .parse = arguments::codeOrWord("hold", "pay takes a result code, digits only (9000 paid, 6001 cancelled, "
                                            "...), or hold"),
     .run = pay,

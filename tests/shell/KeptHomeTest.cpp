@@ -1,7 +1,14 @@
+#include "platform/core/FileUtil.h"
+#include "platform/core/PropertyList.h"
 #include "tests/shell/ShellProcess.h"
+#include "tests/support/LocalHttpServer.h"
+#include "tests/support/UnwritableFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 
+#include <atomic>
 #include <fstream>
 
 namespace {
@@ -21,6 +28,46 @@ int runScript(const std::string& home, const std::string& script, const std::str
     return status;
 }
 
+// The student signs in and opens his orders; the user defaults reach their file at once.
+constexpr const char* kToTheOrders =
+    "press intro1@2x.png\n"
+    "tap 我的\ntap 点此登录\n"
+    "tap 手机号/用户名\ntype zhangsan\ntap 密码\ntype 123456\ntap 登录\nwait 1\n"
+    "resign\nactivate\n"
+    "tap 发现\ntap 书籍\nexpect 新书推荐\npress class_detail_moreList\n"
+    "tap 我的订单\n";
+// In a later run, signed in already.
+constexpr const char* kBackToTheOrders = "tap 发现\ntap 书籍\npress class_detail_moreList\ntap 我的订单\n";
+// Pays the order of ￥1234567.89 while the school's site refuses every notice.
+constexpr const char* kPayWhileTheSiteRefuses = "server fault / http_500 sticky\n"
+                                                "tap 去付款\nexpect ￥1234567.89\ntap 确认支付\ntap 支付宝\n";
+constexpr const char* kOrder = "VT202406031105450004";
+
+// The first run over the kept home in folder ("home"): pays while the school's site refuses every
+// notice, then ends. Its status (-1 when veltaro cannot run), and its output in output.
+int payAndEnd(const shelltest::TemporaryFolder& folder, std::string& output) {
+    return runScript(folder.path() + "/home", folder.path() + "/first.vsh",
+                     std::string(kToTheOrders) + kPayWhileTheSiteRefuses + "expect 我的订单\nquit\n", output);
+}
+
+// What the order list printed last (`screen`) shows of that order: "已付款", "未付款" or nothing.
+std::string shownStatus(const std::string& output) {
+    const auto at = output.rfind(kOrder);
+    if (at == std::string::npos) return {};
+    const auto paid = output.find("已付款", at);
+    const auto unpaid = output.find("未付款", at);
+    if (paid == unpaid) return {};
+    return paid < unpaid ? "已付款" : "未付款";
+}
+
+// How many notices the school's server believed in this run (`served /`).
+std::size_t noticesBelieved(const std::string& output) {
+    std::size_t count = 0;
+    for (auto at = output.find("(verified)"); at != std::string::npos; at = output.find("(verified)", at + 1))
+        ++count;
+    return count;
+}
+
 // A run over a kept home pays while the school's site refuses every notice, then ends. The next run
 // over that home (a new process, its own server reopening the school's data in the home) sends the kept
 // notice again; the site believes it, since the key the notices are signed with stays with the home,
@@ -29,29 +76,146 @@ TEST(KeptHome, ANoticeKeptByOneRunIsTakenByTheNext) {
     shelltest::TemporaryFolder folder;
     const std::string home = folder.path() + "/home";
     std::string output;
-    const int first = runScript(home, folder.path() + "/first.vsh",
-                                "press intro1@2x.png\n"
-                                "tap 我的\ntap 点此登录\n"
-                                "tap 手机号/用户名\ntype zhangsan\ntap 密码\ntype 123456\ntap 登录\nwait 1\n"
-                                "tap 发现\ntap 书籍\nexpect 新书推荐\npress class_detail_moreList\n"
-                                "tap 我的订单\n"
-                                "server fault / http_500 sticky\n"
-                                "tap 去付款\nexpect ￥1234567.89\ntap 确认支付\ntap 支付宝\nexpect 我的订单\n"
-                                "quit\n",
-                                output);
+    const int first = payAndEnd(folder, output);
     if (first == -1) GTEST_SKIP() << output;
     ASSERT_EQ(first, 0) << output;
     ASSERT_TRUE(std::filesystem::exists(home + "/Library/PaymentNotices.plist")) << output;
 
     const int second = runScript(home, folder.path() + "/second.vsh",
-                                 "wait 5\n"
-                                 "served /\n"
-                                 "tap 发现\ntap 书籍\npress class_detail_moreList\ntap 我的订单\n"
-                                 "expect 已付款\n",
-                                 output);
+                                 std::string("wait 5\nserved /\n") + kBackToTheOrders + "screen\n", output);
     EXPECT_EQ(second, 0) << output;
     EXPECT_NE(output.find("total_fee=1234567.89 (verified)"), std::string::npos) << output;
+    EXPECT_EQ(shownStatus(output), "已付款") << output;
     EXPECT_FALSE(std::filesystem::exists(home + "/Library/PaymentNotices.plist")) << output;
+}
+
+// The same, but before the next run another program takes the port the home kept: one that answers
+// 503 to everything, one that answers "success" (and would swallow a notice whole). The next run's
+// server cannot listen beside it and takes another port; the kept notice, which names the old one,
+// reaches the home's server there. The order is paid on the school's server, and the other program is
+// sent nothing.
+TEST(KeptHome, AKeptNoticeReachesTheHomesServerWhenAnotherProgramHoldsItsPort) {
+    for (const auto& [status, answer] : {std::pair{503, "busy"}, std::pair{200, "success"}}) {
+        shelltest::TemporaryFolder folder;
+        const std::string home = folder.path() + "/home";
+        std::string output;
+        const int first = payAndEnd(folder, output);
+        if (first == -1) GTEST_SKIP() << output;
+        ASSERT_EQ(first, 0) << output;
+        const auto port = core::readWholeFile(home + "/server-port");
+        ASSERT_TRUE(port) << output;
+
+        support::LocalHttpServer holder;
+        std::atomic<int> received = 0;
+        const auto answerAll = [&received, status, answer](const httplib::Request&,
+                                                           httplib::Response& response) {
+            ++received;
+            response.status = status;
+            response.set_content(answer, "text/plain");
+        };
+        holder.server().Get(".*", answerAll);
+        holder.server().Post(".*", answerAll);
+        // As many servers do, it takes the port while the last run's connections still linger on it, and
+        // lets any other program that asks to listen beside it.
+        holder.server().set_socket_options([](int socket) {
+            const int yes = 1;
+            ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+            ::setsockopt(socket, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes);
+        });
+        holder.start(std::stoi(*port));
+
+        const int second =
+            runScript(home, folder.path() + "/second.vsh",
+                      std::string("wait 5\nserved /\n") + kBackToTheOrders + "screen\n", output);
+        EXPECT_EQ(second, 0) << answer << "\n" << output;
+        EXPECT_EQ(noticesBelieved(output), 1u) << answer << "\n" << output;
+        EXPECT_EQ(shownStatus(output), "已付款") << answer << "\n" << output;
+        EXPECT_EQ(received, 0) << answer;
+        EXPECT_FALSE(std::filesystem::exists(home + "/Library/PaymentNotices.plist")) << answer;
+    }
+}
+
+// A merchant key damaged between two runs is set aside beside itself, never written over, with a line on
+// the terminal that says so and that the notices signed with it will not be believed; the run goes on
+// with a new key. The notice kept before, signed with the old key, is refused and stays owed.
+TEST(KeptHome, ADamagedMerchantKeyIsSetAsideWithALineOnTheTerminal) {
+    shelltest::TemporaryFolder folder;
+    const std::string home = folder.path() + "/home";
+    std::string output;
+    const int first = payAndEnd(folder, output);
+    if (first == -1) GTEST_SKIP() << output;
+    ASSERT_EQ(first, 0) << output;
+    const std::string key = home + "/merchant-key.pem";
+    const auto pem = core::readWholeFile(key);
+    ASSERT_TRUE(pem);
+    const std::string damaged = pem->substr(0, pem->size() / 2);
+    ASSERT_TRUE(core::writeFileAtomically(key, damaged, 0600));
+
+    const int second = runScript(home, folder.path() + "/second.vsh", "wait 5\nserved /\n", output);
+    EXPECT_EQ(second, 0) << output;
+    EXPECT_NE(
+        output.find("veltaro: " + key + " holds no merchant key; it is set aside as " + key +
+                    ".corrupt and a new key made: the payment notices signed with it will not be believed"),
+        std::string::npos)
+        << output;
+    EXPECT_EQ(core::readWholeFile(key + ".corrupt"), damaged);
+    const auto made = core::readWholeFile(key);
+    ASSERT_TRUE(made);
+    EXPECT_NE(made->find("BEGIN PRIVATE KEY"), std::string::npos);
+    struct stat about {};
+    ASSERT_EQ(::stat(key.c_str(), &about), 0);
+    EXPECT_EQ(about.st_mode & 0777, 0600u);
+    EXPECT_NE(output.find("payment notice refused: signature not verified"), std::string::npos) << output;
+    EXPECT_EQ(noticesBelieved(output), 0u) << output;
+    EXPECT_TRUE(std::filesystem::exists(home + "/Library/PaymentNotices.plist"));
+}
+
+// A payment writes twice in the home: its notice owed, then the order paid. The first run pays while the
+// site refuses every notice, one of the two writes failing (as on a full disk; here its file is made
+// unwritable), and is killed. With the notice kept and the paid mark lost, as when a run is killed
+// between the two, the next run refuses to pay the order again (支付失败) and the kept notice pays it.
+// With the notice lost, the first payment is undone at once (支付失败) and the next run pays the order.
+// Either way the order ends paid on the school's server by one notice.
+TEST(KeptHome, APaymentOneOfWhoseWritesFailedIsPaidOnceInTheEnd) {
+    struct Case {
+        const char* unwritable;
+        const char* firstRun;  // what the first run's payment shows
+        const char* secondRun; // what paying again in the next run shows, then the order list
+    };
+    const Case cases[] = {
+        {"PaymentPaidOrders.plist", "expect 我的订单\n", "expect 支付失败\nalert 确定\nwait 3\nback\n"},
+        {"PaymentNotices.plist", "expect 支付失败\nalert 确定\n", "expect 我的订单\n"},
+    };
+    for (const auto& c : cases) {
+        shelltest::TemporaryFolder folder;
+        const std::string home = folder.path() + "/home";
+        const std::string path = home + "/Library/" + c.unwritable;
+        std::filesystem::create_directories(home + "/Library");
+        ASSERT_TRUE(
+            core::PropertyList::writeFile(path, core::Value::array(), core::PropertyList::Format::Binary));
+        support::UnwritableFile unwritable(path);
+        if (!unwritable.isSet()) GTEST_SKIP() << "the file system refuses the immutable attribute";
+
+        shelltest::ShellProcess first;
+        std::string why;
+        if (!first.start({"--home", home, "--script", "/dev/stdin"}, false, why)) GTEST_SKIP() << why;
+        first.write(std::string(kToTheOrders) + kPayWhileTheSiteRefuses + c.firstRun +
+                    "defaults killedHere\n");
+        ASSERT_TRUE(first.waitFor("killedHere=(null)", 120)) << c.unwritable << "\n" << first.output();
+        first.signal(SIGKILL);
+        EXPECT_EQ(first.waitForExit(), -1);
+        unwritable.release();
+
+        std::string output;
+        const int second = runScript(home, folder.path() + "/second.vsh",
+                                     std::string(kBackToTheOrders) +
+                                         "tap 去付款\nexpect ￥1234567.89\ntap 确认支付\ntap 支付宝\n" +
+                                         c.secondRun + "expect 我的订单\nserved /\nscreen\n",
+                                     output);
+        EXPECT_EQ(second, 0) << c.unwritable << "\n" << output;
+        EXPECT_EQ(noticesBelieved(output), 1u) << c.unwritable << "\n" << output;
+        EXPECT_EQ(shownStatus(output), "已付款") << c.unwritable << "\n" << output;
+    }
 }
 
 } // namespace

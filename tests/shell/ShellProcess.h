@@ -1,8 +1,8 @@
 #pragma once
 
-// The real `veltaro` program, run as a person runs it: at a terminal (a pseudo-terminal whose keys the
-// test types, Ctrl-C included) or with its standard input and output on pipes. Reads wait for output
-// with a deadline; nothing here sleeps.
+// The real `veltaro` program (or another the build made), run as a person runs it: at a terminal (a
+// pseudo-terminal whose keys the test types, Ctrl-C included) or with its standard input and output on pipes.
+// Reads wait for output with a deadline; nothing here sleeps.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -25,14 +25,17 @@ extern char** environ;
 
 namespace shelltest {
 
-// The program the build puts beside the test programs' folder (shell/veltaro); empty when it is not
+// A program the build puts beside the test programs' folder ("shell/veltaro"); empty when it is not
 // built.
-inline std::string veltaroPath() {
+inline std::string builtProgram(const char* relative) {
     std::error_code failed;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", failed);
     if (failed) return {};
-    const auto path = self.parent_path().parent_path() / "shell" / "veltaro";
+    const auto path = self.parent_path().parent_path() / relative;
     return std::filesystem::exists(path, failed) ? path.string() : std::string();
+}
+inline std::string veltaroPath() {
+    return builtProgram("shell/veltaro");
 }
 
 // A folder of its own for a run's home, removed afterwards.
@@ -68,12 +71,12 @@ public:
             if (fd >= 0) ::close(fd);
     }
 
-    // Starts the program with `arguments`, its standard input, output and error on a terminal of its
-    // own (it is the session's leader, so the terminal's Ctrl-C reaches it) or on pipes.
-    bool start(const std::vector<std::string>& arguments, bool terminal, std::string& why) {
-        const std::string program = veltaroPath();
+    // Starts the program (veltaro unless given) with `arguments`, its standard input, output and error on
+    // a terminal of its own (it is the session's leader, so the terminal's Ctrl-C reaches it) or on pipes.
+    bool start(const std::vector<std::string>& arguments, bool terminal, std::string& why,
+               const std::string& program = veltaroPath()) {
         if (program.empty()) {
-            why = "veltaro is not built";
+            why = "the program is not built";
             return false;
         }
         posix_spawn_file_actions_t actions;

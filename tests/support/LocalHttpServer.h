@@ -7,8 +7,8 @@
 
 namespace support {
 
-// A bare HTTP server on an ephemeral loopback port, for tests that script replies byte by byte.
-// Add handlers through server() before start().
+// A bare HTTP server on a loopback port (an ephemeral one unless told), for tests that script replies byte by
+// byte. Add handlers through server() before start().
 class LocalHttpServer {
 public:
     LocalHttpServer() = default;
@@ -17,8 +17,9 @@ public:
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
 
     httplib::Server& server() { return m_server; }
-    // Binds and starts serving; connections made after it returns wait in the backlog until served.
-    void start();
+    // Binds (the port given, else any free one) and starts serving; connections made after it returns
+    // wait in the backlog until served.
+    void start(int port = 0);
     void stop();
 
     int port() const { return m_port; }

@@ -12,9 +12,9 @@
 
 namespace paymenttest {
 
-// The merchant's site as the payment provider's notices reach it: it records the `out_trade_no` of every
-// notice, answers as scripted (by default it takes each one, "success"), and pays an order the first
-// time a notice of it is taken, as the school's site does.
+// The merchant's site as the payment provider's notices reach it: it records every notice (its text and
+// its `out_trade_no`), answers as scripted (by default it takes each one, "success"), and pays an order the
+// first time a notice of it is taken, as the school's site does.
 class PaymentNoticeSink {
 public:
     enum class Answer {
@@ -31,6 +31,7 @@ public:
             std::lock_guard lock(m_mutex);
             const std::string tradeNo = services::PaymentClient::orderValue(request.body, "out_trade_no");
             m_notices.push_back(tradeNo);
+            m_texts.push_back(request.body);
             Answer answer = m_always;
             if (!m_next.empty()) {
                 answer = m_next.front();
@@ -72,6 +73,11 @@ public:
         std::lock_guard lock(m_mutex);
         return m_notices;
     }
+    // The text of every notice received, in order.
+    std::vector<std::string> texts() {
+        std::lock_guard lock(m_mutex);
+        return m_texts;
+    }
     // The orders paid by a notice taken, each once, in order.
     std::vector<std::string> paid() {
         std::lock_guard lock(m_mutex);
@@ -79,9 +85,10 @@ public:
     }
     // An order text naming this site as its notify_url.
     std::string order(const std::string& tradeNo) const {
-        return "partner=\"1\"&out_trade_no=\"" + tradeNo + "\"&total_fee=\"1.00\"&notify_url=\"" +
-               m_http.baseUrl() + "\"";
+        return "partner=\"1\"&out_trade_no=\"" + tradeNo + "\"&total_fee=\"1.00\"&notify_url=\"" + address() +
+               "\"";
     }
+    std::string address() const { return m_http.baseUrl(); }
 
 private:
     support::LocalHttpServer m_http;
@@ -89,6 +96,7 @@ private:
     std::deque<Answer> m_next;
     Answer m_always = Answer::Take;
     std::vector<std::string> m_notices;
+    std::vector<std::string> m_texts;
     std::vector<std::string> m_paid;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/core/PropertyList.h"
 #include "platform/core/Sandbox.h"
 #include "tests/platform/services/PaymentNoticeSink.h"
+#include "tests/support/UnwritableFile.h"
 #include "tests/support/VeltaroTest.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,10 @@ using services::PaymentNotices;
 using Answer = paymenttest::PaymentNoticeSink::Answer;
 using paymenttest::payEach;
 using Texts = std::vector<std::string>;
+
+// Every way a site does not take a notice.
+const std::pair<Answer, const char*> kRefusals[] = {
+    {Answer::Busy, "503"}, {Answer::Fail, "fail"}, {Answer::Drop, "dropped"}};
 
 // A home of its own for each test, where the client keeps the notices the site has not taken.
 class PaymentNotice : public support::VeltaroTest {
@@ -40,11 +45,9 @@ protected:
 // answered it, and the notice is sent again a few seconds later; once taken it pays the order and is
 // neither kept nor sent any more.
 TEST_F(PaymentNotice, ANoticeTheSiteDidNotTakeIsSentAgainUntilItIsTaken) {
-    const std::pair<Answer, const char*> refusals[] = {
-        {Answer::Busy, "503"}, {Answer::Fail, "fail"}, {Answer::Drop, "dropped"}};
     PaymentClient client;
     Texts paid;
-    for (const auto& [refusal, name] : refusals) {
+    for (const auto& [refusal, name] : kRefusals) {
         const std::string tradeNo = name;
         const auto before = m_site.notices().size();
         m_site.answerNext({refusal});
@@ -117,8 +120,8 @@ TEST_F(PaymentNotice, ANoticeNotTakenIsSentAgainAfterARelaunch) {
 }
 
 // A record of notices that cannot be read is set aside and blocks nothing: the next notice is kept in a
-// fresh one. One that cannot be written still has the notice sent again while the client runs.
-TEST_F(PaymentNotice, ARecordThatCannotBeReadOrWrittenBlocksNoNotice) {
+// fresh one.
+TEST_F(PaymentNotice, ARecordThatCannotBeReadBlocksNoNotice) {
     m_site.answerNext({Answer::Busy});
     ASSERT_TRUE(core::writeFileAtomically(noticesPath(), "\x01\x02 not a property list"));
     PaymentClient client;
@@ -129,14 +132,116 @@ TEST_F(PaymentNotice, ARecordThatCannotBeReadOrWrittenBlocksNoNotice) {
     EXPECT_EQ(kept(), Texts{"A"});
     advance(PaymentNotices::kFirstPause);
     EXPECT_EQ(m_site.paid(), Texts{"A"});
+}
 
-    // Library is a file: nothing can be written below it.
+// A notice the home cannot keep (Library is a file: nothing can be written below it, as on a full
+// disk) is sent once. Taken, the payment stands; not taken, it is undone with a failure code and never
+// sent again, and the order stays payable: neither paid with nothing owed to the site, nor paid twice.
+TEST_F(PaymentNotice, ANoticeTheHomeCannotKeepMustBeTakenAtOnce) {
     const std::string library = core::Sandbox::library();
     std::filesystem::remove_all(library);
     ASSERT_TRUE(core::writeFileAtomically(library, "in the way"));
-    m_site.answerNext({Answer::Busy});
-    EXPECT_EQ(payEach(client, {m_site.order("B")}), Texts{"9000"});
-    EXPECT_TRUE(core::logContains("payment: the notice of order B could not be kept"));
-    advance(PaymentNotices::kFirstPause);
-    EXPECT_EQ(m_site.paid(), (Texts{"A", "B"}));
+    PaymentClient client;
+    Texts paid;
+    for (const auto& [refusal, name] : kRefusals) {
+        const std::string tradeNo = name;
+        core::clearLog();
+        m_site.answerNext({refusal});
+        EXPECT_EQ(payEach(client, {m_site.order(tradeNo)}), Texts{PaymentClient::kUndone}) << name;
+        EXPECT_TRUE(core::logContains("payment: order " + tradeNo + " is not paid")) << name;
+        const auto sent = m_site.notices().size();
+        advance(PaymentNotices::kLongestPause);
+        EXPECT_EQ(m_site.notices().size(), sent) << name << ": an undone payment's notice is not sent again";
+        EXPECT_EQ(payEach(client, {m_site.order(tradeNo)}), Texts{"9000"}) << name << ": payable again";
+        paid.push_back(tradeNo);
+        EXPECT_EQ(m_site.paid(), paid) << name;
+        EXPECT_EQ(payEach(client, {m_site.order(tradeNo)}), Texts{"4000"}) << name;
+    }
+    EXPECT_TRUE(client.notices().owed().empty());
+}
+
+// The notice is kept before the order is remembered as paid, and an order whose notice is owed is paid:
+// when only the first write is made (the second fails, as when the run is killed between them, or the
+// disk fills), a restart neither pays the order again nor loses its notice. When the first fails, the
+// order is not remembered as paid either.
+TEST_F(PaymentNotice, TheNoticeIsKeptBeforeTheOrderIsRememberedAsPaid) {
+    struct Case {
+        const char* unwritable;
+        const char* code;  // of the payment while the site is busy
+        const char* again; // of paying the order again after a restart, the site taking notices
+    };
+    const Case cases[] = {{PaymentClient::kPaidOrdersFile, "9000", "4000"},
+                          {PaymentNotices::kFile, PaymentClient::kUndone, "9000"}};
+    Texts paid;
+    for (const auto& c : cases) {
+        const std::string tradeNo = c.unwritable;
+        const std::string path = core::Sandbox::library() + "/" + c.unwritable;
+        ASSERT_TRUE(
+            core::PropertyList::writeFile(path, core::Value::array(), core::PropertyList::Format::Binary));
+        support::UnwritableFile unwritable(path);
+        if (!unwritable.isSet()) GTEST_SKIP() << "the file system refuses the immutable attribute";
+        m_site.answerAlways(Answer::Busy);
+        {
+            PaymentClient client;
+            EXPECT_EQ(payEach(client, {m_site.order(tradeNo)}), Texts{c.code}) << c.unwritable;
+        }
+        unwritable.release();
+        m_site.answerAlways(Answer::Take);
+        PaymentClient restarted;
+        restarted.notices().resume();
+        EXPECT_EQ(payEach(restarted, {m_site.order(tradeNo)}), Texts{c.again}) << c.unwritable;
+        advance(PaymentNotices::kFirstPause);
+        paid.push_back(tradeNo);
+        EXPECT_EQ(m_site.paid(), paid) << c.unwritable;
+        EXPECT_TRUE(kept().empty()) << c.unwritable;
+    }
+}
+
+// A kept notice names the site's address of the run that paid. Routed, a later run sends it to where the
+// home's own stand-in server listens now when it names an address that server had, and nowhere when it
+// names neither that nor this run's site: what holds an old address is never sent a notice. The text
+// sent is the text signed, its old address and all; a new payment's notice goes to this run's site.
+TEST_F(PaymentNotice, AKeptNoticeGoesToTheHomesOwnServerWhereverItListensNow) {
+    m_site.answerAlways(Answer::Busy);
+    {
+        PaymentClient client;
+        EXPECT_EQ(payEach(client, {m_site.order("A")}), Texts{"9000"});
+    }
+    const std::string old = m_site.address();
+    const std::string paidText = m_site.texts().at(0);
+    paymenttest::PaymentNoticeSink now;
+    struct Case {
+        const char* what;
+        PaymentNotices::Route route;
+        const char* logged; // nothing when the notice is sent
+    };
+    const Case cases[] = {
+        {"the home's server not running (other web services)",
+         {.site = "http://school.example/", .standIn = "", .standInAddresses = {old}},
+         "which does not run now"},
+        {"an address the home's server never had",
+         {.site = now.address(), .standIn = now.address(), .standInAddresses = {now.address()}},
+         "neither this run's site nor this home's stand-in server"},
+        {"an address the home's server had",
+         {.site = now.address(), .standIn = now.address(), .standInAddresses = {old, now.address()}},
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        core::clearLog();
+        PaymentClient client;
+        client.notices().setRoute(c.route);
+        client.notices().resume();
+        advance(PaymentNotices::kLongestPause);
+        EXPECT_EQ(m_site.notices().size(), 1u) << c.what << ": the old address is sent nothing";
+        if (c.logged) {
+            EXPECT_TRUE(core::logContains(c.logged)) << c.what;
+            EXPECT_TRUE(now.texts().empty()) << c.what;
+            EXPECT_EQ(kept(), Texts{"A"}) << c.what;
+            continue;
+        }
+        EXPECT_EQ(now.texts(), Texts{paidText}) << c.what;
+        EXPECT_TRUE(kept().empty()) << c.what;
+        EXPECT_EQ(payEach(client, {now.order("B")}), Texts{"9000"});
+        EXPECT_EQ(now.paid(), (Texts{"A", "B"}));
+    }
 }
