@@ -365,9 +365,12 @@ void AppDelegate::didBecomeActive(ui::Application&) {
     if (!m_downloadFinishItems)
         m_downloadFinishItems = std::make_shared<DWDownloadItems>(DWDownloadItems::kFinishedFileName);
     // A run that ended mid-way may have left a lesson in both files, a finish unstored, or video files
-    // that no list names.
-    if (read) DWDownloadItems::mendAfterReading(*m_downloadingItems, *m_downloadFinishItems);
-    m_downloadingItems->normaliseOnActivation();
+    // that no list names; a finished lesson's file may have changed since. Mending puts the states in
+    // order as well.
+    if (read)
+        DWDownloadItems::mendAfterReading(*m_downloadingItems, *m_downloadFinishItems);
+    else
+        m_downloadingItems->normaliseOnActivation();
 }
 
 void AppDelegate::writeDownloadLists(ChangedLists changed) {

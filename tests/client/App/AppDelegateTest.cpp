@@ -390,7 +390,8 @@ TEST_F(AppDelegateTest, ActivationResetsTheStatesOfTheUnfinishedList) {
         {{1}, {4}, false},
         // Left starting by a killed run: no transfer holds the queue.
         {{2}, {2}, false},
-        {{6}, {6}, true},
+        // Failed: a lesson queued after it is not held up.
+        {{6}, {6}, false},
         {{5, 2}, {5, 1}, false},
         {{}, {}, false},
     };

@@ -27,13 +27,16 @@ std::shared_ptr<DWDownloadItem> record(const std::string& videoId, VideoDownload
 
 // A lesson's file as the video service sends it: the media header of the video, then its payload.
 std::string mediaFile(const std::string& videoId) {
+    const std::string payload(808, 'p');
+    core::MediaDigest digest;
+    digest.update(payload.data(), payload.size());
     core::MediaHeader header;
     header.duration = 1;
     header.quality = 10;
-    header.length = 808;
-    header.digest = std::string(32, '0');
+    header.length = static_cast<std::int64_t>(payload.size());
+    header.digest = digest.hex();
     header.videoId = videoId;
-    return header.encode().value() + std::string(808, 'p');
+    return header.encode().value() + payload;
 }
 
 std::vector<std::string> idsOf(const DWDownloadItems& list) {
@@ -404,6 +407,7 @@ TEST_F(DWDownloadItemsTest, AStartRemovesTheVideoFilesNoListNamesAndFinishesWhol
     for (const auto& list : {named, unlisted, others})
         for (const std::string& path : list)
             core::writeFileAtomically(path, "video");
+    core::writeFileAtomically(video("01.pcm"), mediaFile(id + "01"));
     std::filesystem::create_directory(video("10.pcm"));
 
     auto start = [] {
