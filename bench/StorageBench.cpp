@@ -6,7 +6,8 @@
 // is repeated (9 times unless --benchmark_repetitions says otherwise), the repetitions of all of them
 // interleaved at random so that whatever else the machine does weighs on all alike; each prints its
 // median with its spread and every repetition's figure, and the lists their ratio of 100,000 to 10,000
-// records: the writes of these are the later writes of the process.
+// records: the writes of these are the later writes of the process. Last, a start's check of the files of
+// 50 finished lessons of 3 MB, each read through for its digest or only looked at.
 #include "client/Video/DWDownloadItems.h"
 #include "CurlTiming.h"
 #include "platform/core/FileUtil.h"

@@ -83,6 +83,14 @@ protected:
         const auto file = core::readWholeFile(path);
         return file && *file == m_served.substr(0, bytes);
     }
+    // Three bytes of the payload changed where they lie: the header and the length stay right.
+    static void changeThreeBytes(const std::string& path) {
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        for (std::streamoff at : {1000, 150000, 299999}) {
+            file.seekp(at);
+            file.put('!');
+        }
+    }
     static std::int64_t sizeOf(const std::string& path) {
         std::error_code error;
         const auto size = std::filesystem::file_size(path, error);
@@ -184,13 +192,7 @@ TEST_F(VideoDownloaderTest, AFileWhosePayloadChangedOnTheWayFails) {
     loader->start();
     ASSERT_TRUE(runUntilEnded(events));
     ASSERT_EQ(sizeOf(path), 300000);
-    {
-        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-        for (std::streamoff at : {1000, 150000, 299999}) {
-            file.seekp(at);
-            file.put('!');
-        }
-    }
+    changeThreeBytes(path);
     ASSERT_TRUE(server().setVideoKnob(kVideo, "up"));
     events = {};
     loader->resume();
@@ -233,13 +235,7 @@ TEST_F(VideoDownloaderTest, CheckedFilesAreReadAgainOnceTheyChanged) {
     }
     struct stat before {};
     ASSERT_EQ(::stat(path.c_str(), &before), 0);
-    {
-        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-        for (std::streamoff at : {1000, 150000, 299999}) {
-            file.seekp(at);
-            file.put('!');
-        }
-    }
+    changeThreeBytes(path);
     const timespec times[2] = {before.st_atim, before.st_mtim};
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
     services::VideoFileChecks checks(store, &later);
