@@ -6,12 +6,16 @@
 // is repeated (9 times unless --benchmark_repetitions says otherwise), the repetitions of all of them
 // interleaved at random so that whatever else the machine does weighs on all alike; each prints its
 // median with its spread and every repetition's figure, and the lists their ratio of 100,000 to 10,000
-// records: the writes of these are the later writes of the process.
+// records: the writes of these are the later writes of the process. Last, a start's check of the files of
+// 50 finished lessons of 3 MB, each read through for its digest or only looked at.
 #include "client/Video/DWDownloadItems.h"
 #include "CurlTiming.h"
+#include "platform/core/FileUtil.h"
 #include "platform/core/Log.h"
+#include "platform/core/MediaContainer.h"
 #include "platform/core/Sandbox.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/services/VideoFileChecks.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -28,6 +32,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -198,6 +203,67 @@ void bothListsRead(benchmark::State& state) {
         if (downloading.items()->size() != kItems || finished.items()->size() != kItems)
             state.SkipWithError("the lists did not read back whole");
     }
+}
+
+// A start's check of the finished lessons' files (DWDownloadItems::mendAfterReading): 50 lessons of
+// 3 MB each (a sealed media file of the video service's form), with the checks of an earlier start
+// kept (state.range(0) = 1: each file only looked at) or not (0: each read through for its digest, as
+// at a first start or for files that changed).
+void finishedFilesChecked(benchmark::State& state) {
+    home();
+    constexpr int kLessons = 50;
+    constexpr int kSeconds = 2500; // 3 MB at 1,200 bytes a second
+    const std::string documents = core::Sandbox::documents();
+    DWDownloadItems finished;
+    for (int i = 0; i < kLessons; ++i) {
+        char id[33];
+        std::snprintf(id, sizeof id, "C7F3A1B2D4E5F60718293A4B5C6D%04d", i);
+        core::MediaHeader header;
+        header.duration = kSeconds;
+        header.quality = 20;
+        header.length = kSeconds * core::mediaBytesPerSecond(header.quality);
+        header.sealed = true;
+        header.videoId = id;
+        header.digest = core::mediaPayloadDigest(id, header.quality, header.length);
+        std::string bytes = *header.encode();
+        const std::size_t at = bytes.size();
+        bytes.resize(at + static_cast<std::size_t>(header.length));
+        for (std::int64_t offset = 0; offset < header.length; ++offset)
+            bytes[at + static_cast<std::size_t>(offset)] =
+                static_cast<char>(core::mediaPayloadByte(id, header.quality, offset));
+        core::toggleMediaSeal(id, 0, bytes.data() + at, bytes.size() - at);
+        auto item = std::make_shared<DWDownloadItem>();
+        item->setVideoId(std::string(id));
+        item->setTitleStr("第" + std::to_string(i + 1) + "讲 会计要素与会计等式");
+        item->setSectionStr("初级会计实务-第一章");
+        item->setVideoPath(documents + "/" + id + ".pcm");
+        item->setVideoFileSize(static_cast<std::int64_t>(bytes.size()));
+        item->setVideoDownloadStatus(kVideoDownloadFinished);
+        if (!core::writeFileAtomically(*item->videoPath(), bytes)) state.SkipWithError("no video file");
+        finished.items()->push_back(item);
+    }
+    finished.writeToPlistFile(DWDownloadItems::kFinishedFileName);
+    DWDownloadItems().writeToPlistFile(DWDownloadItems::kDownloadingFileName);
+    // Files are taken as unchanged only once they have been left alone for a while.
+    std::this_thread::sleep_for(
+        std::chrono::duration<double>(services::VideoFileChecks::kSettledSeconds + 0.5));
+    const std::string checks = *core::Sandbox::libraryPath(DWDownloadItems::kVideoChecksFileName);
+    core::removeFile(checks);
+    const bool kept = state.range(0) == 1;
+    if (kept) {
+        DWDownloadItems downloading(DWDownloadItems::kDownloadingFileName);
+        DWDownloadItems read(DWDownloadItems::kFinishedFileName);
+        DWDownloadItems::mendAfterReading(downloading, read);
+    }
+    for (auto _ : state) {
+        if (!kept) core::removeFile(checks);
+        DWDownloadItems downloading(DWDownloadItems::kDownloadingFileName);
+        DWDownloadItems read(DWDownloadItems::kFinishedFileName);
+        DWDownloadItems::mendAfterReading(downloading, read);
+        if (read.items()->size() != kLessons) state.SkipWithError("a lesson was not found whole");
+    }
+    for (const auto& item : *finished.items())
+        core::removeFile(*item->videoPath());
 }
 
 // ---- In processes of their own ----
@@ -454,6 +520,7 @@ BENCHMARK(downloadListWriteUnchanged)->Arg(kItems)->Arg(10 * kItems)->Unit(bench
 BENCHMARK(downloadListRead)->Arg(kItems)->Arg(10 * kItems)->Unit(benchmark::kMillisecond);
 BENCHMARK(bothListsWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(bothListsRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(finishedFilesChecked)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string_view(argv[1]) == "--first-write") return firstWriteChild(std::atoi(argv[2]));

@@ -23,8 +23,9 @@ public:
     // The public web host whose reachability the application watches.
     static std::string reachabilityHost();
 
-    // The hosted-video playback proxy listens here (tests use 0, a free port: the first one chosen is
-    // kept for the rest of the run, since an open player keeps the port it read).
+    // The hosted-video playback proxy listens here (20140 unless the shell or a test sets another; 0 is
+    // a free port). When the proxy had to take another port (0, or one another process held), the port
+    // it took is kept here for the rest of the run, since an open player keeps the port it read.
     static int playbackProxyPort();
     static void setPlaybackProxyPort(int port);
 

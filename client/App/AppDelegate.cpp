@@ -31,6 +31,7 @@
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/Window.h"
 
+#include <cstdio>
 #include <string_view>
 
 namespace {
@@ -355,11 +356,19 @@ void AppDelegate::didBecomeActive(ui::Application&) {
     m_drmServer = std::make_unique<services::PlaybackProxy>(
         AppConfig::playbackProxyPort(),
         services::PlaybackProxy::Routes{AppConfig::videoServiceAddress(), core::Sandbox::documents()});
-    if (!m_drmServer->start())
+    // Another process may hold the usual port (a second copy of the application, any server): the proxy
+    // then listens on a free one, and the players read the port it really has.
+    if (!m_drmServer->start(services::PlaybackProxy::PortChoice::OrAnyFree)) {
         core::log(core::format("%s():%d ERROR drmServer 启动失败",
                                {"applicationDidBecomeActive", std::to_string(__LINE__)}));
-    else if (AppConfig::playbackProxyPort() == 0)
+        // No lesson can play, online or downloaded: the person at the terminal is told, not only the log.
+        std::fprintf(stderr, "veltaro: the playback proxy cannot start (%s): no lesson can play\n",
+                     m_drmServer->startError().c_str());
+    } else if (m_drmServer->listenPort() != AppConfig::playbackProxyPort()) {
+        // The port taken is kept for the run: an open player keeps the port it read, and the next
+        // activation's proxy takes the same one while it is free.
         AppConfig::setPlaybackProxyPort(m_drmServer->listenPort());
+    }
 
     // One truth for the lists: the lists held (the offline screen works on the same objects) are put in
     // order where they are, records with a running transfer untouched; the files are read only when no
@@ -370,9 +379,12 @@ void AppDelegate::didBecomeActive(ui::Application&) {
     if (!m_downloadFinishItems)
         m_downloadFinishItems = std::make_shared<DWDownloadItems>(DWDownloadItems::kFinishedFileName);
     // A run that ended mid-way may have left a lesson in both files, a finish unstored, or video files
-    // that no list names.
-    if (read) DWDownloadItems::mendAfterReading(*m_downloadingItems, *m_downloadFinishItems);
-    m_downloadingItems->normaliseOnActivation();
+    // that no list names; a finished lesson's file may have changed since. Mending puts the states in
+    // order as well.
+    if (read)
+        DWDownloadItems::mendAfterReading(*m_downloadingItems, *m_downloadFinishItems);
+    else
+        m_downloadingItems->normaliseOnActivation();
 }
 
 void AppDelegate::writeDownloadLists(ChangedLists changed) {

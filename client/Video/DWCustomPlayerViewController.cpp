@@ -32,6 +32,15 @@ void logAt(const char* function, int line, const std::string& text) {
     core::log(core::format("%s():%d %s", {function, std::to_string(line), text}));
 }
 
+// The port the application's playback proxy listens on: the one it really has, which is not the port
+// asked for when another process held that one; none (0) while it does not listen, so the player never
+// reads from whatever else holds a port.
+std::uint16_t proxyPort() {
+    const auto app = AppDelegate::current();
+    const auto* proxy = app ? app->drmServer() : nullptr;
+    return proxy && proxy->isRunning() ? static_cast<std::uint16_t>(proxy->listenPort()) : 0;
+}
+
 std::string clockText(double seconds) {
     return DWTools::formatSecondsToString(static_cast<std::int64_t>(std::trunc(seconds)));
 }
@@ -202,8 +211,7 @@ void DWCustomPlayerViewController::moviePlayerPlaybackStateDidChange() {
 // ---- Building ----
 
 void DWCustomPlayerViewController::viewDidLoad() {
-    if (auto app = AppDelegate::current(); app && app->drmServer())
-        m_player->setProxyPort(static_cast<std::uint16_t>(app->drmServer()->listenPort()));
+    m_player->setProxyPort(proxyPort());
     doForceScreenRotate();
     m_landscapeView->setBackgroundColor(ui::Color{0, 0, 0, 0.8});
     loadPlayer();
@@ -243,8 +251,7 @@ void DWCustomPlayerViewController::viewWillAppear(bool) {
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
     // The picture takes the whole screen: the tab bar goes while the player shows.
     ScreenFrames::hideTabBar(*this);
-    if (auto app = AppDelegate::current(); app && app->drmServer())
-        m_player->setProxyPort(static_cast<std::uint16_t>(app->drmServer()->listenPort()));
+    m_player->setProxyPort(proxyPort());
 }
 
 void DWCustomPlayerViewController::viewWillDisappear(bool) {

@@ -4,7 +4,7 @@
 #include "platform/core/FileUtil.h"
 #include "platform/core/Log.h"
 #include "platform/core/Sandbox.h"
-#include "platform/services/VideoDownloader.h"
+#include "platform/services/VideoFileChecks.h"
 #include "platform/ui/Image.h"
 
 #include <algorithm>
@@ -93,10 +93,18 @@ std::optional<std::string> DWDownloadItem::videoFile(const std::string& document
     return m_videoPath ? m_videoPath : downloadFilePath(documents);
 }
 
-bool DWDownloadItem::takeWholeVideo(const std::string& file, std::int64_t size) {
-    if (!m_videoId || m_videoId->empty() || size <= 0) return false;
-    if (m_videoFileSize > 0 && size != m_videoFileSize) return false;
-    if (services::VideoDownloader::videoFileFault(file, *m_videoId)) return false;
+std::optional<std::string> DWDownloadItem::videoFault(const std::string& file, std::int64_t size,
+                                                      services::VideoFileChecks& checks) const {
+    if (size <= 0) return "no video file at " + file;
+    if (m_videoFileSize > 0 && size != m_videoFileSize)
+        return "the video file holds " + std::to_string(size) + " bytes, not " +
+               std::to_string(m_videoFileSize);
+    return checks.fault(file, m_videoId.value_or(""));
+}
+
+bool DWDownloadItem::takeWholeVideo(const std::string& file, std::int64_t size,
+                                    services::VideoFileChecks& checks) {
+    if (!m_videoId || m_videoId->empty() || videoFault(file, size, checks)) return false;
     m_videoPath = file;
     m_videoFileSize = size;
     takeDownloadedSize(size);

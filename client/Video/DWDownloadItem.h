@@ -12,6 +12,7 @@ class FileSizes;
 }
 namespace services {
 class VideoDownloader;
+class VideoFileChecks;
 }
 namespace ui {
 class Image;
@@ -58,11 +59,15 @@ public:
     // The file of this record in the Documents folder given: the one its videoPath names or, while it
     // names none, the one a download of it writes (a run may have ended before its path was stored).
     std::optional<std::string> videoFile(const std::string& documents) const;
-    // Takes file, of size bytes on disk, as this record's downloaded video when it holds the whole of it,
-    // as a download checks before it finishes: the media header reads, the file is as long as the header
-    // tells (and as the record's file size, when known) and it is the record's video. The record then
-    // names the file, with its size and all of it downloaded. Answers whether it did.
-    bool takeWholeVideo(const std::string& file, std::int64_t size);
+    // Why file, of size bytes on disk, is not this record's whole video, or nothing when it is, as a
+    // download checks before it finishes: the media header reads, the file is as long as the header
+    // tells (and as the record's file size, when known), it is the record's video and its payload has
+    // the digest the player verifies (read through only when checks have not seen it whole as it is).
+    std::optional<std::string> videoFault(const std::string& file, std::int64_t size,
+                                          services::VideoFileChecks& checks) const;
+    // Takes file as this record's downloaded video when it holds the whole of it (videoFault). The
+    // record then names the file, with its size and all of it downloaded. Answers whether it did.
+    bool takeWholeVideo(const std::string& file, std::int64_t size, services::VideoFileChecks& checks);
 
     // The dictionary form: the texts that are set, then progress, file size, downloaded size and status.
     core::Value getItemDictionary() const;

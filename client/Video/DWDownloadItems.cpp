@@ -162,13 +162,25 @@ void DWDownloadItems::writeLists(const DWDownloadItems* downloading, const DWDow
 }
 
 void DWDownloadItems::mendAfterReading(DWDownloadItems& downloading, DWDownloadItems& finished) {
+    auto checks = videoFileChecks();
     const bool dropped = downloading.dropFinished(finished);
-    const bool moved = downloading.finishWhole(finished);
+    const bool moved = downloading.finishWhole(finished, checks);
     if (moved)
         writeLists(&downloading, &finished, ChangedLists::Both);
     else if (dropped)
         writeLists(&downloading, &finished, ChangedLists::Downloading);
+    downloading.normaliseOnActivation();
+    // After the states are put in order, which would queue a record behind the first one again: a
+    // finished lesson found unplayable shows failed until the student asks for it again.
+    if (finished.failUnplayable(downloading, checks)) writeLists(&downloading, &finished, ChangedLists::Both);
+    // Every file a list names was asked about: the checks of the others are of files gone.
+    checks.forgetOthers();
+    checks.save();
     removeUnlistedVideoFiles({&downloading, &finished});
+}
+
+services::VideoFileChecks DWDownloadItems::videoFileChecks() {
+    return services::VideoFileChecks(core::Sandbox::libraryPath(kVideoChecksFileName).value_or(""));
 }
 
 std::function<void()>& DWDownloadItems::betweenWritesHook() {
@@ -205,7 +217,7 @@ bool DWDownloadItems::dropFinished(const DWDownloadItems& finished) {
     return !stale.empty();
 }
 
-bool DWDownloadItems::finishWhole(DWDownloadItems& finished) {
+bool DWDownloadItems::finishWhole(DWDownloadItems& finished, services::VideoFileChecks& checks) {
     const std::string documents = core::Sandbox::documents();
     std::optional<core::FileSizes> sizes;
     ItemArray whole;
@@ -215,7 +227,7 @@ bool DWDownloadItems::finishWhole(DWDownloadItems& finished) {
         const auto file = item->videoFile(documents);
         if (!file) return false;
         if (!sizes) sizes.emplace(documents);
-        if (!item->takeWholeVideo(*file, sizes->of(*file))) return false;
+        if (!item->takeWholeVideo(*file, sizes->of(*file), checks)) return false;
         core::log("下载记录的文件已完整，移入已缓存列表: " + item->description());
         whole.push_back(item);
         return true;
@@ -226,6 +238,34 @@ bool DWDownloadItems::finishWhole(DWDownloadItems& finished) {
         finished.m_items->insert(finished.m_items->begin(), item);
     }
     return !whole.empty();
+}
+
+bool DWDownloadItems::failUnplayable(DWDownloadItems& downloading, services::VideoFileChecks& checks) {
+    const std::string documents = core::Sandbox::documents();
+    std::optional<core::FileSizes> sizes;
+    ItemArray failed;
+    const auto dropped = std::erase_if(*m_items, [&](const auto& item) {
+        if (!item) return false;
+        const auto file = item->videoFile(documents);
+        if (!sizes) sizes.emplace(documents);
+        const auto fault = file ? item->videoFault(*file, sizes->of(*file), checks)
+                                : std::optional<std::string>("no video file");
+        if (!fault) return false;
+        const bool listed =
+            std::any_of(downloading.m_items->begin(), downloading.m_items->end(), [&](const auto& other) {
+                return other && other->videoId() == item->videoId() &&
+                       other->definition() == item->definition();
+            });
+        core::log("已缓存的视频无法播放（" + *fault + "）" +
+                  (listed ? "，下载列表已有此课" : "，标为下载失败") + ": " + item->description());
+        if (!listed) failed.push_back(item);
+        return true;
+    });
+    for (const auto& item : failed) {
+        item->setVideoDownloadStatus(kVideoDownloadFailed);
+        downloading.m_items->push_back(item);
+    }
+    return dropped > 0;
 }
 
 void DWDownloadItems::removeObjectAtIndex(std::size_t index,
@@ -328,7 +368,6 @@ std::optional<std::size_t> DWDownloadItems::indexOf(const DWDownloadItem& item) 
 
 void DWDownloadItems::normaliseOnActivation() {
     bool running = false;
-    bool busy = false;
     for (std::size_t i = 0; i < m_items->size(); ++i) {
         DWDownloadItem& item = *(*m_items)[i];
         const VideoDownloadStatus status = item.videoDownloadStatus();
@@ -344,11 +383,10 @@ void DWDownloadItems::normaliseOnActivation() {
             item.setVideoDownloadStatus(kVideoDownloadPaused);
         else if (status == kVideoDownloadPaused)
             item.setVideoDownloadStatus(kVideoDownloadWaiting);
-        // A failed record alone holds the queue until it is restarted or deleted. One left starting by
-        // an interrupted run has no transfer and holds nothing.
-        busy = m_items->size() == 1 && (status < kVideoDownloadWaiting || status > kVideoDownloadPaused);
     }
-    m_isBusy = running || busy;
+    // Only a running transfer holds the queue: a failed record, or one left starting by an interrupted
+    // run, has none, and a lesson queued after it is started by the next tick.
+    m_isBusy = running;
 }
 
 void DWDownloadItems::setItems(std::shared_ptr<ItemArray> items) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/Video/DWDownloadItem.h"
+#include "platform/services/VideoFileChecks.h"
 
 #include <cstddef>
 #include <functional>
@@ -23,6 +24,8 @@ public:
 
     static constexpr const char* kDownloadingFileName = "downloadingItems.plist";
     static constexpr const char* kFinishedFileName = "downloadFinishItems.plist";
+    // In Library: how the video files looked when they were last found whole (services::VideoFileChecks).
+    static constexpr const char* kVideoChecksFileName = "videoFileChecks.plist";
 
     DWDownloadItems() = default;
     // The list stored in Documents/fileName. A missing file gives an empty list; an unreadable one
@@ -44,11 +47,15 @@ public:
     // whose write failed is written again by the next call, whatever changed then.
     static void writeLists(const DWDownloadItems* downloading, const DWDownloadItems* finished,
                            ChangedLists changed);
-    // Mends the two lists just read from their files at a start, after a run that ended mid-way: drops
-    // the downloading copies of finished lessons (dropFinished), moves a lesson whose file is whole to the
-    // finished list (its finish was not stored), writes what changed, and removes the video files that
-    // neither list names (removeUnlistedVideoFiles).
+    // Mends the two lists just read from their files at a start, after a run that ended mid-way or files
+    // that changed since: drops the downloading copies of finished lessons (dropFinished), moves a lesson
+    // whose file is whole to the finished list (its finish was not stored), puts the downloading states
+    // in order as every activation does (normaliseOnActivation), then moves a finished lesson whose file
+    // cannot play to the downloading list as failed (failUnplayable), writes what changed, and removes
+    // the video files that neither list names (removeUnlistedVideoFiles).
     static void mendAfterReading(DWDownloadItems& downloading, DWDownloadItems& finished);
+    // The checks of the video files, kept in Library (kVideoChecksFileName).
+    static services::VideoFileChecks videoFileChecks();
     // A fault point for tests and process scenarios: runs after the first of the two writes of a
     // writeLists that writes both, before the second. Nothing by default.
     static void setBetweenWritesHook(std::function<void()> hook);
@@ -61,7 +68,14 @@ public:
     // checks it before finishing (DWDownloadItem::takeWholeVideo), to the front of the finished list, as
     // finished: their finish was not stored. A record without a path is looked for in the file of its
     // video id; a failed one is never moved. Answers whether any moved.
-    bool finishWhole(DWDownloadItems& finished);
+    bool finishWhole(DWDownloadItems& finished, services::VideoFileChecks& checks);
+    // Moves the records of this (finished) list whose file is not their whole video, as a download checks
+    // it before finishing (gone, empty, short, a damaged header, another video, bytes that do not match
+    // the digest), to the end of the downloading list as failed: a lesson shown under 已缓存 must play,
+    // and one that cannot is shown failed and downloaded again with its button. The file stays until
+    // then (the record still names it). A lesson the downloading list holds already is only dropped
+    // from this list. Answers whether any moved.
+    bool failUnplayable(DWDownloadItems& downloading, services::VideoFileChecks& checks);
 
     // Deletes the record's video file, then the record. The file is the one its videoPath names or, while
     // it names none yet, the one a download of it writes (downloadFilePath): a process may have ended
@@ -87,8 +101,8 @@ public:
 
     // The states a person finds after the application comes back: the first record swaps waiting and
     // paused and keeps downloading, every later record waits, and the busy flag stays set only while a
-    // transfer runs or a single failed record heads the list. A record whose transfer runs (it holds a
-    // downloader and is starting or downloading) is left as it is.
+    // transfer runs: a failed record never holds the queue, so a lesson queued after it starts. A
+    // record whose transfer runs (it holds a downloader and is starting or downloading) is left as it is.
     void normaliseOnActivation();
 
     // The records in list order. The array is shared: whoever hands an array over with setItems keeps

@@ -550,16 +550,11 @@ std::string PlaybackProxy::playAddress(int port, const std::string& contentAddre
     return "http://127.0.0.1:" + std::to_string(port) + "/play?url=" + percentEncode(contentAddress);
 }
 
-bool PlaybackProxy::start() {
-    if (isRunning()) return true;
-    if (m_port < 0 || m_port > 65535) {
-        core::log("playback proxy: no such port " + std::to_string(m_port));
-        return false;
-    }
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+int PlaybackProxy::listenOn(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
-        core::log(std::string("playback proxy: socket: ") + std::strerror(errno));
-        return false;
+        m_startError = std::string("socket: ") + std::strerror(errno);
+        return -1;
     }
     // Lets a new proxy take the port while connections of the previous one linger in TIME_WAIT; a
     // port with a live listener still refuses the bind.
@@ -568,20 +563,45 @@ bool PlaybackProxy::start() {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(m_port));
+    address.sin_port = htons(static_cast<uint16_t>(port));
     if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 64) != 0) {
-        core::log("playback proxy: cannot listen on port " + std::to_string(m_port) + ": " +
-                  std::strerror(errno));
+        m_startError = "cannot listen on port " + std::to_string(port) + ": " + std::strerror(errno);
         ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool PlaybackProxy::start(PortChoice choice) {
+    if (isRunning()) return true;
+    m_startError.clear();
+    if (m_port < 0 || m_port > 65535) {
+        m_startError = "no such port " + std::to_string(m_port);
+        core::log("playback proxy: " + m_startError);
         return false;
     }
+    int fd = listenOn(m_port);
+    if (fd < 0 && m_port != 0 && choice == PortChoice::OrAnyFree) {
+        // Another process (a second copy of the application, any server) holds the usual port: the
+        // player is told the port taken instead, so the proxy need not have that one.
+        core::log("playback proxy: " + m_startError + "; taking a free port instead");
+        fd = listenOn(0);
+    }
+    if (fd < 0) {
+        core::log("playback proxy: " + m_startError);
+        return false;
+    }
+    sockaddr_in address{};
     socklen_t length = sizeof address;
     if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
         m_port = ntohs(address.sin_port);
     if (::pipe2(m_wakeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        m_startError = std::string("pipe: ") + std::strerror(errno);
+        core::log("playback proxy: " + m_startError);
         ::close(fd);
         return false;
     }
+    m_startError.clear();
     m_listenFd = fd;
     m_stopping = false;
     m_acceptPause = 0;

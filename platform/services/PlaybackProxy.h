@@ -20,7 +20,8 @@ namespace services {
 // request's byte range is passed on) or a "file://" address of a ".pcm" file inside Documents. On the
 // way it opens the seal of the media, so the player receives clear bytes, whatever range it asks for.
 // Anything else, another origin, a file outside Documents, a path with "..", an address with a control
-// character, is answered "404 Not Found". Starting fails, and is reported, when the port is taken.
+// character, is answered "404 Not Found". Starting on exactly the port asked for fails, and is
+// reported, when the port is taken; a start that may take another port falls back to a free one.
 //
 // Any local process can connect, so the proxy is bounded: it holds at most `maxConnections`
 // connections at once (the others wait in the listen backlog), a request head must be whole within
@@ -59,13 +60,19 @@ public:
     PlaybackProxy(const PlaybackProxy&) = delete;
     PlaybackProxy& operator=(const PlaybackProxy&) = delete;
 
+    // Where a start may listen: only on the port asked for, or, when that one cannot be had (another
+    // process holds it), on a free port the system picks.
+    enum class PortChoice { Exactly, OrAnyFree };
+
     // Answers whether the proxy listens (also when it already did).
-    bool start();
+    bool start(PortChoice choice = PortChoice::Exactly);
     // Stops listening and ends the connections being served.
     void stop();
     bool isRunning() const { return m_listenFd >= 0; }
     // The port asked for, or once started the port it listens on.
     int listenPort() const { return m_port; }
+    // Why the last start failed; empty after one that succeeded.
+    const std::string& startError() const { return m_startError; }
 
     // The address under which the proxy on `port` plays `contentAddress`.
     static std::string playAddress(int port, const std::string& contentAddress);
@@ -96,8 +103,11 @@ private:
     void reapFinished();
     int held();
     void wake();
+    // Binds and listens on port; the descriptor, or -1 with m_startError set.
+    int listenOn(int port);
 
     int m_port;
+    std::string m_startError;
     Routes m_routes;
     Limits m_limits;
     int m_listenFd = -1;

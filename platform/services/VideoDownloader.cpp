@@ -10,10 +10,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <optional>
+#include <vector>
 
 namespace services {
 
@@ -21,6 +23,8 @@ namespace {
 
 // Without a time-out of its own a download fails after this long without a byte.
 constexpr double kDefaultTimeout = 60;
+// A whole file's payload is read for its digest this many bytes at a time.
+constexpr std::int64_t kDigestChunk = 256 * 1024;
 
 // A file to write must be named: a path that ends in a separator, "." or ".." names a folder.
 bool namesAFile(const std::string& path) {
@@ -171,6 +175,22 @@ std::optional<std::string> VideoDownloader::videoFileFault(const std::string& pa
         return "the video file holds " + std::to_string(size) + " bytes, its header tells of " +
                std::to_string(core::MediaHeader::kHeaderSize + header->length);
     if (!videoId.empty() && header->videoId != videoId) return "the file is the video " + header->videoId;
+    // The digest is of the clear payload: a sealed one is opened piece by piece as the proxy opens it.
+    core::MediaDigest digest;
+    std::vector<char> buffer(kDigestChunk);
+    std::int64_t at = 0;
+    while (at < header->length) {
+        file.read(buffer.data(),
+                  static_cast<std::streamsize>(std::min<std::int64_t>(kDigestChunk, header->length - at)));
+        const auto got = static_cast<std::size_t>(file.gcount());
+        if (got == 0) break;
+        if (header->sealed) core::toggleMediaSeal(header->videoId, at, buffer.data(), got);
+        digest.update(buffer.data(), got);
+        at += static_cast<std::int64_t>(got);
+    }
+    if (at != header->length)
+        return "the video file could not be read after " + std::to_string(at) + " bytes";
+    if (digest.hex() != header->digest) return "the video file does not match its digest";
     return std::nullopt;
 }
 

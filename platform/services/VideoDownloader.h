@@ -48,8 +48,9 @@ public:
     const std::string& videoId() const;
 
     // Why the file at path is not a whole video, or nothing when it is: its media header reads, its
-    // length accounts for every byte of the file and, for a video id that is not empty, it is that
-    // video. A download finishes only on a file that passes.
+    // length accounts for every byte of the file, for a video id that is not empty it is that video,
+    // and its payload has the digest its header tells, which the player verifies as it plays (a file
+    // whose bytes changed on the way cannot play). A download finishes only on a file that passes.
     static std::optional<std::string> videoFileFault(const std::string& path, const std::string& videoId);
 
     // The address start() fetches for a video id (signed now).

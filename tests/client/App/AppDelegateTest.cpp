@@ -33,7 +33,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -41,6 +44,24 @@
 namespace {
 
 using net::Reachability;
+
+// What fn writes to standard error.
+std::string standardErrorOf(const std::function<void()>& fn) {
+    std::fflush(stderr);
+    FILE* capture = std::tmpfile();
+    const int kept = ::dup(STDERR_FILENO);
+    ::dup2(::fileno(capture), STDERR_FILENO);
+    fn();
+    std::fflush(stderr);
+    ::dup2(kept, STDERR_FILENO);
+    ::close(kept);
+    std::string text;
+    std::rewind(capture);
+    for (int c = std::fgetc(capture); c != EOF; c = std::fgetc(capture))
+        text.push_back(static_cast<char>(c));
+    std::fclose(capture);
+    return text;
+}
 
 // The application launched against the stand-in server in a fresh home, with a manual clock.
 class AppDelegateTest : public ::testing::Test {
@@ -424,7 +445,8 @@ TEST_F(AppDelegateTest, ActivationResetsTheStatesOfTheUnfinishedList) {
         {{1}, {4}, false},
         // Left starting by a killed run: no transfer holds the queue.
         {{2}, {2}, false},
-        {{6}, {6}, true},
+        // Failed: a lesson queued after it is not held up.
+        {{6}, {6}, false},
         {{5, 2}, {5, 1}, false},
         {{}, {}, false},
     };
@@ -498,14 +520,28 @@ TEST_F(AppDelegateTest, ResigningWritesTheListsStopsTheProxyAndRemovesTheAnalysi
     EXPECT_TRUE(app->drmServer()->isRunning());
     EXPECT_EQ(app->drmServer()->listenPort(), port);
 
-    // A taken port is only logged; the lists still load.
+    // A port another program holds: the proxy takes a free one, kept for the rest of the run (an open
+    // player keeps the port it read).
     services::PlaybackProxy squatter(0);
     ASSERT_TRUE(squatter.start());
     AppConfig::setPlaybackProxyPort(squatter.listenPort());
     ui::Application::shared().resignActive();
     ui::Application::shared().becomeActive();
+    ASSERT_TRUE(app->drmServer()->isRunning());
+    EXPECT_NE(app->drmServer()->listenPort(), squatter.listenPort());
+    EXPECT_EQ(AppConfig::playbackProxyPort(), app->drmServer()->listenPort());
+    EXPECT_FALSE(core::logContains("ERROR drmServer 启动失败"));
+
+    // A proxy that cannot start at all is logged and told on the terminal; the lists still load.
+    AppConfig::setPlaybackProxyPort(70000);
+    ui::Application::shared().resignActive();
+    const std::string told = standardErrorOf([] { ui::Application::shared().becomeActive(); });
     EXPECT_FALSE(app->drmServer()->isRunning());
     EXPECT_TRUE(core::logContains("ERROR drmServer 启动失败"));
+    EXPECT_NE(
+        told.find("veltaro: the playback proxy cannot start (no such port 70000): no lesson can play\n"),
+        std::string::npos)
+        << told;
     EXPECT_EQ(app->downloadingItems()->items()->size(), 1u);
 }
 

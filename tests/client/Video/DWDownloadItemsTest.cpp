@@ -27,13 +27,16 @@ std::shared_ptr<DWDownloadItem> record(const std::string& videoId, VideoDownload
 
 // A lesson's file as the video service sends it: the media header of the video, then its payload.
 std::string mediaFile(const std::string& videoId) {
+    const std::string payload(808, 'p');
+    core::MediaDigest digest;
+    digest.update(payload.data(), payload.size());
     core::MediaHeader header;
     header.duration = 1;
     header.quality = 10;
-    header.length = 808;
-    header.digest = std::string(32, '0');
+    header.length = static_cast<std::int64_t>(payload.size());
+    header.digest = digest.hex();
     header.videoId = videoId;
-    return header.encode().value() + std::string(808, 'p');
+    return header.encode().value() + payload;
 }
 
 std::vector<std::string> idsOf(const DWDownloadItems& list) {
@@ -404,6 +407,7 @@ TEST_F(DWDownloadItemsTest, AStartRemovesTheVideoFilesNoListNamesAndFinishesWhol
     for (const auto& list : {named, unlisted, others})
         for (const std::string& path : list)
             core::writeFileAtomically(path, "video");
+    core::writeFileAtomically(video("01.pcm"), mediaFile(id + "01"));
     std::filesystem::create_directory(video("10.pcm"));
 
     auto start = [] {
@@ -435,6 +439,45 @@ TEST_F(DWDownloadItemsTest, AStartRemovesTheVideoFilesNoListNamesAndFinishesWhol
     EXPECT_EQ(movedWithoutPath.videoDownloadStatus(), kVideoDownloadFinished);
     EXPECT_EQ(movedWithoutPath.videoPath().value_or(""), video("13.pcm"));
     EXPECT_EQ(movedWithoutPath.videoFileSize(), static_cast<std::int64_t>(mediaFile(id + "13").size()));
+}
+
+// At a start a finished lesson whose file cannot play goes to the end of the downloading list as failed,
+// its file kept, and the lists are stored so; one the downloading list holds already (a run ended
+// between the two writes of its finish) only leaves the finished list: no lesson is listed twice.
+TEST_F(DWDownloadItemsTest, AStartMovesAFinishedLessonThatCannotPlayToTheDownloadingListAsFailed) {
+    const std::string id = "8F3A1C2B7D6E4F5098A1B2C3D4E5F6";
+    auto finishedRecord = [&](const std::string& tail, const std::string& file) {
+        auto item = record(id + tail, kVideoDownloadFinished);
+        item->setVideoPath(documentsFile(id + tail + ".pcm"));
+        item->setVideoFileSize(static_cast<std::int64_t>(mediaFile(id + tail).size()));
+        core::writeFileAtomically(*item->videoPath(), file);
+        return item;
+    };
+    DWDownloadItems finished;
+    finished.items()->assign({finishedRecord("01", mediaFile(id + "01").substr(0, 600)),
+                              finishedRecord("02", mediaFile(id + "02")),
+                              finishedRecord("03", mediaFile(id + "03").substr(0, 600))});
+    DWDownloadItems downloading;
+    auto copy = record(id + "03", kVideoDownloadPaused);
+    copy->setVideoPath(documentsFile(id + "03.pcm"));
+    downloading.items()->assign({record(id + "04", kVideoDownloadWaiting), copy});
+    ASSERT_TRUE(downloading.writeToPlistFile(DWDownloadItems::kDownloadingFileName));
+    ASSERT_TRUE(finished.writeToPlistFile(DWDownloadItems::kFinishedFileName));
+
+    DWDownloadItems readDownloading(DWDownloadItems::kDownloadingFileName);
+    DWDownloadItems readFinished(DWDownloadItems::kFinishedFileName);
+    DWDownloadItems::mendAfterReading(readDownloading, readFinished);
+    EXPECT_EQ(idsOf(readFinished), std::vector<std::string>{id + "02"});
+    EXPECT_EQ(idsOf(readDownloading), (std::vector<std::string>{id + "04", id + "03", id + "01"}));
+    std::vector<VideoDownloadStatus> states;
+    for (const auto& item : *readDownloading.items())
+        states.push_back(item->videoDownloadStatus());
+    EXPECT_EQ(states, (std::vector<VideoDownloadStatus>{kVideoDownloadPaused, kVideoDownloadWaiting,
+                                                        kVideoDownloadFailed}));
+    EXPECT_EQ(idsOf(DWDownloadItems(DWDownloadItems::kDownloadingFileName)), idsOf(readDownloading));
+    EXPECT_EQ(idsOf(DWDownloadItems(DWDownloadItems::kFinishedFileName)), idsOf(readFinished));
+    for (const char* tail : {"01", "02", "03"})
+        EXPECT_TRUE(core::fileExists(documentsFile(id + tail + ".pcm"))) << tail;
 }
 
 TEST_F(DWDownloadItemsTest, RemovingTheVideosOfListsDeletesOnlyThePcmFilesInDocumentsTheyName) {

@@ -6,6 +6,7 @@
 #include "client/Video/DWOfflineViewController.h"
 #include "platform/core/FileUtil.h"
 #include "platform/core/KeyedArchive.h"
+#include "platform/core/MediaContainer.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Sandbox.h"
 #include "platform/core/UserDefaults.h"
@@ -13,6 +14,7 @@
 #include "platform/services/VideoDownloader.h"
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -603,6 +605,99 @@ TEST_F(OfflineScreenTest, AfterARestartTheRowTellsTheBytesOnDisk) {
             screen->downloadingTableView()->cellForRowAtIndexPath({0, 0}));
         ASSERT_TRUE(cell);
         EXPECT_EQ(cell->progressLabel->text(), "1.0M/1.0M") << "never more received than the total";
+    }
+}
+
+// A finished lesson whose file cannot play, whatever befell it after its finish, is shown failed at the
+// next start with the queue ticking, not under 已缓存 with the play icon, and is never dropped: its
+// row's button downloads it again, and it plays.
+TEST_F(OfflineScreenTest, AFinishedLessonThatCannotPlayIsShownFailedAtTheNextStartAndDownloadsAgain) {
+    const std::string file = documentsFile(std::string(kLesson) + ".pcm");
+    auto overwrite = [&](std::streamoff at, const std::string& bytes) {
+        std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);
+        stream.seekp(at);
+        stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    };
+    constexpr std::streamoff kHeader = core::MediaHeader::kHeaderSize;
+    struct Case {
+        const char* damage;
+        std::function<void()> apply;
+    };
+    const Case cases[] = {
+        // First, on the file as its download left it: the length and the header are right.
+        {"three payload bytes changed",
+         [&] {
+             overwrite(kHeader + 10, "x");
+             overwrite(kHeader + 400000, "y");
+             overwrite(912191, "z");
+         }},
+        {"truncated", [&] { std::filesystem::resize_file(file, 500000); }},
+        {"emptied", [&] { std::filesystem::resize_file(file, 0); }},
+        {"removed", [&] { std::filesystem::remove(file); }},
+        {"its header damaged", [&] { overwrite(0, "VTMEDIA9"); }},
+    };
+    {
+        auto screen = open(kLesson);
+        ASSERT_TRUE(runUntil([&] { return finished().items()->size() == 1; }));
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
+        c.apply();
+        activateFromFiles();
+        auto screen = open();
+        EXPECT_EQ(screen->sortedItemsfinishDict().sectionCount(), 0) << "not under 已缓存";
+        ASSERT_EQ(downloading().items()->size(), 1u);
+        const auto record = downloading().items()->front();
+        EXPECT_EQ(record->videoId().value_or(""), kLesson);
+        EXPECT_EQ(record->titleStr().value_or(""), "第一节 金融市场概述");
+        advance(3);
+        EXPECT_EQ(record->videoDownloadStatus(), kVideoDownloadFailed)
+            << "the queue leaves it to the student";
+        const auto cell = std::dynamic_pointer_cast<DWOfflineTableViewCell>(
+            screen->downloadingTableView()->cellForRowAtIndexPath({0, 0}));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->statusButton->currentBackgroundImage()->name(), "error@2x.png");
+        EXPECT_EQ(storedIds(DWDownloadItems::kDownloadingFileName), std::vector<std::string>{kLesson});
+        EXPECT_TRUE(storedIds(DWDownloadItems::kFinishedFileName).empty());
+
+        tapStatus(*screen, {0, 0});
+        ASSERT_TRUE(runUntil([&] { return record->videoDownloadStatus() == kVideoDownloadFinished; }));
+        EXPECT_EQ(core::FileSizes().of(file), 912192);
+        screen->videoDownloadFinishStatusButtonAction(*std::make_shared<DownloadBtn>());
+        auto player = topAs<DWCustomPlayerViewController>();
+        ASSERT_TRUE(player);
+        ASSERT_TRUE(runUntil([&] {
+            return player->player()->duration() > 0 || player->videoStatusLabel()->text() == "加载失败";
+        }));
+        advance(3);
+        EXPECT_NE(player->videoStatusLabel()->text(), "加载失败");
+        EXPECT_EQ(player->currentPlaybackTimeLabel()->text(), "00:00:03");
+        m_nav->popViewController(false);
+        settle();
+    }
+}
+
+// After a restart a failed lesson at the head of the queue holds nothing: a lesson queued after it, in
+// the stored queue or added then, downloads.
+TEST_F(OfflineScreenTest, AFailedLessonAtTheHeadOfARestoredQueueHoldsNothing) {
+    const std::string queued[] = {"stored behind it", "added after the start"};
+    for (const std::string& road : queued) {
+        SCOPED_TRACE(road);
+        DWDownloadItems stored;
+        stored.items()->push_back(item(kThird, kVideoDownloadFailed));
+        if (road == queued[0]) stored.items()->push_back(item(kLesson, kVideoDownloadWaiting));
+        ASSERT_TRUE(stored.writeToPlistFile(DWDownloadItems::kDownloadingFileName));
+        activateFromFiles();
+        auto screen = road == queued[0] ? open() : open(kLesson);
+        advance(1);
+        ASSERT_EQ(downloading().items()->size(), 2u);
+        const auto lesson = (*downloading().items())[1];
+        EXPECT_EQ(lesson->videoDownloadStatus(), kVideoDownloadDownloading);
+        ASSERT_TRUE(runUntil([&] { return lesson->videoDownloadStatus() == kVideoDownloadFinished; }));
+        EXPECT_EQ(downloading().items()->front()->videoDownloadStatus(), kVideoDownloadFailed);
+        // The next road starts from nothing.
+        finished().items()->clear();
+        m_app->writeDownloadLists();
     }
 }
 

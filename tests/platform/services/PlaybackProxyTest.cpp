@@ -54,12 +54,25 @@ TEST(PlaybackProxy, ListensOnLoopbackUntilStopped) {
     EXPECT_TRUE(again.start());
 }
 
-TEST(PlaybackProxy, FailsToStartWhenThePortIsTaken) {
+TEST(PlaybackProxy, OnATakenPortItFailsOrTakesAFreeOneAsAsked) {
     services::PlaybackProxy first(0);
     ASSERT_TRUE(first.start());
     services::PlaybackProxy second(first.listenPort());
     EXPECT_FALSE(second.start());
     EXPECT_FALSE(second.isRunning());
+    EXPECT_NE(second.startError().find("Address already in use"), std::string::npos) << second.startError();
     second.stop(); // harmless on a proxy that never started
     EXPECT_TRUE(askLoopback(first.listenPort())) << "the failed start left the running proxy alone";
+
+    ASSERT_TRUE(second.start(services::PlaybackProxy::PortChoice::OrAnyFree));
+    EXPECT_TRUE(second.startError().empty());
+    EXPECT_NE(second.listenPort(), first.listenPort());
+    const auto reply = askLoopback(second.listenPort());
+    ASSERT_TRUE(reply) << "it listens on the port it tells";
+    EXPECT_EQ(reply->rfind("HTTP/1.1 404", 0), 0u) << *reply;
+
+    // A port that cannot be is no port to fall back from.
+    services::PlaybackProxy nowhere(70000);
+    EXPECT_FALSE(nowhere.start(services::PlaybackProxy::PortChoice::OrAnyFree));
+    EXPECT_FALSE(nowhere.startError().empty());
 }

@@ -4,6 +4,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/core/Sandbox.h"
 #include "platform/services/HostedVideoPlayer.h"
+#include "platform/services/VideoFileChecks.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/VeltaroTest.h"
 
@@ -12,9 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,6 +82,14 @@ protected:
     bool holdsServed(const std::string& path, std::size_t bytes = std::string::npos) const {
         const auto file = core::readWholeFile(path);
         return file && *file == m_served.substr(0, bytes);
+    }
+    // Three bytes of the payload changed where they lie: the header and the length stay right.
+    static void changeThreeBytes(const std::string& path) {
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        for (std::streamoff at : {1000, 150000, 299999}) {
+            file.seekp(at);
+            file.put('!');
+        }
     }
     static std::int64_t sizeOf(const std::string& path) {
         std::error_code error;
@@ -170,6 +182,72 @@ TEST_F(VideoDownloaderTest, AWholeFileAnswerToARangeStartsTheFileOver) {
     EXPECT_TRUE(holdsServed(path)) << "not the answer appended to the kept bytes";
 }
 
+// Bytes changed on the way (here three bytes of the kept part, before the rest is appended) leave the
+// header and the length right, but not the digest the player verifies: the download fails, not finishes.
+TEST_F(VideoDownloaderTest, AFileWhosePayloadChangedOnTheWayFails) {
+    ASSERT_TRUE(server().setVideoKnob(kVideo, "drop=300000"));
+    Events events;
+    const std::string path = pathOf("changed.pcm");
+    auto loader = downloader(events, path);
+    loader->start();
+    ASSERT_TRUE(runUntilEnded(events));
+    ASSERT_EQ(sizeOf(path), 300000);
+    changeThreeBytes(path);
+    ASSERT_TRUE(server().setVideoKnob(kVideo, "up"));
+    events = {};
+    loader->resume();
+    ASSERT_TRUE(runUntilEnded(events));
+    EXPECT_EQ(events.finished, 0);
+    ASSERT_EQ(events.failures.size(), 1u);
+    EXPECT_NE(events.failures[0].find("digest"), std::string::npos) << events.failures[0];
+    EXPECT_EQ(sizeOf(path), kVideoBytes);
+    EXPECT_EQ(services::VideoDownloader::videoFileFault(path, kVideo), events.failures[0]);
+
+    events = {};
+    loader->start();
+    ASSERT_TRUE(runUntilEnded(events));
+    EXPECT_EQ(events.finished, 1) << "started again, it finishes";
+    EXPECT_FALSE(services::VideoDownloader::videoFileFault(path, kVideo));
+}
+
+// A file found whole is taken as whole again without being read only while it looks as it did: one just
+// written is not remembered at all (a change within the same tick of the file system's clock would not
+// show), and bytes changed in place with their times set back, or another video, are found out.
+TEST_F(VideoDownloaderTest, CheckedFilesAreReadAgainOnceTheyChanged) {
+    const std::string path = pathOf("kept.pcm");
+    const std::string store = core::Sandbox::library() + "/checks.plist";
+    ASSERT_TRUE(core::writeFileAtomically(path, servedFile()));
+    {
+        services::VideoFileChecks checks(store);
+        EXPECT_FALSE(checks.fault(path, kVideo));
+        EXPECT_TRUE(checks.save());
+        EXPECT_FALSE(core::fileExists(store)) << "a file just written is not remembered";
+    }
+    // The file system's clock as it will be once the file has been left alone for a while.
+    const core::ManualClock later(core::RealClock().now() + 10);
+    {
+        services::VideoFileChecks checks(store, &later);
+        EXPECT_FALSE(checks.fault(path, kVideo));
+        EXPECT_EQ(checks.fault(path, "8F3A1C2B7D6E4F5098A1B2C3D4E5F601").value_or(""),
+                  std::string("the file is the video ") + kVideo);
+        ASSERT_TRUE(checks.save());
+        ASSERT_TRUE(core::fileExists(store));
+    }
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    changeThreeBytes(path);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    services::VideoFileChecks checks(store, &later);
+    EXPECT_NE(checks.fault(path, kVideo).value_or("").find("digest"), std::string::npos);
+
+    // A store that cannot be read costs only reading the files again.
+    ASSERT_TRUE(core::writeFileAtomically(store, "no list"));
+    ASSERT_TRUE(core::writeFileAtomically(path, servedFile()));
+    services::VideoFileChecks unread(store, &later);
+    EXPECT_FALSE(unread.fault(path, kVideo));
+}
+
 TEST_F(VideoDownloaderTest, FailuresKeepThePartialFile) {
     struct Case {
         const char* knob;
@@ -208,14 +286,16 @@ TEST_F(VideoDownloaderTest, FailuresKeepThePartialFile) {
 TEST_F(VideoDownloaderTest, AResumeAnsweredWithAnotherFileOrPlaceFailsAndLeavesTheKeptBytes) {
     // A media file of 1000 bytes; the first answer breaks off after 400 of them, the resume gets one of
     // the scripted answers below.
+    const std::string payload(1000 - core::MediaHeader::kHeaderSize, 'b');
+    core::MediaDigest digest;
+    digest.update(payload.data(), payload.size());
     core::MediaHeader header;
     header.duration = 1;
     header.quality = 10;
-    header.digest = std::string(32, '0');
-    header.length = 1000 - core::MediaHeader::kHeaderSize;
+    header.digest = digest.hex();
+    header.length = static_cast<std::int64_t>(payload.size());
     header.videoId = "SCRIPTED";
-    const std::string file =
-        header.encode().value() + std::string(1000 - core::MediaHeader::kHeaderSize, 'b');
+    const std::string file = header.encode().value() + payload;
     struct Case {
         const char* contentRange; // of a 206 answer
         const char* error;

@@ -1,0 +1,120 @@
+#include "platform/services/VideoFileChecks.h"
+
+#include "platform/core/FileUtil.h"
+#include "platform/core/Log.h"
+#include "platform/core/MediaContainer.h"
+#include "platform/core/PropertyList.h"
+#include "platform/services/VideoDownloader.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <utility>
+
+namespace services {
+
+namespace {
+
+// The store: {path: {"stamp": text, "vid": text}}.
+constexpr const char* kStampKey = "stamp";
+constexpr const char* kVideoKey = "vid";
+
+// The media header of the regular file at path, read alone.
+std::optional<core::MediaHeader> headerOf(const std::string& path) {
+    std::size_t size = 0;
+    const int fd = core::openRegularFile(path, size);
+    if (fd < 0) return std::nullopt;
+    std::string head(core::MediaHeader::kHeaderSize, '\0');
+    const ssize_t got = ::pread(fd, head.data(), head.size(), 0);
+    ::close(fd);
+    return got == static_cast<ssize_t>(head.size()) ? core::MediaHeader::decode(head) : std::nullopt;
+}
+
+} // namespace
+
+VideoFileChecks::VideoFileChecks(std::string storePath, const core::Clock* fileTimes)
+    : m_storePath(std::move(storePath)), m_fileTimes(fileTimes) {
+    if (!core::fileExists(m_storePath)) return;
+    const auto stored = core::PropertyList::readFile(m_storePath);
+    if (!stored || !stored->isObject()) {
+        core::log("video file checks: " + m_storePath + " cannot be read; the files are read through again");
+        return;
+    }
+    for (const auto& [path, look] : stored->members())
+        if (look[kStampKey].isString() && look[kVideoKey].isString())
+            m_whole[path] = {look[kStampKey].string(), look[kVideoKey].string()};
+}
+
+std::optional<VideoFileChecks::Stamp> VideoFileChecks::stampOf(const std::string& path) const {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    auto nanoseconds = [](const timespec& time) {
+        return std::to_string(static_cast<long long>(time.tv_sec) * 1000000000LL + time.tv_nsec);
+    };
+    static const core::RealClock realClock;
+    const double now = (m_fileTimes ? *m_fileTimes : static_cast<const core::Clock&>(realClock)).now();
+    // The change time moves with the bytes, the name and the times alike: it alone tells how long the
+    // file has been left as it is.
+    const double changed = static_cast<double>(info.st_ctim.tv_sec) + info.st_ctim.tv_nsec / 1e9;
+    return Stamp{std::to_string(static_cast<long long>(info.st_size)) + " " + nanoseconds(info.st_mtim) +
+                     " " + nanoseconds(info.st_ctim) + " " +
+                     std::to_string(static_cast<unsigned long long>(info.st_ino)),
+                 now - changed >= kSettledSeconds};
+}
+
+void VideoFileChecks::remember(const std::string& path, const std::string& stamp,
+                               const std::string& videoId) {
+    auto& look = m_whole[path];
+    if (look.stamp == stamp && look.videoId == videoId) return;
+    look = {stamp, videoId};
+    m_changed = true;
+}
+
+std::optional<std::string> VideoFileChecks::fault(const std::string& path, const std::string& videoId) {
+    m_asked.insert(path);
+    const auto stamp = stampOf(path);
+    if (const auto known = m_whole.find(path);
+        known != m_whole.end() && stamp && known->second.stamp == stamp->text) {
+        if (videoId.empty() || known->second.videoId == videoId) return std::nullopt;
+        return "the file is the video " + known->second.videoId;
+    }
+    // Looked at before it is read: a change while it is read makes it look different next time.
+    auto fault = VideoDownloader::videoFileFault(path, videoId);
+    if (fault || !stamp || !stamp->settled) {
+        m_changed = m_whole.erase(path) > 0 || m_changed;
+        return fault;
+    }
+    if (!videoId.empty())
+        remember(path, stamp->text, videoId);
+    else if (const auto header = headerOf(path))
+        remember(path, stamp->text, header->videoId);
+    return fault;
+}
+
+void VideoFileChecks::forgetOthers() {
+    std::erase_if(m_whole, [&](const auto& entry) {
+        if (m_asked.contains(entry.first)) return false;
+        m_changed = true;
+        return true;
+    });
+}
+
+bool VideoFileChecks::save() {
+    if (!m_changed) return true;
+    core::Value::Object members;
+    members.reserve(m_whole.size());
+    for (const auto& [path, look] : m_whole)
+        members.emplace_back(path, core::Value(core::Value::Object{{kStampKey, core::Value(look.stamp)},
+                                                                   {kVideoKey, core::Value(look.videoId)}}));
+    const core::Value stored(std::move(members));
+    // Losing the store costs only reading the files again: a new one is not flushed at once.
+    if (!core::PropertyList::writeFile(m_storePath, stored, core::PropertyList::Format::Binary,
+                                       core::Durability::FlushedWhenReplacing)) {
+        core::log("video file checks: " + m_storePath + " could not be written");
+        return false;
+    }
+    m_changed = false;
+    return true;
+}
+
+} // namespace services
