@@ -219,6 +219,8 @@ TEST(Prompt, AServerAddressThatIsNoWebAddressIsRefused) {
         {"--base-url", "ftp://example.com/"},
         {"--base-url", "http://"},
         {"--site-url", "file:///etc/passwd"},
+        // An IPv6 host without its closing bracket.
+        {"--base-url", "https://[::1"},
     };
     for (const auto& c : cases) {
         shelltest::ShellProcess veltaro;
