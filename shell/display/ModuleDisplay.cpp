@@ -63,7 +63,7 @@ int ModuleDisplay::runWindow(AppHost& host, Shell& commands) {
     window::AppWindow appWindow(std::move(panel));
     std::string error;
     if (!appWindow.open(error)) {
-        std::cerr << "veltaro: " << error << "\n";
+        std::cerr << "veltaro: " << printable(error, std::string::npos) << "\n";
         return 2;
     }
     int status = 0;
