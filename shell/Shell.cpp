@@ -149,7 +149,8 @@ int Shell::runScript(std::istream& in) {
         }
         // A press while the application settled stops the script before the command.
         if (interruptPending()) return stopped();
-        *m_out << "> " << printable(core::trim(line, kWordBlanks)) << "\n";
+        const std::string shown = printable(core::trim(line, kWordBlanks));
+        *m_out << "> " << shown << "\n";
         const bool done = execute(*command);
         if (interruptPending()) return stopped();
         if (!done) {
@@ -158,7 +159,7 @@ int Shell::runScript(std::istream& in) {
         }
         // Whoever reads the output through a pipe sees each answer as soon as it is given.
         m_out->flush();
-        recordShot();
+        recordShot(lineNumber, shown);
     }
     if (in.bad()) {
         *m_out << "error: the script could not be read past line " << lineNumber << "\n";
@@ -181,11 +182,11 @@ bool Shell::recordShots(const std::string& folder, std::string& error) {
     return m_shots.prepare(error);
 }
 
-void Shell::recordShot() {
+void Shell::recordShot(int lineNumber, const std::string& command) {
     if (!m_shots.recording()) return;
     core::RunLoop::main().settle();
     std::string error;
-    m_shots.afterCommand(window(), error);
+    m_shots.afterCommand(window(), "line " + std::to_string(lineNumber) + ": " + command, error);
     if (!error.empty()) fail(error);
 }
 

@@ -66,7 +66,8 @@ public:
 
 private:
     bool runEntry(const Command& command);
-    void recordShot();
+    // After the command of that line: the picture, listed with it.
+    void recordShot(int lineNumber, const std::string& command);
 
     AppHost& m_host;
     std::ostream* m_out;
