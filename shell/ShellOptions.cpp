@@ -194,7 +194,7 @@ std::string shellUsage() {
            "  given keeps the server's data, its port while it is free, and the throwaway merchant key.\n"
            "  --screen WxH is the screen in points (320x568 unless given; each side 1 to 2048).\n"
            "  --shots DIR, with --script, writes a numbered PNG of the screen after every command that\n"
-           "  changed it;\n"
+           "  changed it, each listed in DIR/shots.txt with that command;\n"
            "  --window shows the application in a window that takes clicks, drags and typing, and\n"
            "  commands from standard input (a terminal's prompt, or a pipe).\n"
            "  --merchant-key FILE signs payments with that private key (PKCS #8 PEM); else with a throwaway\n"
