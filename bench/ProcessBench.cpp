@@ -177,8 +177,10 @@ int main(int argc, char** argv) {
         Run run = spawnAndWait(args);
         if (withShots) {
             std::error_code ignored;
-            pictures = static_cast<int>(std::distance(std::filesystem::directory_iterator(shots, ignored),
-                                                      std::filesystem::directory_iterator()));
+            // The pictures, not their list.
+            pictures = static_cast<int>(std::count_if(
+                std::filesystem::directory_iterator(shots, ignored), std::filesystem::directory_iterator(),
+                [](const auto& entry) { return entry.path().extension() == ".png"; }));
         }
         std::filesystem::remove_all(shots);
         return run;

@@ -48,6 +48,9 @@ AppHost::~AppHost() {
     // The client's kept-alive connections go first: the server would otherwise wait for each of
     // them to idle out before it stops.
     net::HttpClient::shared().closeIdleConnections(1);
+    // What is still on its way (Ctrl-C cut the wait for it) is nobody's now: its completions go with
+    // the application, not at the process's exit.
+    net::HttpClient::shared().abandonRequests();
     if (m_server) m_server->stop();
     services::PaymentClient::shared().notices().setRoute(std::nullopt);
     auto& loop = core::RunLoop::main();

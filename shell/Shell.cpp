@@ -25,53 +25,6 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // acts 0.2 s after its tap) before it gives up.
 constexpr double kDelayedCallGrace = 1.0;
 
-bool isContinuation(unsigned char c) {
-    return (c & 0xC0) == 0x80;
-}
-
-// The characters that reorder what a terminal shows after them (bidirectional overrides, embeddings,
-// isolates and marks): a name holding U+202E would print the rest of its line backwards.
-constexpr std::string_view kBidiControls[] = {
-    "\u061C", "\u200E", "\u200F", "\u202A", "\u202B", "\u202C",
-    "\u202D", "\u202E", "\u2066", "\u2067", "\u2068", "\u2069",
-};
-
-// The length of the UTF-8 character at `at`, or 0 when the bytes there are no character one may print
-// (a control character of either set, tab included, a bidirectional control, or no UTF-8 at all).
-std::size_t printableCharacter(std::string_view text, std::size_t at) {
-    const std::size_t length = core::utf8CharacterLength(text, at);
-    const auto lead = static_cast<unsigned char>(text[at]);
-    if (length == 1) return lead >= 0x20 && lead != 0x7F ? 1 : 0;
-    // U+0080 to U+009F: the second set of control characters.
-    if (length == 2 && lead == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0) return 0;
-    const std::string_view character = text.substr(at, length);
-    for (const auto control : kBidiControls)
-        if (character == control) return 0;
-    return length;
-}
-
-void appendEscaped(std::string& out, std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    for (std::size_t at = 0; at < text.size();) {
-        if (const std::size_t length = printableCharacter(text, at)) {
-            out.append(text.substr(at, length));
-            at += length;
-            continue;
-        }
-        const auto byte = static_cast<unsigned char>(text[at++]);
-        out += "\\x";
-        out += kHex[byte >> 4];
-        out += kHex[byte & 0xF];
-    }
-}
-
-// The start of the character that holds byte `at` (a cut never splits one).
-std::size_t characterStart(std::string_view text, std::size_t at) {
-    for (int back = 0; back < 3 && at > 0 && at < text.size() && isContinuation(text[at]); ++back)
-        --at;
-    return at;
-}
-
 std::string secondsText(double seconds) {
     std::ostringstream text;
     text.precision(2);
@@ -84,31 +37,6 @@ std::string secondsText(double seconds) {
 }
 
 } // namespace
-
-std::string printable(std::string_view text, std::size_t limit) {
-    std::string out;
-    if (text.size() <= limit) {
-        appendEscaped(out, text);
-        return out;
-    }
-    const std::size_t head = characterStart(text, limit * 2 / 3);
-    const std::size_t tail = characterStart(text, text.size() - limit / 3);
-    appendEscaped(out, text.substr(0, head));
-    out += "…(" + std::to_string(tail - head) + " bytes left out)…";
-    appendEscaped(out, text.substr(tail));
-    return out;
-}
-
-std::string printableLines(std::string_view text) {
-    std::string out;
-    for (std::size_t start = 0;;) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        appendEscaped(out, text.substr(start, end - start));
-        if (end == text.size()) return out;
-        out += '\n';
-        start = end + 1;
-    }
-}
 
 std::shared_ptr<ui::Window> Shell::window() const {
     if (auto delegate = m_host.delegate()) return delegate->window();
@@ -221,7 +149,8 @@ int Shell::runScript(std::istream& in) {
         }
         // A press while the application settled stops the script before the command.
         if (interruptPending()) return stopped();
-        *m_out << "> " << printable(core::trim(line, kWordBlanks)) << "\n";
+        const std::string shown = printable(core::trim(line, kWordBlanks));
+        *m_out << "> " << shown << "\n";
         const bool done = execute(*command);
         if (interruptPending()) return stopped();
         if (!done) {
@@ -230,7 +159,7 @@ int Shell::runScript(std::istream& in) {
         }
         // Whoever reads the output through a pipe sees each answer as soon as it is given.
         m_out->flush();
-        recordShot();
+        recordShot(lineNumber, shown);
     }
     if (in.bad()) {
         *m_out << "error: the script could not be read past line " << lineNumber << "\n";
@@ -253,11 +182,11 @@ bool Shell::recordShots(const std::string& folder, std::string& error) {
     return m_shots.prepare(error);
 }
 
-void Shell::recordShot() {
+void Shell::recordShot(int lineNumber, const std::string& command) {
     if (!m_shots.recording()) return;
     core::RunLoop::main().settle();
     std::string error;
-    m_shots.afterCommand(window(), error);
+    m_shots.afterCommand(window(), "line " + std::to_string(lineNumber) + ": " + command, error);
     if (!error.empty()) fail(error);
 }
 

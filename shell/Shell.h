@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/TextUtil.h"
 #include "shell/CommandParser.h"
 #include "shell/ShotRecorder.h"
 
@@ -16,16 +17,10 @@ namespace shell {
 
 class AppHost;
 
-// A text as a line of output shows it: control bytes (a tab too), the bytes of the characters that
-// reorder a line (bidirectional overrides, isolates and marks) and bytes that are not UTF-8 written
-// as \xNN (a line of junk cannot move the terminal's cursor, retitle it, change its colours or print
-// itself backwards), and a text longer than `limit` bytes cut in the middle, where it says how many
-// bytes were left out. Whatever the shell prints of the application's data or of what was typed
-// goes through it.
-std::string printable(std::string_view text, std::size_t limit = 240);
-// The same for a text of several lines (a reply, a list's description): every line escaped, the line
-// breaks kept, nothing cut.
-std::string printableLines(std::string_view text);
+// What the shell prints of the application's data or of what was typed goes through the terminal
+// escaping the stand-in server's log shares.
+using core::printable;
+using core::printableLines;
 
 // The commands of `veltaro`, run against the application of an AppHost. Output goes to one stream.
 // The commands themselves are the entries of the CommandTable (shell/commands/); what they share of
@@ -71,7 +66,8 @@ public:
 
 private:
     bool runEntry(const Command& command);
-    void recordShot();
+    // After the command of that line: the picture, listed with it.
+    void recordShot(int lineNumber, const std::string& command);
 
     AppHost& m_host;
     std::ostream* m_out;

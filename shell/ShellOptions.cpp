@@ -1,8 +1,12 @@
 #include "shell/ShellOptions.h"
 
+#include <arpa/inet.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <optional>
+#include <string_view>
 
 namespace shell {
 
@@ -31,17 +35,76 @@ bool parseScreen(const std::string& text, double& width, double& height) {
     return true;
 }
 
-// An address of the web: http:// or https:// (in any case) and a host. Anything else would be taken
-// and then fail every request, the first screen never coming.
+bool isAsciiDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// A port from 1 to 65535, in decimal.
+bool isPort(std::string_view text) {
+    // At most five digits: a longer run would only overflow on its way to a refusal.
+    if (!isAsciiDigits(text) || text.size() > 5) return false;
+    const int port = std::stoi(std::string(text));
+    return port >= 1 && port <= 65535;
+}
+
+// Four decimal numbers from 0 to 255, dotted.
+bool isIpv4Address(std::string_view text) {
+    in_addr parsed{};
+    return ::inet_pton(AF_INET, std::string(text).c_str(), &parsed) == 1;
+}
+
+// A host's name: labels of letters, digits, '-' and '_' between dots, none empty, none starting or
+// ending with '-', at most 63 characters each. One whose last label is a number is meant as an IPv4
+// address and must be one ("999.1.1.1" is neither).
+bool isHostName(std::string_view text) {
+    if (text.empty() || text.size() > 253) return false;
+    std::string_view last;
+    for (std::size_t start = 0;;) {
+        const std::size_t dot = std::min(text.find('.', start), text.size());
+        const std::string_view label = text.substr(start, dot - start);
+        if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-') return false;
+        for (const unsigned char c : label)
+            if (!std::isalnum(c) && c != '-' && c != '_') return false;
+        last = label;
+        if (dot == text.size()) break;
+        start = dot + 1;
+    }
+    return !isAsciiDigits(last) || isIpv4Address(text);
+}
+
+// An address of the web: http:// or https:// (in any case), a host (a name, an IPv4 address or an
+// IPv6 address in brackets), an optional port from 1 to 65535, then the path, if any, with its
+// query. Anything else would be taken and then fail every request, the first screen never coming.
 bool isWebAddress(const std::string& text) {
+    // A blank or a control byte belongs in no address.
+    if (std::any_of(text.begin(), text.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7F; }))
+        return false;
     const auto schemeEnd = text.find("://");
     if (schemeEnd == std::string::npos) return false;
     std::string scheme = text.substr(0, schemeEnd);
     std::transform(scheme.begin(), scheme.end(), scheme.begin(),
                    [](unsigned char c) { return std::tolower(c); });
     if (scheme != "http" && scheme != "https") return false;
-    const std::string rest = text.substr(schemeEnd + 3);
-    return !rest.empty() && rest.find_first_of("/?#") != 0;
+    const std::string_view rest = std::string_view(text).substr(schemeEnd + 3);
+    const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+    // The port follows the host's last colon: an IPv6 address's own are within its brackets.
+    std::optional<std::string_view> port;
+    if (authority.starts_with('[')) {
+        const auto close = authority.find(']');
+        in6_addr parsed{};
+        if (close == std::string_view::npos ||
+            ::inet_pton(AF_INET6, std::string(authority.substr(1, close - 1)).c_str(), &parsed) != 1)
+            return false;
+        const std::string_view after = authority.substr(close + 1);
+        if (!after.empty() && after.front() != ':') return false;
+        if (!after.empty()) port = after.substr(1);
+    } else {
+        const auto colon = authority.find(':');
+        if (!isHostName(authority.substr(0, colon))) return false;
+        if (colon != std::string_view::npos) port = authority.substr(colon + 1);
+    }
+    return !port || isPort(*port);
 }
 
 } // namespace
@@ -134,7 +197,7 @@ std::string shellUsage() {
            "  or downloaded (20140 unless given; 0 picks a free port); when another program holds it,\n"
            "  the proxy takes a free port instead and the player is told that one.\n"
            "  --shots DIR, with --script, writes a numbered PNG of the screen after every command that\n"
-           "  changed it;\n"
+           "  changed it, each listed in DIR/shots.txt with that command;\n"
            "  --window shows the application in a window that takes clicks, drags and typing, and\n"
            "  commands from standard input (a terminal's prompt, or a pipe).\n"
            "  --merchant-key FILE signs payments with that private key (PKCS #8 PEM); else with a throwaway\n"

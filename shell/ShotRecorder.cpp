@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -47,6 +48,10 @@ bool ShotRecorder::writeShot(const std::shared_ptr<ui::Window>& window, const st
     return picture->writePng(path, error);
 }
 
+std::string ShotRecorder::listPath() const {
+    return (std::filesystem::path(m_folder) / kListName).string();
+}
+
 bool ShotRecorder::prepare(std::string& error) {
     if (!Display::shared(error)) return false;
     std::error_code ec;
@@ -55,11 +60,17 @@ bool ShotRecorder::prepare(std::string& error) {
         error = "cannot make the folder " + m_folder;
         return false;
     }
+    // A list left by an earlier run in the same folder would name that run's commands.
+    if (!std::ofstream(listPath(), std::ios::trunc)) {
+        error = "cannot write " + listPath();
+        return false;
+    }
     keepPictureBuffers();
     return true;
 }
 
-std::string ShotRecorder::afterCommand(const std::shared_ptr<ui::Window>& window, std::string& error) {
+std::string ShotRecorder::afterCommand(const std::shared_ptr<ui::Window>& window, const std::string& madeBy,
+                                       std::string& error) {
     if (!recording() || !window) return {};
     Display* display = Display::shared(error);
     if (!display) return {};
@@ -71,6 +82,10 @@ std::string ShotRecorder::afterCommand(const std::shared_ptr<ui::Window>& window
     std::snprintf(name, sizeof name, "%03d.png", m_count + 1);
     std::string path = (std::filesystem::path(m_folder) / name).string();
     if (!picture->writePng(path, error)) return {};
+    // Line by line as the pictures come, so a script stopped half-way leaves its list.
+    std::ofstream list(listPath(), std::ios::app);
+    list << name << " after " << madeBy << "\n";
+    if (!list.flush()) error = "cannot write " + listPath();
     ++m_count;
     m_lastDigest = std::move(digest);
     return path;

@@ -42,6 +42,12 @@ int runInteractive(shell::AppHost& host, shell::Shell& commands) {
     return status;
 }
 
+// A start-up error. It quotes what was given (an option, a path), which may hold anything: escaped,
+// it never reaches the terminal raw.
+void complain(const std::string& message) {
+    std::cerr << "veltaro: " << shell::printable(message, std::string::npos) << "\n";
+}
+
 // Opens the script, or says why it cannot be read.
 bool openScript(const std::string& path, std::ifstream& script, std::string& why) {
     std::error_code failed;
@@ -70,9 +76,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = shell::parseShellOptions(args);
     if (!parsed.error.empty()) {
-        // The message quotes what was given, which may hold anything.
-        std::cerr << "veltaro: " << shell::printable(parsed.error, std::string::npos) << "\n"
-                  << shell::shellUsage();
+        complain(parsed.error);
+        std::cerr << shell::shellUsage();
         return 2;
     }
     if (parsed.options.help) {
@@ -90,7 +95,7 @@ int main(int argc, char** argv) {
     if (parsed.options.script) {
         std::string why;
         if (!openScript(*parsed.options.script, script, why)) {
-            std::cerr << "veltaro: " << why << "\n";
+            complain(why);
             return 2;
         }
         // Scripts run in virtual time, starting at the real present.
@@ -102,7 +107,7 @@ int main(int argc, char** argv) {
     shell::AppHost host(parsed.options);
     std::string error;
     if (!host.prepare(error)) {
-        std::cerr << "veltaro: " << error << "\n";
+        complain(error);
         return host.homeInUse() ? 1 : 2;
     }
     host.launch();
@@ -110,7 +115,7 @@ int main(int argc, char** argv) {
     if (parsed.options.shots) {
         std::string shotError;
         if (!commands.recordShots(*parsed.options.shots, shotError)) {
-            std::cerr << "veltaro: " << shotError << "\n";
+            complain(shotError);
             return 2;
         }
     }
@@ -121,7 +126,7 @@ int main(int argc, char** argv) {
         std::string displayError;
         shell::Display* display = shell::Display::shared(displayError);
         if (!display) {
-            std::cerr << "veltaro: " << displayError << "\n";
+            complain(displayError);
             return 2;
         }
         status = display->runWindow(host, commands);

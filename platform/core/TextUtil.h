@@ -33,6 +33,17 @@ std::size_t utf8CharacterLength(std::string_view text, std::size_t at);
 // Whether the whole text is well-formed UTF-8.
 bool isValidUtf8(std::string_view text);
 
+// A text as a line of a terminal shows it: control bytes (a tab too), the bytes of the characters
+// that reorder a line (bidirectional overrides, isolates and marks) and bytes that are not UTF-8
+// written as \xNN (a line of junk cannot move the terminal's cursor, retitle it, change its colours
+// or print itself backwards), and a text longer than `limit` bytes cut in the middle, where it says
+// how many bytes were left out. Whatever a program of ours prints on a terminal of data it was
+// given (what was typed, a reply, a request's path) goes through it.
+std::string printable(std::string_view text, std::size_t limit = 240);
+// The same for a text of several lines (a reply, a list's description): every line escaped, the line
+// breaks kept, nothing cut.
+std::string printableLines(std::string_view text);
+
 // The UTF-8 bytes of a code point (below U+110000) added to out.
 void appendUtf8(std::string& out, char32_t point);
 // The same bytes written at out, which has room for four; answers the end of what was written. Inline:

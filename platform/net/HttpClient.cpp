@@ -39,20 +39,30 @@ HttpClient::HttpClient() {
 }
 
 HttpClient::~HttpClient() {
-    auto& loop = core::RunLoop::main();
-    loop.removeSource(this);
+    core::RunLoop::main().removeSource(this);
+    abandonRequests();
     std::lock_guard lock(m_mutex);
+    if (m_multi) curl_multi_cleanup(multiOf(m_multi));
+}
+
+void HttpClient::abandonRequests() {
+    std::map<void*, std::unique_ptr<Job>> running;
+    std::deque<std::unique_ptr<Job>> queued;
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto& [handle, job] : m_running)
+            curl_multi_remove_handle(multiOf(m_multi), handle);
+        running.swap(m_running);
+        queued.swap(m_queue);
+    }
     // Requests still running or never started end their activity without a reply: nobody is left
     // to hear it.
-    for (auto& [handle, job] : m_running) {
-        curl_multi_remove_handle(multiOf(m_multi), handle);
+    auto& loop = core::RunLoop::main();
+    for (std::size_t i = 0; i < running.size() + queued.size(); ++i) {
+        --m_inFlight;
         loop.endActivity();
     }
-    m_running.clear();
-    for (std::size_t i = 0; i < m_queue.size(); ++i)
-        loop.endActivity();
-    m_queue.clear();
-    if (m_multi) curl_multi_cleanup(multiOf(m_multi));
+    // Outside the lock: what a completion holds may send or end requests as it goes.
 }
 
 void HttpClient::send(HttpRequest request, Completion completion) {

@@ -42,6 +42,10 @@ public:
     // on the main loop (at most wallTimeout real seconds). A server can then stop without waiting
     // for idle connections to time out. Called on the main loop's thread.
     void closeIdleConnections(double wallTimeout = 10);
+    // Drops every request still running or waiting to start: its completion never runs, and what it
+    // holds is let go now. For the end of the application that sent them, when nobody is left to hear
+    // the replies. Called on the main loop's thread.
+    void abandonRequests();
 
 private:
     struct Job;

@@ -14,8 +14,20 @@ std::shared_ptr<UrlConnection> UrlConnection::start(const std::string& url,
     HttpRequest request;
     request.url = url;
     if (timeout > 0) request.timeout = timeout;
-    HttpClient::shared().send(std::move(request),
-                              [connection](const HttpResponse& response) { connection->deliver(response); });
+    // The transfer's hold on the connection. A transfer dropped without an answer (the application
+    // ended while it ran) ends the connection as a cancel does: the delegate, which usually keeps
+    // the connection too, is let go, or the two would keep each other for good.
+    struct Transfer {
+        std::shared_ptr<UrlConnection> connection;
+        ~Transfer() {
+            if (connection) connection->cancel();
+        }
+    };
+    auto transfer = std::make_shared<Transfer>();
+    transfer->connection = connection;
+    HttpClient::shared().send(std::move(request), [transfer](const HttpResponse& response) {
+        transfer->connection->deliver(response);
+    });
     return connection;
 }
 

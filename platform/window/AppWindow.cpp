@@ -54,6 +54,9 @@ double seconds() {
 // The connection to the display that the open window draws through, and whether it broke.
 std::atomic<::Display*> g_connection{nullptr};
 std::atomic<bool> g_connectionLost{false};
+// The open window's id on the display, and whether a request on it found it destroyed.
+std::atomic<unsigned long> g_window{0};
+std::atomic<bool> g_windowDestroyed{false};
 
 // When the connection to the display breaks (the X server ended), Xlib calls these from the call
 // that found it broken, and then ends the process with exit(): static objects would be destroyed
@@ -75,8 +78,12 @@ int onConnectionBroken(::Display* display) {
 }
 
 // A request the display refused (a window it no longer has, as it goes away): Xlib's own handler
-// would print it and end the process with exit(); it is logged instead.
+// would print it and end the process with exit(); it is logged instead. One on the open window that
+// finds no such window says another program destroyed it.
 int onRequestRefused(::Display*, XErrorEvent* error) {
+    if ((error->error_code == BadWindow || error->error_code == BadDrawable) && error->resourceid != 0 &&
+        error->resourceid == g_window.load())
+        g_windowDestroyed = true;
     core::log("window: the display refused request " + std::to_string(error->request_code) + "." +
               std::to_string(error->minor_code) + " (error " + std::to_string(error->error_code) + ")");
     return 0;
@@ -157,6 +164,11 @@ bool AppWindow::open(std::string& error) {
     if (SDL_GetWindowWMInfo(m_window, &info) && info.subsystem == SDL_SYSWM_X11) {
         XSetIOErrorExitHandler(info.info.x11.display, noteLoss, nullptr);
         g_connection = info.info.x11.display;
+        m_xWindow = info.info.x11.window;
+        g_window = m_xWindow;
+        g_windowDestroyed = false;
+        // The display's own events, where it tells that the window was destroyed.
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     }
     m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     if (m_renderer)
@@ -183,9 +195,20 @@ bool AppWindow::displayLost() const {
     return m_window && g_connectionLost.load();
 }
 
+bool AppWindow::destroyedFromOutside() const {
+    return m_xWindow != 0 && g_windowDestroyed.load();
+}
+
+bool AppWindow::isOwnDestruction(const SDL_Event& event) const {
+    if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11)
+        return false;
+    const XEvent& x = event.syswm.msg->msg.x11.event;
+    return x.type == DestroyNotify && m_xWindow != 0 && x.xdestroywindow.window == m_xWindow;
+}
+
 bool AppWindow::step(double waitSeconds) {
     if (!m_window) return false;
-    if (displayLost()) {
+    if (displayLost() || destroyedFromOutside()) {
         closedByItself();
         return false;
     }
@@ -201,7 +224,7 @@ bool AppWindow::step(double waitSeconds) {
     auto& loop = core::RunLoop::main();
     for (int i = 0; i < 100 && !displayLost() && loop.runOnce(); ++i)
         m_dirty = true;
-    if (displayLost()) {
+    if (displayLost() || destroyedFromOutside()) {
         closedByItself();
         return false;
     }
@@ -214,7 +237,7 @@ bool AppWindow::perform() {
     // In the window's own pass, or inside its handling of an event, the window's step does the work.
     if (!m_window || m_handling || !m_running || seconds() - m_stepBegan < kHeldAfter) return false;
     const bool handled = !displayLost() && handlePending();
-    if (displayLost()) {
+    if (displayLost() || destroyedFromOutside()) {
         closedByItself();
         return handled;
     }
@@ -254,6 +277,12 @@ void AppWindow::handle(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT:
         closedByItself();
+        break;
+    case SDL_SYSWMEVENT:
+        if (isOwnDestruction(event)) {
+            g_windowDestroyed = true;
+            closedByItself();
+        }
         break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) closedByItself();

@@ -49,6 +49,9 @@ public:
     bool step(double waitSeconds = 0.016);
     // Whether the open window's display went away (its X server ended): the window is closed then.
     bool displayLost() const;
+    // Whether another program destroyed the window (a window manager, `xdotool windowclose`): the
+    // display is still there, the window is not.
+    bool destroyedFromOutside() const;
     // Fired once, on the loop's thread, when the window ends by itself: the person closed it or its
     // display went away (not on stop()). Whatever holds the window's pass up should end then.
     std::function<void()> onClose;
@@ -72,6 +75,8 @@ private:
     bool handlePending();
     void handle(const SDL_Event& event);
     void closedByItself();
+    // Whether an event of the display's own says the window is gone.
+    bool isOwnDestruction(const SDL_Event& event) const;
     void press(ui::Point pixel);
     void move(ui::Point pixel);
     void release(ui::Point pixel);
@@ -88,6 +93,8 @@ private:
     SDL_Texture* m_texture = nullptr;
     bool m_running = false;
     bool m_toldClose = false;
+    // The window's id on the X display (0 elsewhere).
+    unsigned long m_xWindow = 0;
     // An event being handled: a pass of the loop inside it (a panel entry that relaunches) leaves
     // the events after it for later.
     bool m_handling = false;

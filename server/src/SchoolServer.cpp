@@ -15,6 +15,8 @@
 #include "SeedScripts.h"
 #include "WebSite.h"
 
+#include "platform/core/TextUtil.h"
+
 #include <httplib.h>
 #include <malloc.h>
 #include <sys/socket.h>
@@ -63,6 +65,13 @@ bool takesBody(const std::string& method) {
 void reuseAddress(int socket) {
     const int yes = 1;
     ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+}
+
+// A line on the terminal the server runs in. What it quotes of a request (a path, a notice's keys, a
+// reason built from a form) is escaped as the shell escapes what it prints, and cut: a request
+// cannot retitle, clear or recolour the terminal.
+void tell(const std::string& line) {
+    std::fprintf(stderr, "veltaro-server: %s\n", core::printable(line, 400).c_str());
 }
 
 // Set while a worker runs our handler, so the logger can tell the library's own refusals (a request
@@ -209,7 +218,7 @@ bool SchoolServer::start() {
             LoggedRequest entry;
             entry.refusal = "refused with status 408: the request of " + peer + " was not whole within " +
                             std::to_string(requestDeadline.count()) + " ms";
-            std::fprintf(stderr, "veltaro-server: %s\n", entry.refusal.c_str());
+            tell(entry.refusal);
             m_state->log.add(std::move(entry));
         });
     m_state->http->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
@@ -253,8 +262,7 @@ bool SchoolServer::start() {
         entry.path = methodPath(request);
         entry.httpMethod = request.method;
         entry.refusal = "refused by the HTTP layer with status " + std::to_string(response.status);
-        std::fprintf(stderr, "veltaro-server: %s: %s\n", entry.refusal.c_str(),
-                     entry.path.substr(0, 200).c_str());
+        tell(entry.refusal + ": " + entry.path);
         m_state->log.add(std::move(entry));
     });
     // The video service answers ranges of its media against the file's size; the library would apply
@@ -540,8 +548,7 @@ void SchoolServer::refuse(const httplib::Request& request, httplib::Response& re
     entry.path = methodPath(request);
     entry.httpMethod = request.method;
     entry.refusal = "refused with status " + std::to_string(status) + ": " + reason;
-    std::fprintf(stderr, "veltaro-server: %s: %s\n", entry.refusal.c_str(),
-                 entry.path.substr(0, 200).c_str());
+    tell(entry.refusal + ": " + entry.path);
     m_state->log.add(std::move(entry));
     response.status = status;
     response.set_content(status == 413   ? "请求过大"
@@ -621,7 +628,7 @@ void SchoolServer::handle(const httplib::Request& request, httplib::Response& re
         }
         if (!outcome.accepted) {
             entry.refusal = "payment notice refused: " + outcome.reason;
-            std::fprintf(stderr, "veltaro-server: %s\n", entry.refusal.substr(0, 200).c_str());
+            tell(entry.refusal);
         }
         m_state->log.add(std::move(entry));
         response.set_content(outcome.accepted ? "success" : "fail", kTextPlain);
@@ -648,7 +655,7 @@ void SchoolServer::handle(const httplib::Request& request, httplib::Response& re
     }
     if (!page) {
         if (entry.refusal.empty()) entry.refusal = "no such page or method";
-        std::fprintf(stderr, "veltaro-server: 404 %s\n", entry.path.substr(0, 200).c_str());
+        tell("404 " + entry.path);
         m_state->log.add(std::move(entry));
         response.status = 404;
         response.set_content("404 没有找到该页面", kTextPlain);
@@ -691,7 +698,7 @@ void SchoolServer::answerService(const Method& method, LoggedRequest& entry, con
         }
     }
     if (refusalStatus != 0) {
-        std::fprintf(stderr, "veltaro-server: refused %s: %s\n", entry.path.c_str(), entry.refusal.c_str());
+        tell("refused " + entry.path + ": " + entry.refusal);
         m_state->log.add(entry);
         response.status = refusalStatus;
         response.set_content(refusalStatus == 403 ? "签名错误" : "参数错误", kTextPlain);
@@ -709,7 +716,7 @@ void SchoolServer::answerService(const Method& method, LoggedRequest& entry, con
         RequestContext context{entry.form, entry.files, params, *m_state->db, m_state->sms, now(), siteUrl};
         reply = method.handler(context);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "veltaro-server: %s failed: %s\n", entry.path.c_str(), error.what());
+        tell(entry.path + " failed: " + error.what());
         reply = Reply::ofText("服务出错", 500);
     }
 

@@ -166,6 +166,9 @@ std::vector<ui::ViewPtr> tapCandidates(const std::vector<ui::ViewPtr>& visible, 
     return candidates;
 }
 
+void hintPress(Shell& shell, const std::shared_ptr<ui::Window>& win, const std::string& name,
+               const ui::ViewPtr& tried);
+
 bool tap(Shell& shell, const Arguments& arguments) {
     auto& alerts = ui::AlertCenter::shared();
     // An alert or sheet takes every touch while it is up; only its own buttons answer.
@@ -203,9 +206,14 @@ bool tap(Shell& shell, const Arguments& arguments) {
             !textMatches(view->visibleText(), text, Match::Exact))
             return control->tapSegment(control->segmentTitled(text)) ||
                    shell.fail("\"" + arguments.name + "\" took no tap");
-        return ui::query::tap(view) || shell.fail("\"" + arguments.name + "\" took no tap");
+        if (ui::query::tap(view)) return true;
+        shell.fail("\"" + arguments.name + "\" took no tap");
+        hintPress(shell, win, arguments.name, tapReceiver(view));
+        return false;
     }
-    return shell.notFound(coveredMessage(arguments.name, *firstCover));
+    shell.notFound(coveredMessage(arguments.name, *firstCover));
+    hintPress(shell, win, arguments.name, nullptr);
+    return false;
 }
 
 // The controls laid on a view that takes no taps, in reading order: each lies within the view's
@@ -270,13 +278,20 @@ ui::ViewPtr fieldCaptioned(const ui::View& caption) {
     return nearest;
 }
 
-bool press(Shell& shell, const Arguments& arguments) {
-    if (ui::AlertCenter::shared().top()) return shell.fail(kAlertIsUp);
-    auto win = shell.window();
-    if (!win) return shell.fail("no window");
-    // A title inside a button, or a picture on a tile, is one control: count what the taps reach.
+// What `press NAME` reaches, in reading order: the controls holding the name, else those laid on what
+// bears it, else the control it is the caption of; only what a finger reaches, what covers the first
+// of the others kept apart.
+struct PressTargets {
     std::vector<ui::ViewPtr> receivers;
+    // Views called NAME that nothing takes the taps of.
     std::vector<ui::ViewPtr> untappable;
+    ui::ViewPtr firstCover;
+};
+
+PressTargets pressTargets(const std::shared_ptr<ui::Window>& win, const std::string& name) {
+    PressTargets found;
+    auto& receivers = found.receivers;
+    // A title inside a button, or a picture on a tile, is one control: count what the taps reach.
     const auto visible = ui::query::visibleViews(win);
     auto addReceiver = [&](const ui::ViewPtr& receiver) {
         if (std::find(receivers.begin(), receivers.end(), receiver) == receivers.end())
@@ -284,39 +299,58 @@ bool press(Shell& shell, const Arguments& arguments) {
     };
     for (const Match match : {Match::Exact, Match::WithoutBlanks}) {
         for (const auto& view : visible) {
-            if (!isCalled(*view, arguments.name, match)) continue;
+            if (!isCalled(*view, name, match)) continue;
             // A caption that takes no taps names the field beside it (before any row it lies on).
             if (auto field = view->isTappable() ? nullptr : fieldCaptioned(*view))
                 addReceiver(field);
             else if (auto receiver = tapReceiver(view))
                 addReceiver(receiver);
             else
-                untappable.push_back(view);
+                found.untappable.push_back(view);
         }
-        if (!receivers.empty() || !untappable.empty()) break;
+        if (!receivers.empty() || !found.untappable.empty()) break;
     }
     // Only when nothing holding the name takes taps: the controls laid on what bears it, else the
     // control it is the caption of.
     if (receivers.empty())
-        for (const auto& view : untappable)
+        for (const auto& view : found.untappable)
             for (const auto& control : controlsLaidOn(win, visible, *view))
                 addReceiver(control);
     if (receivers.empty())
-        for (const auto& view : untappable)
+        for (const auto& view : found.untappable)
             if (auto control = controlCaptionedAboveOrBelow(visible, *view)) addReceiver(control);
     // A finger reaches only what nothing covers.
-    ui::ViewPtr firstCover;
     std::erase_if(receivers, [&](const ui::ViewPtr& receiver) {
         auto cover = coverOf(win, receiver);
-        if (cover && !firstCover) firstCover = cover;
+        if (cover && !found.firstCover) found.firstCover = cover;
         return cover != nullptr;
     });
+    return found;
+}
+
+// After a tap on NAME that reached nothing: a caption or a picture takes no taps, but `press` finds
+// the control it names or that is laid on it. Said when press would tap something else than the tap
+// did (`tried`).
+void hintPress(Shell& shell, const std::shared_ptr<ui::Window>& win, const std::string& name,
+               const ui::ViewPtr& tried) {
+    const auto found = pressTargets(win, name);
+    if (found.receivers.empty() || found.receivers.front() == tried) return;
+    shell.out() << "note: \"" << printable(name) << "\" takes no taps; press " << printable(name)
+                << " reaches " << printable(viewDescription(*found.receivers.front())) << "\n";
+}
+
+bool press(Shell& shell, const Arguments& arguments) {
+    if (ui::AlertCenter::shared().top()) return shell.fail(kAlertIsUp);
+    auto win = shell.window();
+    if (!win) return shell.fail("no window");
+    const auto found = pressTargets(win, arguments.name);
+    const auto& receivers = found.receivers;
     const auto index = static_cast<std::size_t>(*arguments.number);
     if (receivers.size() >= index)
         return receivers[index - 1]->tap() || shell.fail("\"" + arguments.name + "\" took no tap");
-    if (firstCover) return shell.notFound(coveredMessage(arguments.name, *firstCover));
+    if (found.firstCover) return shell.notFound(coveredMessage(arguments.name, *found.firstCover));
     std::string what = "\"" + arguments.name + "\"";
-    if (receivers.empty() && !untappable.empty())
+    if (receivers.empty() && !found.untappable.empty())
         return shell.notFound(what + " is on the screen but nothing there takes taps");
     if (receivers.empty()) return shell.notFound("nothing visible is called " + what);
     return shell.notFound("only " + std::to_string(receivers.size()) + " visible control(s) called " + what);

@@ -63,7 +63,7 @@ int ModuleDisplay::runWindow(AppHost& host, Shell& commands) {
     window::AppWindow appWindow(std::move(panel));
     std::string error;
     if (!appWindow.open(error)) {
-        std::cerr << "veltaro: " << error << "\n";
+        std::cerr << "veltaro: " << printable(error, std::string::npos) << "\n";
         return 2;
     }
     int status = 0;
@@ -72,7 +72,8 @@ int ModuleDisplay::runWindow(AppHost& host, Shell& commands) {
         std::cout << "the application ended with status " << code << std::endl;
         appWindow.stop();
     });
-    // A window closed, or whose display went away, ends the shell: a command waiting then stops too.
+    // A window closed, destroyed, or whose display went away, ends the shell: a command waiting then
+    // stops too.
     appWindow.onClose = [&commands] { commands.requestQuit(); };
     // Commands typed at the terminal (or piped in) run beside the clicks; the window stays open when
     // they end, until it is closed, `quit` is typed or Ctrl-C pressed twice.
@@ -85,6 +86,10 @@ int ModuleDisplay::runWindow(AppHost& host, Shell& commands) {
     host.setExitHandler(nullptr);
     if (appWindow.displayLost()) {
         std::cerr << "veltaro: the display went away; the window is closed" << std::endl;
+        return 1;
+    }
+    if (appWindow.destroyedFromOutside()) {
+        std::cerr << "veltaro: the window was destroyed by another program; the shell ends" << std::endl;
         return 1;
     }
     return status;

@@ -69,3 +69,44 @@ TEST(CommandParser, ReadsPointsAndOptions) {
                                          {"--base-url", "http://x/", "--last-version", "2"}})
         EXPECT_NE(shell::parseShellOptions(bad).error, "") << bad[0];
 }
+
+// The web services' and the site's addresses: a scheme of the web, a host that is a name, an IPv4
+// address or an IPv6 address in brackets, a port from 1 to 65535, then a path.
+TEST(CommandParser, TakesOnlyWholeWebAddressesForTheServers) {
+    const struct {
+        const char* address;
+        bool taken;
+    } cases[] = {
+        {"http://127.0.0.1:18080/", true},
+        {"HTTPS://school.example.com", true},
+        {"http://localhost:1/App.asmx?x=1#top", true},
+        {"https://[::1]:65535/", true},
+        {"http://[2001:db8::8]/path", true},
+        {"http://my_host-2.lan/", true},
+        {"https://[::1", false},
+        {"https://[::1/", false},
+        {"https://[not-an-address]/", false},
+        {"https://[::1]x/", false},
+        {"https://[::1]:/", false},
+        {"http://::1/", false},
+        {"http://host:0/", false},
+        {"http://host:65536/", false},
+        {"http://host:99999999999999999999/", false},
+        {"http://host:/", false},
+        {"http://host:80x/", false},
+        {"http://999.1.1.1/", false},
+        {"http://1.2.3/", false},
+        {"http://-host/", false},
+        {"http://a..b/", false},
+        {"http://user@host/", false},
+        {"http:///path", false},
+        {"http://host name/", false},
+        {"http://host/\x1B[2J", false},
+        {"ftp://host/", false},
+    };
+    for (const auto& c : cases)
+        for (const char* option : {"--base-url", "--site-url"}) {
+            const auto parsed = shell::parseShellOptions({option, c.address});
+            EXPECT_EQ(parsed.error.empty(), c.taken) << option << " " << c.address << ": " << parsed.error;
+        }
+}

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 
@@ -197,6 +198,39 @@ TEST(Prompt, AScriptThatCannotBeReadIsSaidWhy) {
     }
 }
 
+// A path given at the start that cannot be used is named escaped, as an option's error is: a name
+// holding a terminal's escape sequences (here one that clears the screen and one that retitles the
+// window) never reaches the terminal raw.
+TEST(Prompt, AStartUpErrorShowsThePathEscaped) {
+    shelltest::TemporaryFolder folder;
+    const std::string file = folder.path() + "/file";
+    std::ofstream(file) << "screen\n";
+    const std::string junk = "\x1B[2J\x1B]0;owned\x07";
+    const std::string shown = "\\x1B[2J\\x1B]0;owned\\x07";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string message;
+    } cases[] = {
+        {{"--script", folder.path() + "/" + junk},
+         "veltaro: the script " + folder.path() + "/" + shown + " does not exist\n"},
+        // A folder cannot be made inside a file.
+        {{"--home", file + "/" + junk}, "veltaro: cannot make the home " + file + "/" + shown + ": "},
+        {{"--script", file, "--shots", file + "/" + junk},
+         "veltaro: cannot make the folder " + file + "/" + shown + "\n"},
+        {{"--merchant-key", folder.path() + "/" + junk},
+         "veltaro: --merchant-key: " + folder.path() + "/" + shown + " cannot be read\n"},
+    };
+    for (const auto& c : cases) {
+        shelltest::ShellProcess veltaro;
+        std::string why;
+        if (!veltaro.start(c.arguments, false, why)) GTEST_SKIP() << why;
+        veltaro.closeInput();
+        EXPECT_EQ(veltaro.waitForExit(), 2) << c.arguments[0] << "\n" << veltaro.output();
+        EXPECT_NE(veltaro.output().find(c.message), std::string::npos) << veltaro.output();
+        EXPECT_EQ(veltaro.output().find('\x1B'), std::string::npos) << c.arguments[0];
+    }
+}
+
 // Through pipes, as a program drives the shell: each answer comes before the next line is sent.
 TEST(Prompt, AnAnswerComesThroughAPipeBeforeTheInputEnds) {
     shelltest::TemporaryFolder home;
@@ -219,6 +253,8 @@ TEST(Prompt, AServerAddressThatIsNoWebAddressIsRefused) {
         {"--base-url", "ftp://example.com/"},
         {"--base-url", "http://"},
         {"--site-url", "file:///etc/passwd"},
+        // An IPv6 host without its closing bracket.
+        {"--base-url", "https://[::1"},
     };
     for (const auto& c : cases) {
         shelltest::ShellProcess veltaro;

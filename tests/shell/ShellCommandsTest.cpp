@@ -3,7 +3,9 @@
 #include "platform/core/RunLoop.h"
 #include "platform/core/Timer.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/TapView.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/ViewQuery.h"
 #include "platform/ui/Window.h"
 #include "shell/AppHost.h"
@@ -215,6 +217,46 @@ TEST_F(ShellCommandsTest, AControlCoveredByAnotherViewIsNotTappedThroughIt) {
     }
     EXPECT_FALSE(backdropTapped);
     ASSERT_TRUE(run("expect 点此登录")) << output();
+}
+
+// A tap on a caption that takes no taps fails, with a note when press reaches what it names (the
+// button above the caption); a lone text that press reaches nothing from gets no note.
+TEST_F(ShellCommandsTest, ATapOnACaptionPointsToPressWhenPressReachesAControl) {
+    auto lone = ui::Label::make(ui::Rect(10, 20, 200, 20), "无处可按");
+    window()->addSubview(lone);
+    EXPECT_FALSE(run("tap 无处可按"));
+    EXPECT_EQ(output(), "error: \"无处可按\" took no tap\n");
+    lone->removeFromSuperview();
+
+    ASSERT_TRUE(run("press intro1@2x.png")) << output();
+    ASSERT_TRUE(run("tap 我的")) << output();
+    EXPECT_FALSE(run("tap 我的课程"));
+    EXPECT_EQ(output().rfind("error: \"我的课程\" took no tap\n"
+                             "note: \"我的课程\" takes no taps; press 我的课程 reaches Button (",
+                             0),
+              0u)
+        << output();
+    ASSERT_TRUE(run("press 我的课程")) << output();
+    EXPECT_TRUE(run("expect 登录")) << output();
+}
+
+// Ctrl-C lands while the discovery tab still waits for its news list, and the shell ends: the tab
+// goes with the application. (The list's connection holds the tab as its delegate while it runs, and
+// the tab holds the connection: the two would keep each other past the end, which the sanitized
+// build's leak check reports.)
+TEST_F(ShellCommandsTest, CtrlCWhileTheNewsListIsAwaitedLeavesNoScreenBehind) {
+    injectFault("NewsWebService.asmx/SetNews", server::Fault::delay(30));
+    ASSERT_TRUE(m_shell->executeLine("press intro1@2x.png")) << output();
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return server().delayedCount() == 1; }, 10));
+    const std::weak_ptr<ui::ViewController> tab = window()->visibleViewController();
+    ASSERT_EQ(tab.lock()->className(), "FoundViewController");
+
+    shell::Interruption::press();
+    std::istringstream script("screen\n");
+    EXPECT_EQ(m_shell->runScript(script), shell::Shell::kInterruptedStatus) << output();
+    m_shell.reset();
+    m_host.reset();
+    EXPECT_TRUE(tab.expired()) << "the discovery tab outlived the application";
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 # Runs shots.vsh with --shots into a fresh folder WORK; the folder must hold 001.png and 002.png, which
-# differ, and nothing else.
+# differ, and their list naming the command after which each was taken, and nothing else.
 file(REMOVE_RECURSE ${WORK})
 execute_process(COMMAND ${VELTARO} --script ${SCRIPT} --shots ${WORK} RESULT_VARIABLE status OUTPUT_QUIET
                 ERROR_VARIABLE errors TIMEOUT 120)
@@ -7,11 +7,16 @@ if(NOT status EQUAL 0)
     message(FATAL_ERROR "the script ended with status ${status}: ${errors}")
 endif()
 file(GLOB written RELATIVE ${WORK} ${WORK}/*)
-if(NOT written STREQUAL "001.png;002.png")
-    message(FATAL_ERROR "pictures written: '${written}', expected 001.png;002.png")
+if(NOT written STREQUAL "001.png;002.png;shots.txt")
+    message(FATAL_ERROR "files written: '${written}', expected 001.png;002.png;shots.txt")
 endif()
 file(SHA256 ${WORK}/001.png first)
 file(SHA256 ${WORK}/002.png second)
 if(first STREQUAL second)
     message(FATAL_ERROR "the two pictures are the same")
+endif()
+file(READ ${WORK}/shots.txt list)
+set(expected "001.png after line 3: screen\n002.png after line 5: tap @160,507\n")
+if(NOT list STREQUAL expected)
+    message(FATAL_ERROR "the list of pictures reads '${list}', expected '${expected}'")
 endif()

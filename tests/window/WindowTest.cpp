@@ -342,6 +342,16 @@ public:
         XDestroyImage(image);
         return pixels;
     }
+    // What another program may do to the window while its display stays: destroy it (as a window
+    // manager may, or `xdotool windowclose`), or cut its program's connection (`xkill`).
+    void destroy() {
+        XDestroyWindow(m_x, m_window);
+        XSync(m_x, False);
+    }
+    void killItsClient() {
+        XKillClient(m_x, m_window);
+        XSync(m_x, False);
+    }
     // A click at a point of the screen, in points.
     void click(ui::Point point) {
         XWindowAttributes attributes;
@@ -445,6 +455,35 @@ TEST(WindowInput, TheShellEndsCleanlyWhenItsDisplayGoesAway) {
             << out;
         for (const char* report : {"AddressSanitizer", "runtime error", "malloc", "XIO:"})
             EXPECT_EQ(out.find(report), std::string::npos) << moment.name << ": " << report << "\n" << out;
+    }
+}
+
+// Another program ends the window while the display stays: the shell says so and ends with status 1,
+// as when the display goes away, instead of running on with no window.
+TEST(WindowInput, TheShellEndsWhenAnotherProgramEndsItsWindow) {
+    const struct {
+        const char* name;
+        void (WindowOnDisplay::*end)();
+        const char* line;
+    } ways[] = {
+        {"destroyed", &WindowOnDisplay::destroy,
+         "veltaro: the window was destroyed by another program; the shell ends\n"},
+        {"its client killed", &WindowOnDisplay::killItsClient,
+         "veltaro: the display went away; the window is closed\n"},
+    };
+    for (const auto& way : ways) {
+        VirtualDisplay display;
+        shelltest::ShellProcess veltaro;
+        std::string why;
+        if (!startWindowShell(display, veltaro, why)) GTEST_SKIP() << why;
+        WindowOnDisplay other(display.name());
+        ASSERT_TRUE(other.find(120)) << way.name << "\n" << veltaro.output();
+        (other.*way.end)();
+        EXPECT_EQ(veltaro.waitForExit(120), 1) << way.name << "\n" << veltaro.output();
+        const std::string& out = veltaro.output();
+        EXPECT_NE(out.find(way.line), std::string::npos) << way.name << "\n" << out;
+        for (const char* report : {"AddressSanitizer", "runtime error"})
+            EXPECT_EQ(out.find(report), std::string::npos) << way.name << ": " << report << "\n" << out;
     }
 }
 

@@ -2,6 +2,7 @@
 // cart or bought at once, their confirmation and payment, and the student's delivery addresses
 // (one of them the default at a time).
 #include "methods/CatalogueSupport.h"
+#include "platform/core/TextUtil.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -411,7 +412,7 @@ Reply setOrderOKByOrderNum(const RequestContext& context) {
     if (!order.step()) return Reply::ofJson(envelope("0", "订单不存在"));
     if (order.text(0) != "paid") {
         std::fprintf(stderr, "veltaro-server: order %s not paid by the provider\n",
-                     context.param("OrderNum").substr(0, 64).c_str());
+                     core::printable(context.param("OrderNum"), 64).c_str());
         return Reply::ofJson(envelope("0", "订单未支付"));
     }
     return Reply::ofJson(envelope("1", "支付成功"));
