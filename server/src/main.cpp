@@ -1,4 +1,5 @@
 // veltaro-server: the school stand-in server as a process of its own.
+#include "platform/core/TextUtil.h"
 #include "server/SchoolServer.h"
 
 #include <csignal>
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
             char* end = nullptr;
             const long port = std::strtol(argv[++i], &end, 10);
             if (*end != '\0' || port < 0 || port > 65535) {
-                std::fprintf(stderr, "veltaro-server: not a port: %s\n", argv[i]);
+                std::fprintf(stderr, "veltaro-server: not a port: %s\n", core::printable(argv[i], 80).c_str());
                 return 2;
             }
             options.port = static_cast<int>(port);
@@ -65,13 +66,14 @@ int main(int argc, char** argv) {
     for (const auto& [videoId, knob] : videoKnobs) {
         std::string error;
         if (!school.setVideoKnob(videoId, knob, &error)) {
-            std::fprintf(stderr, "veltaro-server: --video %s %s: %s\n", videoId.c_str(), knob.c_str(),
-                         error.c_str());
+            // What was typed is quoted as the shell quotes it: it cannot steer the terminal.
+            std::fprintf(stderr, "veltaro-server: --video %s %s: %s\n", core::printable(videoId, 80).c_str(),
+                         core::printable(knob, 80).c_str(), core::printable(error, 400).c_str());
             return 2;
         }
     }
     if (!school.start()) {
-        std::fprintf(stderr, "veltaro-server: %s\n", school.lastError().c_str());
+        std::fprintf(stderr, "veltaro-server: %s\n", core::printable(school.lastError(), 400).c_str());
         return 1;
     }
     std::printf("veltaro-server listening on %s\n", school.baseUrl().c_str());
