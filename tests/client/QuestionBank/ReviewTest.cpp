@@ -2,6 +2,7 @@
 
 #include "client/App/Basics/CleanClass.h"
 #include "client/App/HTTPRequest/MHBaseManager.h"
+#include "client/App/HTTPRequest/TKHTTPManager.h"
 #include "client/QuestionBank/Practice/DatiCollectionViewCell.h"
 #include "client/QuestionBank/Practice/ETTableViewCell.h"
 #include "client/QuestionBank/Practice/TextPaperViewController.h"
@@ -14,11 +15,13 @@
 #include "client/QuestionBank/Review/JieXiFavorites.h"
 #include "client/QuestionBank/Review/JieXiFourError.h"
 #include "client/QuestionBank/Review/JieXiViewController.h"
+#include "client/QuestionBank/Review/MonthExamViewController.h"
 #include "client/QuestionBank/Review/PracticeHistoryViewController.h"
 #include "client/QuestionBank/Review/TureExamViewController.h"
 #include "platform/ui/RefreshControl.h"
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -55,6 +58,16 @@ protected:
         auto list = std::make_shared<DayExamViewController>();
         list->setPro(core::Value("1401"));
         return push(list);
+    }
+    // The row of a paper in a list.
+    static std::optional<ui::IndexPath> rowOf(const PaperListScreen& list, const std::string& paper) {
+        for (int section = 0; section < static_cast<int>(list.groups().size()); ++section) {
+            const auto& rows = list.groups()[static_cast<std::size_t>(section)].rows;
+            for (int row = 0; row < static_cast<int>(rows.size()); ++row)
+                if (rows[static_cast<std::size_t>(row)]->TestPaPKID().text() == paper)
+                    return ui::IndexPath{section, row};
+        }
+        return std::nullopt;
     }
     static double width() { return ui::Screen::width(); }
     static std::string imageOf(const ui::ImageView& view) { return view.imageName(); }
@@ -592,46 +605,97 @@ TEST_F(ReviewTest, DailyMarksShowOnlyOnHandedInRatesOfExactly100Or0) {
     }
 }
 
-TEST_F(ReviewTest, DailyRetakeOpensThePaperOnceTheNewAttemptIsAnsweredWhateverTheAnswer) {
-    auto list = dailyList();
-    // "重新答题" in the strip of a handed-in row (a new attempt makes the paper not started again, so
-    // each case takes another of the three handed-in rows 6月5日, 6月4日 and 6月3日).
-    const auto retake = [&](int row) {
-        list->tableView()->tapRow({0, row});
+// "重新答题" tapped three times while the server holds the new attempt sends it once and opens one
+// paper: the daily and monthly lists at once, the paper asking for its questions only once the
+// attempt is answered (whatever the answer, so it never shows the answers of the attempt before);
+// the past-paper and history lists once the attempt has been made.
+TEST_F(ReviewTest, ARetakeTappedThriceWhileItsAttemptIsHeldSendsOneAndOpensOnePaper) {
+    // The monthly list has a handed-in paper too.
+    TKHTTPManager::sharedInstance()->GetTestPaperSubmitWithUserId("10001", "700030", "12:00", false, nullptr,
+                                                                  nullptr);
+    settle();
+    struct Case {
+        std::function<std::shared_ptr<PaperListScreen>()> make;
+        const char* paper; // handed in
+        bool atOnce;
+    };
+    const Case cases[] = {
+        {[] { return std::make_shared<TureExamViewController>(); }, "700001", false},
+        {[] { return std::make_shared<PracticeHistoryViewController>(); }, "700008", false},
+        {[] { return std::make_shared<DayExamViewController>(); }, "700019", true},
+        {[] { return std::make_shared<MonthExamViewController>(); }, "700030", true},
+    };
+    const auto papers = [&] {
+        int opened = 0;
+        for (const auto& screen : m_nav->viewControllers())
+            if (std::dynamic_pointer_cast<TextPaperViewController>(screen)) ++opened;
+        return opened;
+    };
+    for (const auto& c : cases) {
+        m_nav->popToRootViewController(false);
+        settle();
+        auto list = c.make();
+        SCOPED_TRACE(list->className());
+        list->setPro(core::Value("1401"));
+        push(list);
+        const auto row = rowOf(*list, c.paper);
+        ASSERT_TRUE(row);
+        list->tableView()->tapRow(*row);
         settle();
         ASSERT_FALSE(list->isHidden());
-        list->strip().leftBtn->tap();
+        clearRequestLog();
+
+        injectFault(std::string(kService) + "SetTestPaperNew", server::Fault::of(server::Fault::Kind::Delay));
+        for (int tap = 0; tap < 3; ++tap)
+            list->strip().leftBtn->tap();
+        core::RunLoop::main().runUntil([&] { return count("SetTestPaperNew") == 1; }, 5);
+        EXPECT_EQ(papers(), c.atOnce ? 1 : 0);
+        EXPECT_EQ(count("GetQuestionTestIdNumInfo"), 0);
+        server().releaseDelayed();
+        settle();
+        EXPECT_EQ(count("SetTestPaperNew"), 1);
+        EXPECT_EQ(papers(), 1);
+        auto paper = std::dynamic_pointer_cast<TextPaperViewController>(top());
+        ASSERT_TRUE(paper);
+        EXPECT_EQ(paper->TestPPKID().text(), c.paper);
+        // The new attempt has no answers yet: the paper opens at its first question.
+        EXPECT_EQ(count("GetQuestionTestIdNumInfo"), 1);
+        EXPECT_EQ(paper->LastAnsNum(), 0);
+        EXPECT_FALSE(ui::ProgressHud::shared().isVisible());
+    }
+}
+
+// Whether the new attempt is made or not, the daily list opens the paper, which then loads.
+TEST_F(ReviewTest, TheDailyRetakeOpensThePaperWhateverTheNewAttemptsAnswer) {
+    auto list = dailyList();
+    const auto openStrip = [&](const char* paper) {
+        m_nav->popToViewController(list, false);
+        settle();
+        list->tableView()->tapRow(*rowOf(*list, paper));
+        settle();
     };
     const auto opened = [&](const char* paper) {
         auto screen = std::dynamic_pointer_cast<TextPaperViewController>(top());
         return screen && screen->TestPPKID().text() == paper && screen->daoJiShi().isMissing();
     };
-
-    injectFault(std::string(kService) + "SetTestPaperNew", server::Fault::of(server::Fault::Kind::Delay));
-    retake(1);
-    core::RunLoop::main().runUntil([&] { return count("SetTestPaperNew") == 1; }, 5);
-    EXPECT_EQ(top(), list);
-    server().releaseDelayed();
-    settle();
-    EXPECT_TRUE(opened("700019"));
-    m_nav->popViewController(false);
-    settle();
-
+    openStrip("700018");
     injectFault(std::string(kService) + "SetTestPaperNew", server::Fault::of(server::Fault::Kind::Http500));
-    retake(2);
+    list->strip().leftBtn->tap();
     settle();
     EXPECT_TRUE(opened("700018"));
-    m_nav->popViewController(false);
-    settle();
+    EXPECT_EQ(std::dynamic_pointer_cast<TextPaperViewController>(top())->textPaperArray()->size(), 1u);
 
-    // No service to reach at all.
+    // No service to reach at all: the paper is still opened, and its questions do not come.
+    openStrip("700017");
     const std::string address = MHBaseManager::serviceBaseAddress();
     MHBaseManager::setServiceBaseAddress("http://127.0.0.1:9/");
-    retake(3);
+    list->strip().leftBtn->tap();
+    EXPECT_TRUE(opened("700017"));
     settle();
     MHBaseManager::setServiceBaseAddress(address);
     EXPECT_TRUE(opened("700017"));
-    EXPECT_EQ(count("SetTestPaperNew"), 2);
+    EXPECT_FALSE(ui::ProgressHud::shared().isVisible());
+    EXPECT_EQ(count("SetTestPaperNew"), 1);
 }
 
 TEST_F(ReviewTest, HistoryRowsShowThePartsOfTheirType) {
