@@ -84,12 +84,17 @@ void QuestionPager::viewWillDisappear(bool animated) {
 }
 
 void QuestionPager::viewDidDisappear(bool animated) {
-    if (!restoresTabBarEarly()) ScreenFrames::restoreTabBar(*this);
-    pauseClock();
-    // A popped screen is never shown again: its clock goes with it.
     auto nav = navigationController();
     const bool inStack = nav && std::find(nav->viewControllers().begin(), nav->viewControllers().end(),
                                           shared_from_this()) != nav->viewControllers().end();
+    // Restored only once the screen has gone, the tab bar is left as the screen now shown has set it
+    // on appearing: the answer sheet above and a pushed list below both hide it. Only the root of a
+    // tab, which shows the bar, gets it back from here.
+    if (!restoresTabBarEarly() && !inStack && nav &&
+        nav->topViewController() == nav->viewControllers().front())
+        ScreenFrames::restoreTabBar(*this);
+    pauseClock();
+    // A popped screen is never shown again: its clock goes with it.
     if (!inStack) stopClockForGood();
 }
 

@@ -133,7 +133,8 @@ protected:
     // Whether a forward swipe or a last-page drag sends a multiple-choice question whose ticks were
     // never touched on this screen.
     virtual bool sendsUntouchedQuestions() const { return true; }
-    // The tab bar comes back when the screen is about to go (true) or once it has gone (false).
+    // The tab bar comes back when the screen is about to go (true) or once it has gone (false), and
+    // then only when a tab's root is shown again.
     virtual bool restoresTabBarEarly() const { return true; }
     // The leave alert's "确定".
     virtual void leave();

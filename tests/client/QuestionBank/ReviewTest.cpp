@@ -3,6 +3,7 @@
 #include "client/App/Basics/CleanClass.h"
 #include "client/App/HTTPRequest/MHBaseManager.h"
 #include "client/App/HTTPRequest/TKHTTPManager.h"
+#include "client/QuestionBank/Practice/AnswerViewController.h"
 #include "client/QuestionBank/Practice/DatiCollectionViewCell.h"
 #include "client/QuestionBank/Practice/ETTableViewCell.h"
 #include "client/QuestionBank/Practice/TextPaperViewController.h"
@@ -19,6 +20,7 @@
 #include "client/QuestionBank/Review/PracticeHistoryViewController.h"
 #include "client/QuestionBank/Review/TureExamViewController.h"
 #include "platform/ui/RefreshControl.h"
+#include "platform/ui/TabBar.h"
 
 #include <cmath>
 #include <functional>
@@ -68,6 +70,30 @@ protected:
                     return ui::IndexPath{section, row};
         }
         return std::nullopt;
+    }
+    // Opens a paper of a list as a student would: one not handed in by a tap on its row, else the
+    // first by "重新答题" under its row.
+    void openPaper(PaperListScreen& list) {
+        const auto& groups = list.groups();
+        for (int section = 0; section < static_cast<int>(groups.size()); ++section) {
+            const auto& rows = groups[static_cast<std::size_t>(section)].rows;
+            for (int row = 0; row < static_cast<int>(rows.size()); ++row)
+                if (!rows[static_cast<std::size_t>(row)]->isSubmitted()) return tapRow(list, {section, row});
+        }
+        tapRow(list, {0, 0});
+        ASSERT_FALSE(list.isHidden());
+        ui::query::tapAt(m_window, ui::query::visibleRect(*list.strip().leftBtn).center());
+        settle();
+    }
+    // A finger on the middle of what shows of a row, scrolled into view at the bottom of the list.
+    void tapRow(PaperListScreen& list, const ui::IndexPath& ip) {
+        auto& table = *list.tableView();
+        table.scrollToRowAtIndexPath(ip, ui::TableScrollPosition::Bottom, false);
+        table.layoutIfNeeded();
+        auto cell = table.cellForRowAtIndexPath(ip);
+        ASSERT_TRUE(cell);
+        ui::query::tapAt(m_window, ui::query::visibleRect(*cell).center());
+        settle();
     }
     static double width() { return ui::Screen::width(); }
     static std::string imageOf(const ui::ImageView& view) { return view.imageName(); }
@@ -696,6 +722,93 @@ TEST_F(ReviewTest, TheDailyRetakeOpensThePaperWhateverTheNewAttemptsAnswer) {
     EXPECT_TRUE(opened("700017"));
     EXPECT_FALSE(ui::ProgressHud::shared().isVisible());
     EXPECT_EQ(count("SetTestPaperNew"), 1);
+}
+
+// The tab bar shows on the tab roots only. Every screen reached from a paper list leaves it below the
+// screen, and so does the list once it is back on top: the answer sheet's 提交查看结果 and the list's
+// last row take a finger, on a screen of the default size and on a taller one.
+TEST_F(ReviewTest, NoScreenOfThePaperListsShowsTheTabBar) {
+    const auto tabBarShown = [&] { return ui::query::isVisibleOnScreen(*m_tabs->tabBar()); };
+    const auto tapMiddle = [&](const ui::View& view) {
+        ui::query::tapAt(m_window, ui::query::visibleRect(view).center());
+        settle();
+    };
+    const auto leavePaper = [&] {
+        auto paper = std::dynamic_pointer_cast<TextPaperViewController>(top());
+        ASSERT_TRUE(paper);
+        paper->goBack();
+        ui::AlertCenter::shared().answer("确定");
+        settle();
+    };
+    const std::function<std::shared_ptr<PaperListScreen>()> lists[] = {
+        [] { return std::make_shared<TureExamViewController>(); },
+        [] { return std::make_shared<PracticeHistoryViewController>(); },
+        [] { return std::make_shared<DayExamViewController>(); },
+        [] { return std::make_shared<MonthExamViewController>(); },
+    };
+    for (const ui::Size size : {ui::Size{320, 568}, ui::Size{414, 736}}) {
+        useScreen(size);
+        SCOPED_TRACE(size.height);
+        // A past paper not started, its answer sheet, the hand-in, the report and an analysis, and back.
+        auto past = std::make_shared<TureExamViewController>();
+        past->setPro(core::Value("1401"));
+        push(past);
+        openPaper(*past);
+        auto paper = std::dynamic_pointer_cast<TextPaperViewController>(top());
+        ASSERT_TRUE(paper);
+        EXPECT_FALSE(tabBarShown());
+        tapMiddle(*paper->sheetButton());
+        auto sheet = std::dynamic_pointer_cast<AnswerViewController>(top());
+        ASSERT_TRUE(sheet);
+        EXPECT_FALSE(tabBarShown());
+        auto submit = ui::query::findByText(m_window, "提交查看结果");
+        ASSERT_TRUE(submit);
+        EXPECT_FALSE(submit->frameInWindow().intersects(m_tabs->tabBar()->frameInWindow()));
+        clearRequestLog();
+        tapMiddle(*submit);
+        ASSERT_TRUE(alert());
+        ui::AlertCenter::shared().answer("确定");
+        settle();
+        EXPECT_EQ(count("GetTestPaperSubmit"), 1);
+        auto report = std::dynamic_pointer_cast<JieXiViewController>(top());
+        ASSERT_TRUE(report);
+        EXPECT_FALSE(tabBarShown());
+        report->goallJieXi();
+        settle();
+        ASSERT_TRUE(std::dynamic_pointer_cast<AllJieXi>(top()));
+        EXPECT_FALSE(tabBarShown());
+        for (const auto& below : std::vector<std::shared_ptr<ui::ViewController>>{report, sheet, paper}) {
+            ASSERT_TRUE(ui::query::tapAt(m_window, {20, 40}));
+            settle();
+            EXPECT_EQ(top(), below);
+            EXPECT_FALSE(tabBarShown()) << below->className();
+        }
+        leavePaper();
+        EXPECT_EQ(top(), past);
+        EXPECT_FALSE(tabBarShown());
+        m_nav->popToRootViewController(false);
+        settle();
+
+        // Back from a paper to each list: its last row, at the bottom of the screen, takes the finger.
+        for (const auto& make : lists) {
+            auto list = make();
+            SCOPED_TRACE(list->className());
+            list->setPro(core::Value("1401"));
+            push(list);
+            openPaper(*list);
+            leavePaper();
+            ASSERT_EQ(top(), list);
+            EXPECT_FALSE(tabBarShown());
+            const auto& groups = list->groups();
+            const ui::IndexPath last{static_cast<int>(groups.size()) - 1,
+                                     static_cast<int>(groups.back().rows.size()) - 1};
+            const bool stripWasClosed = list->isHidden();
+            tapRow(*list, last);
+            EXPECT_TRUE(top() != list || list->isHidden() != stripWasClosed) << "the last row took no tap";
+            m_nav->popToRootViewController(false);
+            settle();
+        }
+    }
 }
 
 TEST_F(ReviewTest, HistoryRowsShowThePartsOfTheirType) {
