@@ -90,6 +90,8 @@ public:
     const std::shared_ptr<core::Timer>& timer() const { return m_timer; }
     // The letters ticked on a multiple-choice question, in tick order.
     std::vector<std::string> mulAnswer(std::size_t question) const;
+    // Handed in (or on its way): the questions are read only, letters change nothing and send nothing.
+    bool handedIn() const;
 
 protected:
     // Sends the request for the questions (view load).
