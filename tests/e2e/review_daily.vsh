@@ -2,7 +2,8 @@
 # 6月5日 was answered rightly ("100.00%", the right mark), 6月4日 wrongly ("0.00%", the wrong mark) and
 # 6月3日 rightly with its rate written "100%" by an older server (no mark). A handed-in row opens its
 # strip; the report of 6月3日; back on the list, a fresh first page with no strip open; "重新答题"
-# opens the paper once the new attempt is made. The view tree shows the marks by their picture names.
+# opens the paper at once, which shows the new attempt once it is made. The view tree shows the marks
+# by their picture names.
 # expect-output: ImageView \(20,38 16x16\)\n *Label \(55,15 220x20\) "每日一题（6月3日）"
 # expect-output: ImageView \(20,38 16x16\) \[error2@3x.png\]\n *Label \(55,15 220x20\) "每日一题（6月4日）"
 # expect-output: ImageView \(20,38 16x16\) \[right@2x.png\]\n *Label \(55,15 220x20\) "每日一题（6月5日）"

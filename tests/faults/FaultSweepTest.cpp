@@ -65,6 +65,9 @@ struct Road {
     std::vector<const char*> files = {};
     // The faults the road meets; none listed: every fault.
     std::vector<Fault::Kind> faults = {};
+    // Where a reply that came, however odd, leaves the road elsewhere than a lost one: the steps
+    // that follow it instead of `again` (none: `again` for every fault).
+    std::vector<std::string> againAfterOddReply = {};
 };
 
 const std::vector<std::string> kToSignIn = {"tap 我的", "tap 点此登录", "wait 1"};
@@ -436,13 +439,21 @@ const std::vector<Road>& roads() {
          {"tap @215,43", "wait 1"},
          {"? back", "tap @215,43", "wait 1", "expect 提交查看结果"},
          {}},
+        // A hand-in whose reply never came is not taken for done: the sheet asks about the undone
+        // questions again and sends it again. One the server answered, however oddly, is done: the
+        // sheet opens the report at once and sends nothing.
         {"practice_submit",
          "AppQuestionBank.asmx/GetTestPaperSubmit",
          join(kPracticeSet, {"tap B", "wait 1", "tap @215,43", "wait 1"}),
          {"tap 提交查看结果", "alert 确定", "wait 1"},
-         // A hand-in the server answered, however oddly, is not confirmed again.
-         {"back", "tap 提交查看结果", "? alert 确定", "wait 1", "expect 全部解析"},
-         {}},
+         {"back", "tap 提交查看结果", "alert 确定", "wait 1", "expect 全部解析", "sent 2"},
+         {},
+         nullptr,
+         false,
+         {},
+         {},
+         {},
+         {"back", "tap 提交查看结果", "expect 全部解析", "sent 1"}},
 
         // The past papers: the list, a new attempt and its questions.
         {"past_papers",
@@ -890,8 +901,15 @@ protected:
     }
 
     // One shell command; "expect A|B" passes when either text shows; "? COMMAND" is a step that the
-    // screen may not offer after a failure (an alert that may or may not be up) and always passes.
+    // screen may not offer after a failure (an alert that may or may not be up) and always passes;
+    // "sent N" passes when the road's request has reached the server N times since it met the fault.
     bool run(const std::string& line) {
+        if (line.rfind("sent ", 0) == 0) {
+            const int sent = requestCount(m_path) - m_sentBefore;
+            if (sent == std::stoi(line.substr(5))) return true;
+            m_out << m_path << " was sent " << sent << " times since the fault\n";
+            return false;
+        }
         if (line.rfind("? ", 0) == 0) {
             run(line.substr(2));
             return true;
@@ -914,6 +932,9 @@ protected:
     void meet(const Road& road, const FaultCase& fault);
 
     std::ostringstream m_out;
+    // The road met and how often its request had been sent before.
+    std::string m_path;
+    int m_sentBefore = 0;
     std::unique_ptr<shell::AppHost> m_host;
     std::unique_ptr<shell::Shell> m_shell;
 };
@@ -952,6 +973,8 @@ void FaultSweepTest::meet(const Road& road, const FaultCase& fault) {
     for (const char* name : road.files)
         filesBefore[name] = libraryFile(name);
     const int sentBefore = requestCount(road.path);
+    m_path = road.path;
+    m_sentBefore = sentBefore;
 
     if (fault.fault.kind == Fault::Kind::Delay) setRequestTimeout(kClientTimeout);
     injectFault(road.path, fault.fault);
@@ -993,7 +1016,8 @@ void FaultSweepTest::meet(const Road& road, const FaultCase& fault) {
     server().releaseDelayed();
     if (done) return;
     run("alert 0"); // whatever the failure showed, if anything
-    for (const auto& line : road.again)
+    const bool odd = !answerIsLost(road, fault.fault.kind) && !road.againAfterOddReply.empty();
+    for (const auto& line : odd ? road.againAfterOddReply : road.again)
         ASSERT_TRUE(run(line)) << "after the fault was lifted, at '" << line << "':\n" << transcript();
     EXPECT_FALSE(ui::ProgressHud::shared().isVisible());
 }

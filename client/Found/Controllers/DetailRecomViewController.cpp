@@ -549,10 +549,15 @@ void DetailRecomViewController::gouwuche() {
         gotologo();
         return;
     }
+    // One order however often the button is tapped while it is being made (a slow reply outlasts the
+    // tap's debounce).
+    if (m_ordering) return;
+    m_ordering = true;
     auto self = sharedSelf(*this);
     ShoppingHTTPRequest::sharedInstance()->GenerateOrdersStudentID(
         student.text(), m_ClassTypeID, "来自iOS", true,
         [self](const net::RequestOperation&, const core::Value& reply) {
+            self->m_ordering = false;
             core::log("SubmitBuy: " + reply.toJson());
             const core::Value& state = reply["ResultState"];
             if (!isOrderID(state)) {
@@ -564,7 +569,8 @@ void DetailRecomViewController::gouwuche() {
             order->setOrderID(self->m_orderID);
             if (auto navigation = self->navigationController()) navigation->pushViewController(order, true);
         },
-        [](const net::RequestOperation&, const net::Error& error) {
+        [self](const net::RequestOperation&, const net::Error& error) {
+            self->m_ordering = false;
             core::log("SubmitBuy: " + error.description);
         });
 }

@@ -147,6 +147,8 @@ private:
     std::string m_areaName;
     core::Value m_areaArray = core::Value::array();
     std::string m_orderID;
+    // An order is being made: taps meanwhile make no other.
+    bool m_ordering = false;
     std::shared_ptr<ClassTypeTableViewController> m_classType;
     std::shared_ptr<ClassTypeAreaTableViewController> m_typeArea;
     std::shared_ptr<ClassTypeAreaChildTableViewController> m_areaChild;

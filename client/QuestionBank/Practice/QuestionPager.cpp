@@ -55,6 +55,10 @@ std::vector<std::string> QuestionPager::mulAnswer(std::size_t question) const {
     return question < m_mulAnswer.size() ? m_mulAnswer[question] : std::vector<std::string>{};
 }
 
+bool QuestionPager::handedIn() const {
+    return m_handIn->sent;
+}
+
 void QuestionPager::viewDidLoad() {
     view()->setBackgroundColor(ui::Color::white());
     m_userID = SignInKeys::accessToken().text();
@@ -84,12 +88,17 @@ void QuestionPager::viewWillDisappear(bool animated) {
 }
 
 void QuestionPager::viewDidDisappear(bool animated) {
-    if (!restoresTabBarEarly()) ScreenFrames::restoreTabBar(*this);
-    pauseClock();
-    // A popped screen is never shown again: its clock goes with it.
     auto nav = navigationController();
     const bool inStack = nav && std::find(nav->viewControllers().begin(), nav->viewControllers().end(),
                                           shared_from_this()) != nav->viewControllers().end();
+    // Restored only once the screen has gone, the tab bar is left as the screen now shown has set it
+    // on appearing: the answer sheet above and a pushed list below both hide it. Only the root of a
+    // tab, which shows the bar, gets it back from here.
+    if (!restoresTabBarEarly() && !inStack && nav &&
+        nav->topViewController() == nav->viewControllers().front())
+        ScreenFrames::restoreTabBar(*this);
+    pauseClock();
+    // A popped screen is never shown again: its clock goes with it.
     if (!inStack) stopClockForGood();
 }
 
@@ -404,6 +413,7 @@ TextPaperModel* QuestionPager::questionAt(std::int64_t index) const {
 void QuestionPager::buttonActionreturnWithSection(std::int64_t, std::int64_t row, std::int64_t number) {
     auto* question = questionAt(row);
     if (!question || number < 0 || number >= CustomDatiCollectionViewCell::kRadioButtons) return;
+    if (handedIn()) return;
     auto keep = shared_from_this();
     const auto index = static_cast<std::size_t>(row);
     const std::string letter = AnswerLetters::letter(static_cast<int>(number));
@@ -435,6 +445,7 @@ void QuestionPager::buttonActionreturnWithSection(std::int64_t, std::int64_t row
 
 void QuestionPager::mulButtonActionreturnWithSection(std::int64_t, std::int64_t row, std::int64_t number) {
     if (!questionAt(row) || number < 0 || number >= CustomDatiCollectionViewCell::kMulButtons) return;
+    if (handedIn()) return;
     const auto index = static_cast<std::size_t>(row);
     const auto n = static_cast<std::size_t>(number);
     auto& image = m_mulDatiBtnArray[index][n];
@@ -487,7 +498,7 @@ std::string QuestionPager::joinedMulAnswer(std::size_t question) const {
 void QuestionPager::sendAnswer(std::size_t question, const std::string& letters,
                                std::function<void()> answered) {
     auto* model = questionAt(static_cast<std::int64_t>(question));
-    if (!model) return;
+    if (!model || handedIn()) return;
     m_changed[question] = false;
     auto followers = std::make_shared<std::vector<std::function<void()>>>();
     if (answered) followers->push_back(std::move(answered));
@@ -514,6 +525,7 @@ void QuestionPager::sendAnswer(std::size_t question, const std::string& letters,
 
 int QuestionPager::sendChangedAnswers(const std::function<void()>& answered) {
     int sent = 0;
+    if (handedIn()) return sent;
     for (std::size_t i = 0; i < questionCount(); ++i) {
         if (!m_changed[i] || !(*m_textPaperArray)[i]->isMultipleChoice()) continue;
         sendAnswer(i, joinedMulAnswer(i), answered);
@@ -584,7 +596,7 @@ void QuestionPager::leave() {
 
 void QuestionPager::startClock() {
     // The clock of a paper handed in stays where the hand-in found it.
-    if (m_handIn->sent) return;
+    if (handedIn()) return;
     // A fire date in the past: the next tick comes at once.
     if (m_timer && m_timer->isValid()) m_timer->setFireDate(0);
 }

@@ -90,6 +90,8 @@ public:
     const std::shared_ptr<core::Timer>& timer() const { return m_timer; }
     // The letters ticked on a multiple-choice question, in tick order.
     std::vector<std::string> mulAnswer(std::size_t question) const;
+    // Handed in (or on its way): the questions are read only, letters change nothing and send nothing.
+    bool handedIn() const;
 
 protected:
     // Sends the request for the questions (view load).
@@ -133,7 +135,8 @@ protected:
     // Whether a forward swipe or a last-page drag sends a multiple-choice question whose ticks were
     // never touched on this screen.
     virtual bool sendsUntouchedQuestions() const { return true; }
-    // The tab bar comes back when the screen is about to go (true) or once it has gone (false).
+    // The tab bar comes back when the screen is about to go (true) or once it has gone (false), and
+    // then only when a tab's root is shown again.
     virtual bool restoresTabBarEarly() const { return true; }
     // The leave alert's "确定".
     virtual void leave();

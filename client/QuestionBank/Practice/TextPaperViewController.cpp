@@ -29,6 +29,12 @@ std::string TextPaperViewController::usedTimeText(std::int64_t seconds) {
 
 void TextPaperViewController::sendQuestionRequest() {
     m_textPaperArray = std::make_shared<TextPaperList>();
+    if (m_held) {
+        m_requestWaiting = true;
+        // As the paper's own request would show it.
+        ui::ProgressHud::shared().showWithStatus("载入中...");
+        return;
+    }
     const auto weak = weakSelf(*this);
     std::optional<std::string> paper;
     if (!m_TestPPKID.isMissing()) paper = m_TestPPKID.text();
@@ -38,6 +44,15 @@ void TextPaperViewController::sendQuestionRequest() {
             if (auto self = weak.lock()) self->loadPaper(reply);
         },
         [](const net::RequestOperation&, const net::Error&) {});
+}
+
+void TextPaperViewController::releasePaperRequest() {
+    m_held = false;
+    if (!m_requestWaiting) return;
+    m_requestWaiting = false;
+    // A paper left meanwhile (its leave closed the indicator) asks for nothing.
+    if (!navigationController()) return;
+    sendQuestionRequest();
 }
 
 void TextPaperViewController::loadPaper(const core::Value& reply) {

@@ -16,6 +16,12 @@ public:
     void setTureExamTextTime(std::int64_t seconds) { m_tureExamTextTime = seconds; }
     std::int64_t LastAnsNum() const { return m_LastAnsNum; }
 
+    // A paper opened while its new attempt is still on its way asks for its questions only once the
+    // attempt has been answered, so it neither shows the answers of the attempt before nor takes
+    // answers that the new attempt would then clear. Meanwhile the indicator shows.
+    void holdPaperRequest() { m_held = true; }
+    void releasePaperRequest();
+
     void viewWillAppear(bool animated) override;
 
     // The countdown's label text: hours, minutes and seconds without leading zeros ("1:2:5").
@@ -49,4 +55,6 @@ private:
     std::int64_t m_LastAnsNum = 0;
     std::int64_t m_bigTime = 0;
     bool m_appeared = false;
+    bool m_held = false;
+    bool m_requestWaiting = false;
 };

@@ -236,20 +236,29 @@ TureExamModelPtr PaperListScreen::paperOf(const DownloadBtn& sender) const {
 
 void PaperListScreen::goToTextPaperView(DownloadBtn& sender) {
     auto paper = paperOf(sender);
-    if (!paper) return;
+    // One new attempt at a time: taps while it is on its way send nothing and open nothing more.
+    if (!paper || m_retaking) return;
+    m_retaking = true;
+    // The grouped lists open the paper at once; its questions wait for the new attempt.
+    std::weak_ptr<TextPaperViewController> opened;
+    if (!m_traits.opensOnlyOnSuccess) opened = openPaper(*paper, true);
     const auto weak = weakSelf(*this);
-    const bool onlyOnSuccess = m_traits.opensOnlyOnSuccess;
-    // The paper opens once the new attempt has been answered, so its questions never load the old one.
+    auto answered = [weak, paper, opened](bool succeeded) {
+        auto self = weak.lock();
+        if (self) self->m_retaking = false;
+        if (auto screen = opened.lock()) screen->releasePaperRequest();
+        // The other lists open the paper once the new attempt has been made.
+        if (self && succeeded && self->m_traits.opensOnlyOnSuccess) self->openPaper(*paper);
+    };
     TKHTTPManager::sharedInstance()->SetTestPaperNewWithUserId(
         m_userID, fieldText(paper->TestPaPKID()), false,
-        [weak, paper](const net::RequestOperation&, const core::Value& reply) {
+        [answered](const net::RequestOperation&, const core::Value& reply) {
             core::log(reply["ResultState"].text());
-            if (auto self = weak.lock()) self->openPaper(*paper);
+            answered(true);
         },
-        [weak, paper, onlyOnSuccess](const net::RequestOperation&, const net::Error& error) {
+        [answered](const net::RequestOperation&, const net::Error& error) {
             core::log(error.description);
-            if (onlyOnSuccess) return;
-            if (auto self = weak.lock()) self->openPaper(*paper);
+            answered(false);
         });
 }
 
@@ -262,8 +271,9 @@ void PaperListScreen::goToBaoGao(DownloadBtn& sender) {
     if (auto nav = navigationController()) nav->pushViewController(report, true);
 }
 
-void PaperListScreen::openPaper(const TureExamModel& paper) {
+std::shared_ptr<TextPaperViewController> PaperListScreen::openPaper(const TureExamModel& paper, bool held) {
     auto screen = std::make_shared<TextPaperViewController>();
+    if (held) screen->holdPaperRequest();
     screen->setTittleName(paper.TestPaName().text());
     screen->setTestPPKID(paper.TestPaPKID());
     if (m_traits.countsDown) {
@@ -272,4 +282,5 @@ void PaperListScreen::openPaper(const TureExamModel& paper) {
                                                                       : paper.TestPaAllLong().integerValue());
     }
     if (auto nav = navigationController()) nav->pushViewController(screen, true);
+    return screen;
 }

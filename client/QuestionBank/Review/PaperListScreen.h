@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+class TextPaperViewController;
+
 // A list of papers of one project for the signed-in student. A tap on a paper not yet handed in opens
 // it; a tap on a handed-in paper opens or closes the action strip under its row. The four lists are
 // this one screen; their differences are the data of PaperListTraits, their request and their cells.
@@ -73,7 +75,8 @@ private:
     void loadFirstPage();
     void pull(ui::RefreshControl* control);
     void append(const core::Value& reply);
-    void openPaper(const TureExamModel& paper);
+    // Opens the paper; a held one asks for its questions once released.
+    std::shared_ptr<TextPaperViewController> openPaper(const TureExamModel& paper, bool held = false);
     TureExamModelPtr paperOf(const DownloadBtn& sender) const;
 
     const PaperListTraits& m_traits;
@@ -83,6 +86,8 @@ private:
     std::int32_t m_page = 2;
     bool m_isHidden = true;
     ui::IndexPath m_bigindex;
+    // A new attempt ("重新答题") is on its way.
+    bool m_retaking = false;
     // Replies to requests sent before the latest reset are dropped.
     unsigned m_generation = 0;
     std::shared_ptr<ui::TableView> m_tableView;

@@ -8,7 +8,7 @@ struct PaperListTraits {
     bool paged;              // page by page with pull controls; a fresh list on every appearance
     bool countsDown;         // a paper opens with its countdown
     bool redPointer;         // the strip's pointer has a red background
-    bool opensOnlyOnSuccess; // "重新答题" opens the paper only when the new attempt succeeded
+    bool opensOnlyOnSuccess; // "重新答题" opens the paper once the new attempt succeeded, else at once
     bool indicatorOnPull;    // pulls show the progress indicator
 };
 

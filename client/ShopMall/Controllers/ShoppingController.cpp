@@ -305,10 +305,14 @@ void ShoppingController::tijiaodingdan() {
         return;
     }
     if (!ShopSignIn::isSignedIn()) return;
+    // One order however often 提交订单 is tapped while it is being made.
+    if (m_ordering) return;
+    m_ordering = true;
     auto self = sharedSelf(*this);
     ShoppingHTTPRequest::sharedInstance()->submitOrderWithStudentID(
         m_userID.text(), ids, "来自iOS", true,
         [self](const net::RequestOperation&, const core::Value& reply) {
+            self->m_ordering = false;
             const core::Value& state = reply["ResultState"];
             if (!ShopSignIn::isOrderID(state)) {
                 core::log("SubmitOrders: no order made (" + state.text() + ")");
@@ -320,7 +324,8 @@ void ShoppingController::tijiaodingdan() {
             if (auto navigation = self->navigationController()) navigation->pushViewController(order, true);
             self->reloadKind(Kind::Book);
         },
-        [](const net::RequestOperation&, const net::Error& error) {
+        [self](const net::RequestOperation&, const net::Error& error) {
+            self->m_ordering = false;
             core::log("SubmitOrders: " + error.description);
         });
 }

@@ -102,6 +102,8 @@ private:
     CartSelection m_videos;
     CartSelection m_books;
     std::string m_orderID;
+    // An order is being made: taps meanwhile make no other.
+    bool m_ordering = false;
     std::shared_ptr<ui::TableView> m_tableView;
     std::shared_ptr<ui::View> m_footView;
     std::shared_ptr<ui::Label> m_labMoney;

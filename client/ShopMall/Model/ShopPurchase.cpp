@@ -9,6 +9,9 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 
+#include <algorithm>
+#include <vector>
+
 void ShopPurchase::addToCart(const std::shared_ptr<ui::ViewController>& screen, const std::string& bookID,
                              const std::string& count, const std::string& alreadyThere,
                              std::function<void()> added, std::function<void()> refused) {
@@ -35,11 +38,36 @@ void ShopPurchase::addToCart(const std::shared_ptr<ui::ViewController>& screen, 
         });
 }
 
+namespace {
+
+// The screens whose purchase is on its way.
+std::vector<std::weak_ptr<ui::ViewController>>& buying() {
+    static std::vector<std::weak_ptr<ui::ViewController>> screens;
+    return screens;
+}
+
+bool isBuying(const std::shared_ptr<ui::ViewController>& screen) {
+    std::erase_if(buying(), [](const auto& held) { return held.expired(); });
+    return std::any_of(buying().begin(), buying().end(),
+                       [&](const auto& held) { return held.lock() == screen; });
+}
+
+void bought(const std::shared_ptr<ui::ViewController>& screen) {
+    std::erase_if(buying(), [&](const auto& held) { return held.expired() || held.lock() == screen; });
+}
+
+} // namespace
+
 void ShopPurchase::buyNow(const std::shared_ptr<ui::ViewController>& screen, const std::string& bookID,
                           const std::string& count, std::function<void(const std::string& orderID)> ordered) {
+    // One order however often a screen's button is tapped while it is being made (a slow reply
+    // outlasts the tap's debounce).
+    if (isBuying(screen)) return;
+    buying().push_back(screen);
     ShoppingHTTPRequest::sharedInstance()->GenerateOrdersStudentID(
         ShopSignIn::studentID().text(), bookID + "." + count, "来自iOS", true,
         [screen, ordered = std::move(ordered)](const net::RequestOperation&, const core::Value& reply) {
+            bought(screen);
             const core::Value& state = reply["ResultState"];
             if (!ShopSignIn::isOrderID(state)) {
                 core::log("SubmitBuy: no order made (" + state.text() + ")");
@@ -50,7 +78,8 @@ void ShopPurchase::buyNow(const std::shared_ptr<ui::ViewController>& screen, con
             order->setOrderID(state.text());
             if (auto navigation = screen->navigationController()) navigation->pushViewController(order, true);
         },
-        [](const net::RequestOperation&, const net::Error& error) {
+        [screen](const net::RequestOperation&, const net::Error& error) {
+            bought(screen);
             core::log("SubmitBuy: " + error.description);
         });
 }

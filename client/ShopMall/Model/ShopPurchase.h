@@ -20,7 +20,7 @@ struct ShopPurchase {
                           const std::string& count, const std::string& alreadyThere,
                           std::function<void()> added, std::function<void()> refused = {});
     // Buys count copies at once ("bookID.count") and opens the review of the new order; a reply that
-    // names no order opens nothing.
+    // names no order opens nothing. While a screen's order is being made, its further buys do nothing.
     static void buyNow(const std::shared_ptr<ui::ViewController>& screen, const std::string& bookID,
                        const std::string& count,
                        std::function<void(const std::string& orderID)> ordered = {});

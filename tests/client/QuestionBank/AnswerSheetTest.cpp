@@ -184,6 +184,90 @@ TEST_F(AnswerSheetTest, APaperHandedInIsNotHandedInAgainAndItsClockStaysStopped)
     }
 }
 
+// A paper handed in takes no more answers. Back at its questions, from its report or through its sheet
+// opened again, a letter tapped or ticked changes nothing on the page and sends nothing, and neither
+// does a swipe on to the next question. Practice sets and test papers alike.
+TEST_F(AnswerSheetTest, AHandedInPaperTakesNoMoreAnswers) {
+    const std::function<std::shared_ptr<QuestionPager>()> openers[] = {
+        [this] { return practise(); },
+        [this] {
+            auto paper = std::make_shared<TextPaperViewController>();
+            paper->setTestPPKID(core::Value("700002"));
+            return push(paper);
+        }};
+    // What a page shows of its letters: each visible button's picture and title colour.
+    const auto pageShows = [](QuestionPager& screen, int row) {
+        std::vector<std::string> shown;
+        auto page = std::dynamic_pointer_cast<CustomDatiCollectionViewCell>(
+            screen.pageCollection()->cellForItemAtIndexPath({0, row}));
+        if (!page) return shown;
+        for (int i = 0; i < CustomDatiCollectionViewCell::kMulButtons; ++i)
+            for (auto button :
+                 {i < CustomDatiCollectionViewCell::kRadioButtons ? page->radionBtn(i) : nullptr,
+                  page->mulBtn(i)})
+                if (button && !button->isHidden())
+                    shown.push_back(
+                        button->currentBackgroundImage()->name() +
+                        (button->currentTitleColor() == ui::Color::white() ? " white" : " other"));
+        return shown;
+    };
+    // Taps a letter of every question, and swipes on from the first.
+    const auto tryToAnswer = [&](QuestionPager& screen) {
+        const double w = ui::Screen::width();
+        for (int row = 0; row < static_cast<int>(screen.textPaperArray()->size()); ++row) {
+            SCOPED_TRACE(row);
+            screen.pageCollection()->setContentOffset({row * w, 0});
+            settle();
+            const auto before = pageShows(screen, row);
+            auto page = std::dynamic_pointer_cast<CustomDatiCollectionViewCell>(
+                screen.pageCollection()->cellForItemAtIndexPath({0, row}));
+            ASSERT_TRUE(page);
+            for (int letter : {1, 2}) {
+                const bool multiple =
+                    (*screen.textPaperArray())[static_cast<std::size_t>(row)]->isMultipleChoice();
+                (multiple ? page->mulBtn(letter) : page->radionBtn(letter))->tap();
+                settle();
+            }
+            EXPECT_EQ(top(), screen.shared_from_this());
+            EXPECT_EQ(screen.pageCollection()->contentOffset().x, row * w);
+            EXPECT_EQ(pageShows(screen, row), before);
+        }
+        screen.pageCollection()->setContentOffset({0, 0});
+        settle();
+        screen.pageCollection()->drag({250, 300}, {80, 300});
+        settle();
+    };
+    for (const auto& open : openers) {
+        m_nav->popToRootViewController(false);
+        settle();
+        const auto screen = open();
+        SCOPED_TRACE(screen->className());
+        ASSERT_FALSE(screen->textPaperArray()->empty());
+        screen->sheetButton()->tap();
+        settle();
+        handIn();
+        ASSERT_TRUE(std::dynamic_pointer_cast<JieXiViewController>(top()));
+        clearRequestLog();
+
+        // Back from the report, back from the sheet.
+        back();
+        back();
+        ASSERT_EQ(top(), screen);
+        tryToAnswer(*screen);
+
+        // The sheet opened again, and its first number.
+        screen->sheetButton()->tap();
+        settle();
+        auto sheet = std::dynamic_pointer_cast<AnswerViewController>(top());
+        ASSERT_TRUE(sheet);
+        circle(*sheet->collectionView(), 0)->tap();
+        settle();
+        ASSERT_EQ(top(), screen);
+        tryToAnswer(*screen);
+        EXPECT_EQ(count("GetTestPaperAnsSingle"), 0);
+    }
+}
+
 // A hand-in the server did not take is not taken for done: the sheet sends it again.
 TEST_F(AnswerSheetTest, AHandInThatFailedIsSentAgain) {
     auto practice = practise();

@@ -29,6 +29,14 @@ protected:
         ui::Screen::reset();
         ui::AlertCenter::shared().reset();
         signIn("10003");
+        buildWindow();
+    }
+    // A fresh window on a screen of this size, its stack holding only its root.
+    void useScreen(ui::Size size) {
+        ui::Screen::setSize(size);
+        buildWindow();
+    }
+    void buildWindow() {
         m_root = std::make_shared<ui::ViewController>();
         m_nav = ui::NavigationController::make(m_root);
         m_nav->setNavigationBarHidden(true);
@@ -40,6 +48,7 @@ protected:
         settle();
     }
     void TearDown() override {
+        ui::Screen::reset();
         m_window.reset();
         m_tabs.reset();
         m_nav.reset();

@@ -2,6 +2,8 @@
 
 #include "client/App/Basics/CleanClass.h"
 #include "client/App/HTTPRequest/MHBaseManager.h"
+#include "client/App/HTTPRequest/TKHTTPManager.h"
+#include "client/QuestionBank/Practice/AnswerViewController.h"
 #include "client/QuestionBank/Practice/DatiCollectionViewCell.h"
 #include "client/QuestionBank/Practice/ETTableViewCell.h"
 #include "client/QuestionBank/Practice/TextPaperViewController.h"
@@ -14,11 +16,14 @@
 #include "client/QuestionBank/Review/JieXiFavorites.h"
 #include "client/QuestionBank/Review/JieXiFourError.h"
 #include "client/QuestionBank/Review/JieXiViewController.h"
+#include "client/QuestionBank/Review/MonthExamViewController.h"
 #include "client/QuestionBank/Review/PracticeHistoryViewController.h"
 #include "client/QuestionBank/Review/TureExamViewController.h"
 #include "platform/ui/RefreshControl.h"
+#include "platform/ui/TabBar.h"
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -55,6 +60,40 @@ protected:
         auto list = std::make_shared<DayExamViewController>();
         list->setPro(core::Value("1401"));
         return push(list);
+    }
+    // The row of a paper in a list.
+    static std::optional<ui::IndexPath> rowOf(const PaperListScreen& list, const std::string& paper) {
+        for (int section = 0; section < static_cast<int>(list.groups().size()); ++section) {
+            const auto& rows = list.groups()[static_cast<std::size_t>(section)].rows;
+            for (int row = 0; row < static_cast<int>(rows.size()); ++row)
+                if (rows[static_cast<std::size_t>(row)]->TestPaPKID().text() == paper)
+                    return ui::IndexPath{section, row};
+        }
+        return std::nullopt;
+    }
+    // Opens a paper of a list as a student would: one not handed in by a tap on its row, else the
+    // first by "重新答题" under its row.
+    void openPaper(PaperListScreen& list) {
+        const auto& groups = list.groups();
+        for (int section = 0; section < static_cast<int>(groups.size()); ++section) {
+            const auto& rows = groups[static_cast<std::size_t>(section)].rows;
+            for (int row = 0; row < static_cast<int>(rows.size()); ++row)
+                if (!rows[static_cast<std::size_t>(row)]->isSubmitted()) return tapRow(list, {section, row});
+        }
+        tapRow(list, {0, 0});
+        ASSERT_FALSE(list.isHidden());
+        ui::query::tapAt(m_window, ui::query::visibleRect(*list.strip().leftBtn).center());
+        settle();
+    }
+    // A finger on the middle of what shows of a row, scrolled into view at the bottom of the list.
+    void tapRow(PaperListScreen& list, const ui::IndexPath& ip) {
+        auto& table = *list.tableView();
+        table.scrollToRowAtIndexPath(ip, ui::TableScrollPosition::Bottom, false);
+        table.layoutIfNeeded();
+        auto cell = table.cellForRowAtIndexPath(ip);
+        ASSERT_TRUE(cell);
+        ui::query::tapAt(m_window, ui::query::visibleRect(*cell).center());
+        settle();
     }
     static double width() { return ui::Screen::width(); }
     static std::string imageOf(const ui::ImageView& view) { return view.imageName(); }
@@ -592,46 +631,184 @@ TEST_F(ReviewTest, DailyMarksShowOnlyOnHandedInRatesOfExactly100Or0) {
     }
 }
 
-TEST_F(ReviewTest, DailyRetakeOpensThePaperOnceTheNewAttemptIsAnsweredWhateverTheAnswer) {
-    auto list = dailyList();
-    // "重新答题" in the strip of a handed-in row (a new attempt makes the paper not started again, so
-    // each case takes another of the three handed-in rows 6月5日, 6月4日 and 6月3日).
-    const auto retake = [&](int row) {
-        list->tableView()->tapRow({0, row});
+// "重新答题" tapped three times while the server holds the new attempt sends it once and opens one
+// paper: the daily and monthly lists at once, the paper asking for its questions only once the
+// attempt is answered (whatever the answer, so it never shows the answers of the attempt before);
+// the past-paper and history lists once the attempt has been made.
+TEST_F(ReviewTest, ARetakeTappedThriceWhileItsAttemptIsHeldSendsOneAndOpensOnePaper) {
+    // The monthly list has a handed-in paper too.
+    TKHTTPManager::sharedInstance()->GetTestPaperSubmitWithUserId("10001", "700030", "12:00", false, nullptr,
+                                                                  nullptr);
+    settle();
+    struct Case {
+        std::function<std::shared_ptr<PaperListScreen>()> make;
+        const char* paper; // handed in
+        bool atOnce;
+    };
+    const Case cases[] = {
+        {[] { return std::make_shared<TureExamViewController>(); }, "700001", false},
+        {[] { return std::make_shared<PracticeHistoryViewController>(); }, "700008", false},
+        {[] { return std::make_shared<DayExamViewController>(); }, "700019", true},
+        {[] { return std::make_shared<MonthExamViewController>(); }, "700030", true},
+    };
+    const auto papers = [&] {
+        int opened = 0;
+        for (const auto& screen : m_nav->viewControllers())
+            if (std::dynamic_pointer_cast<TextPaperViewController>(screen)) ++opened;
+        return opened;
+    };
+    for (const auto& c : cases) {
+        m_nav->popToRootViewController(false);
+        settle();
+        auto list = c.make();
+        SCOPED_TRACE(list->className());
+        list->setPro(core::Value("1401"));
+        push(list);
+        const auto row = rowOf(*list, c.paper);
+        ASSERT_TRUE(row);
+        list->tableView()->tapRow(*row);
         settle();
         ASSERT_FALSE(list->isHidden());
-        list->strip().leftBtn->tap();
+        clearRequestLog();
+
+        injectFault(std::string(kService) + "SetTestPaperNew", server::Fault::of(server::Fault::Kind::Delay));
+        for (int tap = 0; tap < 3; ++tap)
+            list->strip().leftBtn->tap();
+        core::RunLoop::main().runUntil([&] { return count("SetTestPaperNew") == 1; }, 5);
+        EXPECT_EQ(papers(), c.atOnce ? 1 : 0);
+        EXPECT_EQ(count("GetQuestionTestIdNumInfo"), 0);
+        server().releaseDelayed();
+        settle();
+        EXPECT_EQ(count("SetTestPaperNew"), 1);
+        EXPECT_EQ(papers(), 1);
+        auto paper = std::dynamic_pointer_cast<TextPaperViewController>(top());
+        ASSERT_TRUE(paper);
+        EXPECT_EQ(paper->TestPPKID().text(), c.paper);
+        // The new attempt has no answers yet: the paper opens at its first question.
+        EXPECT_EQ(count("GetQuestionTestIdNumInfo"), 1);
+        EXPECT_EQ(paper->LastAnsNum(), 0);
+        EXPECT_FALSE(ui::ProgressHud::shared().isVisible());
+    }
+}
+
+// Whether the new attempt is made or not, the daily list opens the paper, which then loads.
+TEST_F(ReviewTest, TheDailyRetakeOpensThePaperWhateverTheNewAttemptsAnswer) {
+    auto list = dailyList();
+    const auto openStrip = [&](const char* paper) {
+        m_nav->popToViewController(list, false);
+        settle();
+        list->tableView()->tapRow(*rowOf(*list, paper));
+        settle();
     };
     const auto opened = [&](const char* paper) {
         auto screen = std::dynamic_pointer_cast<TextPaperViewController>(top());
         return screen && screen->TestPPKID().text() == paper && screen->daoJiShi().isMissing();
     };
-
-    injectFault(std::string(kService) + "SetTestPaperNew", server::Fault::of(server::Fault::Kind::Delay));
-    retake(1);
-    core::RunLoop::main().runUntil([&] { return count("SetTestPaperNew") == 1; }, 5);
-    EXPECT_EQ(top(), list);
-    server().releaseDelayed();
-    settle();
-    EXPECT_TRUE(opened("700019"));
-    m_nav->popViewController(false);
-    settle();
-
+    openStrip("700018");
     injectFault(std::string(kService) + "SetTestPaperNew", server::Fault::of(server::Fault::Kind::Http500));
-    retake(2);
+    list->strip().leftBtn->tap();
     settle();
     EXPECT_TRUE(opened("700018"));
-    m_nav->popViewController(false);
-    settle();
+    EXPECT_EQ(std::dynamic_pointer_cast<TextPaperViewController>(top())->textPaperArray()->size(), 1u);
 
-    // No service to reach at all.
+    // No service to reach at all: the paper is still opened, and its questions do not come.
+    openStrip("700017");
     const std::string address = MHBaseManager::serviceBaseAddress();
     MHBaseManager::setServiceBaseAddress("http://127.0.0.1:9/");
-    retake(3);
+    list->strip().leftBtn->tap();
+    EXPECT_TRUE(opened("700017"));
     settle();
     MHBaseManager::setServiceBaseAddress(address);
     EXPECT_TRUE(opened("700017"));
-    EXPECT_EQ(count("SetTestPaperNew"), 2);
+    EXPECT_FALSE(ui::ProgressHud::shared().isVisible());
+    EXPECT_EQ(count("SetTestPaperNew"), 1);
+}
+
+// The tab bar shows on the tab roots only. Every screen reached from a paper list leaves it below the
+// screen, and so does the list once it is back on top: the answer sheet's 提交查看结果 and the list's
+// last row take a finger, on a screen of the default size and on a taller one.
+TEST_F(ReviewTest, NoScreenOfThePaperListsShowsTheTabBar) {
+    const auto tabBarShown = [&] { return ui::query::isVisibleOnScreen(*m_tabs->tabBar()); };
+    const auto tapMiddle = [&](const ui::View& view) {
+        ui::query::tapAt(m_window, ui::query::visibleRect(view).center());
+        settle();
+    };
+    const auto leavePaper = [&] {
+        auto paper = std::dynamic_pointer_cast<TextPaperViewController>(top());
+        ASSERT_TRUE(paper);
+        paper->goBack();
+        ui::AlertCenter::shared().answer("确定");
+        settle();
+    };
+    const std::function<std::shared_ptr<PaperListScreen>()> lists[] = {
+        [] { return std::make_shared<TureExamViewController>(); },
+        [] { return std::make_shared<PracticeHistoryViewController>(); },
+        [] { return std::make_shared<DayExamViewController>(); },
+        [] { return std::make_shared<MonthExamViewController>(); },
+    };
+    for (const ui::Size size : {ui::Size{320, 568}, ui::Size{414, 736}}) {
+        useScreen(size);
+        SCOPED_TRACE(size.height);
+        // A past paper not started, its answer sheet, the hand-in, the report and an analysis, and back.
+        auto past = std::make_shared<TureExamViewController>();
+        past->setPro(core::Value("1401"));
+        push(past);
+        openPaper(*past);
+        auto paper = std::dynamic_pointer_cast<TextPaperViewController>(top());
+        ASSERT_TRUE(paper);
+        EXPECT_FALSE(tabBarShown());
+        tapMiddle(*paper->sheetButton());
+        auto sheet = std::dynamic_pointer_cast<AnswerViewController>(top());
+        ASSERT_TRUE(sheet);
+        EXPECT_FALSE(tabBarShown());
+        auto submit = ui::query::findByText(m_window, "提交查看结果");
+        ASSERT_TRUE(submit);
+        EXPECT_FALSE(submit->frameInWindow().intersects(m_tabs->tabBar()->frameInWindow()));
+        clearRequestLog();
+        tapMiddle(*submit);
+        ASSERT_TRUE(alert());
+        ui::AlertCenter::shared().answer("确定");
+        settle();
+        EXPECT_EQ(count("GetTestPaperSubmit"), 1);
+        auto report = std::dynamic_pointer_cast<JieXiViewController>(top());
+        ASSERT_TRUE(report);
+        EXPECT_FALSE(tabBarShown());
+        report->goallJieXi();
+        settle();
+        ASSERT_TRUE(std::dynamic_pointer_cast<AllJieXi>(top()));
+        EXPECT_FALSE(tabBarShown());
+        for (const auto& below : std::vector<std::shared_ptr<ui::ViewController>>{report, sheet, paper}) {
+            ASSERT_TRUE(ui::query::tapAt(m_window, {20, 40}));
+            settle();
+            EXPECT_EQ(top(), below);
+            EXPECT_FALSE(tabBarShown()) << below->className();
+        }
+        leavePaper();
+        EXPECT_EQ(top(), past);
+        EXPECT_FALSE(tabBarShown());
+        m_nav->popToRootViewController(false);
+        settle();
+
+        // Back from a paper to each list: its last row, at the bottom of the screen, takes the finger.
+        for (const auto& make : lists) {
+            auto list = make();
+            SCOPED_TRACE(list->className());
+            list->setPro(core::Value("1401"));
+            push(list);
+            openPaper(*list);
+            leavePaper();
+            ASSERT_EQ(top(), list);
+            EXPECT_FALSE(tabBarShown());
+            const auto& groups = list->groups();
+            const ui::IndexPath last{static_cast<int>(groups.size()) - 1,
+                                     static_cast<int>(groups.back().rows.size()) - 1};
+            const bool stripWasClosed = list->isHidden();
+            tapRow(*list, last);
+            EXPECT_TRUE(top() != list || list->isHidden() != stripWasClosed) << "the last row took no tap";
+            m_nav->popToRootViewController(false);
+            settle();
+        }
+    }
 }
 
 TEST_F(ReviewTest, HistoryRowsShowThePartsOfTheirType) {

@@ -1,6 +1,7 @@
 #include "ShopFixture.h"
 
 #include "client/App/PersonViewController.h"
+#include "client/Found/Controllers/DetailRecomViewController.h"
 #include "client/Order/Controllers/ResumeOrderViewController.h"
 #include "client/ShopMall/Controllers/ShopMallDetailViewController.h"
 #include "client/ShopMall/Model/ShopSignIn.h"
@@ -177,6 +178,70 @@ TEST_F(DetailTest, BarButtonsAskForASignedInStudent) {
     signIn("10001");
     ASSERT_TRUE(tapText("去结算"));
     EXPECT_TRUE(topAs<ShoppingController>());
+}
+
+// A button that makes an order and opens its review on the reply makes one order and opens one review,
+// however often it is tapped while the server holds the order: 我要报班 of a course, 一键购买 of a book,
+// 提交订单 of the cart.
+TEST_F(DetailTest, ABuyTappedWhileItsOrderIsHeldMakesOneOrder) {
+    struct Case {
+        const char* button;
+        const char* path;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"我要报班", "ClassService.asmx/SubmitBuy",
+         [this] {
+             show(std::make_shared<ui::ViewController>());
+             auto detail = std::make_shared<DetailRecomViewController>();
+             detail->setClassID("6012");
+             detail->setClassTypeID("61201");
+             push(detail);
+         }},
+        {"一键购买", kBuy, [this] { openDetail(); }},
+        {"提交订单", "ClassService.asmx/SubmitOrders",
+         [this] {
+             show(std::make_shared<ui::ViewController>());
+             push(std::make_shared<ShoppingController>())->bookButtonActionreturnWithSection(1, 0);
+         }},
+    };
+    // A finger on the button, or on the text it shows.
+    const auto tapButton = [this](const char* text) {
+        auto view = ui::query::findTappableByText(m_window, text);
+        if (!view) view = ui::query::findByText(m_window, text);
+        const bool taken = view && ui::query::tap(view);
+        settle();
+        return taken;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        c.open();
+        settle();
+        const auto screen = top();
+        clearRequestLog();
+        injectFault(c.path, server::Fault::of(server::Fault::Kind::Delay, true));
+        for (int tap = 0; tap < 3; ++tap)
+            ASSERT_TRUE(tapButton(c.button));
+        core::RunLoop::main().runUntil([&] { return requestCount(c.path) >= 1; }, 5);
+        server().clearFaults();
+        server().releaseDelayed();
+        settle();
+        EXPECT_EQ(requestCount(c.path), 1);
+        const auto& stack = m_nav->viewControllers();
+        EXPECT_EQ(std::count_if(stack.begin(), stack.end(),
+                                [](const auto& shown) {
+                                    return std::dynamic_pointer_cast<ResumeOrderViewController>(shown) !=
+                                           nullptr;
+                                }),
+                  1);
+        // Once the order has been made the button makes another (of the cart: of a book ticked anew).
+        m_nav->popToViewController(screen, false);
+        settle();
+        if (auto cart = topAs<ShoppingController>()) cart->bookButtonActionreturnWithSection(1, 0);
+        ASSERT_TRUE(tapButton(c.button));
+        EXPECT_EQ(requestCount(c.path), 2);
+        EXPECT_TRUE(topAs<ResumeOrderViewController>());
+    }
 }
 
 } // namespace
