@@ -38,6 +38,8 @@ public:
     bool executeLine(const std::string& line);
     bool execute(const Command& command);
     bool quitRequested() const { return m_quit; }
+    // Lets the application settle before the command, unless it is one that does not wait for it.
+    void settleBefore(const Command& command);
 
     // Runs a script: every command settles the loop first; the first failing command ends it. Answers
     // the exit status: 0 when every command succeeded, 1 otherwise, kInterruptedStatus when Ctrl-C
@@ -71,7 +73,7 @@ public:
 
 private:
     bool runEntry(const Command& command);
-    void recordShot();
+    void recordShot(const Command& command);
 
     AppHost& m_host;
     std::ostream* m_out;
