@@ -175,9 +175,24 @@ bool Shell::runEntry(const Command& command) {
 }
 
 void Shell::settleBefore(const Command& command) {
+    auto& loop = core::RunLoop::main();
     std::string argument;
-    if (const CommandEntry* entry = entryFor(command, argument); entry && !entry->settlesFirst) return;
-    core::RunLoop::main().settle();
+    const CommandEntry* entry = entryFor(command, argument);
+    if (!entry || entry->awaitsHeldRequests) {
+        loop.settle();
+        return;
+    }
+    // Up to the requests the stand-in server holds: what the application sent meanwhile has reached
+    // it, and a held request waits for the command, not the command for it.
+    const EmbeddedServer* stand = m_host.server();
+    if (!stand) return;
+    loop.runUntil(
+        [&] {
+            if (loop.settle(0)) return true;
+            const int held = stand->delayedCount();
+            return held > 0 && loop.activityCount() - loop.incidentalCount() <= held;
+        },
+        10);
 }
 
 bool Shell::execute(const Command& command) {
@@ -269,8 +284,7 @@ bool Shell::recordShots(const std::string& folder, std::string& error) {
 
 void Shell::recordShot(const Command& command) {
     if (!m_shots.recording()) return;
-    // What the command led to is in its picture; a command that waits for nothing (the stand-in
-    // server's) waits for nothing here either.
+    // What the command led to is in its picture, settled as before a command of its kind.
     settleBefore(command);
     std::string error;
     m_shots.afterCommand(window(), error);

@@ -38,7 +38,8 @@ public:
     bool executeLine(const std::string& line);
     bool execute(const Command& command);
     bool quitRequested() const { return m_quit; }
-    // Lets the application settle before the command, unless it is one that does not wait for it.
+    // Lets the application settle before the command: up to the requests the stand-in server holds
+    // for its own commands, fully for the others.
     void settleBefore(const Command& command);
 
     // Runs a script: every command settles the loop first; the first failing command ends it. Answers

@@ -69,6 +69,7 @@ public:
     void endIncidentalActivity(IncidentalPiece piece);
     void setIncidentalGrace(double seconds) { m_incidentalGrace = seconds; }
     double incidentalGrace() const { return m_incidentalGrace; }
+    int incidentalCount() const { return static_cast<int>(m_incidental.size()); }
     // A check the loop's waits make on every pass (the shell's Ctrl-C): once it holds, settle,
     // advance and runUntil return without waiting further. None by default.
     void setInterruption(std::function<bool()> interrupted) { m_interrupted = std::move(interrupted); }

@@ -122,10 +122,9 @@ TEST_F(ShellCommandsTest, APendingPictureNeverEndsSettlingBeforeTheApplicationsR
     EXPECT_EQ(pictures.waiting(), 1) << "the picture was still on its way";
 }
 
-// The stand-in server's commands act on the requests in flight, a held one too, so they do not let
-// the application settle first: nothing of it runs before them. Any other command settles first.
-// (The test's shell talks to the test's server: the commands find no stand-in server of the shell's
-// own, which does not change when the loop ran.)
+// The stand-in server's commands act on the requests it holds, so the application settles before them
+// only up to those: here, where the shell talks to the test's server and has no stand-in server of its
+// own, nothing of the application runs before them. Any other command settles first.
 TEST_F(ShellCommandsTest, TheServersCommandsDoNotWaitForTheApplicationFirst) {
     const struct {
         const char* line;
