@@ -35,9 +35,12 @@ namespace shell {
 
 namespace {
 
-// How long the shell's waits wait for pictures still coming: a quick host's are in the next shot,
-// a slow one's hold no command up.
+// How long the shell's waits wait for a picture still coming, from the start of its fetch: at the
+// prompt and in the window a person waits for no picture (a quick host's is in the next shot); a
+// script's shots are to show the pictures a host sends within seconds, since its time is not the
+// host's.
 constexpr double kPictureGrace = 1;
+constexpr double kScriptPictureBound = 10;
 
 } // namespace
 
@@ -94,9 +97,10 @@ bool AppHost::prepare(std::string& error) {
         error = why;
         return false;
     }
-    // A person waits for no picture, and Ctrl-C stops any wait of a command.
-    core::RunLoop::main().setIncidentalGrace(kPictureGrace);
-    core::RunLoop::main().setInterruption([] { return Interruption::pending() > 0; });
+    // Ctrl-C stops any wait of a command. A script runs in virtual time.
+    auto& loop = core::RunLoop::main();
+    loop.setIncidentalGrace(loop.clock().isManual() ? kScriptPictureBound : kPictureGrace);
+    loop.setInterruption([] { return Interruption::pending() > 0; });
     ui::Screen::setSize({m_options.screenWidth, m_options.screenHeight});
     AppConfig::setPlaybackProxyPort(m_options.proxyPort);
 

@@ -54,8 +54,7 @@ bool runLine(const State& state, std::string line) {
         core::RunLoop::main().post([&] {
             bool quit = false;
             if (state->commands) {
-                core::RunLoop::main().restartIncidentalGrace();
-                core::RunLoop::main().settle(10);
+                if (auto command = parseCommandLine(line)) state->commands->settleBefore(*command);
                 // A press while the application settled stops the command before it starts.
                 if (Shell::interruptPending())
                     state->commands->interrupted();

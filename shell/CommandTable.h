@@ -23,6 +23,10 @@ struct CommandEntry {
     ArgumentParser parse = arguments::none();
     // Runs it; false when the command failed (it said why through Shell::fail).
     bool (*run)(Shell& shell, const Arguments& arguments) = nullptr;
+    // Whether the application settles before it runs (in a script and at the prompt) until the
+    // requests the stand-in server holds are answered too. Not for the stand-in server's commands:
+    // the application settles up to those requests, which they may be the ones to release or show.
+    bool awaitsHeldRequests = true;
 };
 
 // The shell's commands, by name. Every file of shell/commands/ adds its entries at start-up:

@@ -58,6 +58,8 @@ public:
     virtual void clearFault(const std::string& path) = 0;
     virtual void clearFaults() = 0;
     virtual void releaseDelayed() = 0;
+    // How many requests a delay holds now.
+    virtual int delayedCount() const = 0;
     // One knob of one video of the video service ("rate=N", "drop=N", "ignore-range", "status=N",
     // "down", "up"); false with a message for a knob it does not know.
     virtual bool setVideoKnob(const std::string& videoId, const std::string& knob, std::string& error) = 0;

@@ -25,6 +25,22 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // acts 0.2 s after its tap) before it gives up.
 constexpr double kDelayedCallGrace = 1.0;
 
+// The entry a line names and the argument it gives it ("server fault P delay": the entry "server fault"
+// and "P delay"); nothing when no command is called so.
+const CommandEntry* entryFor(const Command& command, std::string& argument) {
+    const auto& table = CommandTable::shared();
+    argument = command.argument;
+    if (const CommandEntry* entry = table.find(command.name)) return entry;
+    if (table.subcommands(command.name).empty()) return nullptr;
+    // A command of two words: the second word is the first of the argument.
+    const auto blank = argument.find_first_of(kWordBlanks);
+    const CommandEntry* entry = table.find(command.name + " " + argument.substr(0, blank));
+    if (entry)
+        argument =
+            blank == std::string::npos ? std::string() : core::trim(argument.substr(blank), kWordBlanks);
+    return entry;
+}
+
 std::string secondsText(double seconds) {
     std::ostringstream text;
     text.precision(2);
@@ -70,27 +86,41 @@ bool Shell::executeLine(const std::string& line) {
 
 bool Shell::runEntry(const Command& command) {
     const auto& table = CommandTable::shared();
-    const CommandEntry* entry = table.find(command.name);
-    std::string argument = command.argument;
-    // A command of two words ("server fault"): the second word is the first of the argument.
+    std::string argument;
+    const CommandEntry* entry = entryFor(command, argument);
     if (!entry && !table.subcommands(command.name).empty()) {
-        const auto blank = argument.find_first_of(kWordBlanks);
-        const std::string second = argument.substr(0, blank);
-        entry = table.find(command.name + " " + second);
-        if (!entry) {
-            std::string list;
-            for (const auto& word : table.subcommands(command.name))
-                list += (list.empty() ? "" : ", ") + word;
-            return fail(command.name + " takes " + list + (second.empty() ? "" : ", not \"" + second + "\""));
-        }
-        argument =
-            blank == std::string::npos ? std::string() : core::trim(argument.substr(blank), kWordBlanks);
+        const std::string second = command.argument.substr(0, command.argument.find_first_of(kWordBlanks));
+        std::string list;
+        for (const auto& word : table.subcommands(command.name))
+            list += (list.empty() ? "" : ", ") + word;
+        return fail(command.name + " takes " + list + (second.empty() ? "" : ", not \"" + second + "\""));
     }
     if (!entry) return fail("unknown command: " + command.name + " (help lists the commands)");
     Arguments arguments;
     arguments.text = argument;
     if (auto error = entry->parse(argument, arguments)) return fail(*error);
     return entry->run(*this, arguments);
+}
+
+void Shell::settleBefore(const Command& command) {
+    auto& loop = core::RunLoop::main();
+    std::string argument;
+    const CommandEntry* entry = entryFor(command, argument);
+    if (!entry || entry->awaitsHeldRequests) {
+        loop.settle();
+        return;
+    }
+    // Up to the requests the stand-in server holds: what the application sent meanwhile has reached
+    // it, and a held request waits for the command, not the command for it.
+    const EmbeddedServer* stand = m_host.server();
+    if (!stand) return;
+    loop.runUntil(
+        [&] {
+            if (loop.settle(0)) return true;
+            const int held = stand->delayedCount();
+            return held > 0 && loop.activityCount() - loop.incidentalCount() <= held;
+        },
+        10);
 }
 
 bool Shell::execute(const Command& command) {
@@ -141,8 +171,7 @@ int Shell::runScript(std::istream& in) {
             line.erase(0, kByteOrderMark.size());
         auto command = parseCommandLine(line);
         if (!command) continue;
-        loop.restartIncidentalGrace();
-        loop.settle();
+        settleBefore(*command);
         if (auto status = m_host.exitStatus()) {
             *m_out << "the application ended with status " << *status << "\n";
             return *status;
@@ -159,7 +188,7 @@ int Shell::runScript(std::istream& in) {
         }
         // Whoever reads the output through a pipe sees each answer as soon as it is given.
         m_out->flush();
-        recordShot(lineNumber, shown);
+        recordShot(*command, lineNumber, shown);
     }
     if (in.bad()) {
         *m_out << "error: the script could not be read past line " << lineNumber << "\n";
@@ -182,11 +211,12 @@ bool Shell::recordShots(const std::string& folder, std::string& error) {
     return m_shots.prepare(error);
 }
 
-void Shell::recordShot(int lineNumber, const std::string& command) {
+void Shell::recordShot(const Command& command, int lineNumber, const std::string& shown) {
     if (!m_shots.recording()) return;
-    core::RunLoop::main().settle();
+    // What the command led to is in its picture, settled as before a command of its kind.
+    settleBefore(command);
     std::string error;
-    m_shots.afterCommand(window(), "line " + std::to_string(lineNumber) + ": " + command, error);
+    m_shots.afterCommand(window(), "line " + std::to_string(lineNumber) + ": " + shown, error);
     if (!error.empty()) fail(error);
 }
 

@@ -33,6 +33,9 @@ public:
     bool executeLine(const std::string& line);
     bool execute(const Command& command);
     bool quitRequested() const { return m_quit; }
+    // Lets the application settle before the command: up to the requests the stand-in server holds
+    // for its own commands, fully for the others.
+    void settleBefore(const Command& command);
 
     // Runs a script: every command settles the loop first; the first failing command ends it. Answers
     // the exit status: 0 when every command succeeded, 1 otherwise, kInterruptedStatus when Ctrl-C
@@ -66,8 +69,8 @@ public:
 
 private:
     bool runEntry(const Command& command);
-    // After the command of that line: the picture, listed with it.
-    void recordShot(int lineNumber, const std::string& command);
+    // After the command of that line (shown as the script's echo shows it): the picture, listed with it.
+    void recordShot(const Command& command, int lineNumber, const std::string& shown);
 
     AppHost& m_host;
     std::ostream* m_out;

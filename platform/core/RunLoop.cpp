@@ -84,24 +84,23 @@ void RunLoop::cancelPerforms(const void* target) {
     std::erase_if(m_delayed, [&](const Delayed& d) { return d.target == target; });
 }
 
-void RunLoop::beginIncidentalActivity() {
-    ++m_incidental;
-    m_incidentalSince = wallSeconds();
+RunLoop::IncidentalPiece RunLoop::beginIncidentalActivity() {
+    m_incidental[++m_lastIncidental] = wallSeconds();
+    return m_lastIncidental;
 }
 
-void RunLoop::endIncidentalActivity() {
-    if (m_incidental > 0) --m_incidental;
-}
-
-void RunLoop::restartIncidentalGrace() {
-    m_incidentalSince = wallSeconds();
+void RunLoop::endIncidentalActivity(IncidentalPiece piece) {
+    m_incidental.erase(piece);
 }
 
 bool RunLoop::awaitsActivity() const {
     const int activity = m_activity.load();
     if (activity == 0) return false;
-    if (activity > m_incidental) return true;
-    return wallSeconds() < m_incidentalSince + m_incidentalGrace;
+    // Work beyond the incidental pieces is someone's request, waited for whatever pictures do.
+    if (activity > static_cast<int>(m_incidental.size())) return true;
+    const double now = wallSeconds();
+    return std::any_of(m_incidental.begin(), m_incidental.end(),
+                       [&](const auto& piece) { return now < piece.second + m_incidentalGrace; });
 }
 
 void RunLoop::endTracking() {

@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -59,15 +60,16 @@ public:
     void beginActivity() { ++m_activity; }
     void endActivity() { --m_activity; }
     int activityCount() const { return m_activity.load(); }
-    // Of that activity, work nobody waits for (a picture fetch): settle waits for it only the
-    // incidental grace, counted from the start of the latest piece (or the last restart), and no
-    // longer once that has passed. The grace is unbounded unless set (the shell sets a short one, and
-    // restarts it as a command begins, so that a host that answered meanwhile is in what it shows).
-    // On the loop's thread.
-    void beginIncidentalActivity();
-    void endIncidentalActivity();
+    // Of that activity, work nobody waits for long (a picture fetch): settle waits for each piece only
+    // until it is the incidental grace old (in real time, from its start), and for none older. The
+    // grace is unbounded unless set (the shell sets a second at a terminal, and longer in a script,
+    // whose pictures are to be in its shots). On the loop's thread.
+    using IncidentalPiece = unsigned long long;
+    IncidentalPiece beginIncidentalActivity();
+    void endIncidentalActivity(IncidentalPiece piece);
     void setIncidentalGrace(double seconds) { m_incidentalGrace = seconds; }
-    void restartIncidentalGrace();
+    double incidentalGrace() const { return m_incidentalGrace; }
+    int incidentalCount() const { return static_cast<int>(m_incidental.size()); }
     // A check the loop's waits make on every pass (the shell's Ctrl-C): once it holds, settle,
     // advance and runUntil return without waiting further. None by default.
     void setInterruption(std::function<bool()> interrupted) { m_interrupted = std::move(interrupted); }
@@ -133,8 +135,9 @@ private:
     int m_trackingDepth = 0;
     std::atomic<int> m_activity{0};
     std::atomic<int> m_transfers{0};
-    int m_incidental = 0;
-    double m_incidentalSince = 0;
+    // The start (in real time) of each piece of incidental activity in flight.
+    std::map<IncidentalPiece, double> m_incidental;
+    IncidentalPiece m_lastIncidental = 0;
     double m_incidentalGrace = std::numeric_limits<double>::infinity();
     std::function<bool()> m_interrupted;
     bool m_stopped = false;

@@ -212,7 +212,7 @@ double Painter::deviceScale() const {
 
 ui::ImagePtr Painter::pictureOf(const ui::Image& image) {
     if (image.hasPixels() || image.name().empty()) return nullptr;
-    if (RemotePictures::isRemote(image.name())) return RemotePictures::picture(image.name());
+    if (RemotePictures::isRemote(image.name())) return RemotePictures::picture(image);
     return BundlePictures::picture(image.name(), deviceScale());
 }
 
@@ -226,8 +226,9 @@ void Painter::image(const ui::Image& image, ui::Rect rect, std::optional<ui::Col
     if (rect.isEmpty()) return;
     if (!image.hasPixels()) {
         if (auto picture = pictureOf(image)) return this->image(*picture, rect, tint);
-        // A picture from the network that never came leaves the place empty, as the platform does: the
-        // view's own background shows. Only the application's own pictures have a stand-in.
+        // A picture from the network that has not come (or never will) leaves the place empty, as the
+        // platform does: the view's own background shows. Only the application's own pictures have a
+        // stand-in.
         if (RemotePictures::isRemote(image.name())) return;
         PlaceholderImage::draw(*this, image.name(), rect, tint);
         return;

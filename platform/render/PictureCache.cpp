@@ -12,38 +12,55 @@ bool PictureCache::find(const std::string& key, ui::ImagePtr& picture) {
         picture = nullptr;
         return true;
     }
-    ui::ImagePtr* kept = m_pictures.find(key);
-    if (!kept) return false;
-    picture = *kept;
+    auto found = m_byKey.find(key);
+    if (found == m_byKey.end()) return false;
+    m_order.splice(m_order.begin(), m_order, found->second);
+    found->second->frame = m_frame;
+    picture = found->second->picture;
     return true;
 }
 
 void PictureCache::keep(const std::string& key, ui::ImagePtr picture) {
+    erase(key);
     if (!picture) {
-        m_pictures.erase(key);
-        m_sources.erase(key);
         m_missing.insert(key);
         return;
     }
     m_missing.erase(key);
     const std::size_t bytes = picture->pixels().size();
-    m_pictures.keep(key, std::move(picture), bytes);
+    m_order.push_front({key, std::move(picture), bytes, m_frame});
+    m_byKey[key] = m_order.begin();
+    m_bytes += bytes;
+    fit();
 }
 
-const std::string* PictureCache::source(const std::string& key) {
-    return m_sources.find(key);
+void PictureCache::fit() {
+    for (auto entry = m_order.end(); m_bytes > m_budget && entry != m_order.begin();) {
+        --entry;
+        if (entry->frame + 1 >= m_frame) continue;
+        m_bytes -= entry->bytes;
+        m_byKey.erase(entry->key);
+        entry = m_order.erase(entry);
+    }
 }
 
-void PictureCache::keepSource(const std::string& key, std::string bytes) {
-    // Bytes of a source that gave nothing before: it is decoded from them when next drawn.
+void PictureCache::forget(const std::string& key) {
+    erase(key);
     m_missing.erase(key);
-    const std::size_t size = bytes.size();
-    m_sources.keep(key, std::move(bytes), size);
+}
+
+void PictureCache::erase(const std::string& key) {
+    auto found = m_byKey.find(key);
+    if (found == m_byKey.end()) return;
+    m_bytes -= found->second->bytes;
+    m_order.erase(found->second);
+    m_byKey.erase(found);
 }
 
 void PictureCache::clear() {
-    m_pictures.clear();
-    m_sources.clear();
+    m_order.clear();
+    m_byKey.clear();
+    m_bytes = 0;
     m_missing.clear();
 }
 

@@ -2,7 +2,6 @@
 
 #include "platform/core/Log.h"
 #include "platform/image/ImageDecoder.h"
-#include "platform/net/FetchSync.h"
 #include "platform/render/PictureCache.h"
 #include "platform/ui/ImageLoader.h"
 
@@ -10,10 +9,10 @@ namespace render {
 
 namespace {
 
-// From the moment drawing is linked or loaded, the pictures the application fetches are kept.
-[[maybe_unused]] const bool kKeepsFetchedPictures = [] {
+// From the moment drawing is linked or loaded, new bytes for an address are drawn anew.
+[[maybe_unused]] const bool kForgetsOldPictures = [] {
     ui::ImageLoader::setArrivalObserver(
-        [](const std::string& url, std::string_view bytes) { RemotePictures::keepFetched(url, bytes); });
+        [](const std::string& url, std::string_view) { RemotePictures::forget(url); });
     return true;
 }();
 
@@ -23,33 +22,23 @@ bool RemotePictures::isRemote(const std::string& name) {
     return name.rfind("http://", 0) == 0 || name.rfind("https://", 0) == 0;
 }
 
-ui::ImagePtr RemotePictures::picture(const std::string& url) {
+ui::ImagePtr RemotePictures::picture(const ui::Image& image) {
+    const std::string& url = image.name();
     if (!isRemote(url)) return nullptr;
     PictureCache& cache = PictureCache::shared();
-    ui::ImagePtr image;
-    if (cache.find(url, image)) return image;
+    ui::ImagePtr decoded;
+    if (cache.find(url, decoded)) return decoded;
+    const auto& bytes = image.encodedBytes();
+    if (!bytes) return nullptr;
     const double scale = url.find("@2x") != std::string::npos ? 2 : 1;
-    // Let go by the budget of pixels: decoded again from the bytes fetched before, while they are kept.
-    if (const std::string* fetched = cache.source(url)) {
-        image = image::ImageDecoder::decode(*fetched, scale);
-        cache.keep(url, image);
-        return image;
-    }
-    net::HttpResponse response = net::fetchSync(url, kTimeout);
-    if (response.answered() && response.status == 200)
-        image = image::ImageDecoder::decode(response.body, scale);
-    else
-        core::log("picture: cannot fetch " + url);
-    cache.keep(url, image);
-    if (image) cache.keepSource(url, std::move(response.body));
-    return image;
+    decoded = image::ImageDecoder::decode(*bytes, scale);
+    if (!decoded) core::log("picture: cannot decode " + url);
+    cache.keep(url, decoded);
+    return decoded;
 }
 
-void RemotePictures::keepFetched(const std::string& url, std::string_view bytes) {
-    PictureCache& cache = PictureCache::shared();
-    ui::ImagePtr kept;
-    if (cache.find(url, kept) && kept) return;
-    cache.keepSource(url, std::string(bytes));
+void RemotePictures::forget(const std::string& url) {
+    PictureCache::shared().forget(url);
 }
 
 void RemotePictures::clear() {

@@ -2,6 +2,7 @@
 
 #include "platform/render/KeyboardLayout.h"
 #include "platform/render/Painter.h"
+#include "platform/render/PictureCache.h"
 #include "platform/render/PromptLayout.h"
 #include "platform/render/ViewContent.h"
 #include "platform/ui/AlertCenter.h"
@@ -272,6 +273,7 @@ Bitmap Renderer::renderWindow(ui::Window& window, double scale) {
     if (scale <= 0) scale = kDefaultScale;
     // What the platform does before a screen is shown: pending layout runs first.
     window.layoutIfNeeded();
+    PictureCache::shared().beginFrame();
     const ui::Size size = window.bounds().size;
     Canvas canvas(size, scale);
     if (!canvas.cr) return {};
@@ -295,6 +297,7 @@ Bitmap Renderer::renderWindow(ui::Window& window, double scale) {
 Bitmap Renderer::renderView(ui::View& view, double scale) {
     if (scale <= 0) scale = kDefaultScale;
     view.layoutIfNeeded();
+    PictureCache::shared().beginFrame();
     Canvas canvas(view.bounds().size, scale);
     if (!canvas.cr) return {};
     Painter p(canvas.cr);

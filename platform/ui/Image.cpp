@@ -23,6 +23,12 @@ std::shared_ptr<Image> Image::named(const std::string& name) {
     return image;
 }
 
+std::shared_ptr<Image> Image::encoded(const std::string& name, std::shared_ptr<const std::string> bytes) {
+    auto image = named(name);
+    if (image) image->m_encoded = std::move(bytes);
+    return image;
+}
+
 std::shared_ptr<Image> Image::fromPixels(int width, int height, std::vector<std::uint8_t> rgba,
                                          double scale) {
     if (width <= 0 || height <= 0 || scale <= 0 ||

@@ -10,8 +10,10 @@
 namespace ui {
 
 // An image. Most images of the application are only names ("arrow@2x.png"): the name is what tests and
-// the outline see. An image may also hold decoded pixels (RGBA, row by row) once something decodes
-// them, e.g. a picture loaded from the network.
+// the outline see. A picture from the network is named after its address and carries the bytes that
+// came (PNG, JPEG or GIF), which the application never decodes but whoever holds the image keeps: a
+// screen that shows it can always be drawn again without asking the host. An image may also hold
+// decoded pixels (RGBA, row by row), e.g. a picture drawn or scaled by the application.
 class Image {
 public:
     // How the image is drawn in a tinted place (a tab bar): tinted by default, or in its own colours.
@@ -20,6 +22,8 @@ public:
     // An image named like a bundle resource. An unknown name still gives an image that carries the
     // name; an empty name gives nothing.
     static std::shared_ptr<Image> named(const std::string& name);
+    // A picture named after where its encoded bytes came from, carrying them.
+    static std::shared_ptr<Image> encoded(const std::string& name, std::shared_ptr<const std::string> bytes);
     // An image of decoded pixels (width x height, RGBA bytes); nothing when the sizes do not match.
     static std::shared_ptr<Image> fromPixels(int width, int height, std::vector<std::uint8_t> rgba,
                                              double scale = 1);
@@ -34,6 +38,8 @@ public:
     int pixelWidth() const { return m_pixelWidth; }
     int pixelHeight() const { return m_pixelHeight; }
     const std::vector<std::uint8_t>& pixels() const { return m_pixels; }
+    // The encoded bytes of a picture made by encoded(); nothing for other images.
+    const std::shared_ptr<const std::string>& encodedBytes() const { return m_encoded; }
 
     RenderingMode renderingMode() const { return m_renderingMode; }
     // A copy drawn with the given mode (the original stays as it is).
@@ -52,6 +58,7 @@ private:
     int m_pixelWidth = 0;
     int m_pixelHeight = 0;
     std::vector<std::uint8_t> m_pixels;
+    std::shared_ptr<const std::string> m_encoded;
     RenderingMode m_renderingMode = RenderingMode::Automatic;
 };
 

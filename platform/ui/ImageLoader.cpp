@@ -16,11 +16,6 @@ namespace ui {
 
 namespace {
 
-std::map<std::string, ImagePtr>& cache() {
-    static std::map<std::string, ImagePtr> pictures;
-    return pictures;
-}
-
 // The ticket of the last fetch asked for each view. Tickets, not addresses, tell fetches apart: the
 // same address asked again, or a new view made where a gone one lay, must not take an old answer.
 std::map<const View*, std::uint64_t>& pending() {
@@ -65,12 +60,80 @@ bool isFetchable(const std::string& url) {
     return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
 }
 
+bool isPicture(std::string_view data) {
+    return startsWith(data, "\x89PNG\r\n\x1a\n") || startsWith(data, "\xff\xd8\xff") ||
+           startsWith(data, "GIF87a") || startsWith(data, "GIF89a");
+}
+
+// The pictures that arrived, by address. Those no view holds are kept up to a budget of their bytes,
+// the least recently asked for let go first; one that a view still holds is found whatever the budget
+// (its bytes are in memory anyway), so that a screen built again beside it shows it at once.
+class KeptPictures {
+public:
+    static constexpr std::size_t kBudget = 8 << 20;
+
+    static KeptPictures& shared() {
+        static KeptPictures kept;
+        return kept;
+    }
+
+    ImagePtr find(const std::string& url) {
+        auto held = m_held.find(url);
+        if (held == m_held.end()) return nullptr;
+        ImagePtr image = held->second.lock();
+        if (!image) {
+            m_held.erase(held);
+            return nullptr;
+        }
+        remember(url, image);
+        return image;
+    }
+
+    void keep(const std::string& url, const ImagePtr& image) {
+        std::erase_if(m_held, [](const auto& entry) { return entry.second.expired(); });
+        m_held[url] = image;
+        remember(url, image);
+    }
+
+    void clear() {
+        m_recent.clear();
+        m_size = 0;
+        m_held.clear();
+    }
+
+private:
+    static std::size_t sizeOf(const ImagePtr& image) {
+        return image->encodedBytes() ? image->encodedBytes()->size() : 0;
+    }
+
+    // Makes the picture the most recently asked for.
+    void remember(const std::string& url, const ImagePtr& image) {
+        std::erase_if(m_recent, [&](const auto& entry) {
+            if (entry.first != url) return false;
+            m_size -= sizeOf(entry.second);
+            return true;
+        });
+        if (sizeOf(image) > kBudget) return;
+        m_recent.emplace_back(url, image);
+        m_size += sizeOf(image);
+        while (m_size > kBudget) {
+            m_size -= sizeOf(m_recent.front().second);
+            m_recent.pop_front();
+        }
+    }
+
+    std::deque<std::pair<std::string, ImagePtr>> m_recent;
+    std::size_t m_size = 0;
+    std::map<std::string, std::weak_ptr<Image>> m_held;
+};
+
 } // namespace
 
 ImagePtr ImageLoader::imageFromData(const std::string& url, std::string_view data) {
-    const bool picture = startsWith(data, "\x89PNG\r\n\x1a\n") || startsWith(data, "\xff\xd8\xff") ||
-                         startsWith(data, "GIF87a") || startsWith(data, "GIF89a");
-    return picture ? Image::named(url) : nullptr;
+    if (!isPicture(data)) return nullptr;
+    // The same bytes as the picture kept for the address: that one, not a second copy of them.
+    if (auto kept = KeptPictures::shared().find(url); kept && *kept->encodedBytes() == data) return kept;
+    return Image::encoded(url, std::make_shared<const std::string>(data));
 }
 
 std::optional<Size> ImageLoader::pictureSize(std::string_view data) {
@@ -126,12 +189,13 @@ std::function<void(const std::string&, std::string_view)>& arrivalObserver() {
     return observer;
 }
 
-// The reply's bytes when it succeeded, told to the observer when they are a picture; empty otherwise.
-std::string_view fetched(const std::string& url, const net::HttpResponse& response) {
-    if (!response.answered() || response.status != 200) return {};
-    if (arrivalObserver() && ImageLoader::imageFromData(url, response.body))
-        arrivalObserver()(url, response.body);
-    return response.body;
+// The picture of a reply, kept and told to the observer; nothing when the reply is no picture.
+ImagePtr pictureOf(const std::string& url, std::string_view bytes) {
+    auto picture = ImageLoader::imageFromData(url, bytes);
+    if (!picture) return nullptr;
+    KeptPictures::shared().keep(url, picture);
+    if (arrivalObserver()) arrivalObserver()(url, bytes);
+    return picture;
 }
 
 // The scheme and authority of an address that isFetchable.
@@ -142,17 +206,19 @@ std::string hostOf(const std::string& url) {
 // The transfers of pictures. An address has one transfer, which everyone who asks for it meanwhile
 // shares, and a host at most kFetchesPerHost at once; the others wait their turn in the order asked.
 // A cell reused as a list scrolls under a host that does not answer thus holds no connection of its
-// own. Settling waits for these transfers only a short grace (see RunLoop): nobody waits for a picture.
+// own. Settling waits for these transfers only within a bound (see RunLoop): a person waits for no
+// picture.
 class Transfers {
 public:
-    using Delivery = std::function<void(std::string_view bytes)>;
+    // The reply's bytes (empty on a failure) and the picture made of them, if they are one.
+    using Delivery = std::function<void(std::string_view bytes, const ImagePtr& picture)>;
 
     static Transfers& shared() {
         static Transfers transfers;
         return transfers;
     }
 
-    // Hands the bytes at url (empty on a failure) to delivery on a later pass of the main loop.
+    // Hands what came from url to delivery on a later pass of the main loop.
     void fetch(const std::string& url, Delivery delivery) {
         auto [asked, first] = m_asked.try_emplace(url);
         asked->second.push_back(std::move(delivery));
@@ -167,13 +233,14 @@ public:
 private:
     void start(const std::string& url, const std::string& host) {
         ++m_running[host];
-        net::HttpClient::shared().get(
-            url, [this, url, host](const net::HttpResponse& response) { finish(url, host, response); });
-        core::RunLoop::main().beginIncidentalActivity();
+        const auto piece = core::RunLoop::main().beginIncidentalActivity();
+        net::HttpClient::shared().get(url, [this, url, host, piece](const net::HttpResponse& response) {
+            core::RunLoop::main().endIncidentalActivity(piece);
+            finish(url, host, response);
+        });
     }
 
     void finish(const std::string& url, const std::string& host, const net::HttpResponse& response) {
-        core::RunLoop::main().endIncidentalActivity();
         --m_running[host];
         if (auto waiting = m_waiting.find(host); waiting != m_waiting.end()) {
             const std::string next = waiting->second.front();
@@ -185,9 +252,11 @@ private:
         if (asked == m_asked.end()) return;
         const std::vector<Delivery> deliveries = std::move(asked->second);
         m_asked.erase(asked);
-        const std::string_view bytes = fetched(url, response);
+        const bool answered = response.answered() && response.status == 200;
+        const std::string_view bytes = answered ? std::string_view(response.body) : std::string_view();
+        const ImagePtr picture = answered ? pictureOf(url, bytes) : nullptr;
         for (const auto& deliver : deliveries)
-            deliver(bytes);
+            deliver(bytes, picture);
     }
 
     // The deliveries of each address asked for, running or waiting.
@@ -196,68 +265,20 @@ private:
     std::map<std::string, std::deque<std::string>> m_waiting;
 };
 
-// The bytes of pictures handed to fetchForView, so that a screen built again shows its picture at
-// once rather than its default one until a new fetch ends. Under a budget; the oldest go first.
-class KeptBytes {
-public:
-    static constexpr std::size_t kBudget = 8 << 20;
-
-    static KeptBytes& shared() {
-        static KeptBytes kept;
-        return kept;
-    }
-
-    std::shared_ptr<const std::string> find(const std::string& url) const {
-        for (const auto& [address, bytes] : m_entries)
-            if (address == url) return bytes;
-        return nullptr;
-    }
-
-    void keep(const std::string& url, std::string_view bytes) {
-        if (bytes.size() > kBudget) return;
-        forget(url);
-        m_entries.emplace_back(url, std::make_shared<const std::string>(bytes));
-        m_size += bytes.size();
-        while (m_size > kBudget) {
-            m_size -= m_entries.front().second->size();
-            m_entries.pop_front();
-        }
-    }
-
-    void clear() {
-        m_entries.clear();
-        m_size = 0;
-    }
-
-private:
-    void forget(const std::string& url) {
-        std::erase_if(m_entries, [&](const auto& entry) {
-            if (entry.first != url) return false;
-            m_size -= entry.second->size();
-            return true;
-        });
-    }
-
-    std::deque<std::pair<std::string, std::shared_ptr<const std::string>>> m_entries;
-    std::size_t m_size = 0;
-};
-
 // The kept picture at once, else the placeholder and the picture when it arrives; a fetch that
 // fails leaves the placeholder.
 void show(View& view, const std::string& url, const std::string& placeholder,
           void (*set)(View& view, ImagePtr image)) {
     pending().erase(&view);
-    if (auto kept = cache().find(url); kept != cache().end()) {
-        set(view, kept->second);
+    if (auto kept = KeptPictures::shared().find(url)) {
+        set(view, kept);
         return;
     }
     set(view, Image::named(placeholder));
     if (!isFetchable(url)) return;
-    Transfers::shared().fetch(url, [claim = Claim(view), url, set](std::string_view bytes) {
-        auto image = ImageLoader::imageFromData(url, bytes);
-        if (image) cache()[url] = image;
+    Transfers::shared().fetch(url, [claim = Claim(view), set](std::string_view, const ImagePtr& picture) {
         auto view = claim.redeem();
-        if (view && image) set(*view, image);
+        if (view && picture) set(*view, picture);
     });
 }
 
@@ -277,21 +298,19 @@ void ImageLoader::setBackgroundImageWithURL(Button& button, const std::string& u
 
 void ImageLoader::fetchForView(View& view, const std::string& url, Arrival arrived) {
     pending().erase(&view);
-    if (auto kept = KeptBytes::shared().find(url)) {
-        arrived(view, *kept);
+    if (auto kept = KeptPictures::shared().find(url)) {
+        arrived(view, *kept->encodedBytes());
         return;
     }
-    auto deliver = [claim = Claim(view), arrived = std::move(arrived)](std::string_view bytes) {
+    auto deliver = [claim = Claim(view), arrived = std::move(arrived)](std::string_view bytes,
+                                                                       const ImagePtr&) {
         if (auto owner = claim.redeem()) arrived(*owner, bytes);
     };
     if (!isFetchable(url)) {
-        core::RunLoop::main().post([deliver = std::move(deliver)] { deliver({}); });
+        core::RunLoop::main().post([deliver = std::move(deliver)] { deliver({}, nullptr); });
         return;
     }
-    Transfers::shared().fetch(url, [url, deliver = std::move(deliver)](std::string_view bytes) {
-        if (imageFromData(url, bytes)) KeptBytes::shared().keep(url, bytes);
-        deliver(bytes);
-    });
+    Transfers::shared().fetch(url, std::move(deliver));
 }
 
 void ImageLoader::setArrivalObserver(
@@ -300,9 +319,8 @@ void ImageLoader::setArrivalObserver(
 }
 
 void ImageLoader::clearCache() {
-    cache().clear();
     pending().clear();
-    KeptBytes::shared().clear();
+    KeptPictures::shared().clear();
 }
 
 } // namespace ui

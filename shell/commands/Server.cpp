@@ -185,6 +185,7 @@ const CommandRegistration kServed{{
             "payment notices)",
     .parse = arguments::text("served needs a method path"),
     .run = served,
+    .awaitsHeldRequests = false,
 }};
 const CommandRegistration kServerFault{{
     .name = "server fault",
@@ -195,6 +196,7 @@ const CommandRegistration kServerFault{{
             "site's root, where the payment notices arrive)",
     .parse = arguments::faultOnPath(faultKindNames()),
     .run = serverFault,
+    .awaitsHeldRequests = false,
 }};
 const CommandRegistration kServerClear{{
     .name = "server clear",
@@ -202,6 +204,7 @@ const CommandRegistration kServerClear{{
     .help = "lift the embedded server's fault on PATH (every fault without one); delayed requests answer",
     .parse = arguments::optionalWord("server clear takes one method path at most"),
     .run = serverClear,
+    .awaitsHeldRequests = false,
 }};
 const CommandRegistration kServerVideo{{
     .name = "server video",
@@ -211,6 +214,7 @@ const CommandRegistration kServerVideo{{
         "the connection ends), ignore-range, status=N (of the play information), down, up (lifts them all)",
     .parse = arguments::text("server video needs a video id and a knob: server video VID KNOB"),
     .run = serverVideo,
+    .awaitsHeldRequests = false,
 }};
 const CommandRegistration kServerSms{{
     .name = "server sms",
@@ -218,6 +222,7 @@ const CommandRegistration kServerSms{{
     .help = "print the verification codes the stand-in server has sent, oldest first: to whom (a phone "
             "number or an e-mail address), the code and what for",
     .run = serverSms,
+    .awaitsHeldRequests = false,
 }};
 const CommandRegistration kCall{{
     .name = "call",

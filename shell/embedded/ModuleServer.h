@@ -23,6 +23,7 @@ public:
     void clearFault(const std::string& path) override { m_server.clearFault(path); }
     void clearFaults() override { m_server.clearFaults(); }
     void releaseDelayed() override { m_server.releaseDelayed(); }
+    int delayedCount() const override { return m_server.delayedCount(); }
     bool setVideoKnob(const std::string& videoId, const std::string& knob, std::string& error) override {
         return m_server.setVideoKnob(videoId, knob, &error);
     }

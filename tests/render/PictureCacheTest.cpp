@@ -15,37 +15,52 @@ bool kept(render::PictureCache& cache, const std::string& key) {
     return cache.find(key, found) && found;
 }
 
-TEST(PictureCache, LetsTheLeastRecentlyDrawnPicturesGoPastItsBudget) {
+// Past its budget the cache lets the least recently drawn pictures go, but none that the picture of
+// the screen being drawn, or the one before it, drew: a screen whose pictures take more than the
+// budget keeps them all while it shows them.
+TEST(PictureCache, LetsGoTheLeastRecentlyDrawnPicturesThatNoRecentFrameDrew) {
     render::PictureCache cache(1000); // room for two pictures of 400 bytes, not three
-    cache.keep("a", picture(10));
-    cache.keep("b", picture(10));
-    EXPECT_TRUE(kept(cache, "a")); // drawn again: now b is the oldest
-    cache.keep("c", picture(10));
+    cache.beginFrame();
+    for (const char* key : {"a", "b", "c"})
+        cache.keep(key, picture(10));
+    EXPECT_EQ(cache.count(), 3u) << "one screen shows all three";
+
+    // The screen drawn again without c; then a new picture lets c go, and only c.
+    cache.beginFrame();
+    cache.beginFrame();
     EXPECT_TRUE(kept(cache, "a"));
-    EXPECT_TRUE(kept(cache, "c"));
+    EXPECT_TRUE(kept(cache, "b"));
+    cache.keep("d", picture(5));
     ui::ImagePtr gone;
-    EXPECT_FALSE(cache.find("b", gone)) << "the least recently drawn went; it is decoded anew when drawn";
-    EXPECT_EQ(cache.bytes(), 800u);
+    EXPECT_FALSE(cache.find("c", gone)) << "decoded anew when drawn again";
+    EXPECT_EQ(cache.bytes(), 900u);
 
-    // Kept again under a known key, a picture replaces the old one and is counted once.
-    cache.keep("c", picture(5));
-    EXPECT_EQ(cache.bytes(), 500u);
-    EXPECT_EQ(cache.count(), 2u);
+    // Kept again under a known key, a picture replaces the old one and is counted once; what this
+    // frame drew stays, past the budget.
+    cache.keep("d", picture(10));
+    EXPECT_EQ(cache.bytes(), 1200u);
+    EXPECT_EQ(cache.count(), 3u);
 
-    // A picture larger than the whole budget stays, alone: it is the one being drawn.
-    cache.keep("huge", picture(20));
-    EXPECT_TRUE(kept(cache, "huge"));
-    EXPECT_EQ(cache.count(), 1u);
-    EXPECT_EQ(cache.bytes(), 1600u);
+    // Two frames on, the least recently drawn goes until the new one fits.
+    cache.beginFrame();
+    cache.beginFrame();
+    cache.keep("e", picture(5));
+    EXPECT_FALSE(cache.find("a", gone));
+    EXPECT_TRUE(kept(cache, "b"));
+    EXPECT_TRUE(kept(cache, "d"));
+    EXPECT_EQ(cache.bytes(), 900u);
 }
 
-TEST(PictureCache, SourcesWithoutAPictureAreRememberedWhateverTheBudgetLetsGo) {
+TEST(PictureCache, SourcesWithoutAPictureAreRememberedUntilForgotten) {
     render::PictureCache cache(500);
     cache.keep("http://gone/x.png", nullptr);
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
+        cache.beginFrame();
+        cache.beginFrame();
         cache.keep("p" + std::to_string(i), picture(10));
+    }
     ui::ImagePtr found = picture(1);
-    EXPECT_TRUE(cache.find("http://gone/x.png", found)) << "a failed fetch is not tried again";
+    EXPECT_TRUE(cache.find("http://gone/x.png", found)) << "bytes that cannot be decoded are not tried again";
     EXPECT_EQ(found, nullptr);
     EXPECT_EQ(cache.bytes(), 400u);
 
@@ -57,30 +72,12 @@ TEST(PictureCache, SourcesWithoutAPictureAreRememberedWhateverTheBudgetLetsGo) {
     EXPECT_EQ(found, nullptr);
     EXPECT_EQ(cache.bytes(), 400u);
 
-    cache.clear();
+    // Forgotten (new bytes came for it), it is decoded anew.
+    cache.forget("http://gone/x.png");
     EXPECT_FALSE(cache.find("http://gone/x.png", found));
+    cache.clear();
+    EXPECT_FALSE(cache.find("p4", found));
     EXPECT_EQ(cache.bytes(), 0u);
-}
-
-TEST(PictureCache, KeepsTheBytesOfSourcesUnderTheirOwnBudgetAndForgetsThemWithAFailure) {
-    render::PictureCache cache(400, 10);
-    cache.keep("a", picture(10));
-    cache.keepSource("a", "0123");
-    cache.keepSource("b", "456789");
-    cache.keep("b", picture(10));
-    ui::ImagePtr found;
-    EXPECT_FALSE(cache.find("a", found)) << "its pixels went for b's";
-    ASSERT_NE(cache.source("a"), nullptr) << "its bytes are within their budget";
-    EXPECT_EQ(*cache.source("a"), "0123");
-    cache.keepSource("c", "xyz");
-    EXPECT_EQ(cache.source("b"), nullptr) << "b's were the least recently used";
-    EXPECT_EQ(cache.sourceBytes(), 7u);
-
-    // A source that later fails is a source without a picture: its old bytes are not drawn from.
-    cache.keep("a", nullptr);
-    EXPECT_EQ(cache.source("a"), nullptr);
-    EXPECT_TRUE(cache.find("a", found));
-    EXPECT_EQ(found, nullptr);
 }
 
 } // namespace

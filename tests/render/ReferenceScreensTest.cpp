@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -46,6 +47,8 @@ protected:
         std::string error;
         m_host = support::preparedHost(server().baseUrl(), home(), error);
         ASSERT_TRUE(m_host) << error;
+        // The pictures of a reference are waited for until they come, however loaded the machine.
+        core::RunLoop::main().setIncidentalGrace(std::numeric_limits<double>::infinity());
         m_host->launch();
         m_shell = std::make_unique<shell::Shell>(*m_host, m_out);
     }

@@ -27,6 +27,7 @@
 #include "platform/ui/Window.h"
 #include "tests/platform/core/TempHome.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/PictureHost.h"
 
 #include <algorithm>
 #include <atomic>
@@ -376,8 +377,7 @@ TEST_F(RenderFixture, DecodedPicturesAreDrawnIntoTheirViews) {
     EXPECT_TRUE(near(at(b, 125, 5), {255, 0, 0}, 8));
 }
 
-// A host of two pictures that counts its fetches: "head.png", 4 x 4 green pixels, and "broken.png",
-// which is no picture.
+// A host that counts its fetches of "head.png", 4 x 4 green pixels.
 class GreenPictureHost {
 public:
     GreenPictureHost() {
@@ -389,9 +389,6 @@ public:
                                 ++m_fetches;
                                 res.set_content(png, "image/png");
                             });
-        m_http.server().Get("/broken.png", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("<html>gone</html>", "image/png");
-        });
         m_http.start();
     }
     std::string url(const std::string& name) const { return m_http.baseUrl() + name; }
@@ -402,81 +399,72 @@ private:
     std::atomic<int> m_fetches{0};
 };
 
-TEST_F(RenderFixture, PicturesFromTheNetworkAreFetchedDecodedAndDrawnFailuresLeaveTheirPlaceEmpty) {
+// Drawing never fetches: a picture from the network is drawn from the bytes the application got, and
+// one still on its way, one whose bytes never came and one whose bytes are damaged leave their place
+// empty, however often the screen is drawn. Only the application's own pictures have a stand-in.
+TEST_F(RenderFixture, PicturesFromTheNetworkAreDrawnFromTheApplicationsBytesAndNeverFetched) {
     GreenPictureHost host;
     render::RemotePictures::clear();
+    ImageLoader::clearCache();
 
-    auto root = canvas(200, 60);
-    const std::string names[] = {host.url("head.png"), host.url("broken.png"), "no_such_picture.png"};
-    for (int i = 0; i < 3; ++i) {
+    auto root = canvas(240, 60);
+    auto place = [&](int i) {
         auto view = std::make_shared<ImageView>(Rect(i * 60.0, 0, 50, 50));
-        view->setImage(Image::named(names[i]));
         root->addSubview(view);
-    }
-    auto b = draw(*root);
-    draw(*root);
-    EXPECT_TRUE(near(at(b, 25, 25), {0, 192, 0}));
-    EXPECT_EQ(host.fetches(), 1) << "a picture is fetched once";
-    // A picture that could not be had draws nothing; a missing picture of our own, its stand-in.
-    EXPECT_EQ(inkInside(b, {60, 0, 50, 50}), 0);
-    auto fill = render::PlaceholderImage::fillColor("no_such_picture.png");
-    EXPECT_TRUE(
-        near(at(b, 122, 45), {int(fill.r * 255 + .5), int(fill.g * 255 + .5), int(fill.b * 255 + .5)}));
-    render::RemotePictures::clear();
-}
-
-// A picture the application fetched is drawn from the bytes it got, without a fetch of the renderer's
-// own, which would hold the main loop again for as long as a slow host takes.
-TEST_F(RenderFixture, APictureTheApplicationFetchedIsDrawnWithoutAFetchOfItsOwn) {
-    GreenPictureHost host;
-    render::RemotePictures::clear();
-    ImageLoader::clearCache();
-
-    auto root = canvas(60, 60);
-    auto view = std::make_shared<ImageView>(Rect(0, 0, 50, 50));
-    root->addSubview(view);
-    ImageLoader::setImageWithURL(*view, host.url("head.png"), "");
-    core::RunLoop::main().settle();
-    auto b = draw(*root);
-    EXPECT_TRUE(near(at(b, 25, 25), {0, 192, 0}));
-    EXPECT_EQ(host.fetches(), 1);
-    render::RemotePictures::clear();
-    ImageLoader::clearCache();
-}
-
-TEST_F(RenderFixture, APictureLetGoForTheBudgetIsDecodedAgainFromItsBytesWithoutAFetch) {
-    // Two pictures of 5.8 MB of pixels each (their PNGs are small): the second lets the first go.
-    auto solid = [](std::uint32_t colour) {
-        render::Bitmap big(1200, 1200);
-        std::fill(big.data(), big.data() + 1200 * 1200, colour);
-        return big.encodePng();
+        return view;
     };
-    const std::string red = solid(0xffff0000), blue = solid(0xff0000ff);
-    ASSERT_GT(2 * 1200 * 1200 * 4, static_cast<int>(render::PictureCache::kPixelBudget));
-    support::LocalHttpServer http;
-    int fetches = 0;
-    http.server().Get(R"(/(red|blue)\.png)", [&](const httplib::Request& req, httplib::Response& res) {
-        ++fetches;
-        res.set_content(req.matches[1] == "red" ? red : blue, "image/png");
-    });
-    http.start();
-    render::RemotePictures::clear();
+    ImageLoader::setImageWithURL(*place(0), host.url("head.png"), "");
+    place(1)->setImage(Image::named(host.url("head.png?never=fetched")));
+    place(2)->setImage(Image::encoded(host.url("damaged.png"),
+                                      std::make_shared<const std::string>("\x89PNG\r\n\x1a\nno more")));
+    place(3)->setImage(Image::named("no_such_picture.png"));
+    EXPECT_EQ(inkInside(draw(*root), {0, 0, 50, 50}), 0) << "still on its way";
 
-    auto root = canvas(20, 10);
-    auto left = std::make_shared<ImageView>(Rect(0, 0, 10, 10));
-    left->setImage(Image::named(http.baseUrl() + "red.png"));
-    root->addSubview(left);
-    auto right = std::make_shared<ImageView>(Rect(10, 0, 10, 10));
-    right->setImage(Image::named(http.baseUrl() + "blue.png"));
-    root->addSubview(right);
+    core::RunLoop::main().settle();
     for (int i = 0; i < 3; ++i) {
         auto b = draw(*root);
-        EXPECT_TRUE(near(at(b, 5, 5), {255, 0, 0}));
-        EXPECT_TRUE(near(at(b, 15, 5), {0, 0, 255}));
+        EXPECT_TRUE(near(at(b, 25, 25), {0, 192, 0}));
+        EXPECT_EQ(inkInside(b, {60, 0, 50, 50}), 0);
+        EXPECT_EQ(inkInside(b, {120, 0, 50, 50}), 0);
+        auto fill = render::PlaceholderImage::fillColor("no_such_picture.png");
+        EXPECT_TRUE(
+            near(at(b, 202, 45), {int(fill.r * 255 + .5), int(fill.g * 255 + .5), int(fill.b * 255 + .5)}));
     }
-    EXPECT_EQ(fetches, 2) << "each address is fetched once, however often its pixels are let go";
-    EXPECT_LE(render::PictureCache::shared().bytes(), render::PictureCache::kPixelBudget);
+    EXPECT_EQ(host.fetches(), 1) << "the application's fetch only";
     render::RemotePictures::clear();
+    ImageLoader::clearCache();
+}
+
+// Three large pictures on one screen take more than the budgets of both the kept bytes and the
+// decoded pixels: while the screen shows them they stay, so that drawing it again and again neither
+// fetches nor decodes them anew.
+TEST_F(RenderFixture, ThePicturesAScreenShowsStayKeptWhateverTheBudgets) {
+    support::PictureHost host;
+    render::RemotePictures::clear();
+    ImageLoader::clearCache();
+    const std::string names[] = {"large/a.png", "large/b.png", "large/c.png"};
+    ASSERT_GT(3 * support::PictureHost::largePng().size(), std::size_t{8} << 20);
+
+    auto root = canvas(30, 10);
+    for (int i = 0; i < 3; ++i) {
+        auto view = std::make_shared<ImageView>(Rect(i * 10.0, 0, 10, 10));
+        root->addSubview(view);
+        ImageLoader::setImageWithURL(*view, host.url(names[i]), "");
+    }
+    core::RunLoop::main().settle();
+    const auto& colour = support::PictureHost::kLargeColour;
+    for (int round = 0; round < 3; ++round) {
+        auto b = draw(*root);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(near(at(b, i * 10 + 5, 5), {colour[0], colour[1], colour[2]}, 12))
+                << round << " " << i;
+    }
+    for (const auto& name : names)
+        EXPECT_EQ(host.requests(name), 1) << name;
+    EXPECT_GT(render::PictureCache::shared().bytes(), render::PictureCache::kPixelBudget)
+        << "the pixels of all three are kept while they are drawn";
+    render::RemotePictures::clear();
+    ImageLoader::clearCache();
 }
 
 TEST_F(RenderFixture, NamedPicturesComeFromTheResourcesAtTheScreensScaleAndKeepTheirSizeByContentMode) {

@@ -3,6 +3,8 @@
 #include "platform/core/RunLoop.h"
 #include "platform/core/Timer.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/ui/ImageLoader.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TapView.h"
 #include "platform/ui/ViewController.h"
@@ -11,11 +13,13 @@
 #include "shell/AppHost.h"
 #include "shell/Interruption.h"
 #include "shell/Shell.h"
+#include "tests/support/PictureHost.h"
 #include "tests/support/PreparedHost.h"
 #include "tests/support/VeltaroTest.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -84,22 +88,66 @@ TEST_F(ShellCommandsTest, AReplyToAStoppedCallArrivingDuringTheNextCommandIsLeft
         << "the launch's, the stopped and the next";
 }
 
-// A picture whose host holds its answer holds up no command: a command waits for pictures a moment
-// only (a quick host's are in the next shot), then goes on. Once the host answers, the next command
-// shows the picture.
+// A picture whose host holds its answer holds up no command past its bound; once the host answers,
+// the next command shows the picture.
 TEST_F(ShellCommandsTest, APictureHeldByItsHostHoldsUpNoCommand) {
-    // Held for less than a shell that waited for it would wait: it would see the picture come.
+    // Past its bound at once: a shell that still waited for it would see it come.
+    core::RunLoop::main().setIncidentalGrace(0);
     injectFault("images/banner/home1.png", server::Fault::delay(20, true));
     std::istringstream held("press intro1@2x.png\ntap 我的\ntap 发现\n");
     EXPECT_EQ(m_shell->runScript(held), 0) << output();
     EXPECT_EQ(server().delayedCount(), 1) << "the banner is still on its way as the script ends";
 
+    // Sent now, the picture is waited for: the next command shows it.
     server().releaseDelayed();
+    core::RunLoop::main().setIncidentalGrace(std::numeric_limits<double>::infinity());
     m_out.str("");
     std::istringstream answered("screen\n");
     EXPECT_EQ(m_shell->runScript(answered), 0);
     EXPECT_NE(output().find("images/banner/home1.png] #10086"), std::string::npos) << output();
     EXPECT_EQ(requestCount("images/banner/home1.png"), 1);
+}
+
+// However long a picture has been on its way, settling ends only once the application's own request
+// has its reply: the script's next command sees the first screen the start-up request leads to.
+TEST_F(ShellCommandsTest, APendingPictureNeverEndsSettlingBeforeTheApplicationsRequest) {
+    support::PictureHost pictures;
+    // The picture is past its bound at once: only the application's request is left to wait for.
+    core::RunLoop::main().setIncidentalGrace(0);
+    auto banner = std::make_shared<ui::ImageView>(ui::Rect(0, 0, 320, 180));
+    ui::ImageLoader::setImageWithURL(*banner, pictures.url("stalled/banner.png"), "");
+    injectFault("AppActionName.asmx/GetPublicLogin", server::Fault::delay(1));
+    m_host->relaunch();
+    std::istringstream script("screen\n");
+    EXPECT_EQ(m_shell->runScript(script), 0) << output();
+    EXPECT_EQ(output().find("start-up switch request"), std::string::npos) << output();
+    EXPECT_EQ(pictures.waiting(), 1) << "the picture was still on its way";
+}
+
+// The stand-in server's commands act on the requests it holds, so the application settles before them
+// only up to those: here, where the shell talks to the test's server and has no stand-in server of its
+// own, nothing of the application runs before them. Any other command settles first.
+TEST_F(ShellCommandsTest, TheServersCommandsDoNotWaitForTheApplicationFirst) {
+    const struct {
+        const char* line;
+        bool settlesFirst;
+    } cases[] = {
+        {"served AppActionName.asmx/GetPublicLogin", false},
+        {"server fault AppActionName.asmx/GetPublicLogin http_500", false},
+        {"server clear", false},
+        {"server video 8F3A1C2B7D6E4F5098A1B2C3D4E5F601 up", false},
+        {"server sms", false},
+        {"screen", true},
+    };
+    for (const auto& c : cases) {
+        m_out.str("");
+        bool ranAfterTheCommand = false;
+        core::RunLoop::main().post([&] { ranAfterTheCommand = m_out.str().find("> ") != std::string::npos; });
+        std::istringstream script(std::string(c.line) + "\n");
+        m_shell->runScript(script);
+        settle();
+        EXPECT_EQ(ranAfterTheCommand, !c.settlesFirst) << c.line;
+    }
 }
 
 // Ctrl-C cuts the wait for the application to settle: the script stops before its next command,

@@ -15,6 +15,7 @@
 #include "platform/window/AppWindow.h"
 #include "shell/AppHost.h"
 #include "shell/Shell.h"
+#include "tests/shell/BannerSite.h"
 #include "tests/shell/ShellProcess.h"
 
 #include <fcntl.h>
@@ -485,6 +486,43 @@ TEST(WindowInput, TheShellEndsWhenAnotherProgramEndsItsWindow) {
         for (const char* report : {"AddressSanitizer", "runtime error"})
             EXPECT_EQ(out.find(report), std::string::npos) << way.name << ": " << report << "\n" << out;
     }
+}
+
+// Three large banners from a host that holds them, then sends them: the window answers each command
+// typed meanwhile while the host still holds them all, and draws them, however often, from what the
+// application fetched: one request a banner, none by a redraw or a shot.
+TEST(WindowInput, LargeBannersFromASlowHostHoldNoCommandAndAreFetchedOnce) {
+    shelltest::BannerSite site("stalled/large/");
+    ASSERT_TRUE(site.started());
+    VirtualDisplay display;
+    shelltest::ShellProcess veltaro;
+    std::string why;
+    if (!display.start(why)) GTEST_SKIP() << why;
+    ::setenv("DISPLAY", display.name().c_str(), 1);
+    if (!veltaro.start({"--window", "--base-url", site.baseUrl()}, false, why)) GTEST_SKIP() << why;
+    veltaro.write("tap @160,507\nwaitfor 发现 60\n");
+    ASSERT_TRUE(site.pictures.waitForStalled(3, 120)) << veltaro.output();
+    veltaro.write("screen\n");
+    ASSERT_TRUE(veltaro.waitFor("FoundViewController\n", 120)) << veltaro.output();
+    EXPECT_EQ(site.pictures.waiting(), 3) << "answered while the host held every banner";
+
+    site.pictures.release();
+    bool came = false;
+    for (int look = 0; look < 300 && !came; ++look) {
+        veltaro.write("wait 0.2\nscreen\ndefaults looked\n");
+        const std::size_t from = veltaro.output().size();
+        ASSERT_TRUE(veltaro.waitFor("looked=", 60)) << veltaro.output();
+        came = veltaro.output().find("home1.png]", from) != std::string::npos;
+    }
+    ASSERT_TRUE(came) << veltaro.output();
+    // The window is drawn again and again meanwhile (a quiet one twice a second, and as the banners
+    // turn), and a shot draws the screen once more.
+    shelltest::TemporaryFolder folder;
+    veltaro.write("wait 2\nshot " + folder.path() + "/banners.png\nscreen\nquit\n");
+    EXPECT_EQ(veltaro.waitForExit(120), 0) << veltaro.output();
+    for (const char* banner : shelltest::BannerSite::kBanners)
+        EXPECT_EQ(site.pictures.requests(std::string("stalled/large/") + banner), 1) << banner;
+    EXPECT_TRUE(std::filesystem::exists(folder.path() + "/banners.png")) << veltaro.output();
 }
 
 } // namespace

@@ -129,4 +129,36 @@ TEST_F(ImageLoaderTest, ViewsShareATransferAndAHostIsAskedForAFewAtOnce) {
         EXPECT_EQ(nameOf(rows[i]->image()), m_host.url("stalled/row" + std::to_string(i) + ".png"));
 }
 
+// The pictures a view holds stay kept whatever the budget, so that another view asking for one gets it
+// at once without a fetch; past the budget, those no view holds are let go and fetched again when
+// asked for.
+TEST_F(ImageLoaderTest, APictureAViewHoldsStaysKeptPastTheBudget) {
+    auto& loop = core::RunLoop::main();
+    const std::string names[] = {"large/0.png", "large/1.png", "large/2.png", "large/3.png"};
+    ASSERT_GT(4 * support::PictureHost::largePng().size(), std::size_t{8} << 20);
+    std::vector<std::shared_ptr<ImageView>> shown;
+    for (const auto& name : names) {
+        shown.push_back(std::make_shared<ImageView>(Rect(0, 0, 40, 40)));
+        ImageLoader::setImageWithURL(*shown.back(), m_host.url(name), "512.png");
+    }
+    settle();
+    const int before = loop.activityCount();
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        ASSERT_TRUE(shown[i]->image() && shown[i]->image()->encodedBytes()) << names[i];
+        auto again = std::make_shared<ImageView>(Rect(0, 0, 40, 40));
+        ImageLoader::setImageWithURL(*again, m_host.url(names[i]), "512.png");
+        EXPECT_EQ(again->image(), shown[i]->image()) << names[i] << ": the same picture, at once";
+    }
+    EXPECT_EQ(loop.activityCount(), before);
+
+    shown.clear();
+    auto later = std::make_shared<ImageView>(Rect(0, 0, 40, 40));
+    ImageLoader::setImageWithURL(*later, m_host.url(names[0]), "512.png");
+    EXPECT_EQ(nameOf(later->image()), "512.png") << "let go once no view held it";
+    settle();
+    EXPECT_EQ(nameOf(later->image()), m_host.url(names[0]));
+    EXPECT_EQ(m_host.requests(names[0]), 2);
+    EXPECT_EQ(m_host.requests(names[3]), 1);
+}
+
 } // namespace
