@@ -266,10 +266,15 @@ void BindingViewController::bindingButtonR() {
 }
 
 void BindingViewController::getRedister() {
+    // One account however often 立即绑定 is tapped while it is being made: a second request would
+    // answer the success with "服务出错".
+    if (m_registering) return;
+    m_registering = true;
     auto self = sharedSelf(*this);
     VTHTTPManager::sharedInstance()->UserRealName(
         m_name->text(), m_newPhone->text(), m_bdpsw->text(), m_uid, m_thirdType, true,
         [self](const net::RequestOperation&, const core::Value& reply) {
+            self->m_registering = false;
             const std::string state = reply["ResultState"].text();
             if (state == "-1") {
                 ui::AlertView::make("温馨提示", "服务出错", nullptr, "确定")->show();
@@ -281,7 +286,7 @@ void BindingViewController::getRedister() {
             record->store(SignInRecord::Road::Binding);
             self->dismissViewController(true);
         },
-        [](const net::RequestOperation&, const net::Error&) {});
+        [self](const net::RequestOperation&, const net::Error&) { self->m_registering = false; });
 }
 
 void BindingViewController::getCheckMsg() {

@@ -86,6 +86,8 @@ private:
     std::string m_thirdType;
     bool m_click = false;
     bool m_agreed = false;
+    // A new account is being made: taps meanwhile make no other.
+    bool m_registering = false;
     std::optional<std::string> m_yzStr;
     std::optional<std::string> m_pho;
     SmsCountdown m_countdown;

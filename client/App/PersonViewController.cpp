@@ -239,11 +239,15 @@ void PersonViewController::missPswBtnToView() {
 }
 
 void PersonViewController::qqBtnClick() {
+    if (m_connecting) return;
     auto self = sharedSelf(*this);
     services::SocialClient::shared().getUserInfo(
         services::SocialPlatform::QZone,
         [self](bool result, const services::SocialUser& user, const services::SocialError& error) {
             if (result) {
+                // An identity answered while another is being asked about is dropped: the binding
+                // screen gets the identity the server was asked about.
+                if (self->m_connecting) return;
                 self->m_thirdType = "QQ";
                 self->m_uid = user.uid;
                 self->connect();
@@ -256,11 +260,13 @@ void PersonViewController::qqBtnClick() {
 }
 
 void PersonViewController::xinlBtnClick() {
+    if (m_connecting) return;
     auto self = sharedSelf(*this);
     services::SocialClient::shared().getUserInfo(
         services::SocialPlatform::SinaWeibo,
         [self](bool result, const services::SocialUser& user, const services::SocialError&) {
             if (result) {
+                if (self->m_connecting) return;
                 self->m_uid = user.uid;
                 self->m_thirdType = "SINA";
                 self->connect();
@@ -271,10 +277,15 @@ void PersonViewController::xinlBtnClick() {
 }
 
 void PersonViewController::connect() {
+    // One question, and one binding screen, however often QQ or Weibo is tapped while the server is
+    // asked.
+    if (m_connecting) return;
+    m_connecting = true;
     auto self = sharedSelf(*this);
     VTHTTPManager::sharedInstance()->OpenID(
         m_uid, m_thirdType, true,
         [self](const net::RequestOperation&, const core::Value& reply) {
+            self->m_connecting = false;
             const std::string state = reply["ResultState"].text();
             if (state == "0") {
                 auto binding = std::make_shared<BindingViewController>();
@@ -287,7 +298,7 @@ void PersonViewController::connect() {
             if (const auto record = SignInRecord::fromRow(reply["ResultData"]))
                 self->signInAndDismiss(*record, SignInRecord::Road::Social);
         },
-        [](const net::RequestOperation&, const net::Error&) {});
+        [self](const net::RequestOperation&, const net::Error&) { self->m_connecting = false; });
 }
 
 void PersonViewController::goBack() {

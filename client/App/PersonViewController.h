@@ -71,5 +71,7 @@ private:
     std::string m_headImg;
     std::string m_uid;
     std::string m_thirdType;
+    // The server is being asked about the identity in m_uid: QQ and Weibo taps meanwhile do nothing.
+    bool m_connecting = false;
     TitleBar m_bar;
 };

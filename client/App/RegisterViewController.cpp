@@ -133,10 +133,15 @@ void RegisterViewController::getRegisterBtn() {
 }
 
 void RegisterViewController::getRedister() {
+    // One account however often 立即注册 is tapped while it is being made: a second request would
+    // answer the success with "您的账号已被注册".
+    if (m_registering) return;
+    m_registering = true;
     auto self = sharedSelf(*this);
     VTHTTPManager::sharedInstance()->customerRegisterWithSRealName(
         m_name->text(), m_phone->text(), m_psw->text(), false,
         [self](const net::RequestOperation&, const core::Value& reply) {
+            self->m_registering = false;
             for (const auto& row : reply.items()) {
                 const std::string code = row["Code"].text();
                 core::log(code);
@@ -155,7 +160,8 @@ void RegisterViewController::getRedister() {
                 if (message) ui::AlertView::make("温馨提示", message, nullptr, "确定")->show();
             }
         },
-        [](const net::RequestOperation& operation, const net::Error& error) {
+        [self](const net::RequestOperation& operation, const net::Error& error) {
+            self->m_registering = false;
             core::log(operation.responseString());
             core::log(error.description);
         });

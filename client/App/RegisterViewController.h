@@ -76,5 +76,7 @@ private:
     SmsCountdown m_countdown;
     std::optional<std::string> m_yzStr;
     std::optional<std::string> m_pho;
+    // An account is being made: taps meanwhile make no other.
+    bool m_registering = false;
     TitleBar m_bar;
 };

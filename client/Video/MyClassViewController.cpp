@@ -120,6 +120,10 @@ void MyClassViewController::getGoLearn(int row) {
 
 void MyClassViewController::getGotooLearn(int row) {
     if (row < 0 || static_cast<std::size_t>(row) >= m_classList.size()) return;
+    // One question, and one player, however often 继续学习 is tapped while the last lesson is asked for
+    // (a slow reply outlasts the tap's debounce).
+    if (m_askingVideo) return;
+    m_askingVideo = true;
     const auto model = m_classList[static_cast<std::size_t>(row)];
     m_C_ID = shownText(model->C_ID());
     m_LastLessoinID = shownText(model->LastLessoinID());
@@ -128,6 +132,7 @@ void MyClassViewController::getGotooLearn(int row) {
     VTHTTPManager::sharedInstance()->GetLessionUrlWithClassID(
         m_C_ID, m_LCourseID, m_LastLessoinID, m_userId, false,
         [self, model](const net::RequestOperation&, const core::Value& reply) {
+            self->m_askingVideo = false;
             core::log(reply.toJson());
             const auto ids = VideoTexts::videoIdsOf(reply);
             // The last entry counts; a reply without one plays nothing, not the id of an earlier lesson.
@@ -139,7 +144,8 @@ void MyClassViewController::getGotooLearn(int row) {
             player->setVideoId(self->m_videoId);
             if (auto navigation = self->navigationController()) navigation->pushViewController(player, true);
         },
-        [](const net::RequestOperation& operation, const net::Error&) {
+        [self](const net::RequestOperation& operation, const net::Error&) {
+            self->m_askingVideo = false;
             const std::string& text = operation.responseString();
             core::log(text);
             if (text == "-1" || text == "-2") VideoTexts::showNotUpdatedAlert(false);

@@ -49,6 +49,8 @@ private:
     std::string m_LCourseID;
     std::string m_LastLessoinID;
     std::string m_videoId;
+    // The last lesson's video id is being asked for: 继续学习 meanwhile asks for no other.
+    bool m_askingVideo = false;
     std::vector<std::shared_ptr<MyClassModel>> m_classList;
     std::shared_ptr<ui::TableView> m_tableView;
 };

@@ -202,12 +202,16 @@ void SectionViewController::didSelectRowAtIndexPath(ui::TableView& table, const 
     if (!lesson) return;
     // The record the lookup found gives the file, also for a download finished while the list shows.
     if (const auto record = lookUp(*lesson)) return play(*lesson, record->videoPath().value_or(""));
+    // One question, and one player, however often rows are touched while a video id is asked for.
+    if (m_askingVideo) return;
+    m_askingVideo = true;
     const std::string chapterId =
         shownText(m_sectionsArray[static_cast<std::size_t>(indexPath.section)]->C_ID());
     auto self = sharedAs<SectionViewController>();
     VTHTTPManager::sharedInstance()->GetLessionUrlWithClassID(
         chapterId, m_myId, shownText(lesson->L_ID()), m_userId, false,
         [self, lesson](const net::RequestOperation&, const core::Value& reply) {
+            self->m_askingVideo = false;
             core::log(reply.toJson());
             const auto ids = VideoTexts::videoIdsOf(reply);
             self->m_videoId = ids.empty() ? std::string() : ids.back();
@@ -217,7 +221,10 @@ void SectionViewController::didSelectRowAtIndexPath(ui::TableView& table, const 
             player->setVideoId(self->m_videoId);
             if (auto navigation = self->navigationController()) navigation->pushViewController(player, true);
         },
-        [](const net::RequestOperation&, const net::Error& error) { core::log(error.description); });
+        [self](const net::RequestOperation&, const net::Error& error) {
+            self->m_askingVideo = false;
+            core::log(error.description);
+        });
 }
 
 void SectionViewController::xiazaiBtnClick(ui::Control& sender) {
@@ -256,16 +263,22 @@ void SectionViewController::getXiazaiBtnClick(ui::IndexPath indexPath) {
 void SectionViewController::getVidWithC_ID(const std::string& C_ID, const std::string& courseID,
                                            const std::string& lessionID, const std::string& userID,
                                            VideoIdBlock completion) {
+    // One question however often an icon area, or a row, is touched while a video id is asked for.
+    if (m_askingVideo) return;
+    m_askingVideo = true;
+    auto self = sharedAs<SectionViewController>();
     VTHTTPManager::sharedInstance()->GetLessionUrlWithClassID(
         C_ID, courseID, lessionID, userID, false,
-        [completion](const net::RequestOperation&, const core::Value& reply) {
+        [self, completion](const net::RequestOperation&, const core::Value& reply) {
+            self->m_askingVideo = false;
             const auto ids = VideoTexts::videoIdsOf(reply);
             // A reply without an entry has nothing to play or queue.
             if (ids.empty()) return VideoTexts::showNotUpdatedAlert();
             for (const auto& id : ids)
                 completion(id);
         },
-        [](const net::RequestOperation& operation, const net::Error&) {
+        [self](const net::RequestOperation& operation, const net::Error&) {
+            self->m_askingVideo = false;
             core::log("=====operation.responseString" + operation.responseString());
         });
 }

@@ -50,7 +50,8 @@ public:
     void littleBtn222();
     void xiazaiBtnClick(ui::Control& sender);
     void getXiazaiBtnClick(ui::IndexPath indexPath);
-    // Asks for a lesson's video id and hands on the id of each entry of the reply, in order.
+    // Asks for a lesson's video id and hands on the id of each entry of the reply, in order; while a
+    // video id is being asked for (for a row or an icon area), it asks for none and hands on nothing.
     void getVidWithC_ID(const std::string& C_ID, const std::string& courseID, const std::string& lessionID,
                         const std::string& userID, VideoIdBlock completion);
 
@@ -80,6 +81,8 @@ private:
     std::shared_ptr<DWDownloadItems::ItemArray> m_downLoadingArray;
     bool m_downOrPlay = false;
     std::string m_videoId;
+    // A video id is being asked for: touches meanwhile ask for no other.
+    bool m_askingVideo = false;
     bool m_dropDownClosed = true;
     std::shared_ptr<ui::TableView> m_tableView;
     std::shared_ptr<ui::ImageView> m_dropDown;

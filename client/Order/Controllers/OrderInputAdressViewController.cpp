@@ -106,6 +106,8 @@ void OrderInputAdressViewController::viewWillAppear(bool animated) {
 // Saving.
 
 void OrderInputAdressViewController::mangerAdress() {
+    // One save however often the button is tapped while it is on its way: a new address is added once.
+    if (m_saving) return;
     const std::string name = m_inputName->text();
     const std::string tel = m_inputTel->text();
     const std::string address = m_inputAddress->text();
@@ -121,6 +123,7 @@ void OrderInputAdressViewController::mangerAdress() {
     if (!checkCode(postCode)) return;
     if (mail.empty()) return refuse("请输入邮箱");
     if (!checkMail(mail)) return;
+    m_saving = true;
     if (m_isAddressed)
         editAddressWithName(name, tel, mail, address, postCode, m_addressDefault);
     else
@@ -135,7 +138,8 @@ void OrderInputAdressViewController::addAddressWithName(const std::string& name,
     HMHTTPManager::sharedInstance()->AddStudentOrderAdressShowHud(
         true, m_userID.text(), name, tel, mail, address, postCode, isdefault,
         [self](const net::RequestOperation&, const core::Value& reply) { self->saved(reply); },
-        [](const net::RequestOperation&, const net::Error& error) {
+        [self](const net::RequestOperation&, const net::Error& error) {
+            self->m_saving = false;
             core::log("AddShoppingAddress: " + error.description);
         });
 }
@@ -148,12 +152,14 @@ void OrderInputAdressViewController::editAddressWithName(const std::string& name
     HMHTTPManager::sharedInstance()->EditStudentOrderAdressShowHud(
         true, m_userID.text(), m_addressID, name, tel, mail, address, postCode, isdefault,
         [self](const net::RequestOperation&, const core::Value& reply) { self->saved(reply); },
-        [](const net::RequestOperation&, const net::Error& error) {
+        [self](const net::RequestOperation&, const net::Error& error) {
+            self->m_saving = false;
             core::log("EditShoppingAddress: " + error.description);
         });
 }
 
 void OrderInputAdressViewController::saved(const core::Value& reply) {
+    m_saving = false;
     if (reply["ResultState"].text() != "1") {
         // The form stays with what the student typed; the save can be tried again.
         core::log("添加失败: " + reply.toJson());

@@ -84,6 +84,8 @@ private:
     std::string m_codetext;
     std::string m_emailtext;
     std::string m_addressDefault;
+    // A save is on its way: taps meanwhile send nothing.
+    bool m_saving = false;
 
     core::Value m_userID;
     double m_kbHeight = 0;

@@ -87,10 +87,14 @@ void SubmitOrderViewController::confirmPayment() {
         ui::AlertView::make("温馨提示", "订单没有添加地址，请重新下单~", nullptr, "确定")->show();
         return;
     }
+    // One confirmation however often 确认支付 is tapped while it is on its way.
+    if (m_confirming) return;
+    m_confirming = true;
     auto self = sharedSelf(*this);
     HMHTTPManager::sharedInstance()->resumeOrderShowHud(
         true, fieldText(userID()), orderID(), addressID(),
         [self](const net::RequestOperation&, const core::Value& reply) {
+            self->m_confirming = false;
             core::log("ConfirmOrder: " + reply.toJson());
             if (self->m_paid) return;
             self->m_orderDic = reply[0];
@@ -102,7 +106,8 @@ void SubmitOrderViewController::confirmPayment() {
             }
             self->openPaySheet();
         },
-        [](const net::RequestOperation&, const net::Error& error) {
+        [self](const net::RequestOperation&, const net::Error& error) {
+            self->m_confirming = false;
             core::log("ConfirmOrder: " + error.description);
         });
 }

@@ -52,4 +52,6 @@ private:
 
     core::Value m_orderDic = core::Value::object();
     bool m_paid = false;
+    // The order is being confirmed: taps on 确认支付 meanwhile confirm nothing more.
+    bool m_confirming = false;
 };

@@ -127,10 +127,15 @@ void PersonPasswordChangeViewController::setPassword() {
 }
 
 void PersonPasswordChangeViewController::submitPassword() {
+    // One change however often the button is tapped while it is on its way: a second request, its
+    // old password changed meanwhile, would answer the success with "密码修改失败".
+    if (m_submitting) return;
+    m_submitting = true;
     auto self = sharedSelf(*this);
     PersonalHttpRequest::sharedInstance()->SetUserPasswordWithStudentID(
         m_userID, m_current->text(), m_repeat->text(), true,
         [self](const net::RequestOperation&, const core::Value& reply) {
+            self->m_submitting = false;
             core::log("responseObject===" + reply.text());
             const core::Value& state = reply["ResultState"];
             // A reply that says nothing of the outcome changed nothing the student can rely on.
@@ -143,5 +148,5 @@ void PersonPasswordChangeViewController::submitPassword() {
             SignInKeys::setLogin(core::Value(SignInKeys::kLoginNo));
             if (auto nav = self->navigationController()) nav->popToRootViewController(false);
         },
-        [](const net::RequestOperation&, const net::Error&) {});
+        [self](const net::RequestOperation&, const net::Error&) { self->m_submitting = false; });
 }

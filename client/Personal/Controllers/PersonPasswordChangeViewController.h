@@ -39,4 +39,6 @@ private:
     std::shared_ptr<ui::TextField> m_input;
     std::shared_ptr<ui::TextField> m_repeat;
     std::shared_ptr<ui::Button> m_setButton;
+    // A change is on its way: taps meanwhile send no other.
+    bool m_submitting = false;
 };

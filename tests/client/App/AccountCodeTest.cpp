@@ -8,6 +8,7 @@
 #include "client/App/SmsCountdown.h"
 #include "platform/ui/ViewQuery.h"
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -338,6 +339,81 @@ TEST_F(CodeTest, BindingANewAccountChecksTheFormInOrder) {
     EXPECT_TRUE(dismissed());
     EXPECT_EQ(stored("name").text(), "周八");
     EXPECT_EQ(stored("login").text(), "YES");
+}
+
+// A form that makes an account, its button tapped again while the server holds the account: one
+// account made, and one answer (no "already registered" after the success). A form that stays sends
+// again once answered.
+TEST_F(CodeTest, AnAccountTappedWhileItIsHeldIsMadeOnce) {
+    struct Case {
+        const char* form;
+        const char* path;
+        std::function<std::shared_ptr<ui::ViewController>()> open;
+        const char* button;
+        std::vector<std::string> shown;
+        bool dismisses;
+    };
+    const Case cases[] = {
+        {"registration",
+         kRegister,
+         [&] {
+             auto screen = openFromSignIn<RegisterViewController>();
+             typeInto(screen, "真实姓名", "孙七");
+             typeInto(screen, "请输入11位手机号码", "13600001234");
+             tapButton(screen, "获取短信验证码");
+             typeInto(screen, "短信验证码", "246810");
+             typeInto(screen, "密码", "sun123456");
+             return std::static_pointer_cast<ui::ViewController>(screen);
+         },
+         "立即注册",
+         {"注册成功/请登录"},
+         false},
+        {"binding a new account",
+         kBindNew,
+         [&] {
+             auto binding = openBinding();
+             binding->rightBindingButtonA();
+             binding->agreementBox()->tap();
+             typeInto(binding, "姓名", "周八");
+             typeInto(binding, "请输入11位手机号码", "15500001234");
+             binding->getCheckMsg();
+             settle();
+             typeInto(binding, "短信验证码", "246810");
+             typeInto(binding, "密码", "zhou123456");
+             return std::static_pointer_cast<ui::ViewController>(binding);
+         },
+         "立即绑定",
+         {},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        const auto screen = c.open();
+        // The visible one: the binding screen holds a 立即绑定 of each form.
+        const auto tapForm = [&] {
+            ASSERT_TRUE(ui::query::tap(ui::query::findTappableByText(m_window, c.button)));
+            // The debounce runs out without settling, which would wait for a held request.
+            m_clock->set(m_clock->now() + 0.25);
+            core::RunLoop::main().settle(0);
+        };
+        ui::AlertCenter::shared().reset();
+        m_server->clearRequestLog();
+        m_server->setFault(c.path, server::Fault::of(server::Fault::Kind::Delay, true));
+        for (int tap = 0; tap < 3; ++tap)
+            tapForm();
+        core::RunLoop::main().runUntil([&] { return requestCount(c.path) >= 1; }, 5);
+        m_server->clearFaults();
+        m_server->releaseDelayed();
+        settle();
+        EXPECT_EQ(requestCount(c.path), 1);
+        EXPECT_EQ(alertHistory(), c.shown);
+        EXPECT_EQ(dismissed(), c.dismisses);
+        if (c.dismisses) continue;
+        answerAlert("取消");
+        tapForm();
+        settle();
+        EXPECT_EQ(requestCount(c.path), 2);
+    }
 }
 
 TEST_F(CodeTest, TheKeyboardLiftsTheBindingScreenForLowFields) {

@@ -8,6 +8,7 @@
 #include "client/Personal/Controllers/PersonMainController.h"
 #include "client/Video/DWDownloadItems.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -188,6 +189,50 @@ TEST_F(SignInTest, BoundQQIdentitySignsInWithoutPromptAndAnUnboundOneOpensBindin
     EXPECT_EQ(binding->uid(), "weibo-new-person");
     EXPECT_EQ(binding->ThirdType(), "SINA");
     EXPECT_EQ(stored("access_token").text(), "10002");
+}
+
+// QQ and Weibo tapped again while the server is asked about an identity: one question, and one binding
+// screen, for the identity asked about; once the answer came, the buttons ask again.
+TEST_F(SignInTest, SocialTapsWhileAnIdentityIsAskedAboutAskOnce) {
+    auto& social = services::SocialClient::shared();
+    auto screen = presentSignIn();
+    // A social answer arrives on a later loop pass; the loop is not settled while the server holds.
+    const auto tapAs = [&](services::SocialPlatform platform, const std::string& uid, const char* title) {
+        social.scriptUser(platform, {uid, "新人", ""});
+        button(screen, title)->tap();
+        core::RunLoop::main().settle(0);
+    };
+    const auto bindings = [&] {
+        const auto& stack = screen->navigationController()->viewControllers();
+        return std::count_if(stack.begin(), stack.end(), [](const auto& shown) {
+            return std::dynamic_pointer_cast<BindingViewController>(shown) != nullptr;
+        });
+    };
+    m_server->setFault(kThirdLogin, server::Fault::of(server::Fault::Kind::Delay, true));
+    tapAs(services::SocialPlatform::QZone, "qq-new-person", "       QQ登录");
+    tapAs(services::SocialPlatform::SinaWeibo, "weibo-new-person", "        微博登录");
+    tapAs(services::SocialPlatform::QZone, "qq-other-person", "       QQ登录");
+    core::RunLoop::main().runUntil([&] { return requestCount(kThirdLogin) >= 1; }, 5);
+    m_server->clearFaults();
+    m_server->releaseDelayed();
+    settle();
+    EXPECT_EQ(requestCount(kThirdLogin), 1);
+    ASSERT_EQ(bindings(), 1);
+    auto binding =
+        std::dynamic_pointer_cast<BindingViewController>(screen->navigationController()->topViewController());
+    ASSERT_TRUE(binding);
+    EXPECT_EQ(binding->uid() + " " + binding->ThirdType(), "qq-new-person QQ");
+    EXPECT_EQ(alertHistory(), std::vector<std::string>{});
+
+    screen->navigationController()->popViewController(false);
+    settle();
+    tapAs(services::SocialPlatform::SinaWeibo, "weibo-new-person", "        微博登录");
+    settle();
+    EXPECT_EQ(requestCount(kThirdLogin), 2);
+    binding =
+        std::dynamic_pointer_cast<BindingViewController>(screen->navigationController()->topViewController());
+    ASSERT_TRUE(binding);
+    EXPECT_EQ(binding->uid() + " " + binding->ThirdType(), "weibo-new-person SINA");
 }
 
 TEST_F(SignInTest, SocialFailuresTellWhy) {

@@ -117,6 +117,35 @@ TEST_F(AddressFormTest, EditSendsTheStoredDefaultAndStaysWhenRefused) {
     EXPECT_NE(top(), form);
 }
 
+// 添加 tapped again while the server holds the new address adds it once and goes back to the list
+// once; the next new address is sent again.
+TEST_F(AddressFormTest, AnAddTappedWhileItIsHeldAddsOneAddress) {
+    auto list = openList();
+    ASSERT_EQ(list->tableView()->numberOfRowsInSection(0), 2);
+    const auto addOne = [&](bool held) {
+        ASSERT_TRUE(tapText("新增地址"));
+        auto form = topAs<OrderInputAdressViewController>();
+        ASSERT_TRUE(form);
+        fill(*form, {"王芳", "13812345678", "杭州市西湖区文三路90号", "310012", "wf@example.com"});
+        if (held) injectFault(kAdd, server::Fault::of(server::Fault::Kind::Delay, true));
+        for (int tap = 0; tap < (held ? 3 : 1); ++tap)
+            ASSERT_TRUE(tapText("添加"));
+        if (!held) return;
+        core::RunLoop::main().runUntil([&] { return requestCount(kAdd) >= 1; }, 5);
+        server().clearFaults();
+        server().releaseDelayed();
+        settle();
+    };
+    addOne(true);
+    EXPECT_EQ(requestCount(kAdd), 1);
+    EXPECT_EQ(top(), list);
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 3);
+    addOne(false);
+    EXPECT_EQ(requestCount(kAdd), 2);
+    EXPECT_EQ(top(), list);
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 4);
+}
+
 // A single-line input the keyboard would cover lifts the form by what it lacks, computed with the
 // keyboard height announced last (none before the first announcement); the end of editing puts the
 // form back. The address text takes no part.

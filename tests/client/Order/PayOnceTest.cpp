@@ -66,4 +66,28 @@ TEST_F(PayOnceTest, APaidOrderIsNotPaidAgain) {
     EXPECT_EQ(requestCount(kPaid), 1);
 }
 
+// 确认支付 tapped again while the server holds the confirmation: one confirmation and one pay sheet;
+// once the sheet is closed, 确认支付 confirms again.
+TEST_F(PayOnceTest, ConfirmTappedWhileItsConfirmationIsHeldConfirmsOnce) {
+    openConfirmation();
+    injectFault(kConfirm, server::Fault::of(server::Fault::Kind::Delay, true));
+    for (int tap = 0; tap < 3; ++tap)
+        ASSERT_TRUE(tapText("确认支付"));
+    core::RunLoop::main().runUntil([&] { return requestCount(kConfirm) >= 1; }, 5);
+    EXPECT_FALSE(sheetOpen());
+    server().clearFaults();
+    server().releaseDelayed();
+    settle();
+    EXPECT_EQ(requestCount(kConfirm), 1);
+    EXPECT_TRUE(sheetOpen());
+
+    // A tap beside the sheet's panel closes it.
+    EXPECT_TRUE(ui::query::tapAt(m_window, {5, 5}));
+    settle();
+    ASSERT_FALSE(sheetOpen());
+    ASSERT_TRUE(tapText("确认支付"));
+    EXPECT_EQ(requestCount(kConfirm), 2);
+    EXPECT_TRUE(sheetOpen());
+}
+
 } // namespace

@@ -177,4 +177,31 @@ TEST_F(PasswordTest, TheServersAnswerDecides) {
     EXPECT_EQ(m_stack->viewControllers().size(), 1u);
 }
 
+// 完  成 tapped again while the server holds the change: one change and one answer (no "failed" after
+// the success, the old password having changed); once answered, the button sends again.
+TEST_F(PasswordTest, ATapWhileTheChangeIsHeldChangesOnce) {
+    auto screen = open();
+    const auto tapsWhileHeld = [&](const std::string& current) {
+        ui::AlertCenter::shared().reset();
+        fill(*screen, current, "newpass1", "newpass1");
+        injectFault(kSetPassword, server::Fault::of(server::Fault::Kind::Delay, true));
+        for (int tap = 0; tap < 3; ++tap)
+            this->tap(screen, "完  成");
+        core::RunLoop::main().runUntil([&] { return !requestsTo(kSetPassword).empty(); }, 5);
+        server().clearFaults();
+        server().releaseDelayed();
+        settle();
+        std::vector<std::string> shown;
+        for (const auto& prompt : ui::AlertCenter::shared().history())
+            shown.push_back(prompt->message());
+        return shown;
+    };
+    EXPECT_EQ(tapsWhileHeld("wrong1"), std::vector<std::string>{"密码修改失败,请检查原密码是否正确"});
+    EXPECT_EQ(requestsTo(kSetPassword).size(), 1u);
+    EXPECT_EQ(tapsWhileHeld("123456"), std::vector<std::string>{"密码修改成功,请重新登陆"});
+    EXPECT_EQ(requestsTo(kSetPassword).size(), 2u);
+    EXPECT_EQ(SignInKeys::login().text(), "NO");
+    EXPECT_EQ(m_stack->viewControllers().size(), 1u);
+}
+
 } // namespace

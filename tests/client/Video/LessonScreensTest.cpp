@@ -12,6 +12,9 @@
 #include "platform/core/RunLoop.h"
 #include "server/SchoolServer.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 constexpr const char* kVideoUrl = "ClassService.asmx/GetLessionIncodeUrl";
@@ -312,6 +315,83 @@ TEST_F(LessonListTest, ADownloadAnsweredWithAPageStaysFailedAfterARestartAndIsQu
     m_nav->popToRootViewController(false);
     settle();
     EXPECT_EQ(icon(*screen, 0, 0), "player_icon@2x.png");
+}
+
+// A touch that asks for a lesson's video id and opens a screen on the answer asks once and opens one
+// screen however often it is repeated while the server holds the question; once answered, it asks again.
+TEST_F(LessonListTest, TouchesWhileAVideoIdIsAskedForAskOnce) {
+    const auto isPlayer = [](const std::shared_ptr<ui::ViewController>& shown) {
+        return std::dynamic_pointer_cast<DWCustomPlayerViewController>(shown) != nullptr;
+    };
+    const auto isOffline = [](const std::shared_ptr<ui::ViewController>& shown) {
+        return std::dynamic_pointer_cast<DWOfflineViewController>(shown) != nullptr;
+    };
+    // The button's handler runs once its debounce is over. (advance() would wait for the held request.)
+    const auto debounced = [this](const std::shared_ptr<ui::Button>& button) {
+        ASSERT_TRUE(button);
+        button->tap();
+        clock().set(clock().now() + 0.25);
+        settle();
+    };
+    std::shared_ptr<ui::ViewController> screen;
+    struct Case {
+        const char* touch;
+        std::function<void()> open;
+        std::function<void()> tap;
+        std::function<bool(const std::shared_ptr<ui::ViewController>&)> opened;
+    };
+    const Case cases[] = {
+        {"继续学习",
+         [&] {
+             auto classes = std::make_shared<MyClassViewController>();
+             classes->setUserId("10001");
+             screen = show(classes);
+         },
+         [&] {
+             auto classes = std::dynamic_pointer_cast<MyClassViewController>(screen);
+             auto cell =
+                 std::dynamic_pointer_cast<MyClassCell>(classes->tableView()->cellForRowAtIndexPath({0, 0}));
+             ASSERT_TRUE(cell);
+             debounced(cell->learnBtn);
+         },
+         isPlayer},
+        {"a lesson's row", [&] { screen = showCourse("2001"); },
+         [&] {
+             std::dynamic_pointer_cast<SectionViewController>(screen)->tableView()->tapRow({1, 0});
+             settle();
+         },
+         isPlayer},
+        // Last: the offline screen it opens starts a download.
+        {"a lesson's icon area", [&] { screen = showCourse("2001"); },
+         [&] {
+             auto lessons = std::dynamic_pointer_cast<SectionViewController>(screen);
+             auto cell = std::dynamic_pointer_cast<SectionTableViewCell>(
+                 lessons->tableView()->cellForRowAtIndexPath({1, 0}));
+             ASSERT_TRUE(cell);
+             debounced(cell->rightButton);
+         },
+         isOffline},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.touch);
+        c.open();
+        clearRequestLog();
+        injectFault(kVideoUrl, server::Fault::of(server::Fault::Kind::Delay, true));
+        for (int tap = 0; tap < 3; ++tap)
+            c.tap();
+        core::RunLoop::main().runUntil([&] { return requestCount(kVideoUrl) >= 1; }, 5);
+        server().clearFaults();
+        server().releaseDelayed();
+        settle();
+        EXPECT_EQ(requestCount(kVideoUrl), 1);
+        const auto& stack = m_nav->viewControllers();
+        EXPECT_EQ(std::count_if(stack.begin(), stack.end(), c.opened), 1);
+        m_nav->popToRootViewController(false);
+        settle();
+        c.tap();
+        EXPECT_EQ(requestCount(kVideoUrl), 2);
+        EXPECT_NE(m_nav->topViewController(), screen);
+    }
 }
 
 TEST_F(LessonListTest, TheDropDownOpensAndClosesAndLeadsToClassesAndCache) {
