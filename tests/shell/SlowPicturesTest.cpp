@@ -85,7 +85,7 @@ TEST(SlowPictures, AScriptsShotsHoldThePicturesOfAHostThatAnswersLate) {
     ASSERT_EQ(veltaro.waitForExit(120), 0) << veltaro.output();
     std::string last;
     for (const auto& entry : std::filesystem::directory_iterator(shots))
-        last = std::max(last, entry.path().string());
+        if (entry.path().extension() == ".png") last = std::max(last, entry.path().string());
     ASSERT_FALSE(last.empty());
     EXPECT_TRUE(showsABanner(last)) << last;
 }
