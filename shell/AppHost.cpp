@@ -9,6 +9,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Sandbox.h"
+#include "platform/core/TextUtil.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/Reachability.h"
@@ -185,11 +186,13 @@ std::optional<MerchantKeyPair> AppHost::throwawayKey() const {
         // it is back: it is set aside, never written over.
         const auto aside = core::keepAside(path);
         keep = aside.has_value();
-        std::cerr << "veltaro: " << path << " holds no merchant key; "
-                  << (aside
-                          ? "it is set aside as " + *aside + " and a new key made"
-                          : "it cannot be set aside, so a new key signs this run's payments and is not kept")
-                  << ": the payment notices signed with it will not be believed" << std::endl;
+        // The home's path was given, and may hold anything: escaped, it never reaches the terminal raw.
+        const std::string line =
+            path + " holds no merchant key; " +
+            (aside ? "it is set aside as " + *aside + " and a new key made"
+                   : "it cannot be set aside, so a new key signs this run's payments and is not kept") +
+            ": the payment notices signed with it will not be believed";
+        std::cerr << "veltaro: " << core::printable(line, std::string::npos) << std::endl;
     }
     auto made = MerchantKeyPair::generate();
     if (made && keep && !core::writeFileAtomically(path, made->privatePem, 0600))

@@ -67,7 +67,11 @@ const KeptTexts& keptPaidOrders() {
 
 } // namespace
 
-PaymentClient::PaymentClient() : m_resultHook(resultCode("9000")) {}
+PaymentClient::PaymentClient() : m_resultHook(resultCode("9000")) {
+    // A notice owed counts as a payment made; once the site has it, the paid orders say so.
+    m_notices.setWhenTaken(
+        [this](const std::string& order) { return rememberPaid(orderValue(order, "out_trade_no")); });
+}
 
 PaymentClient::ResultHook PaymentClient::resultCode(std::string code) {
     return [code = std::move(code)](const std::string&) -> std::optional<core::Value> {
@@ -138,16 +142,17 @@ bool PaymentClient::isPaid(const std::string& tradeNo) const {
     return std::find(stored.begin(), stored.end(), tradeNo) != stored.end();
 }
 
-void PaymentClient::rememberPaid(const std::string& tradeNo) {
-    if (tradeNo.empty()) return;
+bool PaymentClient::rememberPaid(const std::string& tradeNo) {
+    if (tradeNo.empty()) return true;
     m_paidOrders.insert(tradeNo);
     // What the file held, and what an earlier write could not add to it.
     const auto stored = keptPaidOrders().read();
     std::set<std::string> orders(stored.begin(), stored.end());
     orders.insert(m_paidOrders.begin(), m_paidOrders.end());
-    if (!keptPaidOrders().write({orders.begin(), orders.end()}))
-        core::log("payment: the paid orders could not be kept in " + keptPaidOrders().where() + "; order " +
-                  tradeNo + " is refused again until the application ends");
+    if (keptPaidOrders().write({orders.begin(), orders.end()})) return true;
+    core::log("payment: the paid orders could not be kept in " + keptPaidOrders().where() + "; order " +
+              tradeNo + " is refused again until the application ends");
+    return false;
 }
 
 std::string PaymentClient::orderValue(const std::string& order, const std::string& key) {

@@ -104,7 +104,8 @@ private:
     // Ends a payment that is never shown with code, later on the main loop.
     static void refuse(ResultCallback handler, const char* code);
     bool isPaid(const std::string& tradeNo) const;
-    void rememberPaid(const std::string& tradeNo);
+    // False when the home could not keep it.
+    bool rememberPaid(const std::string& tradeNo);
     // Ends the payment with result later on the main loop, after the provider's notice for a success.
     void complete(const std::shared_ptr<Waiting>& waiting, core::Value result);
 

@@ -44,6 +44,7 @@ struct PaymentNotices::State : std::enable_shared_from_this<State> {
         double pause = kFirstPause;
     };
     std::vector<Notice> owed;
+    std::function<bool(const std::string& order)> whenTaken;
 
     std::vector<Notice>::iterator find(const std::string& order) {
         return std::find_if(owed.begin(), owed.end(),
@@ -89,6 +90,13 @@ struct PaymentNotices::State : std::enable_shared_from_this<State> {
         if (notice == owed.end()) return; // taken by another send of the same text
         if (taken) {
             owed.erase(notice);
+            // Forgotten only once the order is remembered as paid: else, once forgotten, nothing would
+            // say it was paid, and it could be paid a second time.
+            if (whenTaken && !whenTaken(order)) {
+                core::log("payment: the notice of order " + tradeNo(order) +
+                          " was taken but stays kept until the order can be remembered as paid");
+                return;
+            }
             forget(order);
             return;
         }
@@ -116,6 +124,11 @@ PaymentNotices::PaymentNotices() : m_state(std::make_shared<State>()) {}
 
 void PaymentNotices::setRoute(std::optional<Route> route) {
     m_route = std::move(route);
+}
+
+void PaymentNotices::setWhenTaken(std::function<bool(const std::string& order)> whenTaken) {
+    m_whenTaken = std::move(whenTaken);
+    m_state->whenTaken = m_whenTaken;
 }
 
 std::optional<std::string> PaymentNotices::addressOf(const std::string& order) const {
@@ -189,6 +202,7 @@ void PaymentNotices::resume() {
 void PaymentNotices::reset() {
     core::RunLoop::main().cancelPerforms(m_state.get());
     m_state = std::make_shared<State>();
+    m_state->whenTaken = m_whenTaken;
 }
 
 std::vector<std::string> PaymentNotices::owed() const {

@@ -52,6 +52,10 @@ public:
     };
     // Where the notices of this run go (none: to their `notify_url`); it outlasts a reset.
     void setRoute(std::optional<Route> route);
+    // Runs on the main loop when the site has taken an owed notice, before the home forgets it: false
+    // (the order could not be remembered as paid) leaves it kept, so that the order still counts as
+    // paid and the notice is sent again at the next start. It outlasts a reset.
+    void setWhenTaken(std::function<bool(const std::string& order)> whenTaken);
 
     // Keeps the notice of a paid order (its text, naming its `notify_url`) in the home, before it is
     // sent; false when the home could not keep it.
@@ -86,6 +90,7 @@ private:
     std::optional<std::string> addressOf(const std::string& order) const;
 
     std::optional<Route> m_route;
+    std::function<bool(const std::string& order)> m_whenTaken;
     // Shared with the sends and pauses in flight, which drop their outcome once it is replaced.
     std::shared_ptr<State> m_state;
 };

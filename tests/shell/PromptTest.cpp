@@ -231,6 +231,25 @@ TEST(Prompt, AStartUpErrorShowsThePathEscaped) {
     }
 }
 
+// The line that says a kept home's merchant key is damaged names the home escaped too: the home's path
+// was given, and holds here the sequence that retitles the window.
+TEST(Prompt, ADamagedMerchantKeyIsNamedEscaped) {
+    shelltest::TemporaryFolder folder;
+    const std::string home = folder.path() + "/\x1B]0;owned\x07";
+    std::filesystem::create_directories(home);
+    std::ofstream(home + "/merchant-key.pem") << "no key\n";
+    shelltest::ShellProcess veltaro;
+    std::string why;
+    if (!veltaro.start({"--home", home}, false, why)) GTEST_SKIP() << why;
+    veltaro.closeInput();
+    EXPECT_EQ(veltaro.waitForExit(), 0) << veltaro.output();
+    EXPECT_NE(veltaro.output().find("veltaro: " + folder.path() +
+                                    "/\\x1B]0;owned\\x07/merchant-key.pem holds no merchant key"),
+              std::string::npos)
+        << veltaro.output();
+    EXPECT_EQ(veltaro.output().find('\x1B'), std::string::npos) << veltaro.output();
+}
+
 // Through pipes, as a program drives the shell: each answer comes before the next line is sent.
 TEST(Prompt, AnAnswerComesThroughAPipeBeforeTheInputEnds) {
     shelltest::TemporaryFolder home;

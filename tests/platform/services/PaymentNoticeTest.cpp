@@ -194,7 +194,42 @@ TEST_F(PaymentNotice, TheNoticeIsKeptBeforeTheOrderIsRememberedAsPaid) {
         paid.push_back(tradeNo);
         EXPECT_EQ(m_site.paid(), paid) << c.unwritable;
         EXPECT_TRUE(kept().empty()) << c.unwritable;
+        // Once the site took the notice, the order is paid for good: neither this run nor the next pays
+        // it a second time, though the paid mark of the first payment was lost.
+        EXPECT_EQ(payEach(restarted, {m_site.order(tradeNo)}), Texts{"4000"}) << c.unwritable << ", this run";
+        PaymentClient later;
+        EXPECT_EQ(payEach(later, {m_site.order(tradeNo)}), Texts{"4000"}) << c.unwritable << ", the next run";
     }
+}
+
+// The site takes a notice while the home cannot remember its order as paid (the paid orders' file cannot
+// be written, as on a full disk): the notice stays kept, so the next run still counts the order as paid
+// and sends the notice again; taken then, and the order remembered, it is forgotten. Neither run pays the
+// order a second time.
+TEST_F(PaymentNotice, ANoticeTakenIsForgottenOnlyOnceItsOrderIsRememberedAsPaid) {
+    const std::string path = core::Sandbox::library() + "/" + PaymentClient::kPaidOrdersFile;
+    ASSERT_TRUE(
+        core::PropertyList::writeFile(path, core::Value::array(), core::PropertyList::Format::Binary));
+    support::UnwritableFile unwritable(path);
+    if (!unwritable.isSet()) GTEST_SKIP() << "the file system refuses the immutable attribute";
+    m_site.answerNext({Answer::Busy});
+    {
+        PaymentClient client;
+        EXPECT_EQ(payEach(client, {m_site.order("A")}), Texts{"9000"});
+        advance(PaymentNotices::kFirstPause);
+        EXPECT_EQ(m_site.paid(), Texts{"A"});
+        EXPECT_EQ(kept(), Texts{"A"});
+        EXPECT_EQ(payEach(client, {m_site.order("A")}), Texts{"4000"});
+    }
+    unwritable.release();
+    PaymentClient restarted;
+    restarted.notices().resume();
+    EXPECT_EQ(payEach(restarted, {m_site.order("A")}), Texts{"4000"});
+    advance(PaymentNotices::kFirstPause);
+    EXPECT_TRUE(kept().empty());
+    PaymentClient later;
+    EXPECT_EQ(payEach(later, {m_site.order("A")}), Texts{"4000"});
+    EXPECT_EQ(m_site.paid(), Texts{"A"});
 }
 
 // A kept notice names the site's address of the run that paid. Routed, a later run sends it to where the
