@@ -211,7 +211,8 @@ void DWCustomPlayerViewController::moviePlayerPlaybackStateDidChange() {
 // ---- Building ----
 
 void DWCustomPlayerViewController::viewDidLoad() {
-    m_player->setProxyPort(proxyPort());
+    // Asked at each load: an open player follows the proxy to the port it has after an activation.
+    m_player->setProxyPortSource(proxyPort);
     doForceScreenRotate();
     m_landscapeView->setBackgroundColor(ui::Color{0, 0, 0, 0.8});
     loadPlayer();
@@ -251,7 +252,6 @@ void DWCustomPlayerViewController::viewWillAppear(bool) {
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
     // The picture takes the whole screen: the tab bar goes while the player shows.
     ScreenFrames::hideTabBar(*this);
-    m_player->setProxyPort(proxyPort());
 }
 
 void DWCustomPlayerViewController::viewWillDisappear(bool) {

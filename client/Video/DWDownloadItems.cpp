@@ -172,7 +172,16 @@ void DWDownloadItems::mendAfterReading(DWDownloadItems& downloading, DWDownloadI
     downloading.normaliseOnActivation();
     // After the states are put in order, which would queue a record behind the first one again: a
     // finished lesson found unplayable shows failed until the student asks for it again.
-    if (finished.failUnplayable(downloading, checks)) writeLists(&downloading, &finished, ChangedLists::Both);
+    // The lesson goes the other way from a finish, so the downloading list is written first: a run
+    // ended between the two writes leaves it in both lists, which the next start mends (dropFinished,
+    // then this again), never in neither, where its file would go with its row.
+    if (finished.failUnplayable(downloading, checks)) {
+        writeLists(&downloading, &finished, ChangedLists::Downloading);
+        if (!downloading.m_fileBehind) {
+            if (const auto hook = betweenWritesHook()) hook();
+            writeLists(&downloading, &finished, ChangedLists::Finished);
+        }
+    }
     // Every file a list names was asked about: the checks of the others are of files gone.
     checks.forgetOthers();
     checks.save();

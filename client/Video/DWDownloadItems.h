@@ -57,7 +57,8 @@ public:
     // The checks of the video files, kept in Library (kVideoChecksFileName).
     static services::VideoFileChecks videoFileChecks();
     // A fault point for tests and process scenarios: runs after the first of the two writes of a
-    // writeLists that writes both, before the second. Nothing by default.
+    // writeLists that writes both, or of a start's move of unplayable lessons (mendAfterReading),
+    // before the second. Nothing by default.
     static void setBetweenWritesHook(std::function<void()> hook);
 
     // Drops the records of this (downloading) list that the finished list holds complete: the same video

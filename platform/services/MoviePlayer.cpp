@@ -201,7 +201,7 @@ void MoviePlayer::startLoading() {
             if (auto self = weak.lock()) self->onLoadProgress(generation);
         });
     };
-    const std::string address = PlaybackProxy::playAddress(m_proxyPort, m_contentURL);
+    const std::string address = PlaybackProxy::playAddress(proxyPort(), m_contentURL);
     m_load = load;
     m_loadStartedWall = wallSeconds();
     holdActivity(true);

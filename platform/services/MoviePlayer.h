@@ -3,6 +3,7 @@
 #include "platform/ui/MovieView.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -50,8 +51,12 @@ public:
     MoviePlayer(const MoviePlayer&) = delete;
     MoviePlayer& operator=(const MoviePlayer&) = delete;
 
-    std::uint16_t proxyPort() const { return m_proxyPort; }
+    // The port of the playback proxy each load goes through: the one set, or, with a source, the one
+    // the source tells as the load starts (the application's proxy may have moved to another port
+    // since the player was made: another program took its port while the application was inactive).
+    std::uint16_t proxyPort() const { return m_proxyPortSource ? m_proxyPortSource() : m_proxyPort; }
     void setProxyPort(std::uint16_t port) { m_proxyPort = port; }
+    void setProxyPortSource(std::function<std::uint16_t()> source) { m_proxyPortSource = std::move(source); }
 
     // A new content drops what was loaded; "" is none.
     const std::string& contentURL() const { return m_contentURL; }
@@ -109,6 +114,7 @@ private:
     void holdActivity(bool hold);
 
     std::uint16_t m_proxyPort = 0;
+    std::function<std::uint16_t()> m_proxyPortSource;
     std::string m_contentURL;
     std::shared_ptr<Load> m_load;
     std::uint64_t m_generation = 0;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <optional>
 
 using core::Value;
@@ -478,6 +479,47 @@ TEST_F(DWDownloadItemsTest, AStartMovesAFinishedLessonThatCannotPlayToTheDownloa
     EXPECT_EQ(idsOf(DWDownloadItems(DWDownloadItems::kFinishedFileName)), idsOf(readFinished));
     for (const char* tail : {"01", "02", "03"})
         EXPECT_TRUE(core::fileExists(documentsFile(id + tail + ".pcm"))) << tail;
+}
+
+// A start that moves an unplayable finished lesson back to the downloading list and is killed between
+// the two writes of that move loses neither the row nor the file: the next start still lists the
+// lesson (as failed, to download again) and keeps its file until then.
+TEST_F(DWDownloadItemsTest, AStartKilledBetweenTheWritesOfAnUnplayableLessonsMoveKeepsTheLesson) {
+    const std::string id = "8F3A1C2B7D6E4F5098A1B2C3D4E5F601";
+    const std::string video = documentsFile(id + ".pcm");
+    auto lesson = record(id, kVideoDownloadFinished);
+    lesson->setVideoPath(video);
+    lesson->setVideoFileSize(static_cast<std::int64_t>(mediaFile(id).size()));
+    core::writeFileAtomically(video, mediaFile(id).substr(0, 600));
+    DWDownloadItems finished;
+    finished.items()->push_back(lesson);
+    ASSERT_TRUE(DWDownloadItems().writeToPlistFile(DWDownloadItems::kDownloadingFileName));
+    ASSERT_TRUE(finished.writeToPlistFile(DWDownloadItems::kFinishedFileName));
+
+    // The process ends right after the first write: what is on disk then is all the next start finds.
+    const char* lists[] = {DWDownloadItems::kDownloadingFileName, DWDownloadItems::kFinishedFileName};
+    std::map<std::string, std::string> onDiskAtTheKill;
+    DWDownloadItems::setBetweenWritesHook([&] {
+        DWDownloadItems::setBetweenWritesHook(nullptr);
+        for (const char* name : lists)
+            onDiskAtTheKill[name] = core::readWholeFile(documentsFile(name)).value_or("");
+    });
+    {
+        DWDownloadItems readDownloading(DWDownloadItems::kDownloadingFileName);
+        DWDownloadItems readFinished(DWDownloadItems::kFinishedFileName);
+        DWDownloadItems::mendAfterReading(readDownloading, readFinished);
+    }
+    DWDownloadItems::setBetweenWritesHook(nullptr);
+    ASSERT_EQ(onDiskAtTheKill.size(), 2u) << "the move writes both lists";
+    for (const auto& [name, bytes] : onDiskAtTheKill)
+        ASSERT_TRUE(core::writeFileAtomically(documentsFile(name), bytes));
+
+    DWDownloadItems readDownloading(DWDownloadItems::kDownloadingFileName);
+    DWDownloadItems readFinished(DWDownloadItems::kFinishedFileName);
+    DWDownloadItems::mendAfterReading(readDownloading, readFinished);
+    EXPECT_TRUE(readFinished.items()->empty());
+    EXPECT_EQ(idsOf(readDownloading), std::vector<std::string>{id});
+    EXPECT_TRUE(core::fileExists(video)) << "the lesson's file is kept until it downloads again";
 }
 
 TEST_F(DWDownloadItemsTest, RemovingTheVideosOfListsDeletesOnlyThePcmFilesInDocumentsTheyName) {

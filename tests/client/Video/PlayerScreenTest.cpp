@@ -3,6 +3,7 @@
 #include "client/Video/DWCustomPlayerViewController.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
+#include "platform/services/PlaybackProxy.h"
 #include "platform/services/SystemVolume.h"
 #include "platform/ui/TableViewCell.h"
 #include "server/SchoolServer.h"
@@ -177,6 +178,28 @@ TEST_F(PlayerScreenTest, StatusTextFollowsThePlayersStates) {
     choose(*player->qualityTable(), 2);
     core::RunLoop::main().runUntil([&] { return player->videoStatusLabel()->text() == "加载失败"; });
     EXPECT_EQ(player->videoStatusLabel()->text(), "加载失败");
+}
+
+// A player left open while the application resigns and comes back plays from the proxy the
+// application has then: when another program took the proxy's port meanwhile, the proxy listens on
+// another one, and the next media the player asks for (here another quality) comes through it, not
+// through the other program.
+TEST_F(PlayerScreenTest, AnOpenPlayerFollowsTheProxyToTheFreePortItTookAfterAResignation) {
+    auto player = open(kVideo);
+    waitForDuration(*player);
+    const int before = m_app->drmServer()->listenPort();
+    m_app->willResignActive(ui::Application::shared());
+    services::PlaybackProxy other(before);
+    ASSERT_TRUE(other.start());
+    m_app->didBecomeActive(ui::Application::shared());
+    ASSERT_TRUE(m_app->drmServer()->isRunning());
+    ASSERT_NE(m_app->drmServer()->listenPort(), before);
+
+    choose(*player->qualityTable(), 0);
+    core::RunLoop::main().runUntil(
+        [&] { return player->player()->duration() > 0 || player->videoStatusLabel()->text() == "加载失败"; });
+    EXPECT_NE(player->videoStatusLabel()->text(), "加载失败");
+    EXPECT_GT(player->player()->duration(), 0);
 }
 
 // Only a single load state changes the status text: once the whole lesson has arrived the player reads
