@@ -17,6 +17,7 @@
 #include "platform/services/SocialClient.h"
 #include "platform/ui/AlertCenter.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/Screen.h"
@@ -55,6 +56,7 @@ AppHost::~AppHost() {
     // What is still on its way (Ctrl-C cut the wait for it) is nobody's now: its completions go with
     // the application, not at the process's exit.
     net::HttpClient::shared().abandonRequests();
+    ui::ImageLoader::forgetTransfers();
     if (m_server) m_server->stop();
     services::PaymentClient::shared().notices().setRoute(std::nullopt);
     auto& loop = core::RunLoop::main();

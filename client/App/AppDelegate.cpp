@@ -184,6 +184,8 @@ void AppDelegate::getLogion() {
         true,
         [](const net::RequestOperation&, const core::Value& reply) {
             core::log(core::format("%@", {reply.text()}));
+            // A student who signed in himself while the shared account was asked for keeps his sign-in.
+            if (SignInKeys::login() != core::Value(SignInKeys::kLoginNo)) return;
             for (const core::Value& row : reply.items()) {
                 const core::Value& id = row["S_ID"];
                 if (!isRealStudentId(id)) {

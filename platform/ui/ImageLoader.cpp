@@ -230,12 +230,29 @@ public:
             m_waiting[host].push_back(url);
     }
 
+    // Forgets the transfers on their way: their requests were dropped unanswered with the application
+    // that asked. Their turns and their pieces of settling go, and an address asked for again is
+    // fetched anew.
+    void forget() {
+        for (const auto& [url, piece] : m_pieces)
+            core::RunLoop::main().endIncidentalActivity(piece);
+        m_pieces.clear();
+        m_asked.clear();
+        m_running.clear();
+        m_waiting.clear();
+    }
+
 private:
     void start(const std::string& url, const std::string& host) {
         ++m_running[host];
         const auto piece = core::RunLoop::main().beginIncidentalActivity();
+        m_pieces[url] = piece;
         net::HttpClient::shared().get(url, [this, url, host, piece](const net::HttpResponse& response) {
             core::RunLoop::main().endIncidentalActivity(piece);
+            // A transfer forgotten meanwhile is nobody's.
+            const auto known = m_pieces.find(url);
+            if (known == m_pieces.end() || known->second != piece) return;
+            m_pieces.erase(known);
             finish(url, host, response);
         });
     }
@@ -263,6 +280,8 @@ private:
     std::map<std::string, std::vector<Delivery>> m_asked;
     std::map<std::string, int> m_running;
     std::map<std::string, std::deque<std::string>> m_waiting;
+    // The piece of settling of each address whose transfer runs.
+    std::map<std::string, core::RunLoop::IncidentalPiece> m_pieces;
 };
 
 // The kept picture at once, else the placeholder and the picture when it arrives; a fetch that
@@ -316,6 +335,10 @@ void ImageLoader::fetchForView(View& view, const std::string& url, Arrival arriv
 void ImageLoader::setArrivalObserver(
     std::function<void(const std::string& url, std::string_view bytes)> observer) {
     arrivalObserver() = std::move(observer);
+}
+
+void ImageLoader::forgetTransfers() {
+    Transfers::shared().forget();
 }
 
 void ImageLoader::clearCache() {

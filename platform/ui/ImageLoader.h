@@ -49,6 +49,10 @@ public:
     static void
     setArrivalObserver(std::function<void(const std::string& url, std::string_view bytes)> observer);
 
+    // Forgets the pictures on their way, whose requests were dropped unanswered with the application
+    // that asked (net::HttpClient::abandonRequests): the next application of the process fetches them
+    // anew, and settling no longer counts them.
+    static void forgetTransfers();
     // Forgets the kept pictures (between tests).
     static void clearCache();
 };

@@ -124,6 +124,25 @@ TEST_F(ShellCommandsTest, APendingPictureNeverEndsSettlingBeforeTheApplicationsR
     EXPECT_EQ(pictures.waiting(), 1) << "the picture was still on its way";
 }
 
+// The shell ends while a picture is on its way: its request is dropped with the application, and
+// nothing of it stays for what the process runs next (the next test's application): settling does not
+// count it, and the same picture asked for again is fetched anew.
+TEST_F(ShellCommandsTest, APictureOnItsWayWhenTheShellEndsLeavesNothingBehind) {
+    support::PictureHost pictures;
+    auto banner = std::make_shared<ui::ImageView>(ui::Rect(0, 0, 320, 180));
+    ui::ImageLoader::setImageWithURL(*banner, pictures.url("stalled/banner.png"), "");
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return pictures.waiting() == 1; }, 10));
+    m_shell.reset();
+    m_host.reset();
+    EXPECT_EQ(core::RunLoop::main().incidentalCount(), 0);
+
+    pictures.release();
+    auto again = std::make_shared<ui::ImageView>(ui::Rect(0, 0, 320, 180));
+    ui::ImageLoader::setImageWithURL(*again, pictures.url("stalled/banner.png"), "");
+    EXPECT_TRUE(core::RunLoop::main().runUntil([&] { return again->image() != nullptr; }, 10));
+    EXPECT_EQ(pictures.requests("stalled/banner.png"), 2);
+}
+
 // The stand-in server's commands act on the requests it holds, so the application settles before them
 // only up to those: here, where the shell talks to the test's server and has no stand-in server of its
 // own, nothing of the application runs before them. Any other command settles first.

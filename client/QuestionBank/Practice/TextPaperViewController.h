@@ -33,7 +33,11 @@ protected:
     void sendQuestionRequest() override;
     std::string radioIdentifier() const override { return "TXradioDatiPageCell"; }
     std::string mulIdentifier() const override { return "TXmulDatiPageCell"; }
-    std::optional<core::Value> paperIdForSheet() const override { return m_TestPPKID; }
+    // Nothing while the new attempt is on its way: the sheet would show, and hand in, the attempt before.
+    std::optional<core::Value> paperIdForSheet() const override {
+        if (m_held) return std::nullopt;
+        return m_TestPPKID;
+    }
     void timerFireMethod() override;
     std::string typeText(bool multiple) const override { return multiple ? "(多选题)" : "(单选题)"; }
     void placeSeparator(CustomDatiCollectionViewCell& cell, bool multiple, double stemBottom,

@@ -371,6 +371,32 @@ TEST_F(AppDelegateTest, ALaterSwitchReplyKeepsTheScreenInUseAndTheSignIn) {
     EXPECT_EQ(stored("access_token").text(), "10005");
 }
 
+// A network change on a first launch in the public-login mode asks the switch again, and signs the
+// shared account in again while the student is still signed out. The student signs in himself before
+// that sign-in is answered: its late answer leaves his sign-in as it is.
+TEST_F(AppDelegateTest, ASharedSignInAnsweredAfterTheStudentsOwnLeavesHisSignIn) {
+    m_server->setPublicLogin({"gongkaike", "gk123456", "0"});
+    launch();
+    ASSERT_EQ(stored("access_token").text(), "10005");
+    ASSERT_EQ(stored("login").text(), "NO");
+    const int asked = requestCount("CheckLoginTwo");
+    m_server->setFault("StudentWebService.asmx/CheckLoginTwo", server::Fault::of(server::Fault::Kind::Delay));
+    Reachability::setNetworkStatus(Reachability::NotReachable);
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return m_server->delayedCount() == 1; }, 10));
+    ASSERT_EQ(requestCount("CheckLoginTwo"), asked + 1);
+    ui::AlertCenter::shared().answer("OK");
+
+    // Signed in as the sign-in screen leaves it.
+    auto& defaults = core::UserDefaults::standard();
+    defaults.setObject(core::Value("YES"), "login");
+    defaults.setObject(core::Value("10001"), "access_token");
+    defaults.setObject(core::Value("张三"), "name");
+    m_server->releaseDelayed();
+    core::RunLoop::main().settle();
+    EXPECT_EQ(stored("access_token").text(), "10001");
+    EXPECT_EQ(stored("name").text(), "张三");
+}
+
 TEST_F(AppDelegateTest, VersionReplyThatIsNotANewerTextShowsNoUpdate) {
     launch();
     for (nlohmann::json version :

@@ -691,6 +691,38 @@ TEST_F(ReviewTest, ARetakeTappedThriceWhileItsAttemptIsHeldSendsOneAndOpensOnePa
     }
 }
 
+// A paper opened at once while its new attempt is on its way has nothing of that attempt yet: its
+// answer sheet stays closed (it would show the card of the attempt before and hand that in), so the
+// new attempt, once made, takes answers.
+TEST_F(ReviewTest, APaperAwaitingItsNewAttemptOpensNoSheetOfTheAttemptBefore) {
+    auto list = dailyList();
+    list->tableView()->tapRow(*rowOf(*list, "700019"));
+    settle();
+    ASSERT_FALSE(list->isHidden());
+    clearRequestLog();
+    injectFault(std::string(kService) + "SetTestPaperNew", server::Fault::of(server::Fault::Kind::Delay));
+    list->strip().leftBtn->tap();
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return count("SetTestPaperNew") == 1; }, 5));
+    auto paper = std::dynamic_pointer_cast<TextPaperViewController>(top());
+    ASSERT_TRUE(paper);
+
+    paper->sheetButton()->tap();
+    settle();
+    if (auto sheet = std::dynamic_pointer_cast<AnswerViewController>(top())) {
+        // Every question of the attempt before is answered: the hand-in goes at once.
+        sheet->gotiJiao();
+        settle();
+    }
+    server().releaseDelayed();
+    settle();
+    EXPECT_EQ(count("GetTestPaperAnswerCard"), 0);
+    EXPECT_EQ(count("GetTestPaperSubmit"), 0);
+    m_nav->popToViewController(paper, false);
+    settle();
+    ASSERT_FALSE(paper->textPaperArray()->empty());
+    EXPECT_FALSE(paper->handedIn()) << "the new attempt takes no answers";
+}
+
 // Whether the new attempt is made or not, the daily list opens the paper, which then loads.
 TEST_F(ReviewTest, TheDailyRetakeOpensThePaperWhateverTheNewAttemptsAnswer) {
     auto list = dailyList();

@@ -6,7 +6,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
+#include "platform/net/HttpClient.h"
 #include "tests/support/PictureHost.h"
+
+#include <limits>
 
 using namespace ui;
 
@@ -159,6 +162,39 @@ TEST_F(ImageLoaderTest, APictureAViewHoldsStaysKeptPastTheBudget) {
     EXPECT_EQ(nameOf(later->image()), m_host.url(names[0]));
     EXPECT_EQ(m_host.requests(names[0]), 2);
     EXPECT_EQ(m_host.requests(names[3]), 1);
+}
+
+// The fetches an application ended with are dropped unanswered (the shell's end, before the next
+// application of the same process): they leave nothing behind. Settling still waits for a request of
+// someone's, the same picture asked for again is fetched, and the host's turns are free again.
+TEST_F(ImageLoaderTest, FetchesDroppedWithTheApplicationLeaveNothingBehind) {
+    auto& loop = core::RunLoop::main();
+    std::vector<std::shared_ptr<ImageView>> views;
+    for (int i = 0; i < ImageLoader::kFetchesPerHost; ++i) {
+        views.push_back(std::make_shared<ImageView>(Rect(0, 0, 40, 40)));
+        ImageLoader::setImageWithURL(*views.back(), m_host.url("stalled/" + std::to_string(i) + ".png"), "");
+    }
+    ASSERT_TRUE(runUntil([&] { return m_host.waiting() == ImageLoader::kFetchesPerHost; }));
+    net::HttpClient::shared().abandonRequests();
+    ImageLoader::forgetTransfers();
+    views.clear();
+    EXPECT_EQ(loop.incidentalCount(), 0);
+
+    // Pictures are past their bound at once: only the request begun here is left to wait for.
+    loop.setIncidentalGrace(0);
+    loop.beginActivity();
+    const bool settled = loop.settle(0);
+    loop.endActivity();
+    loop.setIncidentalGrace(std::numeric_limits<double>::infinity());
+    EXPECT_FALSE(settled) << "settling ended with a request on its way";
+
+    m_host.release();
+    auto again = std::make_shared<ImageView>(Rect(0, 0, 40, 40));
+    ImageLoader::setImageWithURL(*again, m_host.url("stalled/0.png"), "");
+    auto other = std::make_shared<ImageView>(Rect(0, 0, 40, 40));
+    ImageLoader::setImageWithURL(*other, m_host.url("other.png"), "");
+    EXPECT_TRUE(runUntil([&] { return again->image() && other->image(); }))
+        << nameOf(again->image()) << " " << nameOf(other->image());
 }
 
 } // namespace
