@@ -393,9 +393,11 @@ void LiveDetailViewController::playback() {
 void LiveDetailViewController::orderTheClass() {
     auto self = sharedAs<LiveDetailViewController>();
     const std::string liveID = m_liveID;
+    if (!m_booking.insert(liveID).second) return;
     LivingHTTPRequest::sharedInstance()->orderTheClassShowHud(
         true, m_userID, m_liveID,
         [self, liveID](const net::RequestOperation&, const core::Value& reply) {
+            self->m_booking.erase(liveID);
             self->m_ResultState = scalarText(reply["ResultState"]);
             self->m_ResultStr = scalarText(reply["ResultStr"]);
             if (self->m_ResultState == "1" && liveID == self->m_liveID && self->m_playback) {
@@ -408,7 +410,8 @@ void LiveDetailViewController::orderTheClass() {
             core::RunLoop::main().performAfter(kAlertSeconds, self.get(), "dismissAlert:", core::Value(),
                                                [self, alert] { self->dismissAlert(alert); });
         },
-        [](const net::RequestOperation&, const net::Error& error) {
+        [self, liveID](const net::RequestOperation&, const net::Error& error) {
+            self->m_booking.erase(liveID);
             core::log("SetLiveBook: " + error.description);
         });
 }

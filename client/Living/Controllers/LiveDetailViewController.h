@@ -12,6 +12,7 @@
 #include "platform/ui/WebView.h"
 
 #include <memory>
+#include <set>
 #include <string>
 
 // One live in a single scrolling table: picture, title and lecturer, times, bookings and places left,
@@ -102,6 +103,8 @@ private:
 
     std::string m_liveID;
     core::OptText m_userID;
+    // The lives whose booking is on its way: a tap meanwhile books nothing more (one request, one alert).
+    std::set<std::string> m_booking;
     core::Value m_bigDic = core::Value::object();
     core::Value m_teacherDic = core::Value::object();
     core::Value m_tableArray = core::Value::array();

@@ -319,14 +319,18 @@ void LivingMainViewController::buttonActionWithSection(std::int64_t, std::int64_
 
 void LivingMainViewController::orderTheClass() {
     auto self = sharedAs<LivingMainViewController>();
+    const std::string liveID = m_liveID;
+    if (!m_booking.insert(liveID).second) return;
     HMHTTPManager::sharedInstance()->orderTheClassShowHud(
-        true, m_userID, m_liveID,
-        [self](const net::RequestOperation&, const core::Value& reply) {
+        true, m_userID, liveID,
+        [self, liveID](const net::RequestOperation&, const core::Value& reply) {
+            self->m_booking.erase(liveID);
             const std::string state = scalarText(reply["ResultState"]);
             liveroutes::tellBooking(state);
             self->reGetLiveMainContent();
         },
-        [](const net::RequestOperation&, const net::Error& error) {
+        [self, liveID](const net::RequestOperation&, const net::Error& error) {
+            self->m_booking.erase(liveID);
             core::log("SetLiveBook: " + error.description);
         });
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/ViewController.h"
 
 #include <memory>
+#include <set>
 #include <string>
 
 // The live home, "全部直播": the featured live, the grid of product lines (each opening its lives),
@@ -78,6 +79,8 @@ private:
 
     core::OptText m_userID;
     std::string m_liveID;
+    // The lives whose booking is on its way: a tap meanwhile books nothing more (one request, one alert).
+    std::set<std::string> m_booking;
     core::Value m_liveTopDic = core::Value::object();
     core::Value m_liveProArray = core::Value::array();
     core::Value m_liveLastArray = core::Value::array();

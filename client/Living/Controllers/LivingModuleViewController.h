@@ -10,6 +10,7 @@
 #include "platform/ui/ViewController.h"
 
 #include <memory>
+#include <set>
 #include <string>
 
 // The lives of one product line, page by page, each with its countdown and stage button. The title is
@@ -91,6 +92,8 @@ private:
     core::Value m_liveType = core::Value::array();
     core::OptText m_userID;
     std::string m_liveID;
+    // The lives whose booking is on its way: a tap meanwhile books nothing more (one request, one alert).
+    std::set<std::string> m_booking;
     long long m_maxPage = 0;
     long long m_page = 1;
     // Counts the page-1 loads: a page appended by a pull up belongs to the list of the load before it.

@@ -1,8 +1,13 @@
 #include "client/Living/Controllers/LiveDetailViewController.h"
 #include "client/Living/Controllers/LivingMainViewController.h"
 #include "client/Living/Controllers/LivingModuleViewController.h"
+#include "client/Living/Model/LiveStage.h"
 #include "platform/core/RunLoop.h"
+#include "platform/ui/AlertCenter.h"
 #include "tests/client/Living/LivingFixture.h"
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -174,6 +179,63 @@ TEST_F(LiveHomeTest, PastLivesShowTheirDatePartAndTheFourthRowIsTaller) {
     ASSERT_GE(home->liveReViewArray().size(), 5u);
     EXPECT_EQ(home->liveTable()->rectForRowAtIndexPath({1, 3}).height(), 120);
     EXPECT_EQ(home->liveTable()->rectForRowAtIndexPath({1, 4}).height(), 100);
+}
+
+// A booking tapped three times while the server holds it, on each screen that books: one request and
+// one alert; once answered, the button books again.
+TEST_F(LiveHomeTest, ABookingTappedWhileItIsOnItsWaySendsOneRequest) {
+    signIn("10003");
+    const std::pair<const char*, std::function<std::function<void()>()>> screens[] = {
+        {"detail",
+         [&] {
+             auto detail = std::make_shared<LiveDetailViewController>();
+             detail->setLiveID("8031");
+             show(std::make_shared<ui::ViewController>());
+             push(detail);
+             return std::function<void()>([detail] { ui::query::tap(detail->playbackButton()); });
+         }},
+        {"home",
+         [&] {
+             auto home = open();
+             return std::function<void()>([this, home] {
+                 ui::query::tap(latest(*home, 0)->livingBtn());
+             });
+         }},
+        {"list",
+         [&] {
+             auto lives = std::make_shared<LivingModuleViewController>();
+             lives->setProID("40");
+             lives->setProName("CFA");
+             show(std::make_shared<ui::ViewController>());
+             push(lives);
+             return std::function<void()>([lives] {
+                 lives->buttonActionWithSection(0, 1, 0, LiveStage::kLiveModule.bookable.title);
+             });
+         }},
+    };
+    for (const auto& [name, openScreen] : screens) {
+        const auto book = openScreen();
+        settle();
+        clearRequestLog();
+        ui::AlertCenter::shared().reset();
+        injectFault(kBook, server::Fault::of(server::Fault::Kind::Delay, true));
+        for (int tap = 0; tap < 3; ++tap) {
+            book();
+            core::RunLoop::main().runUntil([&] { return requestCount(kBook) > 0; }, 5);
+        }
+        server().clearFaults();
+        server().releaseDelayed();
+        settle();
+        EXPECT_EQ(requestCount(kBook), 1) << name;
+        EXPECT_EQ(ui::AlertCenter::shared().history().size(), 1u) << name;
+        dismissAlert();
+        // Answered, the home and the list book again (the detail, booked, tells so without asking).
+        book();
+        settle();
+        EXPECT_EQ(requestCount(kBook), name == std::string("detail") ? 1 : 2) << name;
+        EXPECT_EQ(ui::AlertCenter::shared().history().size(), 2u) << name;
+        dismissAlert();
+    }
 }
 
 } // namespace
