@@ -50,6 +50,37 @@ double alignedX(const ui::TextLine& line, double x, double width, ui::TextAlignm
     }
 }
 
+// The image's pixels as cairo draws them (premultiplied), made at its first drawing and kept with the
+// image: a large picture redrawn at every frame of the window (a banner) is not converted each time.
+// Nothing when cairo cannot make the surface.
+cairo_surface_t* surfaceOf(const ui::Image& image) {
+    if (const auto& kept = image.drawable()) return static_cast<cairo_surface_t*>(kept.get());
+    const int w = image.pixelWidth();
+    const int h = image.pixelHeight();
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const auto& rgba = image.pixels();
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+            std::uint32_t a = p[3];
+            auto premultiply = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+            row[x] = (a << 24) | (premultiply(p[0]) << 16) | (premultiply(p[1]) << 8) | premultiply(p[2]);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    image.setDrawable(std::shared_ptr<void>(
+        surface, [](void* made) { cairo_surface_destroy(static_cast<cairo_surface_t*>(made)); }));
+    return surface;
+}
+
 } // namespace
 
 void Painter::setColor(ui::Color color) {
@@ -233,27 +264,10 @@ void Painter::image(const ui::Image& image, ui::Rect rect, std::optional<ui::Col
         PlaceholderImage::draw(*this, image.name(), rect, tint);
         return;
     }
+    cairo_surface_t* surface = surfaceOf(image);
+    if (!surface) return;
     const int w = image.pixelWidth();
     const int h = image.pixelHeight();
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        return;
-    }
-    cairo_surface_flush(surface);
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const auto& rgba = image.pixels();
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-        for (int x = 0; x < w; ++x) {
-            const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
-            std::uint32_t a = p[3];
-            auto premultiply = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-            row[x] = (a << 24) | (premultiply(p[0]) << 16) | (premultiply(p[1]) << 8) | premultiply(p[2]);
-        }
-    }
-    cairo_surface_mark_dirty(surface);
     save();
     cairo_rectangle(m_cr, rect.x(), rect.y(), rect.width(), rect.height());
     cairo_clip(m_cr);
@@ -271,7 +285,6 @@ void Painter::image(const ui::Image& image, ui::Rect rect, std::optional<ui::Col
     }
     cairo_pattern_destroy(pattern);
     restore();
-    cairo_surface_destroy(surface);
 }
 
 } // namespace render

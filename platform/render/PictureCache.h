@@ -11,7 +11,8 @@
 namespace render {
 
 // Decoded pictures kept between drawings, by a key of their source (an address, a resource name at a
-// scale), up to a budget of pixel bytes: when a picture would take the pictures kept past it, those
+// scale), up to a budget of pixel bytes (a picture once drawn also keeps what its pixels were made into
+// for drawing, about as large): when a picture would take the pictures kept past it, those
 // drawn least recently are let go and decoded again when a screen shows them once more. What the
 // picture being drawn and the one before it showed is never let go, whatever the budget: a screen
 // whose pictures take more than the budget is not decoded anew at every redraw. The budget holds

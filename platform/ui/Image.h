@@ -42,6 +42,11 @@ public:
     const std::shared_ptr<const std::string>& encodedBytes() const { return m_encoded; }
 
     RenderingMode renderingMode() const { return m_renderingMode; }
+    // What a renderer made of the pixels to draw them, kept with them so that a picture drawn at every
+    // frame is converted once; nothing until it is first drawn. The pixels never change after the image
+    // is made, so neither does what was made of them.
+    const std::shared_ptr<void>& drawable() const { return m_drawable; }
+    void setDrawable(std::shared_ptr<void> drawable) const { m_drawable = std::move(drawable); }
     // A copy drawn with the given mode (the original stays as it is).
     std::shared_ptr<Image> withRenderingMode(RenderingMode mode) const;
 
@@ -60,6 +65,7 @@ private:
     std::vector<std::uint8_t> m_pixels;
     std::shared_ptr<const std::string> m_encoded;
     RenderingMode m_renderingMode = RenderingMode::Automatic;
+    mutable std::shared_ptr<void> m_drawable;
 };
 
 using ImagePtr = std::shared_ptr<Image>;

@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 #include <functional>
 
 using namespace ui;
@@ -375,6 +376,18 @@ TEST_F(RenderFixture, DecodedPicturesAreDrawnIntoTheirViews) {
     EXPECT_TRUE(near(at(b, 5, 35), {0, 0, 255}, 8));
     EXPECT_TRUE(isWhite(at(b, 105, 20))) << "aspect fit leaves the sides empty";
     EXPECT_TRUE(near(at(b, 125, 5), {255, 0, 0}, 8));
+
+    // What the pixels were made into for drawing stays with the picture (a large banner is redrawn at
+    // every frame of the window): drawn again, the picture is not converted anew and looks the same.
+    const void* made = image->drawable().get();
+    ASSERT_NE(made, nullptr);
+    const auto again = draw(*root);
+    EXPECT_EQ(image->drawable().get(), made);
+    for (const auto& [x, y] : {std::pair{5, 5}, {35, 5}, {5, 35}, {125, 5}}) {
+        const Rgb first = at(b, x, y);
+        const Rgb second = at(again, x, y);
+        EXPECT_TRUE(near(second, first, 0)) << x << "," << y;
+    }
 }
 
 // A host that counts its fetches of "head.png", 4 x 4 green pixels.
