@@ -93,6 +93,7 @@ void PaymentClient::reset() {
     m_handedUrls.clear();
     m_payments.clear();
     m_paidOrders.clear();
+    m_noticeOnItsWay.clear();
     m_notices.reset();
     if (m_waiting) m_waiting->done = true;
     m_waiting.reset();
@@ -137,7 +138,8 @@ void PaymentClient::refuse(ResultCallback handler, const char* code) {
 bool PaymentClient::isPaid(const std::string& tradeNo) const {
     if (tradeNo.empty()) return false;
     // A notice still owed is a payment made, whether or not the paid orders could record it.
-    if (m_paidOrders.contains(tradeNo) || m_notices.owes(tradeNo)) return true;
+    if (m_paidOrders.contains(tradeNo) || m_noticeOnItsWay.contains(tradeNo) || m_notices.owes(tradeNo))
+        return true;
     const auto stored = keptPaidOrders().read();
     return std::find(stored.begin(), stored.end(), tradeNo) != stored.end();
 }
@@ -188,7 +190,9 @@ void PaymentClient::complete(const std::shared_ptr<Waiting>& waiting, core::Valu
     // Nothing keeps the notice for a later send: the payment stands only if the site takes it now.
     // Otherwise it is undone and the order stays payable: neither paid with nothing owed to the site,
     // nor paid a second time once the site hears of the first.
+    m_noticeOnItsWay.insert(tradeNo);
     m_notices.sendOnce(waiting->order, [this, waiting, tradeNo, result = std::move(result)](bool taken) {
+        m_noticeOnItsWay.erase(tradeNo);
         if (taken) {
             rememberPaid(tradeNo);
             waiting->end(result);

@@ -114,6 +114,8 @@ private:
     // The `out_trade_no` of every order reported paid since the last reset, also those the home's file
     // could not keep.
     std::set<std::string> m_paidOrders;
+    // Orders whose notice, which the home could not keep, is on its way: paid unless the site refuses it.
+    std::set<std::string> m_noticeOnItsWay;
     ResultHook m_resultHook;
     PaymentNotices m_notices;
     // The payment waiting for its result, shared with the delivery posted for it: whichever comes

@@ -47,17 +47,38 @@ TEST(RunFromElsewhere, RelativePathsAreTheCallersFolders) {
     writeFile(student / "walk.vsh",
               "screen\nshot welcome.png\npick welcome.png\ntap @160,507\nshot found.png\n");
 
-    const std::string command = "cd '" + student.string() + "' && PATH='" + tools.string() + "':\"$PATH\" '" +
-                                (clone / "scripts" / "run").string() +
-                                "' --script walk.vsh --shots pictures --home home > output.txt 2>&1";
-    const int status = std::system(command.c_str());
-    const std::string output = readFile(student / "output.txt");
-    ASSERT_TRUE(WIFEXITED(status)) << output;
-    ASSERT_EQ(WEXITSTATUS(status), 0) << output;
-    for (const char* made : {"welcome.png", "found.png", "pictures/001.png", "pictures/shots.txt", "home"})
-        EXPECT_TRUE(fs::exists(student / made)) << made << "\n" << output;
-    EXPECT_FALSE(fs::exists(clone / "welcome.png"));
-    EXPECT_FALSE(fs::exists(clone / "home"));
+    // Called by its full path, and by a path relative to the caller's folder with CDPATH exported (where
+    // a cd that finds its folder through CDPATH also prints it).
+    struct Way {
+        const char* name;
+        fs::path folder;    // where it is called from
+        std::string run;    // the script as named there
+        std::string prefix; // the student's folder as named there
+    };
+    const Way ways[] = {
+        {"full path", student, (clone / "scripts" / "run").string(), ""},
+        {"relative, CDPATH=.", fs::path(work.path()), "clone/scripts/run", "student/"},
+    };
+    for (const auto& way : ways) {
+        // The script's own paths (shot, pick) are the caller's folder's; the options name the student's.
+        const fs::path made[] = {way.folder / "welcome.png", way.folder / "found.png",
+                                 student / "pictures/001.png", student / "pictures/shots.txt",
+                                 student / "home"};
+        for (const auto& path : made)
+            fs::remove_all(path);
+        const std::string command = "cd '" + way.folder.string() + "' && CDPATH=. PATH='" + tools.string() +
+                                    "':\"$PATH\" '" + way.run + "' --script " + way.prefix +
+                                    "walk.vsh --shots " + way.prefix + "pictures --home " + way.prefix +
+                                    "home > " + way.prefix + "output.txt 2>&1";
+        const int status = std::system(command.c_str());
+        const std::string output = readFile(student / "output.txt");
+        ASSERT_TRUE(WIFEXITED(status)) << way.name << "\n" << output;
+        ASSERT_EQ(WEXITSTATUS(status), 0) << way.name << "\n" << output;
+        for (const auto& path : made)
+            EXPECT_TRUE(fs::exists(path)) << way.name << ": " << path << "\n" << output;
+        EXPECT_FALSE(fs::exists(clone / "welcome.png")) << way.name;
+        EXPECT_FALSE(fs::exists(clone / "home")) << way.name;
+    }
 }
 
 } // namespace

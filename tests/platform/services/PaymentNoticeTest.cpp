@@ -280,3 +280,21 @@ TEST_F(PaymentNotice, AKeptNoticeGoesToTheHomesOwnServerWhereverItListensNow) {
         EXPECT_EQ(now.paid(), (Texts{"A", "B"}));
     }
 }
+
+// A notice the home cannot keep is on its way to the site: the order is neither remembered as paid nor
+// owed yet. A second payment of the same order meanwhile (the student back at the order and paying
+// again) is refused as the same order paid is: the site is sent one notice and the provider pays once.
+TEST_F(PaymentNotice, AnOrderWhoseUnkeptNoticeIsOnItsWayIsNotPaidAgain) {
+    const std::string library = core::Sandbox::library();
+    std::filesystem::remove_all(library);
+    ASSERT_TRUE(core::writeFileAtomically(library, "in the way"));
+    PaymentClient client;
+    Texts codes;
+    const auto note = [&codes](const core::Value& result) { codes.push_back(result["resultStatus"].text()); };
+    client.pay(m_site.order("A"), "alisdkdemo", note);
+    client.pay(m_site.order("A"), "alisdkdemo", note);
+    core::RunLoop::main().settle();
+    EXPECT_EQ(m_site.notices(), Texts{"A"});
+    std::sort(codes.begin(), codes.end());
+    EXPECT_EQ(codes, (Texts{"4000", "9000"}));
+}
