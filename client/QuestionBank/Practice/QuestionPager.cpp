@@ -59,6 +59,10 @@ bool QuestionPager::handedIn() const {
     return m_handIn->sent;
 }
 
+void QuestionPager::showAsHandedIn() {
+    m_handIn->sent = true;
+}
+
 void QuestionPager::viewDidLoad() {
     view()->setBackgroundColor(ui::Color::white());
     m_userID = SignInKeys::accessToken().text();

@@ -94,6 +94,8 @@ public:
     bool handedIn() const;
 
 protected:
+    // Shows a paper handed in before (no new attempt of it was made): read only, as after a hand-in.
+    void showAsHandedIn();
     // Sends the request for the questions (view load).
     virtual void sendQuestionRequest() = 0;
     // Reuse identifiers of single- and multiple-choice pages.

@@ -46,8 +46,9 @@ void TextPaperViewController::sendQuestionRequest() {
         [](const net::RequestOperation&, const net::Error&) {});
 }
 
-void TextPaperViewController::releasePaperRequest() {
+void TextPaperViewController::releasePaperRequest(bool attemptMade) {
     m_held = false;
+    if (!attemptMade) showAsHandedIn();
     if (!m_requestWaiting) return;
     m_requestWaiting = false;
     // A paper left meanwhile (its leave closed the indicator) asks for nothing.

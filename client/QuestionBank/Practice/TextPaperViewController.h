@@ -19,8 +19,10 @@ public:
     // A paper opened while its new attempt is still on its way asks for its questions only once the
     // attempt has been answered, so it neither shows the answers of the attempt before nor takes
     // answers that the new attempt would then clear. Meanwhile the indicator shows.
+    // Released without a new attempt (it failed), the paper loads the attempt before, which was handed
+    // in: it is shown read-only.
     void holdPaperRequest() { m_held = true; }
-    void releasePaperRequest();
+    void releasePaperRequest(bool attemptMade = true);
 
     void viewWillAppear(bool animated) override;
 

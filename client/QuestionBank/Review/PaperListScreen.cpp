@@ -246,7 +246,7 @@ void PaperListScreen::goToTextPaperView(DownloadBtn& sender) {
     auto answered = [weak, paper, opened](bool succeeded) {
         auto self = weak.lock();
         if (self) self->m_retaking = false;
-        if (auto screen = opened.lock()) screen->releasePaperRequest();
+        if (auto screen = opened.lock()) screen->releasePaperRequest(succeeded);
         // The other lists open the paper once the new attempt has been made.
         if (self && succeeded && self->m_traits.opensOnlyOnSuccess) self->openPaper(*paper);
     };

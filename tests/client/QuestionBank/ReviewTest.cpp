@@ -741,7 +741,14 @@ TEST_F(ReviewTest, TheDailyRetakeOpensThePaperWhateverTheNewAttemptsAnswer) {
     list->strip().leftBtn->tap();
     settle();
     EXPECT_TRUE(opened("700018"));
-    EXPECT_EQ(std::dynamic_pointer_cast<TextPaperViewController>(top())->textPaperArray()->size(), 1u);
+    auto failed = std::dynamic_pointer_cast<TextPaperViewController>(top());
+    EXPECT_EQ(failed->textPaperArray()->size(), 1u);
+    // No new attempt was made: what loaded is the attempt handed in before, which takes no answers.
+    EXPECT_TRUE(failed->handedIn());
+    const int answers = count("GetTestPaperAnsSingle");
+    failed->buttonActionreturnWithSection(0, 0, 0);
+    settle();
+    EXPECT_EQ(count("GetTestPaperAnsSingle"), answers);
 
     // No service to reach at all: the paper is still opened, and its questions do not come.
     openStrip("700017");
