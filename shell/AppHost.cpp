@@ -137,7 +137,8 @@ bool AppHost::prepare(std::string& error) {
         });
     }
 
-    int keptPort = 0;
+    // The addresses the home's own stand-in server has had, this run's among them.
+    std::vector<std::string> standInAddresses;
     if (m_options.baseUrl) {
         MHBaseManager::setServiceBaseAddress(*m_options.baseUrl);
     } else {
@@ -146,7 +147,8 @@ bool AppHost::prepare(std::string& error) {
         if (!m_temporaryHome) settings.dbPath = (std::filesystem::path(m_home) / "school.db").string();
         // And the site's address: what the application kept of it (a notice the payment provider
         // still owes the site, addresses from replies) still reaches it in the next run.
-        if (!m_temporaryHome) settings.port = keptPort = keptServerPort();
+        const int keptPort = m_temporaryHome ? 0 : keptServerPort();
+        if (!m_temporaryHome) settings.port = keptPort;
         settings.switchStatus = m_options.switchStatus;
         settings.lastVersion = m_options.lastVersion;
         settings.smsCode = m_options.smsCode;
@@ -156,6 +158,9 @@ bool AppHost::prepare(std::string& error) {
             settings.now = [] { return core::RunLoop::main().now(); };
         m_server = EmbeddedServer::start(settings, error);
         if (!m_server) return false;
+        // The address is recorded before the new port replaces the kept one: a run ended between the two
+        // writes still knows the old port, which a kept notice may name.
+        standInAddresses = keptServerAddresses(keptPort);
         if (!m_temporaryHome) keepServerPort(settings.port);
         MHBaseManager::setServiceBaseAddress(m_server->baseUrl());
     }
@@ -165,7 +170,7 @@ bool AppHost::prepare(std::string& error) {
     services::PaymentClient::shared().notices().setRoute(
         services::PaymentNotices::Route{.site = AppConfig::siteBaseAddress(),
                                         .standIn = m_server ? m_server->baseUrl() : "",
-                                        .standInAddresses = keptServerAddresses(keptPort)});
+                                        .standInAddresses = standInAddresses});
     // The application's web pages fetch what they show.
     ui::WebViewLoader::install();
     ui::Application::shared().setExitHook([this](int status) {
