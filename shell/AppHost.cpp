@@ -141,6 +141,8 @@ bool AppHost::prepare(std::string& error) {
     std::vector<std::string> standInAddresses;
     if (m_options.baseUrl) {
         MHBaseManager::setServiceBaseAddress(*m_options.baseUrl);
+        // Only read: a notice that names one of them is kept for a run where that server listens.
+        standInAddresses = keptServerAddresses(0);
     } else {
         EmbeddedServerSettings settings;
         // A kept home keeps the school's data too; a temporary one needs no file.
@@ -160,8 +162,10 @@ bool AppHost::prepare(std::string& error) {
         if (!m_server) return false;
         // The address is recorded before the new port replaces the kept one: a run ended between the two
         // writes still knows the old port, which a kept notice may name.
-        standInAddresses = keptServerAddresses(keptPort);
-        if (!m_temporaryHome) keepServerPort(settings.port);
+        // Were they not written, the kept port stays the only word of the old address.
+        bool recorded = true;
+        standInAddresses = keptServerAddresses(keptPort, &recorded);
+        if (!m_temporaryHome && recorded) keepServerPort(settings.port);
         MHBaseManager::setServiceBaseAddress(m_server->baseUrl());
     }
     AppConfig::setSiteBaseAddress(m_options.siteUrl.value_or(MHBaseManager::serviceBaseAddress()));
@@ -231,7 +235,7 @@ void AppHost::keepServerPort(int kept) const {
         core::log("the stand-in server's port could not be kept in the home");
 }
 
-std::vector<std::string> AppHost::keptServerAddresses(int keptPort) const {
+std::vector<std::string> AppHost::keptServerAddresses(int keptPort, bool* recorded) const {
     if (m_temporaryHome) return {};
     const std::string path = (std::filesystem::path(m_home) / kServerAddressesFile).string();
     const auto kept = core::readWholeFile(path);
@@ -250,9 +254,11 @@ std::vector<std::string> AppHost::keptServerAddresses(int keptPort) const {
     std::string text;
     for (const auto& address : addresses)
         text += address + "\n";
-    if (text != kept && !core::writeFileAtomically(path, text))
+    if (text != kept && !core::writeFileAtomically(path, text)) {
+        if (recorded) *recorded = false;
         core::log("the stand-in server's address could not be kept in the home: a notice paid in this run "
                   "reaches it only while it listens there");
+    }
     return addresses;
 }
 

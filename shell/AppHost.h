@@ -60,8 +60,9 @@ private:
     int keptServerPort() const;
     void keepServerPort(int kept) const;
     // The addresses kept in the home, with the running server's added to them (and to the home);
-    // keptPort is the port the home kept before this start.
-    std::vector<std::string> keptServerAddresses(int keptPort) const;
+    // keptPort is the port the home kept before this start. Without a running server they are only
+    // read. recorded, if given, turns false when the home could not be written.
+    std::vector<std::string> keptServerAddresses(int keptPort, bool* recorded = nullptr) const;
 
     ShellOptions m_options;
     std::string m_home;

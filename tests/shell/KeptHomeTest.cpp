@@ -135,6 +135,27 @@ TEST(KeptHome, AKeptNoticeReachesTheHomesServerWhenAnotherProgramHoldsItsPort) {
     }
 }
 
+// A home kept before its server's addresses were (its port only), whose addresses cannot be written,
+// and whose port another program holds: the run listens elsewhere, but the home keeps the old port,
+// the only word left of where a notice kept in it may have been paid.
+TEST(KeptHome, AHomeWhoseAddressesCannotBeWrittenKeepsItsOldPort) {
+    shelltest::TemporaryFolder folder;
+    const std::string home = folder.path() + "/home";
+    std::string output;
+    const int first = runScript(home, folder.path() + "/first.vsh", "quit\n", output);
+    if (first == -1) GTEST_SKIP() << output;
+    ASSERT_EQ(first, 0) << output;
+    const auto port = core::readWholeFile(home + "/server-port");
+    ASSERT_TRUE(port) << output;
+    std::filesystem::remove(home + "/server-addresses");
+    std::filesystem::create_directory(home + "/server-addresses");
+    support::LocalHttpServer holder;
+    holder.start(std::stoi(*port));
+
+    EXPECT_EQ(runScript(home, folder.path() + "/second.vsh", "quit\n", output), 0) << output;
+    EXPECT_EQ(core::readWholeFile(home + "/server-port"), port) << output;
+}
+
 // A merchant key damaged between two runs is set aside beside itself, never written over, with a line on
 // the terminal that says so and that the notices signed with it will not be believed; the run goes on
 // with a new key. The notice kept before, signed with the old key, is refused and stays owed.
