@@ -44,7 +44,7 @@ public:
     RenderingMode renderingMode() const { return m_renderingMode; }
     // What a renderer made of the pixels to draw them, kept with them so that a picture drawn at every
     // frame is converted once; nothing until it is first drawn. The pixels never change after the image
-    // is made, so neither does what was made of them.
+    // is made, so neither does what was made of them. Drawing runs on the main thread only.
     const std::shared_ptr<void>& drawable() const { return m_drawable; }
     void setDrawable(std::shared_ptr<void> drawable) const { m_drawable = std::move(drawable); }
     // A copy drawn with the given mode (the original stays as it is).

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -24,6 +25,36 @@ protected:
     static std::shared_ptr<LiveMainLatestTableViewCell> latest(LivingMainViewController& home, int row) {
         return std::dynamic_pointer_cast<LiveMainLatestTableViewCell>(
             home.liveTable()->cellForRowAtIndexPath({0, row}));
+    }
+    // The screens that book a live, in this order: the detail of 8031, the live home, a line's list.
+    // Each opens its screen and gives its 预约 tap.
+    std::vector<std::pair<const char*, std::function<std::function<void()>()>>> bookingScreens() {
+        return {
+            {"detail",
+             [this] {
+                 auto detail = std::make_shared<LiveDetailViewController>();
+                 detail->setLiveID("8031");
+                 show(std::make_shared<ui::ViewController>());
+                 push(detail);
+                 return std::function<void()>([detail] { ui::query::tap(detail->playbackButton()); });
+             }},
+            {"home",
+             [this] {
+                 auto home = open();
+                 return std::function<void()>([home] { ui::query::tap(latest(*home, 0)->livingBtn()); });
+             }},
+            {"list",
+             [this] {
+                 auto lives = std::make_shared<LivingModuleViewController>();
+                 lives->setProID("40");
+                 lives->setProName("CFA");
+                 show(std::make_shared<ui::ViewController>());
+                 push(lives);
+                 return std::function<void()>([lives] {
+                     lives->buttonActionWithSection(0, 1, 0, LiveStage::kLiveModule.bookable.title);
+                 });
+             }},
+        };
     }
 };
 
@@ -185,35 +216,7 @@ TEST_F(LiveHomeTest, PastLivesShowTheirDatePartAndTheFourthRowIsTaller) {
 // one alert; once answered, the button books again.
 TEST_F(LiveHomeTest, ABookingTappedWhileItIsOnItsWaySendsOneRequest) {
     signIn("10003");
-    const std::pair<const char*, std::function<std::function<void()>()>> screens[] = {
-        {"detail",
-         [&] {
-             auto detail = std::make_shared<LiveDetailViewController>();
-             detail->setLiveID("8031");
-             show(std::make_shared<ui::ViewController>());
-             push(detail);
-             return std::function<void()>([detail] { ui::query::tap(detail->playbackButton()); });
-         }},
-        {"home",
-         [&] {
-             auto home = open();
-             return std::function<void()>([this, home] {
-                 ui::query::tap(latest(*home, 0)->livingBtn());
-             });
-         }},
-        {"list",
-         [&] {
-             auto lives = std::make_shared<LivingModuleViewController>();
-             lives->setProID("40");
-             lives->setProName("CFA");
-             show(std::make_shared<ui::ViewController>());
-             push(lives);
-             return std::function<void()>([lives] {
-                 lives->buttonActionWithSection(0, 1, 0, LiveStage::kLiveModule.bookable.title);
-             });
-         }},
-    };
-    for (const auto& [name, openScreen] : screens) {
+    for (const auto& [name, openScreen] : bookingScreens()) {
         const auto book = openScreen();
         settle();
         clearRequestLog();
@@ -235,6 +238,30 @@ TEST_F(LiveHomeTest, ABookingTappedWhileItIsOnItsWaySendsOneRequest) {
         EXPECT_EQ(requestCount(kBook), name == std::string("detail") ? 1 : 2) << name;
         EXPECT_EQ(ui::AlertCenter::shared().history().size(), 2u) << name;
         dismissAlert();
+    }
+}
+
+// A booking the server fails (an error, an empty answer, a connection dropped) is on its way no more:
+// the next tap on each screen asks again.
+TEST_F(LiveHomeTest, ABookingThatFailedBooksAgainAtTheNextTap) {
+    signIn("10003");
+    for (const auto kind : {server::Fault::Kind::Http500, server::Fault::Kind::EmptyBody,
+                            server::Fault::Kind::DropConnection}) {
+        for (const auto& [name, openScreen] : bookingScreens()) {
+            const auto book = openScreen();
+            settle();
+            clearRequestLog();
+            ui::AlertCenter::shared().reset();
+            injectFault(kBook, server::Fault::of(kind, true));
+            book();
+            settle();
+            ASSERT_EQ(requestCount(kBook), 1) << name << " " << static_cast<int>(kind);
+            book();
+            settle();
+            EXPECT_EQ(requestCount(kBook), 2) << name << " " << static_cast<int>(kind);
+            server().clearFaults();
+            ui::AlertCenter::shared().reset();
+        }
     }
 }
 
