@@ -4,8 +4,10 @@
 // with the discovery home's three banners on a host of pictures: large pictures, held until the host
 // lets them go or sent late (see PictureHost).
 #include "server/SchoolServer.h"
+#include "tests/shell/ShellProcess.h"
 #include "tests/support/PictureHost.h"
 
+#include <cstddef>
 #include <string>
 
 namespace shelltest {
@@ -26,6 +28,18 @@ public:
 
     // The names of the three banners on the host, as its requests() takes them.
     static constexpr const char* kBanners[] = {"home1.png", "home2.png", "home3.png"};
+
+    // Lets the shell's time pass, a fifth of a second at a time, until its screen shows the first banner
+    // (a minute of looks at most); false when it never did, or the shell stopped answering.
+    static bool untilTheFirstBannerCame(ShellProcess& veltaro) {
+        for (int look = 0; look < 300; ++look) {
+            veltaro.write("wait 0.2\nscreen\ndefaults looked\n");
+            const std::size_t from = veltaro.output().size();
+            if (!veltaro.waitFor("looked=", 60)) return false;
+            if (veltaro.output().find("home1.png]", from) != std::string::npos) return true;
+        }
+        return false;
+    }
 
     support::PictureHost pictures;
 

@@ -30,18 +30,6 @@ bool showsABanner(const std::string& file) {
     return true;
 }
 
-// Asks for the screen until its outline names the first banner's picture (it has come); false when
-// it did not within a few hundred looks.
-bool untilTheFirstBannerCame(shelltest::ShellProcess& veltaro) {
-    for (int look = 0; look < 300; ++look) {
-        veltaro.write("wait 0.2\nscreen\ndefaults looked\n");
-        const std::size_t from = veltaro.output().size();
-        if (!veltaro.waitFor("looked=", 60)) return false;
-        if (veltaro.output().find("home1.png]", from) != std::string::npos) return true;
-    }
-    return false;
-}
-
 // At the prompt, three large banners from a host that holds them: each command typed meanwhile is
 // answered while the host still holds them all, and once they have come, pictures of the screen draw
 // them from what the application fetched: one request a banner, however often the screen is drawn.
@@ -59,7 +47,7 @@ TEST(SlowPictures, AtThePromptLargeBannersHoldNoCommandAndAreFetchedOnce) {
     EXPECT_EQ(site.pictures.waiting(), 3) << "answered while the host held every banner";
 
     site.pictures.release();
-    ASSERT_TRUE(untilTheFirstBannerCame(veltaro)) << veltaro.output();
+    ASSERT_TRUE(BannerSite::untilTheFirstBannerCame(veltaro)) << veltaro.output();
     const std::string first = folder.path() + "/first.png", second = folder.path() + "/second.png";
     veltaro.write("shot " + first + "\nshot " + second + "\n");
     veltaro.closeInput();

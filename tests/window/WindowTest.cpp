@@ -507,14 +507,7 @@ TEST(WindowInput, LargeBannersFromASlowHostHoldNoCommandAndAreFetchedOnce) {
     EXPECT_EQ(site.pictures.waiting(), 3) << "answered while the host held every banner";
 
     site.pictures.release();
-    bool came = false;
-    for (int look = 0; look < 300 && !came; ++look) {
-        veltaro.write("wait 0.2\nscreen\ndefaults looked\n");
-        const std::size_t from = veltaro.output().size();
-        ASSERT_TRUE(veltaro.waitFor("looked=", 60)) << veltaro.output();
-        came = veltaro.output().find("home1.png]", from) != std::string::npos;
-    }
-    ASSERT_TRUE(came) << veltaro.output();
+    ASSERT_TRUE(shelltest::BannerSite::untilTheFirstBannerCame(veltaro)) << veltaro.output();
     // The window is drawn again and again meanwhile (a quiet one twice a second, and as the banners
     // turn), and a shot draws the screen once more.
     shelltest::TemporaryFolder folder;
