@@ -1,11 +1,13 @@
 #include "platform/core/FileUtil.h"
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -144,32 +146,136 @@ int openRegularFile(const std::string& path, std::size_t& size) {
     return fd;
 }
 
-std::optional<std::string> readWholeFile(const std::string& path) {
-    std::size_t size = 0;
-    const int fd = openRegularFile(path, size);
-    if (fd < 0) return std::nullopt;
+namespace {
+
+struct ReadFault {
+    std::string pathSuffix;
+    int error = 0;
+    int times = 0;
+};
+
+std::mutex& readFaultsLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::vector<ReadFault>& readFaults() {
+    static std::vector<ReadFault> faults;
+    return faults;
+}
+
+// Reads are counted only while a test has set a fault: an ordinary run never takes the lock.
+std::atomic<bool> g_readFaultsSet{false};
+
+// The error a read of path is made to fail with, once; 0 for none.
+int takeReadFault(const std::string& path) {
+    if (!g_readFaultsSet.load(std::memory_order_acquire)) return 0;
+    std::lock_guard<std::mutex> held(readFaultsLock());
+    for (auto& fault : readFaults())
+        if (fault.times > 0 && path.ends_with(fault.pathSuffix)) {
+            --fault.times;
+            return fault.error;
+        }
+    return 0;
+}
+
+} // namespace
+
+void failReadsForTesting(std::string pathSuffix, int error, int times) {
+    std::lock_guard<std::mutex> held(readFaultsLock());
+    readFaults().push_back({std::move(pathSuffix), error, times});
+    g_readFaultsSet.store(true, std::memory_order_release);
+}
+
+void clearReadFaultsForTesting() {
+    std::lock_guard<std::mutex> held(readFaultsLock());
+    readFaults().clear();
+    g_readFaultsSet.store(false, std::memory_order_release);
+}
+
+ReadableFile::ReadableFile(const std::string& path) : m_path(path) {
+    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (m_fd < 0) {
+        m_error = errno;
+        return;
+    }
+    struct stat info {};
+    if (::fstat(m_fd, &info) != 0) {
+        m_error = errno;
+    } else if (!S_ISREG(info.st_mode)) {
+        m_error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    } else {
+        m_size = static_cast<std::size_t>(info.st_size);
+        return;
+    }
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+ReadableFile::~ReadableFile() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+long ReadableFile::readAt(char* buffer, std::size_t size, std::int64_t offset) {
+    if (m_fd < 0) return -1;
+    if (const int injected = takeReadFault(m_path)) {
+        m_error = injected;
+        return -1;
+    }
+    for (;;) {
+        const ssize_t n = ::pread(m_fd, buffer, size, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            m_error = errno;
+            return -1;
+        }
+        m_position = offset + n;
+        return static_cast<long>(n);
+    }
+}
+
+long ReadableFile::read(char* buffer, std::size_t size) {
+    return readAt(buffer, size, m_position);
+}
+
+FileRead readFile(const std::string& path) {
+    FileRead result;
+    ReadableFile file(path);
+    if (!file.isOpen()) {
+        result.outcome = file.isMissing() ? FileRead::Outcome::Missing : FileRead::Outcome::Failed;
+        result.error = file.error();
+        return result;
+    }
     // Read straight into the text, sized by the file; a file that grows meanwhile is read to its end.
     // Whether it has grown is asked with a small read of its own: growing the text to ask would copy
     // the whole file once more.
-    std::string bytes(size, '\0');
+    std::string& bytes = result.bytes;
+    bytes.assign(file.size(), '\0');
     std::size_t filled = 0;
     char more[4096];
     for (;;) {
         const bool full = filled == bytes.size();
-        const ssize_t n =
-            full ? ::read(fd, more, sizeof more) : ::read(fd, bytes.data() + filled, bytes.size() - filled);
-        if (n < 0 && errno == EINTR) continue;
+        const long n =
+            full ? file.read(more, sizeof more) : file.read(bytes.data() + filled, bytes.size() - filled);
         if (n < 0) {
-            ::close(fd);
-            return std::nullopt;
+            result.outcome = FileRead::Outcome::Failed;
+            result.error = file.error();
+            bytes.clear();
+            return result;
         }
         if (n == 0) break;
         if (full) bytes.append(more, static_cast<std::size_t>(n));
         filled += static_cast<std::size_t>(n);
     }
-    ::close(fd);
     bytes.resize(filled);
-    return bytes;
+    result.outcome = FileRead::Outcome::Read;
+    return result;
+}
+
+std::optional<std::string> readWholeFile(const std::string& path) {
+    auto read = readFile(path);
+    if (!read.read()) return std::nullopt;
+    return std::move(read.bytes);
 }
 
 bool fileExists(const std::string& path) {

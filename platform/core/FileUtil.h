@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -37,6 +38,57 @@ int openRegularFile(const std::string& path, std::size_t& size);
 
 // The whole content of a regular file; nothing when it is missing or cannot be read.
 std::optional<std::string> readWholeFile(const std::string& path);
+
+// A regular file open for reading. A read that fails (a failing device answers EIO) says nothing of
+// what the file holds: whoever reads a file whose loss matters reads it through here, to tell a read
+// error from a missing file and from bytes found wrong, and so that tests can make its reads fail
+// (failReadsForTesting).
+class ReadableFile {
+public:
+    explicit ReadableFile(const std::string& path);
+    ~ReadableFile();
+    ReadableFile(const ReadableFile&) = delete;
+    ReadableFile& operator=(const ReadableFile&) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    // Nothing lies at the path (not a read error: there is nothing to read).
+    bool isMissing() const { return m_fd < 0 && (m_error == ENOENT || m_error == ENOTDIR); }
+    // Why the file could not be opened or the last read failed (EISDIR for a folder, EINVAL for another
+    // kind of file); 0 when neither happened.
+    int error() const { return m_error; }
+    // The size the file had when it was opened.
+    std::size_t size() const { return m_size; }
+    // Reads up to size bytes at offset, retrying interrupted reads: the count read (0 at the end), or -1
+    // with error() set.
+    long readAt(char* buffer, std::size_t size, std::int64_t offset);
+    // Reads up to size bytes where the last read ended.
+    long read(char* buffer, std::size_t size);
+
+private:
+    std::string m_path;
+    int m_fd = -1;
+    int m_error = 0;
+    std::size_t m_size = 0;
+    std::int64_t m_position = 0;
+};
+
+// What reading a whole file found: its bytes, no file, or a file that is there but could not be read.
+struct FileRead {
+    enum class Outcome { Read, Missing, Failed };
+    Outcome outcome = Outcome::Missing;
+    std::string bytes;
+    // Why it failed.
+    int error = 0;
+    bool read() const { return outcome == Outcome::Read; }
+    bool failed() const { return outcome == Outcome::Failed; }
+};
+FileRead readFile(const std::string& path);
+
+// For tests: the next `times` reads through ReadableFile (readFile, readWholeFile) of a file whose path
+// ends with pathSuffix fail with error, as a failing device's do; the file itself is left as it is.
+// Safe to call from any thread.
+void failReadsForTesting(std::string pathSuffix, int error, int times = 1);
+void clearReadFaultsForTesting();
 
 bool fileExists(const std::string& path);
 

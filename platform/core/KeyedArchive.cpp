@@ -746,30 +746,35 @@ public:
     KeptRead& operator=(const KeptRead&) = delete;
 
     // The whole content of the regular file at path, valid until the next read or the end of this
-    // reader; nothing when the file is missing or cannot be read.
-    std::optional<std::string_view> read(const std::string& path) {
-        std::size_t size = 0;
-        const int fd = openRegularFile(path, size);
-        if (fd < 0) return std::nullopt;
+    // reader; nothing when the file is missing or cannot be read, and then unreadable, if given, says
+    // whether a file was there that could not be read.
+    std::optional<std::string_view> read(const std::string& path, bool* unreadable) {
+        ReadableFile file(path);
+        if (!file.isOpen()) {
+            if (unreadable) *unreadable = !file.isMissing();
+            return std::nullopt;
+        }
+        const std::size_t size = file.size();
         // One byte more than the file's size, to tell a file that grew meanwhile.
         char* bytes = m_work.bytes.room(size + 1);
         std::size_t filled = 0;
         while (filled <= size) {
-            const ssize_t n = ::read(fd, bytes + filled, size + 1 - filled);
-            if (n < 0 && errno == EINTR) continue;
+            const long n = file.read(bytes + filled, size + 1 - filled);
             if (n < 0) {
-                ::close(fd);
+                if (unreadable) *unreadable = true;
                 return std::nullopt;
             }
             if (n == 0) break;
             filled += static_cast<std::size_t>(n);
         }
-        ::close(fd);
         if (filled <= size) return std::string_view(bytes, filled);
         // It grew while it was read: read again as a whole, to its end.
-        auto whole = readWholeFile(path);
-        if (!whole) return std::nullopt;
-        m_work.grown = std::move(*whole);
+        auto whole = readFile(path);
+        if (!whole.read()) {
+            if (unreadable) *unreadable = whole.failed();
+            return std::nullopt;
+        }
+        m_work.grown = std::move(whole.bytes);
         return std::string_view(m_work.grown);
     }
 
@@ -832,9 +837,11 @@ bool KeyedArchive::unarchiveList(std::string_view bytes, const std::function<voi
     return unarchiveListCounting(bytes, each, repairs);
 }
 
-bool KeyedArchive::unarchiveListFile(const std::string& path, const std::function<void(Value&&)>& each) {
+bool KeyedArchive::unarchiveListFile(const std::string& path, const std::function<void(Value&&)>& each,
+                                     bool* unreadable) {
+    if (unreadable) *unreadable = false;
     KeptRead file;
-    auto bytes = file.read(path);
+    auto bytes = file.read(path, unreadable);
     if (!bytes) return false;
     PropertyListReader::Repairs repairs;
     const bool read = unarchiveListCounting(*bytes, each, repairs);
@@ -852,9 +859,10 @@ bool KeyedArchive::archiveToFile(const Value& root, const std::string& path, Dur
         root, [&](std::string_view bytes) { return writeFileAtomically(path, bytes, 0644, durability); });
 }
 
-std::optional<Value> KeyedArchive::unarchiveFile(const std::string& path) {
+std::optional<Value> KeyedArchive::unarchiveFile(const std::string& path, bool* unreadable) {
+    if (unreadable) *unreadable = false;
     KeptRead file;
-    auto bytes = file.read(path);
+    auto bytes = file.read(path, unreadable);
     if (!bytes) return std::nullopt;
     PropertyListReader::Repairs repairs;
     auto root = unarchiveCounting(*bytes, repairs);

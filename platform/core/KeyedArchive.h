@@ -28,8 +28,9 @@ public:
     // Atomic: the old file stays whole when anything fails.
     static bool archiveToFile(const Value& root, const std::string& path,
                               Durability durability = Durability::Flushed);
-    // Nothing when the file is missing or no keyed archive.
-    static std::optional<Value> unarchiveFile(const std::string& path);
+    // Nothing when the file is missing, cannot be read or is no keyed archive; unreadable, if given,
+    // says whether it was there and could not be read (a read error, which says nothing of its bytes).
+    static std::optional<Value> unarchiveFile(const std::string& path, bool* unreadable = nullptr);
 
     // A list archived element by element: element(i) makes each of the count elements in order, one
     // ahead of its turn, and it is let go once the next one is archived, so that a list of many records
@@ -44,8 +45,9 @@ public:
     // kept nowhere else. False when the bytes are no keyed archive, the root is no list or an element
     // is damaged, as unarchive() refuses such a file: what was handed over before is then to be dropped.
     static bool unarchiveList(std::string_view bytes, const std::function<void(Value&&)>& each);
-    // False for a missing file too.
-    static bool unarchiveListFile(const std::string& path, const std::function<void(Value&&)>& each);
+    // False for a missing or unreadable file too; unreadable as for unarchiveFile.
+    static bool unarchiveListFile(const std::string& path, const std::function<void(Value&&)>& each,
+                                  bool* unreadable = nullptr);
 };
 
 } // namespace core

@@ -64,11 +64,12 @@ std::optional<Value> PropertyList::parse(std::string_view bytes, PropertyListRea
     return PlistNode::toValue(node.get(), &repairs);
 }
 
-std::optional<Value> PropertyList::readFile(const std::string& path) {
-    auto bytes = readWholeFile(path);
-    if (!bytes) return std::nullopt;
+std::optional<Value> PropertyList::readFile(const std::string& path, bool* unreadable) {
+    const auto file = core::readFile(path);
+    if (unreadable) *unreadable = file.failed();
+    if (!file.read()) return std::nullopt;
     PropertyListReader::Repairs repairs;
-    auto value = parse(*bytes, repairs);
+    auto value = parse(file.bytes, repairs);
     if (value) PropertyListReader::logRepairs(repairs, path);
     return value;
 }

@@ -34,8 +34,9 @@ public:
     static std::optional<Value> parse(std::string_view bytes);
     static std::optional<Value> parse(std::string_view bytes, PropertyListReader::Repairs& repairs);
 
-    // Nothing when the file is missing or is no property list.
-    static std::optional<Value> readFile(const std::string& path);
+    // Nothing when the file is missing, cannot be read or is no property list; unreadable, if given,
+    // says whether it was there and could not be read (a read error, which says nothing of its bytes).
+    static std::optional<Value> readFile(const std::string& path, bool* unreadable = nullptr);
     // Atomic: the old file stays whole when anything fails. Answers whether the new file is in place.
     static bool writeFile(const std::string& path, const Value& value, Format format,
                           Durability durability = Durability::Flushed);

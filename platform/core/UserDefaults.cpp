@@ -50,7 +50,8 @@ UserDefaults& UserDefaults::standard() {
 UserDefaults::~UserDefaults() {
     // The process ends: keep what was set since the last write. Nothing is logged here, the log may be
     // gone already.
-    if (m_dirty && !m_path.empty()) PropertyList::writeFile(m_path, m_values, PropertyList::Format::Binary);
+    if (m_dirty && !m_unreadable && !m_path.empty())
+        PropertyList::writeFile(m_path, m_values, PropertyList::Format::Binary);
 }
 
 void UserDefaults::followSandbox() {
@@ -66,10 +67,21 @@ void UserDefaults::load() {
     m_values = Value::object();
     m_dirty = false;
     m_loaded = true;
+    m_unreadable = false;
     if (!fileExists(m_path)) return;
-    auto stored = PropertyList::readFile(m_path);
+    bool unreadable = false;
+    auto stored = PropertyList::readFile(m_path, &unreadable);
+    // A read that failed says nothing of the file: it is read again, and if it still cannot be read it
+    // is left as it is (the next start reads it again), never set aside or written over.
+    for (int attempt = 1; !stored && unreadable && attempt < kReadAttempts; ++attempt)
+        stored = PropertyList::readFile(m_path, &unreadable);
     if (stored && stored->isObject()) {
         m_values = std::move(*stored);
+        return;
+    }
+    if (!stored && unreadable) {
+        m_unreadable = true;
+        log("用户设置文件读取失败，本次运行不改写它: " + m_path);
         return;
     }
     // A damaged store starts empty, but the damaged file is kept for whoever wants to look at it.
@@ -78,6 +90,11 @@ void UserDefaults::load() {
 }
 
 bool UserDefaults::write(Durability durability) {
+    // What this run holds would replace a store that may still be whole.
+    if (m_unreadable) {
+        log("用户设置文件读取失败，未写入: " + m_path);
+        return false;
+    }
     if (PropertyList::writeFile(m_path, m_values, PropertyList::Format::Binary, durability)) {
         m_dirty = false;
         return true;

@@ -14,7 +14,9 @@ namespace core {
 // Library/Preferences. Values are property-list values (texts, booleans, numbers, dates, data, arrays and
 // dictionaries of them). Changes live in memory until synchronize(), which writes the file at once and
 // atomically; the application also calls it when it resigns active and when it ends, and the store writes
-// pending changes itself when the process exits normally or the sandbox moves to another home.
+// pending changes itself when the process exits normally or the sandbox moves to another home. A file
+// that is there but cannot be read (a read error, not damage) is neither set aside nor written over: the
+// run goes on without it and the next start reads it again.
 //
 // Main thread only, like everything of the application.
 class UserDefaults {
@@ -23,6 +25,8 @@ public:
     // A value larger than this (texts and data counted by their bytes) is refused: the store is read
     // whole at every start, so one oversized value from a reply would slow every launch after it.
     static constexpr std::size_t kMaxValueBytes = 1024 * 1024;
+    // How often a start tries to read a store whose reads fail before it runs without it.
+    static constexpr int kReadAttempts = 3;
 
     static UserDefaults& standard();
     ~UserDefaults();
@@ -73,6 +77,8 @@ private:
     unsigned m_generation = 0;
     bool m_loaded = false;
     bool m_dirty = false;
+    // The file is there but could not be read: this run's values are not written over it.
+    bool m_unreadable = false;
 };
 
 } // namespace core

@@ -1,6 +1,7 @@
 #include "tests/platform/core/TempHome.h"
 
 #include "platform/core/FileUtil.h"
+#include "platform/core/KeyedArchive.h"
 #include "platform/core/Log.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/Sandbox.h"
@@ -121,6 +122,51 @@ TEST(FileUtil, OnlyStaleTemporaryFilesOfAtomicWritesAreRemoved) {
     EXPECT_EQ(core::removeStaleTemporaryFiles(root), 2);
     for (const Case& c : cases)
         EXPECT_EQ(core::fileExists(root + "/" + c.name), !c.removed) << c.name;
+}
+
+// A read error is told from a missing file and from a file read whole; a fault set for a test fails as
+// many reads as it was given, of that file only, through every reader of files.
+TEST(FileUtil, AReadErrorIsNeitherAMissingFileNorItsBytes) {
+    TempHome home;
+    const std::string path = home.path() + "/Library/kept.plist";
+    ASSERT_TRUE(PropertyList::writeFile(path, Value::array().append("kept"), PropertyList::Format::Binary));
+    EXPECT_EQ(core::readFile(home.path() + "/missing").outcome, core::FileRead::Outcome::Missing);
+    EXPECT_EQ(core::readFile(home.path() + "/missing/below").outcome, core::FileRead::Outcome::Missing);
+    const auto folder = core::readFile(home.path());
+    EXPECT_EQ(folder.outcome, core::FileRead::Outcome::Failed);
+    EXPECT_EQ(folder.error, EISDIR);
+
+    core::failReadsForTesting("/kept.plist", EIO, 2);
+    const auto failed = core::readFile(path);
+    EXPECT_EQ(failed.outcome, core::FileRead::Outcome::Failed);
+    EXPECT_EQ(failed.error, EIO);
+    EXPECT_TRUE(failed.bytes.empty());
+    EXPECT_TRUE(core::readFile(home.path() + "/Library/other.plist").outcome ==
+                core::FileRead::Outcome::Missing);
+    bool unreadable = false;
+    EXPECT_FALSE(PropertyList::readFile(path, &unreadable));
+    EXPECT_TRUE(unreadable);
+    const auto read = PropertyList::readFile(path, &unreadable);
+    EXPECT_FALSE(unreadable);
+    ASSERT_TRUE(read);
+    EXPECT_EQ((*read)[0], Value("kept"));
+
+    // A keyed archive's reader says the same.
+    const std::string list = home.path() + "/Documents/list.plist";
+    ASSERT_TRUE(core::KeyedArchive::archiveToFile(Value::array().append("one"), list));
+    core::failReadsForTesting("/list.plist", EIO, 1);
+    EXPECT_FALSE(core::KeyedArchive::unarchiveListFile(
+        list, [](Value&&) {}, &unreadable));
+    EXPECT_TRUE(unreadable);
+    int items = 0;
+    EXPECT_TRUE(core::KeyedArchive::unarchiveListFile(
+        list, [&](Value&&) { ++items; }, &unreadable));
+    EXPECT_FALSE(unreadable);
+    EXPECT_EQ(items, 1);
+    ASSERT_TRUE(core::writeFileAtomically(list, "garbage"));
+    EXPECT_FALSE(core::KeyedArchive::unarchiveFile(list, &unreadable));
+    EXPECT_FALSE(unreadable);
+    core::clearReadFaultsForTesting();
 }
 
 TEST(FileUtil, KeepAsideNeverOverwritesAnEarlierCopy) {
@@ -340,6 +386,33 @@ TEST_F(UserDefaultsTest, CorruptFileGivesAnEmptyStoreAndIsKeptAside) {
 
 // A process killed in the middle of writing its defaults leaves a file that reads whole: the old
 // content or the new, never a mix.
+// A store that fails to read once is read again; one that keeps failing is left whole for the next start:
+// neither set aside nor written over by this run's values.
+TEST_F(UserDefaultsTest, AStoreThatCannotBeReadIsNeitherSetAsideNorWrittenOver) {
+    defaults.setObject("10001", "access_token");
+    ASSERT_TRUE(defaults.synchronize());
+    const std::string path = defaults.path();
+    const auto stored = core::readWholeFile(path);
+    ASSERT_TRUE(stored);
+
+    core::failReadsForTesting(UserDefaults::kFileName, EIO, 1);
+    defaults.reload();
+    EXPECT_EQ(defaults.objectForKey("access_token"), Value("10001"));
+
+    core::failReadsForTesting(UserDefaults::kFileName, EIO, UserDefaults::kReadAttempts);
+    defaults.reload();
+    EXPECT_TRUE(defaults.objectForKey("access_token").isMissing());
+    defaults.setObject("NO", "login");
+    EXPECT_FALSE(defaults.synchronize());
+    EXPECT_FALSE(std::filesystem::exists(path + ".corrupt"));
+    EXPECT_EQ(core::readWholeFile(path), stored);
+
+    defaults.reload();
+    EXPECT_EQ(defaults.objectForKey("access_token"), Value("10001"));
+    EXPECT_TRUE(defaults.objectForKey("login").isMissing());
+    core::clearReadFaultsForTesting();
+}
+
 TEST_F(UserDefaultsTest, KillDuringWritesLeavesAWholeFile) {
     const std::string path = defaults.path();
     pid_t child = ::fork();
