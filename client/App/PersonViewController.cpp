@@ -2,6 +2,7 @@
 
 #include "client/App/AccountForm.h"
 #include "client/App/AppDelegate.h"
+#include "client/App/Basics/LateReply.h"
 #include "client/App/Basics/SignInKeys.h"
 #include "client/App/BindingViewController.h"
 #include "client/App/HTTPRequest/VTHTTPManager.h"
@@ -291,7 +292,7 @@ void PersonViewController::connect() {
                 auto binding = std::make_shared<BindingViewController>();
                 binding->setUid(self->m_uid);
                 binding->setThirdType(self->m_thirdType);
-                if (auto nav = self->navigationController()) nav->pushViewController(binding, true);
+                LateReply::push(*self, binding);
                 return;
             }
             if (state != "1") return;

@@ -1,6 +1,7 @@
 #include "client/Video/MyClassViewController.h"
 
 #include "client/App/Basics/AboutHTMLString.h"
+#include "client/App/Basics/LateReply.h"
 #include "client/App/Basics/ReplyText.h"
 #include "client/App/HTTPRequest/VTHTTPManager.h"
 #include "client/App/WeakAction.h"
@@ -142,7 +143,7 @@ void MyClassViewController::getGotooLearn(int row) {
             auto player = std::make_shared<DWCustomPlayerViewController>();
             player->setTitleStr(VideoTexts::spacedTitle(model->LastLessoin()));
             player->setVideoId(self->m_videoId);
-            if (auto navigation = self->navigationController()) navigation->pushViewController(player, true);
+            LateReply::push(*self, player);
         },
         [self](const net::RequestOperation& operation, const net::Error&) {
             self->m_askingVideo = false;

@@ -1,6 +1,7 @@
 #include "client/Video/SectionViewController.h"
 
 #include "client/App/AppDelegate.h"
+#include "client/App/Basics/LateReply.h"
 #include "client/App/Basics/ReplyText.h"
 #include "client/App/HTTPRequest/VTHTTPManager.h"
 #include "client/App/WeakAction.h"
@@ -219,7 +220,7 @@ void SectionViewController::didSelectRowAtIndexPath(ui::TableView& table, const 
             auto player = std::make_shared<DWCustomPlayerViewController>();
             player->setTitleStr(VideoTexts::spacedTitle(lesson->L_Name()));
             player->setVideoId(self->m_videoId);
-            if (auto navigation = self->navigationController()) navigation->pushViewController(player, true);
+            LateReply::push(*self, player);
         },
         [self](const net::RequestOperation&, const net::Error& error) {
             self->m_askingVideo = false;
@@ -274,6 +275,9 @@ void SectionViewController::getVidWithC_ID(const std::string& C_ID, const std::s
             const auto ids = VideoTexts::videoIdsOf(reply);
             // A reply without an entry has nothing to play or queue.
             if (ids.empty()) return VideoTexts::showNotUpdatedAlert();
+            // Ids that come once the student has left the list open nothing over the screen he is on.
+            // Checked once: the screens the entries open one after the other cover the list.
+            if (!LateReply::isOnScreen(*self)) return;
             for (const auto& id : ids)
                 completion(id);
         },

@@ -16,8 +16,8 @@ tap 登录
 wait 1
 # The latest live's row: its texts are a running countdown and a title the featured live repeats.
 tap @60,480
-# The detail's title reads "&amp;" as the live home does.
-expect CFA一级固定收益&衍生品速览
+# The detail's title reads "&amp;" as a blank, as its lecturer line does.
+expect CFA一级固定收益 衍生品速览
 tap 立即预约
 expect 提示
 expect 预约成功，请准时参加

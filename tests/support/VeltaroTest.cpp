@@ -119,6 +119,20 @@ void VeltaroTest::advance(double seconds) {
     core::RunLoop::main().advance(seconds);
 }
 
+void VeltaroTest::holdRequests(const std::string& path) {
+    injectFault(path, server::Fault::of(server::Fault::Kind::Delay, true));
+}
+
+bool VeltaroTest::waitForHeld() {
+    return core::RunLoop::main().runUntil([this] { return m_server->delayedCount() > 0; }, 5);
+}
+
+void VeltaroTest::releaseHeld() {
+    m_server->clearFaults();
+    m_server->releaseDelayed();
+    settle();
+}
+
 std::vector<server::LoggedRequest> VeltaroTest::requestsTo(const std::string& path) const {
     std::vector<server::LoggedRequest> found;
     for (auto& entry : m_server->requestLog())

@@ -60,6 +60,12 @@ protected:
     void injectFault(const std::string& path, server::Fault fault) {
         m_server->setFault(path, std::move(fault));
     }
+    // Every request to path waits in the server until releaseHeld().
+    void holdRequests(const std::string& path);
+    // Runs the loop until the server holds a request (bounded in real time); false when none came.
+    bool waitForHeld();
+    // Lifts every fault and lets what was held answer.
+    void releaseHeld();
 
 private:
     std::shared_ptr<core::ManualClock> m_clock;

@@ -2,6 +2,7 @@
 
 #include "client/App/AppConfig.h"
 #include "client/App/Basics/blankString.h"
+#include "client/App/Basics/LateReply.h"
 #include "client/App/Basics/ShopMenu.h"
 #include "client/App/Basics/SignInKeys.h"
 #include "client/App/HTTPRequest/HMHTTPManager.h"
@@ -82,6 +83,11 @@ void DetailRecomViewController::viewWillAppear(bool) {
 
 void DetailRecomViewController::viewWillDisappear(bool) {
     ScreenFrames::restoreTabBar(*this);
+    // The menu and the pickers lie on the window, not on this screen: they go with the screen's showing.
+    removeListView();
+    removeClassType();
+    removeClassTypeArea();
+    removeClassAreaChild();
     if (m_classWeb) {
         m_classWeb->stopLoading();
         m_classWeb->stringByEvaluatingJavaScriptFromString(kPauseVideo);
@@ -567,7 +573,7 @@ void DetailRecomViewController::gouwuche() {
             self->m_orderID = state.text();
             auto order = std::make_shared<ResumeOrderViewController>();
             order->setOrderID(self->m_orderID);
-            if (auto navigation = self->navigationController()) navigation->pushViewController(order, true);
+            LateReply::push(*self, order);
         },
         [self](const net::RequestOperation&, const net::Error& error) {
             self->m_ordering = false;

@@ -217,8 +217,8 @@ void LiveDetailViewController::createHeadView() {
     m_LivePic = std::make_shared<ui::ImageView>(ui::Rect(0, 0, W, V / 3));
     ui::ImageLoader::setImageWithURL(*m_LivePic, scalarText(live["LivePic"]), "640X360_02.png");
     head.addSubview(m_LivePic);
-    // The title reads as the live home shows it: "&amp;" is "&" there, not a blank.
-    const std::string title = livetext::cleaned(scalarText(live["LiveTitle"]), {kNbsp, kAmp});
+    // The title is cleaned as the lecturer line under it: "&amp;" is a blank on this screen.
+    const std::string title = livetext::cleaned(scalarText(live["LiveTitle"]), {kNbsp, kAmpBlank});
     m_LiveTitle = label(head, {10, V / 3 + 5, W - 20, 30}, 16);
     m_LiveTitle->setText(title);
     const double titleBottom = V / 3 + 35;

@@ -2,6 +2,7 @@
 #include "client/App/Basics/ReplyText.h"
 #include "client/App/Basics/SignInKeys.h"
 
+#include "client/App/Basics/LateReply.h"
 #include "client/App/HTTPRequest/HMHTTPManager.h"
 #include "client/App/ScreenFrames.h"
 #include "client/App/WeakAction.h"
@@ -84,6 +85,8 @@ void LivingModuleViewController::viewWillAppear(bool) {
 
 void LivingModuleViewController::viewWillDisappear(bool) {
     m_ticker.pause();
+    // The switcher lies on the window, not on this screen: it goes with the screen's showing.
+    removeListView();
     ScreenFrames::restoreTabBar(*this);
 }
 
@@ -245,6 +248,8 @@ void LivingModuleViewController::getProListContent() {
 }
 
 void LivingModuleViewController::createProSelectListView() {
+    // The lines came once the student had left this screen: nothing is laid over the screen he is on.
+    if (!LateReply::isOnScreen(*this)) return;
     auto covered = ui::RootScreen::view(*this);
     if (!covered) return;
     removeListView();

@@ -1,6 +1,7 @@
 #include "client/Order/Controllers/OrderAdressViewController.h"
 
 #include "client/App/Basics/AboutHTMLString.h"
+#include "client/App/Basics/LateReply.h"
 #include "client/App/Basics/ReplyText.h"
 #include "client/App/Basics/SignInKeys.h"
 #include "client/App/HTTPRequest/HMHTTPManager.h"
@@ -243,7 +244,8 @@ void OrderAdressViewController::setaddress() {
         [self](const net::RequestOperation&, const core::Value& reply) {
             // Whatever it says: the review reads the order's address again when it shows.
             core::log("SetOrderAddress: " + reply.toJson());
-            if (auto nav = self->navigationController()) nav->popViewController(true);
+            // A form pushed over the list meanwhile stays: only the list itself goes back.
+            LateReply::pop(*self);
         },
         [](const net::RequestOperation&, const net::Error& error) { logFailure("SetOrderAddress", error); });
 }

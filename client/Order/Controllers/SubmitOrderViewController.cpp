@@ -1,6 +1,7 @@
 #include "client/Order/Controllers/SubmitOrderViewController.h"
 
 #include "client/App/AppConfig.h"
+#include "client/App/Basics/LateReply.h"
 #include "client/App/Basics/ReplyText.h"
 #include "client/App/HTTPRequest/HMHTTPManager.h"
 #include "client/App/WeakAction.h"
@@ -64,6 +65,8 @@ void SubmitOrderViewController::viewWillAppear(bool animated) {
 
 void SubmitOrderViewController::viewWillDisappear(bool animated) {
     OrderDetailScreen::viewWillDisappear(animated);
+    // The sheet lies on the window, not on this screen: it must not outlive the screen's showing.
+    closePaySheet();
     ShopScreens::showTabBar(*this);
 }
 
@@ -115,6 +118,12 @@ void SubmitOrderViewController::confirmPayment() {
 // The pay sheet.
 
 void SubmitOrderViewController::openPaySheet() {
+    // A confirmation that comes once the student has left this screen lays nothing over the screen he
+    // is on: its buttons would belong to a screen he cannot see.
+    if (!LateReply::isOnScreen(*this)) {
+        core::log("ConfirmOrder: the screen was left; no pay sheet opens");
+        return;
+    }
     auto covered = ui::RootScreen::view(*this);
     if (!covered) covered = view();
     if (!covered) return;
@@ -208,6 +217,5 @@ void SubmitOrderViewController::sendPaidNotice(int attempt) {
 }
 
 void SubmitOrderViewController::openOrderList() {
-    if (auto navigation = navigationController())
-        navigation->pushViewController(std::make_shared<ShoppingCartViewController>(), true);
+    LateReply::push(*this, std::make_shared<ShoppingCartViewController>());
 }

@@ -1,5 +1,6 @@
 #include "client/QuestionBank/Review/PaperListScreen.h"
 
+#include "client/App/Basics/LateReply.h"
 #include "client/App/Basics/SignInKeys.h"
 #include "client/App/HTTPRequest/TKHTTPManager.h"
 #include "client/App/WeakAction.h"
@@ -281,6 +282,7 @@ std::shared_ptr<TextPaperViewController> PaperListScreen::openPaper(const TureEx
         screen->setTureExamTextTime(paper.TestPaAllLong().isNothing() ? 0
                                                                       : paper.TestPaAllLong().integerValue());
     }
-    if (auto nav = navigationController()) nav->pushViewController(screen, true);
+    // A new attempt may be made once the student has left the list: its paper then opens nowhere.
+    LateReply::push(*this, screen);
     return screen;
 }

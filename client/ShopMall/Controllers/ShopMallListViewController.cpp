@@ -2,6 +2,7 @@
 
 #include "client/ShopMall/Controllers/ShopScreens.h"
 
+#include "client/App/Basics/LateReply.h"
 #include "client/App/HTTPRequest/ShopMallHTTPRequest.h"
 #include "client/App/WeakAction.h"
 #include "client/ShopMall/Controllers/ShopMallDetailViewController.h"
@@ -95,6 +96,8 @@ void ShopMallListViewController::viewWillAppear(bool) {
 
 void ShopMallListViewController::viewWillDisappear(bool) {
     ShopScreens::showTabBar(*this);
+    // The drop-down lies on the window, not on this screen: it goes with the screen's showing.
+    removeListView();
 }
 
 void ShopMallListViewController::goBack() {
@@ -233,10 +236,7 @@ void ShopMallListViewController::buttonListActionrow(long long row, long long nu
         return;
     }
     ShopPurchase::addToCart(shared_from_this(), bookID, "1", "购物车中已存在该书籍，请勿重复添加", [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        if (auto navigation = self->navigationController())
-            navigation->pushViewController(std::make_shared<ShoppingController>(), true);
+        if (auto self = weak.lock()) LateReply::push(*self, std::make_shared<ShoppingController>());
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "client/ShopMall/Controllers/ShopScreens.h"
 
+#include "client/App/Basics/LateReply.h"
 #include "client/App/Basics/ShopMenu.h"
 #include "client/App/HTTPRequest/ShopMallHTTPRequest.h"
 #include "client/App/WeakAction.h"
@@ -83,6 +84,8 @@ void ShopMallMainViewController::viewWillAppear(bool) {
 
 void ShopMallMainViewController::viewWillDisappear(bool) {
     ShopScreens::showTabBar(*this);
+    // The menu lies on the window, not on this screen: it goes with the screen's showing.
+    removeListView();
 }
 
 void ShopMallMainViewController::goBack() {
@@ -479,7 +482,7 @@ void ShopMallMainViewController::addTheShopCart(const std::string& bookID) {
     ShopPurchase::addToCart(shared_from_this(), m_productID, m_productNum,
                             "购物车中已存在该书籍，请勿重复添加", [weak] {
                                 if (auto self = weak.lock())
-                                    self->push(std::make_shared<ShoppingController>());
+                                    LateReply::push(*self, std::make_shared<ShoppingController>());
                             });
 }
 

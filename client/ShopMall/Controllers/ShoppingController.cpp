@@ -2,6 +2,7 @@
 
 #include "client/ShopMall/Controllers/ShopScreens.h"
 
+#include "client/App/Basics/LateReply.h"
 #include "client/App/HTTPRequest/ShoppingHTTPRequest.h"
 #include "client/App/WeakAction.h"
 #include "client/Order/Controllers/ResumeOrderViewController.h"
@@ -321,7 +322,7 @@ void ShoppingController::tijiaodingdan() {
             self->m_orderID = state.text();
             auto order = std::make_shared<ResumeOrderViewController>();
             order->setOrderID(self->m_orderID);
-            if (auto navigation = self->navigationController()) navigation->pushViewController(order, true);
+            LateReply::push(*self, order);
             self->reloadKind(Kind::Book);
         },
         [self](const net::RequestOperation&, const net::Error& error) {

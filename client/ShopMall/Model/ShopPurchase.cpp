@@ -1,6 +1,7 @@
 #include "client/ShopMall/Model/ShopPurchase.h"
 
 #include "client/App/Basics/blankString.h"
+#include "client/App/Basics/LateReply.h"
 #include "client/App/Basics/ReplyText.h"
 #include "client/App/HTTPRequest/ShoppingHTTPRequest.h"
 #include "client/Order/Controllers/ResumeOrderViewController.h"
@@ -76,7 +77,7 @@ void ShopPurchase::buyNow(const std::shared_ptr<ui::ViewController>& screen, con
             if (ordered) ordered(state.text());
             auto order = std::make_shared<ResumeOrderViewController>();
             order->setOrderID(state.text());
-            if (auto navigation = screen->navigationController()) navigation->pushViewController(order, true);
+            LateReply::push(*screen, order);
         },
         [screen](const net::RequestOperation&, const net::Error& error) {
             bought(screen);

@@ -9,8 +9,8 @@ class ViewController;
 }
 
 // The two purchases of the book screens, for the signed-in student. The screen is held until the
-// reply has come (as a request's block held it); a popped screen finds no navigation stack and pushes
-// nothing.
+// reply has come (as a request's block held it); a screen the student has left meanwhile (popped or
+// covered) pushes nothing.
 struct ShopPurchase {
     // Puts count copies of the book into the cart. A reply "2" means the book was there already and
     // shows alreadyThere. Without refused, any other reply counts as added and runs added. With it,

@@ -235,6 +235,37 @@ TEST_F(SignInTest, SocialTapsWhileAnIdentityIsAskedAboutAskOnce) {
     EXPECT_EQ(binding->uid() + " " + binding->ThirdType(), "weibo-new-person SINA");
 }
 
+// An unknown QQ identity answered once the student has gone on to 立即注册, or has closed the sign-in:
+// no binding screen opens over the screen he is on, nor in the stack he closed.
+TEST_F(SignInTest, AnIdentityAnsweredAfterTheSignInWasLeftOpensNoBinding) {
+    auto& social = services::SocialClient::shared();
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "the sign-in closed" : "立即注册 opened");
+        auto screen = presentSignIn();
+        auto stack = screen->navigationController();
+        m_server->setFault(kThirdLogin, server::Fault::of(server::Fault::Kind::Delay, true));
+        social.scriptUser(services::SocialPlatform::QZone, {"qq-new-person", "新人", ""});
+        button(screen, "       QQ登录")->tap();
+        ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return m_server->delayedCount() > 0; }, 5));
+        if (closed) {
+            screen->goBack();
+        } else {
+            // The link acts once its debounce is over; settling would wait for the held request.
+            button(screen, "立即注册")->tap();
+            m_clock->set(m_clock->now() + 0.25);
+            core::RunLoop::main().settle(0);
+        }
+        const auto shown = stack->topViewController();
+        ASSERT_EQ(shown != screen, !closed);
+
+        m_server->clearFaults();
+        m_server->releaseDelayed();
+        settle();
+        EXPECT_EQ(stack->topViewController(), shown);
+        EXPECT_EQ(dismissed(), closed);
+    }
+}
+
 TEST_F(SignInTest, SocialFailuresTellWhy) {
     auto& social = services::SocialClient::shared();
     social.scriptError(services::SocialPlatform::QZone, 103);

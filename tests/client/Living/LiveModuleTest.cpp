@@ -162,6 +162,31 @@ TEST_F(LiveModuleTest, TheSwitcherChangesLineAndTitle) {
     EXPECT_EQ(ids(*lives), (std::vector<std::string>{"8006", "8007"}));
 }
 
+// The lines asked for by the switcher, answered once the student has gone back or opened a live:
+// no switcher is laid over the screen he is on, and that screen's bar and rows answer his taps.
+TEST_F(LiveModuleTest, TheSwitcherAnsweredAfterTheScreenWasLeftOpensNothing) {
+    for (const bool back : {true, false}) {
+        SCOPED_TRACE(back ? "back" : "a live opened");
+        auto lives = open();
+        holdRequests("LiveService.asmx/GetLiveType");
+        ASSERT_TRUE(ui::query::tap(lives->proSelect()));
+        ASSERT_TRUE(waitForHeld());
+        if (back) {
+            ASSERT_TRUE(ui::query::tapAt(m_window, {20, 40}));
+            settle();
+        } else {
+            ASSERT_TRUE(tapText("查看详情"));
+        }
+        const auto shown = top();
+        ASSERT_NE(shown, lives);
+
+        releaseHeld();
+        EXPECT_FALSE(m_window->viewWithTag(LivingModuleViewController::kDimTag));
+        EXPECT_FALSE(m_window->viewWithTag(LivingModuleViewController::kListTag));
+        EXPECT_EQ(top(), shown);
+    }
+}
+
 TEST_F(LiveModuleTest, JoiningAndReplaysNeedASignInAndOpenPagesTitledWithTheLine) {
     signOutFully();
     auto lives = open();
