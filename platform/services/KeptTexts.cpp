@@ -14,11 +14,17 @@ std::string KeptTexts::where() const {
     return core::Sandbox::libraryPath(m_fileName).value_or(m_fileName);
 }
 
-std::vector<std::string> KeptTexts::read() const {
+std::optional<std::vector<std::string>> KeptTexts::read() const {
     std::vector<std::string> texts;
     const auto path = core::Sandbox::libraryPath(m_fileName);
     if (!path || !core::fileExists(*path)) return texts;
-    const auto stored = core::PropertyList::readFile(*path);
+    bool unreadable = false;
+    const auto stored = core::PropertyList::readFile(*path, &unreadable);
+    if (unreadable) {
+        core::log("payment: the " + m_what + " could not be read from " + *path +
+                  "; the file is kept as it is and read again when next needed");
+        return std::nullopt;
+    }
     if (!stored || !stored->isArray()) {
         const auto aside = core::keepAside(*path);
         core::log("payment: the " + m_what + " cannot be read from " + *path + "; the file is set aside as " +
