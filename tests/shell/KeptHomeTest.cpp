@@ -388,7 +388,7 @@ TEST_F(KeptHomeHost, AMerchantKeyThatCannotBeReadIsKeptAsItIs) {
                       "made in this run"),
             std::string::npos)
             << told;
-        EXPECT_EQ(AppConfig::merchant().privateKey, "") << "no payment is signed with another key";
+        EXPECT_TRUE(AppConfig::merchant().privateKey.empty()) << "no payment is signed with another key";
     }
     letGo();
     EXPECT_EQ(core::readWholeFile(key), pem);
