@@ -38,6 +38,12 @@ namespace shell {
 
 namespace {
 
+// A file that is there but could not be read: what it holds is unknown. A folder or another kind of file
+// in its place holds nothing of ours (damage, not a read error).
+bool isReadError(const core::FileRead& file) {
+    return file.failed() && file.error != EISDIR && file.error != EINVAL;
+}
+
 // How long the shell's waits wait for a picture still coming, from the start of its fetch: at the
 // prompt and in the window a person waits for no picture (a quick host's is in the next shot); a
 // script's shots are to show the pictures a host sends within seconds, since its time is not the
@@ -209,7 +215,7 @@ std::optional<MerchantKeyPair> AppHost::throwawayKey(bool& unreadable) const {
     const std::string path = (std::filesystem::path(m_home) / kMerchantKeyFile).string();
     bool keep = true;
     const auto file = core::readFile(path);
-    if (file.failed()) {
+    if (isReadError(file)) {
         // A read that failed says nothing of the key: it stays as it is, and no other key signs or is
         // believed in this run, so that every notice ever kept is believed once it reads again.
         unreadable = true;
@@ -220,8 +226,8 @@ std::optional<MerchantKeyPair> AppHost::throwawayKey(bool& unreadable) const {
         std::cerr << "veltaro: " << core::printable(line, std::string::npos) << std::endl;
         return std::nullopt;
     }
-    if (file.read()) {
-        if (auto kept = MerchantKeyPair::fromPem(file.bytes)) return kept;
+    if (file.outcome != core::FileRead::Outcome::Missing) {
+        if (auto kept = file.read() ? MerchantKeyPair::fromPem(file.bytes) : std::nullopt) return kept;
         // The key may still be mended by hand, and the notices signed with it are believed again once
         // it is back: it is set aside, never written over.
         const auto aside = core::keepAside(path);
@@ -244,7 +250,7 @@ std::optional<MerchantKeyPair> AppHost::throwawayKey(bool& unreadable) const {
 std::optional<int> AppHost::keptServerPort() const {
     const std::string path = (std::filesystem::path(m_home) / kServerPortFile).string();
     const auto file = core::readFile(path);
-    if (file.failed()) {
+    if (isReadError(file)) {
         core::log("the stand-in server's port could not be read from " + path + " (" +
                   std::strerror(file.error) + "); the file is kept as it is");
         return std::nullopt;
@@ -310,7 +316,8 @@ AppHost::KeptAddresses AppHost::keptServerAddresses(int keptPort) const {
         else if (!listed(line))
             kept.all.push_back(line);
     }
-    if (file.failed())
+    const bool readError = isReadError(file);
+    if (readError)
         core::log("the stand-in server's addresses could not be read from " + path + " (" +
                   std::strerror(file.error) +
                   "); the file is kept as it is and read again at the next start");
@@ -328,7 +335,7 @@ AppHost::KeptAddresses AppHost::keptServerAddresses(int keptPort) const {
     kept.listeningKept = file.read() && listed(listening);
     if (!listed(listening)) kept.all.push_back(listening);
     // A file that could not be read may hold addresses this run does not know of: never written over.
-    if (file.failed()) return kept;
+    if (readError) return kept;
     std::string text;
     for (const auto& address : kept.all)
         text += address + "\n";

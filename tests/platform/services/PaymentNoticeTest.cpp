@@ -121,19 +121,28 @@ TEST_F(PaymentNotice, ANoticeNotTakenIsSentAgainAfterARelaunch) {
     EXPECT_EQ(m_site.notices(), (Texts{"A", "A"}));
 }
 
-// A record of notices that cannot be read is set aside and blocks nothing: the next notice is kept in a
-// fresh one.
+// A record of notices that holds no list (bytes that are no property list, a folder in its place) is set
+// aside and blocks nothing: the next notice is kept in a fresh one.
 TEST_F(PaymentNotice, ARecordThatCannotBeReadBlocksNoNotice) {
-    m_site.answerNext({Answer::Busy});
-    ASSERT_TRUE(core::writeFileAtomically(noticesPath(), "\x01\x02 not a property list"));
-    PaymentClient client;
-    client.notices().resume();
-    EXPECT_EQ(payEach(client, {m_site.order("A")}), Texts{"9000"});
-    EXPECT_TRUE(core::logContains("payment: the payment notices owed cannot be read"));
-    EXPECT_TRUE(core::fileExists(noticesPath() + ".corrupt"));
-    EXPECT_EQ(kept(), Texts{"A"});
-    advance(PaymentNotices::kFirstPause);
-    EXPECT_EQ(m_site.paid(), Texts{"A"});
+    for (const bool folder : {false, true}) {
+        const std::string tradeNo = folder ? "folder" : "bytes";
+        std::filesystem::remove_all(noticesPath() + ".corrupt");
+        if (folder)
+            std::filesystem::create_directories(noticesPath() + "/inside");
+        else
+            ASSERT_TRUE(core::writeFileAtomically(noticesPath(), "\x01\x02 not a property list"));
+        core::clearLog();
+        m_site.answerNext({Answer::Busy});
+        PaymentClient client;
+        client.notices().resume();
+        EXPECT_EQ(payEach(client, {m_site.order(tradeNo)}), Texts{"9000"}) << tradeNo;
+        EXPECT_TRUE(core::logContains("payment: the payment notices owed cannot be read")) << tradeNo;
+        EXPECT_TRUE(std::filesystem::exists(noticesPath() + ".corrupt")) << tradeNo;
+        EXPECT_EQ(kept(), Texts{tradeNo});
+        advance(PaymentNotices::kFirstPause);
+        EXPECT_EQ(m_site.paid().back(), tradeNo);
+        EXPECT_TRUE(kept().empty());
+    }
 }
 
 // A notice the home cannot keep (Library is a file: nothing can be written below it, as on a full
