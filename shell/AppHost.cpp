@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <limits>
@@ -36,6 +37,12 @@
 namespace shell {
 
 namespace {
+
+// A file that is there but could not be read: what it holds is unknown. A folder or another kind of file
+// in its place holds nothing of ours (damage, not a read error).
+bool isReadError(const core::FileRead& file) {
+    return file.failed() && file.error != EISDIR && file.error != EINVAL;
+}
 
 // How long the shell's waits wait for a picture still coming, from the start of its fetch: at the
 // prompt and in the window a person waits for no picture (a quick host's is in the next shot); a
@@ -112,9 +119,10 @@ bool AppHost::prepare(std::string& error) {
     // web services nothing believes the throwaway key, so it is made only if a payment is signed:
     // making one costs more than the rest of a start.
     std::optional<MerchantKeyPair> throwaway;
+    bool keyUnreadable = false;
     if (!m_options.baseUrl) {
-        throwaway = throwawayKey();
-        if (!throwaway) {
+        throwaway = throwawayKey(keyUnreadable);
+        if (!throwaway && !keyUnreadable) {
             error = "cannot make a merchant key";
             return false;
         }
@@ -130,6 +138,9 @@ bool AppHost::prepare(std::string& error) {
         AppConfig::setMerchantPrivateKey(*key);
     } else if (throwaway) {
         AppConfig::setMerchantPrivateKey(throwaway->privateKey);
+    } else if (keyUnreadable) {
+        // No payment is signed with a key nobody would believe later: each says the key is missing.
+        AppConfig::setMerchantPrivateKey("");
     } else {
         AppConfig::setMerchantPrivateKeySource([] {
             auto pair = MerchantKeyPair::generate();
@@ -139,33 +150,44 @@ bool AppHost::prepare(std::string& error) {
 
     // The addresses the home's own stand-in server has had, this run's among them.
     std::vector<std::string> standInAddresses;
+    // Whether a later start knows this run's server as the home's own.
+    bool standInKept = true;
     if (m_options.baseUrl) {
         MHBaseManager::setServiceBaseAddress(*m_options.baseUrl);
         // Only read: a notice that names one of them is kept for a run where that server listens.
-        standInAddresses = keptServerAddresses(0);
+        standInAddresses = keptServerAddresses(0).all;
     } else {
         EmbeddedServerSettings settings;
         // A kept home keeps the school's data too; a temporary one needs no file.
         if (!m_temporaryHome) settings.dbPath = (std::filesystem::path(m_home) / "school.db").string();
         // And the site's address: what the application kept of it (a notice the payment provider
         // still owes the site, addresses from replies) still reaches it in the next run.
-        const int keptPort = m_temporaryHome ? 0 : keptServerPort();
+        // A port file that cannot be read is neither trusted nor written over.
+        const std::optional<int> portRead = m_temporaryHome ? 0 : keptServerPort();
+        const int keptPort = portRead.value_or(0);
         if (!m_temporaryHome) settings.port = keptPort;
         settings.switchStatus = m_options.switchStatus;
         settings.lastVersion = m_options.lastVersion;
         settings.smsCode = m_options.smsCode;
-        settings.merchantPublicKey = throwaway->publicPem;
+        settings.merchantPublicKey = throwaway ? throwaway->publicPem : std::string();
         // A script runs in virtual time; the server keeps the same time, so `wait` moves both.
         if (core::RunLoop::main().clock().isManual())
             settings.now = [] { return core::RunLoop::main().now(); };
         m_server = EmbeddedServer::start(settings, error);
         if (!m_server) return false;
-        // The address is recorded before the new port replaces the kept one: a run ended between the two
-        // writes still knows the old port, which a kept notice may name.
-        // Were they not written, the kept port stays the only word of the old address.
-        bool recorded = true;
-        standInAddresses = keptServerAddresses(keptPort, &recorded);
-        if (!m_temporaryHome && recorded) keepServerPort(settings.port);
+        // The addresses are recorded before the new port replaces the kept one: a run ended between the
+        // two writes still knows the old port, which a kept notice may name. The port is replaced only when
+        // that loses nothing (the addresses hold the old one, or none was kept), so that a first start
+        // whose addresses could not be written still keeps where its server listens.
+        const auto kept = keptServerAddresses(keptPort);
+        standInAddresses = kept.all;
+        if (!m_temporaryHome) {
+            const bool portKept = keepServerPort(keptPort, portRead && kept.keptPortListed);
+            standInKept = kept.listeningKept || portKept;
+            if (!standInKept)
+                core::log("the stand-in server's address could not be kept in the home: a payment notice "
+                          "of this run that the site does not take at once is not kept for a later start");
+        }
         MHBaseManager::setServiceBaseAddress(m_server->baseUrl());
     }
     AppConfig::setSiteBaseAddress(m_options.siteUrl.value_or(MHBaseManager::serviceBaseAddress()));
@@ -174,7 +196,8 @@ bool AppHost::prepare(std::string& error) {
     services::PaymentClient::shared().notices().setRoute(
         services::PaymentNotices::Route{.site = AppConfig::siteBaseAddress(),
                                         .standIn = m_server ? m_server->baseUrl() : "",
-                                        .standInAddresses = standInAddresses});
+                                        .standInAddresses = standInAddresses,
+                                        .standInKept = standInKept});
     // The application's web pages fetch what they show.
     ui::WebViewLoader::install();
     ui::Application::shared().setExitHook([this](int status) {
@@ -184,15 +207,27 @@ bool AppHost::prepare(std::string& error) {
     return true;
 }
 
-std::optional<MerchantKeyPair> AppHost::throwawayKey() const {
+std::optional<MerchantKeyPair> AppHost::throwawayKey(bool& unreadable) const {
+    unreadable = false;
     if (m_temporaryHome) return MerchantKeyPair::generate();
     // A kept home keeps the school's data, and the key too: a notice the payment provider kept from
     // an earlier run, signed with it, is still believed by the server that reopens that data.
     const std::string path = (std::filesystem::path(m_home) / kMerchantKeyFile).string();
     bool keep = true;
-    if (core::fileExists(path)) {
-        const auto pem = core::readWholeFile(path);
-        if (auto kept = pem ? MerchantKeyPair::fromPem(*pem) : std::nullopt) return kept;
+    const auto file = core::readFile(path);
+    if (isReadError(file)) {
+        // A read that failed says nothing of the key: it stays as it is, and no other key signs or is
+        // believed in this run, so that every notice ever kept is believed once it reads again.
+        unreadable = true;
+        const std::string line =
+            path + " cannot be read (" + std::strerror(file.error) +
+            "); it is kept as it is, and no payment can be made in this run: the payment "
+            "notices signed with it are believed once it can be read again";
+        std::cerr << "veltaro: " << core::printable(line, std::string::npos) << std::endl;
+        return std::nullopt;
+    }
+    if (file.outcome != core::FileRead::Outcome::Missing) {
+        if (auto kept = file.read() ? MerchantKeyPair::fromPem(file.bytes) : std::nullopt) return kept;
         // The key may still be mended by hand, and the notices signed with it are believed again once
         // it is back: it is set aside, never written over.
         const auto aside = core::keepAside(path);
@@ -212,54 +247,109 @@ std::optional<MerchantKeyPair> AppHost::throwawayKey() const {
     return made;
 }
 
-int AppHost::keptServerPort() const {
-    const auto text = core::readWholeFile((std::filesystem::path(m_home) / kServerPortFile).string());
-    if (!text) return 0;
+std::optional<int> AppHost::keptServerPort() const {
+    const std::string path = (std::filesystem::path(m_home) / kServerPortFile).string();
+    const auto file = core::readFile(path);
+    if (isReadError(file)) {
+        core::log("the stand-in server's port could not be read from " + path + " (" +
+                  std::strerror(file.error) + "); the file is kept as it is");
+        return std::nullopt;
+    }
+    const std::string& text = file.bytes;
     int port = 0;
-    const auto [end, failed] = std::from_chars(text->data(), text->data() + text->size(), port);
-    return failed == std::errc() && end == text->data() + text->size() && port > 0 && port < 65536 ? port : 0;
+    const auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), port);
+    return failed == std::errc() && end == text.data() + text.size() && port > 0 && port < 65536 ? port : 0;
 }
 
-void AppHost::keepServerPort(int kept) const {
+bool AppHost::keepServerPort(int kept, bool mayReplace) const {
     const std::string url = m_server->baseUrl();
     const auto colon = url.rfind(':');
     const auto slash = url.find('/', colon);
-    if (colon == std::string::npos || slash == std::string::npos) return;
+    if (colon == std::string::npos || slash == std::string::npos) return false;
     const std::string port = url.substr(colon + 1, slash - colon - 1);
     // The port kept was free again: nothing to write.
-    if (port == std::to_string(kept)) return;
+    if (port == std::to_string(kept)) return true;
+    if (!mayReplace) return false;
     if (kept > 0)
         core::log("the stand-in server's port " + std::to_string(kept) +
                   " kept in the home is taken by another program; it listens on " + port + " from now on");
-    if (!core::writeFileAtomically((std::filesystem::path(m_home) / kServerPortFile).string(), port))
-        core::log("the stand-in server's port could not be kept in the home");
+    if (core::writeFileAtomically((std::filesystem::path(m_home) / kServerPortFile).string(), port))
+        return true;
+    core::log("the stand-in server's port could not be kept in the home");
+    return false;
 }
 
-std::vector<std::string> AppHost::keptServerAddresses(int keptPort, bool* recorded) const {
-    if (m_temporaryHome) return {};
+namespace {
+
+// Whether a line of the addresses file is a server's address: "http://HOST:PORT/", a port from 1 to 65535.
+bool isServerAddress(const std::string& line) {
+    constexpr std::string_view scheme = "http://";
+    if (!line.starts_with(scheme) || !line.ends_with('/')) return false;
+    const std::string_view hostAndPort(line.data() + scheme.size(), line.size() - scheme.size() - 1);
+    const auto colon = hostAndPort.rfind(':');
+    if (colon == std::string_view::npos || colon == 0 ||
+        hostAndPort.substr(0, colon).find_first_of("/?#@ ") != std::string_view::npos)
+        return false;
+    const std::string_view digits = hostAndPort.substr(colon + 1);
+    int port = 0;
+    const auto [end, failed] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
+    return failed == std::errc() && end == digits.data() + digits.size() && port > 0 && port < 65536;
+}
+
+} // namespace
+
+AppHost::KeptAddresses AppHost::keptServerAddresses(int keptPort) const {
+    KeptAddresses kept;
+    kept.keptPortListed = keptPort <= 0;
+    if (m_temporaryHome) return kept;
     const std::string path = (std::filesystem::path(m_home) / kServerAddressesFile).string();
-    const auto kept = core::readWholeFile(path);
-    std::vector<std::string> addresses;
-    std::istringstream lines(kept.value_or(""));
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty()) addresses.push_back(line);
-    if (!m_server) return addresses;
-    const std::string listening = m_server->baseUrl();
-    // A home kept before its addresses were knows its server's last port.
-    const auto colon = listening.rfind(':');
-    if (!kept && keptPort > 0 && colon != std::string::npos)
-        addresses.push_back(listening.substr(0, colon + 1) + std::to_string(keptPort) + "/");
-    if (std::find(addresses.begin(), addresses.end(), listening) == addresses.end())
-        addresses.push_back(listening);
-    std::string text;
-    for (const auto& address : addresses)
-        text += address + "\n";
-    if (text != kept && !core::writeFileAtomically(path, text)) {
-        if (recorded) *recorded = false;
-        core::log("the stand-in server's address could not be kept in the home: a notice paid in this run "
-                  "reaches it only while it listens there");
+    const auto file = core::readFile(path);
+    const auto listed = [&kept](const std::string& address) {
+        return std::find(kept.all.begin(), kept.all.end(), address) != kept.all.end();
+    };
+    bool junk = false;
+    std::istringstream lines(file.read() ? file.bytes : std::string());
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty()) continue;
+        if (!isServerAddress(line))
+            junk = true;
+        else if (!listed(line))
+            kept.all.push_back(line);
     }
-    return addresses;
+    const bool readError = isReadError(file);
+    if (readError)
+        core::log("the stand-in server's addresses could not be read from " + path + " (" +
+                  std::strerror(file.error) +
+                  "); the file is kept as it is and read again at the next start");
+    if (!m_server) return kept;
+    const std::string listening = m_server->baseUrl();
+    // What else the home kept: the port of its server's last run (a home kept before its addresses
+    // were, or whose addresses file is empty, damaged or unreadable), where a kept notice may have been
+    // paid.
+    const auto colon = listening.rfind(':');
+    if (keptPort > 0 && colon != std::string::npos) {
+        const std::string old = listening.substr(0, colon + 1) + std::to_string(keptPort) + "/";
+        if (file.read() && listed(old)) kept.keptPortListed = true;
+        if (!listed(old)) kept.all.push_back(old);
+    }
+    kept.listeningKept = file.read() && listed(listening);
+    if (!listed(listening)) kept.all.push_back(listening);
+    // A file that could not be read may hold addresses this run does not know of: never written over.
+    if (readError) return kept;
+    std::string text;
+    for (const auto& address : kept.all)
+        text += address + "\n";
+    if (text == file.bytes) return kept;
+    if (junk)
+        core::log("the stand-in server's addresses in " + path +
+                  " held lines that are no address; they are left out");
+    if (core::writeFileAtomically(path, text)) {
+        kept.listeningKept = true;
+        kept.keptPortListed = true;
+        return kept;
+    }
+    core::log("the stand-in server's addresses could not be written to " + path);
+    return kept;
 }
 
 void AppHost::launch() {

@@ -55,14 +55,28 @@ private:
     static constexpr const char* kServerAddressesFile = "server-addresses";
 
     void tearDown();
-    std::optional<MerchantKeyPair> throwawayKey() const;
-    // The port kept in the home, 0 when none; keeps the server's port there unless it is the one kept.
-    int keptServerPort() const;
-    void keepServerPort(int kept) const;
-    // The addresses kept in the home, with the running server's added to them (and to the home);
-    // keptPort is the port the home kept before this start. Without a running server they are only
-    // read. recorded, if given, turns false when the home could not be written.
-    std::vector<std::string> keptServerAddresses(int keptPort, bool* recorded = nullptr) const;
+    // The key the in-process server believes: a kept home's, else a new one. Nothing when none could be
+    // made, or when the home's key could not be read now (unreadable turns true): it is kept as it is.
+    std::optional<MerchantKeyPair> throwawayKey(bool& unreadable) const;
+    // The port kept in the home, 0 when none, nothing when its file could not be read. keepServerPort
+    // keeps the running server's port there instead of the one kept, when it may replace it; whether the
+    // home holds the running one's then.
+    std::optional<int> keptServerPort() const;
+    bool keepServerPort(int kept, bool mayReplace) const;
+    struct KeptAddresses {
+        // Every address the home's server has had, the running one's among them.
+        std::vector<std::string> all;
+        // The home's file holds the running server's address.
+        bool listeningKept = false;
+        // The home's file holds the address of the port kept before this start (or none was kept): the
+        // port may be replaced without losing it.
+        bool keptPortListed = false;
+    };
+    // The addresses kept in the home, with those of the port kept before this start (keptPort) and of
+    // the running server added to them, and to the home. Lines that are no address are left out; a file
+    // that cannot be read is neither trusted nor written over. Without a running server they are only
+    // read.
+    KeptAddresses keptServerAddresses(int keptPort) const;
 
     ShellOptions m_options;
     std::string m_home;

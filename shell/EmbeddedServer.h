@@ -50,6 +50,9 @@ public:
 
     // Loads the module and starts a server on loopback; nothing, with a message, when either fails.
     static std::unique_ptr<EmbeddedServer> start(const EmbeddedServerSettings& settings, std::string& error);
+    // For tests, which link the module's server in (they cannot load the module, whose calls resolve
+    // against the executable): start uses entry instead of the module's; nothing goes back to the module.
+    static void setEntryPointForTesting(EntryPoint entry);
 
     virtual std::string baseUrl() const = 0;
     virtual std::vector<server::LoggedRequest> requestLog() const = 0;

@@ -5,6 +5,9 @@
 #include "platform/core/PropertyList.h"
 #include "platform/core/Sandbox.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace services {
 
 KeptTexts::KeptTexts(std::string fileName, std::string what)
@@ -14,17 +17,27 @@ std::string KeptTexts::where() const {
     return core::Sandbox::libraryPath(m_fileName).value_or(m_fileName);
 }
 
-std::vector<std::string> KeptTexts::read() const {
+std::optional<std::vector<std::string>> KeptTexts::read() const {
     std::vector<std::string> texts;
     const auto path = core::Sandbox::libraryPath(m_fileName);
-    if (!path || !core::fileExists(*path)) return texts;
-    const auto stored = core::PropertyList::readFile(*path);
+    if (!path) return texts;
+    const auto file = core::readFile(*path);
+    if (file.outcome == core::FileRead::Outcome::Missing) return texts;
+    // A folder or another kind of file in its place holds no list: that is damage, not a read error.
+    if (file.failed() && file.error != EISDIR && file.error != EINVAL) {
+        core::log("payment: the " + m_what + " could not be read from " + *path + " (" +
+                  std::strerror(file.error) + "); the file is kept as it is and read again when next needed");
+        return std::nullopt;
+    }
+    core::PropertyListReader::Repairs repairs;
+    const auto stored = file.read() ? core::PropertyList::parse(file.bytes, repairs) : std::nullopt;
     if (!stored || !stored->isArray()) {
         const auto aside = core::keepAside(*path);
         core::log("payment: the " + m_what + " cannot be read from " + *path + "; the file is set aside as " +
                   aside.value_or(std::string("(null)")));
         return texts;
     }
+    core::PropertyListReader::logRepairs(repairs, *path);
     for (const auto& item : stored->items())
         if (item.isString() && !item.string().empty()) texts.push_back(item.string());
     return texts;

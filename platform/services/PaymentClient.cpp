@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/TextUtil.h"
 #include "platform/services/KeptTexts.h"
 
 #include <algorithm>
@@ -65,6 +66,18 @@ const KeptTexts& keptPaidOrders() {
     return kept;
 }
 
+core::Value resultWith(const char* code) {
+    core::Value result = core::Value::object();
+    result.set("resultStatus", core::Value(code));
+    return result;
+}
+
+std::string lowered(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
 } // namespace
 
 PaymentClient::PaymentClient() : m_resultHook(resultCode("9000")) {
@@ -75,9 +88,7 @@ PaymentClient::PaymentClient() : m_resultHook(resultCode("9000")) {
 
 PaymentClient::ResultHook PaymentClient::resultCode(std::string code) {
     return [code = std::move(code)](const std::string&) -> std::optional<core::Value> {
-        core::Value result = core::Value::object();
-        result.set("resultStatus", core::Value(code));
-        return result;
+        return resultWith(code.c_str());
     };
 }
 
@@ -110,17 +121,28 @@ void PaymentClient::pay(const std::string& order, const std::string& scheme, Res
         refuse(std::move(handler), kMalformed);
         return;
     }
-    const auto tradeNo = pairs->find("out_trade_no");
-    if (tradeNo != pairs->end() && isPaid(tradeNo->second)) {
-        core::log("payment: order " + tradeNo->second + " is paid already; the payment is refused");
-        refuse(std::move(handler), kRefused);
-        return;
+    if (const auto tradeNo = pairs->find("out_trade_no");
+        tradeNo != pairs->end() && !tradeNo->second.empty()) {
+        // A notice still owed is a payment made, whether or not the paid orders could record it.
+        bool unknown = false;
+        if (const auto owed = m_notices.owedNotice(tradeNo->second, &unknown)) {
+            payOwed(*owed, std::move(handler));
+            return;
+        }
+        if (unknown || mayBePaid(tradeNo->second)) {
+            core::log("payment: order " + tradeNo->second + " is paid already" +
+                      (unknown ? " or its notice owed (the notices cannot be read now)" : "") +
+                      "; the payment is refused");
+            refuse(std::move(handler), kRefused);
+            return;
+        }
     }
     if (isPaymentWaiting()) {
         core::log("payment: an earlier payment still waiting is dropped");
         m_waiting->done = true;
     }
-    auto waiting = std::make_shared<Waiting>(Waiting{.handler = std::move(handler), .order = order});
+    auto waiting =
+        std::make_shared<Waiting>(Waiting{.handler = std::move(handler), .order = order, .scheme = scheme});
     m_waiting = waiting;
     auto result = m_resultHook(order);
     if (!result) return; // held until a result URL comes back
@@ -128,28 +150,44 @@ void PaymentClient::pay(const std::string& order, const std::string& scheme, Res
 }
 
 void PaymentClient::refuse(ResultCallback handler, const char* code) {
-    core::Value refused = core::Value::object();
-    refused.set("resultStatus", core::Value(code));
-    core::RunLoop::main().post([handler = std::move(handler), refused] {
+    core::RunLoop::main().post([handler = std::move(handler), refused = resultWith(code)] {
         if (handler) handler(refused);
     });
 }
 
-bool PaymentClient::isPaid(const std::string& tradeNo) const {
-    if (tradeNo.empty()) return false;
-    // A notice still owed is a payment made, whether or not the paid orders could record it.
-    if (m_paidOrders.contains(tradeNo) || m_noticeOnItsWay.contains(tradeNo) || m_notices.owes(tradeNo))
-        return true;
+bool PaymentClient::mayBePaid(const std::string& tradeNo) const {
+    if (m_paidOrders.contains(tradeNo) || m_noticeOnItsWay.contains(tradeNo)) return true;
     const auto stored = keptPaidOrders().read();
-    return std::find(stored.begin(), stored.end(), tradeNo) != stored.end();
+    // Unread, the file may name it: paying it again could charge it twice.
+    return !stored || std::find(stored->begin(), stored->end(), tradeNo) != stored->end();
+}
+
+void PaymentClient::payOwed(const PaymentNotices::OwedNotice& owed, ResultCallback handler) {
+    const std::string tradeNo = orderValue(owed.order, "out_trade_no");
+    core::log("payment: order " + tradeNo +
+              " is paid already and its notice still owed; nothing is charged, " +
+              "and the notice is sent now");
+    // As the first payment ended: one whose notice the home keeps is paid whatever the site answers; one
+    // owed from memory is paid once the site has its notice, and still being confirmed until then.
+    m_notices.send(owed.order,
+                   [handler = std::move(handler), kept = owed.kept](PaymentNotices::Outcome outcome) {
+                       const bool paid = kept || outcome == PaymentNotices::Outcome::Taken;
+                       if (handler) handler(resultWith(paid ? kSuccess : kPending));
+                   });
 }
 
 bool PaymentClient::rememberPaid(const std::string& tradeNo) {
     if (tradeNo.empty()) return true;
     m_paidOrders.insert(tradeNo);
-    // What the file held, and what an earlier write could not add to it.
+    // What the file held, and what an earlier write could not add to it. A file that cannot be read now
+    // is not written over: it may hold orders paid before.
     const auto stored = keptPaidOrders().read();
-    std::set<std::string> orders(stored.begin(), stored.end());
+    if (!stored) {
+        core::log("payment: order " + tradeNo + " is remembered as paid until the application ends; " +
+                  keptPaidOrders().where() + " could not be read");
+        return false;
+    }
+    std::set<std::string> orders(stored->begin(), stored->end());
     orders.insert(m_paidOrders.begin(), m_paidOrders.end());
     if (keptPaidOrders().write({orders.begin(), orders.end()})) return true;
     core::log("payment: the paid orders could not be kept in " + keptPaidOrders().where() + "; order " +
@@ -184,26 +222,40 @@ void PaymentClient::complete(const std::shared_ptr<Waiting>& waiting, core::Valu
     // not.
     if (m_notices.keep(waiting->order)) {
         rememberPaid(tradeNo);
-        m_notices.send(waiting->order, [waiting, result = std::move(result)] { waiting->end(result); });
+        m_notices.send(waiting->order, [waiting, result = std::move(result)](PaymentNotices::Outcome) {
+            waiting->end(result);
+        });
         return;
     }
-    // Nothing keeps the notice for a later send: the payment stands only if the site takes it now.
-    // Otherwise it is undone and the order stays payable: neither paid with nothing owed to the site,
-    // nor paid a second time once the site hears of the first.
+    // Nothing keeps the notice for a later send: the payment stands if the site takes it now, and is
+    // undone if the site refuses it, so that the order stays payable: neither paid with nothing owed to
+    // the site, nor paid a second time once the site hears of the first. With no answer the site may
+    // have it: the payment stands, unconfirmed, and the notice is owed from memory.
     m_noticeOnItsWay.insert(tradeNo);
-    m_notices.sendOnce(waiting->order, [this, waiting, tradeNo, result = std::move(result)](bool taken) {
-        m_noticeOnItsWay.erase(tradeNo);
-        if (taken) {
-            rememberPaid(tradeNo);
-            waiting->end(result);
-            return;
-        }
-        core::log("payment: order " + tradeNo + " is not paid: its notice could neither reach the site nor " +
-                  "be kept for a later send");
-        core::Value undone = core::Value::object();
-        undone.set("resultStatus", core::Value(kUndone));
-        waiting->end(undone);
-    });
+    const std::string order = waiting->order;
+    m_notices.sendOnce(
+        order, [this, waiting, tradeNo, order, result = std::move(result)](PaymentNotices::Outcome outcome) {
+            m_noticeOnItsWay.erase(tradeNo);
+            switch (outcome) {
+            case PaymentNotices::Outcome::Taken:
+                rememberPaid(tradeNo);
+                waiting->end(result);
+                return;
+            case PaymentNotices::Outcome::Unknown:
+                core::log(
+                    "payment: order " + tradeNo + " may be paid: its notice had no answer and could not be " +
+                    "kept; it is sent again until the site takes it, and the order counts as paid meanwhile");
+                m_notices.oweUnkept(order);
+                waiting->end(resultWith(kPending));
+                return;
+            case PaymentNotices::Outcome::Refused:
+                core::log("payment: order " + tradeNo +
+                          " is not paid: the site refused its notice, which could " +
+                          "not be kept for a later send");
+                waiting->end(resultWith(kUndone));
+                return;
+            }
+        });
 }
 
 void PaymentClient::Waiting::end(const core::Value& result) {
@@ -245,8 +297,26 @@ void PaymentClient::processAuthResult(const std::string& url, ResultCallback sta
     process(UrlKind::AuthResult, url, standby);
 }
 
+bool PaymentClient::isOwnResult(const std::string& url) const {
+    const std::string scheme = isPaymentWaiting()   ? m_waiting->scheme
+                               : m_payments.empty() ? std::string()
+                                                    : m_payments.back().scheme;
+    const auto start = url.find("://");
+    if (scheme.empty() || start == std::string::npos) return false;
+    // The host: what follows "scheme://" up to the next "/", "?" or "#".
+    const auto end = url.find_first_of("/?#", start + 3);
+    const std::string host =
+        url.substr(start + 3, end == std::string::npos ? std::string::npos : end - start - 3);
+    return lowered(url.substr(0, start)) == lowered(scheme) && lowered(host) == "safepay";
+}
+
 void PaymentClient::process(UrlKind kind, const std::string& url, const ResultCallback& standby) {
     m_handedUrls.push_back({kind, url});
+    if (kind == UrlKind::PaymentResult && !isOwnResult(url)) {
+        core::log("payment: a URL that is no result of this client's payments is left alone: " +
+                  core::printable(url, 120));
+        return;
+    }
     if (kind == UrlKind::PaymentResult && isPaymentWaiting()) {
         auto waiting = std::move(m_waiting);
         auto result = resultOfUrl(url);

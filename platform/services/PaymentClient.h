@@ -15,25 +15,32 @@ namespace services {
 // The payment client: pay hands an order text over and its handler later receives the result
 // dictionary (`resultStatus` and the rest). The result URL that the payment application hands back is
 // read into such a dictionary (the URL's query pairs, unescaped) and reaches the handler of the
-// payment still waiting for it, else the caller's standby callback.
+// payment still waiting for it, else the caller's standby callback. Only a URL of the payment's own
+// return (its callback scheme and the host "safepay") is a result: any other changes nothing.
 //
 // Before it reports a success ("9000") it does what the payment provider does for a paid order: it
 // keeps the notice of the payment (the order text) in the home, posts it to the order's `notify_url`,
 // off the main loop, and waits for the answer. The success is reported whatever the answer: the order is
 // paid, and a notice the site did not take is sent again until it does (PaymentNotices); whoever
 // launches the application picks up the notices an earlier run kept (notices().resume()). A notice the
-// home cannot keep (a full disk) must be taken at once: if the site does not take it, the payment is
-// undone and ends with kUndone, so that the site is never owed a payment nobody will tell it of.
+// home cannot keep (a full disk) must be taken at once. If the site refuses it (it answers, and not
+// "success", or cannot be reached), the payment is undone and ends with kUndone, so that the site is
+// never owed a payment nobody will tell it of. If nothing is known (no answer in time, the connection
+// lost), the site may have taken it: the payment is never undone then. It ends with kPending, and the
+// notice is sent again from memory until the site takes it, for the rest of the run; the order counts
+// as paid meanwhile.
 //
 // Like the provider, it reads the order text before anything else: a text that is not key="value"
 // pairs joined by "&", or that names a key twice (a product's name that smuggled in a second
 // `total_fee` or `notify_url`), ends with kMalformed, and nobody is told of it.
 //
-// Like the provider, it pays an order once: a payment of an `out_trade_no` it has already reported
-// paid ends with kRefused, whatever the result hook says, and nobody is told of it. The orders it has
-// paid are kept in the application's home (kPaidOrdersFile in Library), so a restart of the
-// application over the same home does not make a paid order payable again; an order whose notice is
-// still owed counts as paid too.
+// Like the provider, it pays an order once. A payment of an order whose notice is still owed charges
+// nothing: the owed notice is sent now, and the payment ends as the first one did (a kept notice:
+// kSuccess once the site answered; one owed from memory: kSuccess once taken, else kPending). A payment
+// of an `out_trade_no` it has otherwise reported paid ends with kRefused, whatever the result hook says,
+// and nobody is told of it; so does one whose paid state cannot be read now. The orders it has paid are
+// kept in the application's home (kPaidOrdersFile in Library), so a restart of the application over the
+// same home does not make a paid order payable again.
 class PaymentClient {
 public:
     using ResultCallback = std::function<void(const core::Value& result)>;
@@ -90,9 +97,12 @@ public:
     static constexpr const char* kRefused = "4000";
     // The result code of a payment whose order text the provider could not read as one order.
     static constexpr const char* kMalformed = "4001";
-    // The result code of a payment the provider undid: the site did not take its notice, and the home
-    // could not keep the notice to send it again.
+    // The result code of a payment the provider undid: the site refused its notice, and the home could
+    // not keep the notice to send it again.
     static constexpr const char* kUndone = "6002";
+    // The result code of a payment whose outcome the provider is still confirming: the site may have
+    // taken its notice, which the home could not keep, and it is sent again until the site takes it.
+    static constexpr const char* kPending = "8000";
     // The orders paid, a binary property list (an array of `out_trade_no` texts) in the home's Library.
     static constexpr const char* kPaidOrdersFile = "PaymentPaidOrders.plist";
     // The value of `key="value"` in an order text; empty when it has none.
@@ -101,9 +111,16 @@ public:
 private:
     struct Waiting;
     void process(UrlKind kind, const std::string& url, const ResultCallback& standby);
+    // Whether url is the result of this client's payments: the return scheme of the payment waiting (or
+    // of the last one) and the host "safepay".
+    bool isOwnResult(const std::string& url) const;
     // Ends a payment that is never shown with code, later on the main loop.
     static void refuse(ResultCallback handler, const char* code);
-    bool isPaid(const std::string& tradeNo) const;
+    // Whether the order may have been paid: remembered paid, its notice on its way, or its paid state
+    // unreadable now.
+    bool mayBePaid(const std::string& tradeNo) const;
+    // Sends the notice still owed of an order paid again now, and ends that payment with its outcome.
+    void payOwed(const PaymentNotices::OwedNotice& owed, ResultCallback handler);
     // False when the home could not keep it.
     bool rememberPaid(const std::string& tradeNo);
     // Ends the payment with result later on the main loop, after the provider's notice for a success.
@@ -123,6 +140,7 @@ private:
     struct Waiting {
         ResultCallback handler;
         std::string order;
+        std::string scheme;
         bool done = false;
         void end(const core::Value& result);
     };

@@ -7,11 +7,14 @@
 #include "platform/services/PaymentClient.h"
 
 #include <algorithm>
+#include <map>
 #include <thread>
 
 namespace services {
 
 namespace {
+
+using Outcome = PaymentNotices::Outcome;
 
 const KeptTexts& keptNotices() {
     static const KeptTexts kept(PaymentNotices::kFile, "payment notices owed");
@@ -22,15 +25,45 @@ std::string tradeNo(const std::string& order) {
     return PaymentClient::orderValue(order, "out_trade_no");
 }
 
+// Adds a notice to those the home keeps; false when the home could not keep it (a full disk, or a file
+// of notices that cannot be read now, which is never written over).
+bool keepInHome(const std::string& order) {
+    auto kept = keptNotices().read();
+    if (!kept) return false;
+    if (std::find(kept->begin(), kept->end(), order) != kept->end()) return true;
+    kept->push_back(order);
+    return keptNotices().write(*kept);
+}
+
 // Takes a notice the site took out of those the home keeps.
 void forget(const std::string& order) {
     auto kept = keptNotices().read();
-    const auto end = std::remove(kept.begin(), kept.end(), order);
-    if (end == kept.end()) return;
-    kept.erase(end, kept.end());
-    if (!keptNotices().write(kept))
+    if (!kept) {
+        core::log("payment: the notice of order " + tradeNo(order) + " stays in " + keptNotices().where() +
+                  ", which could not be read; a relaunch sends it again");
+        return;
+    }
+    const auto end = std::remove(kept->begin(), kept->end(), order);
+    if (end == kept->end()) return;
+    kept->erase(end, kept->end());
+    if (!keptNotices().write(*kept))
         core::log("payment: the notice of order " + tradeNo(order) + " could not be taken out of " +
                   keptNotices().where() + "; a relaunch sends it again");
+}
+
+// What the site's answer (or its absence) says of a send. A notice that never left (no connection could
+// be made) was not taken; one that left and had no answer may have been.
+Outcome outcomeOf(const net::HttpResponse& response) {
+    if (response.answered())
+        return response.status == 200 && response.body == "success" ? Outcome::Taken : Outcome::Refused;
+    switch (response.error) {
+    case net::TransportError::CannotConnect:
+    case net::TransportError::CannotFindHost:
+    case net::TransportError::BadUrl:
+        return Outcome::Refused;
+    default:
+        return Outcome::Unknown;
+    }
 }
 
 } // namespace
@@ -42,57 +75,100 @@ struct PaymentNotices::State : std::enable_shared_from_this<State> {
         std::string address;
         // The pause before the next send, should this one not be taken.
         double pause = kFirstPause;
+        // Whether the home keeps it; else it is owed from memory, for this run only, and kept in the home
+        // at a send when keepable and the home can keep it then.
+        bool kept = true;
+        bool keepable = false;
     };
     std::vector<Notice> owed;
     std::function<bool(const std::string& order)> whenTaken;
+    // The sends waiting for their outcome, by number: whichever comes first, the answer or the
+    // time-out, is told, and the other finds nothing.
+    std::map<unsigned, std::function<void(Outcome)>> sends;
+    unsigned lastSend = 0;
 
     std::vector<Notice>::iterator find(const std::string& order) {
         return std::find_if(owed.begin(), owed.end(),
                             [&](const Notice& notice) { return notice.order == order; });
     }
 
-    // Posts the notice off the main loop; whether the site took it comes back on the main loop, while
-    // this state lives. The send is in flight until then: settling waits for it.
-    void attempt(const std::string& order, const std::string& address,
-                 std::function<void(bool taken)> answered) {
+    // Posts the notice off the main loop; its outcome comes back on the main loop, while this state
+    // lives: the site's answer, or Unknown after kTimeout of the loop's clock. The send is in flight until
+    // the post returns: settling waits for it.
+    void attempt(const std::string& order, const std::string& address, std::function<void(Outcome)> told) {
         auto& loop = core::RunLoop::main();
+        const unsigned send = ++lastSend;
+        sends.emplace(send, std::move(told));
+        loop.performAfter(kTimeout, this, "timeOut", core::Value(send),
+                          [weak = weak_from_this(), send, address] {
+                              auto state = weak.lock();
+                              if (!state) return;
+                              core::log("payment: the notice to " + address + " had no answer within " +
+                                        core::Value(kTimeout).text() + " s; the site may have taken it");
+                              state->conclude(send, Outcome::Unknown);
+                          });
         loop.beginActivity();
-        std::thread([weak = weak_from_this(), order, address, answered = std::move(answered)] {
+        // The thread holds nothing of the callers': what it tells is delivered on the main loop.
+        std::thread([weak = weak_from_this(), order, address, send] {
             const auto response = net::postSync(address, order, "text/plain; charset=utf-8", kTimeout);
             auto& main = core::RunLoop::main();
-            main.post([weak, address, response, answered] {
-                const bool taken =
-                    response.answered() && response.status == 200 && response.body == "success";
+            main.post([weak, address, response, send] {
+                auto state = weak.lock();
+                if (!state) return;
+                const Outcome outcome = outcomeOf(response);
+                if (!state->sends.contains(send)) {
+                    core::log("payment: the notice to " + address + " was answered after its time-out" +
+                              (outcome == Outcome::Taken ? " (taken)" : ""));
+                    return;
+                }
                 if (!response.answered())
                     core::log("payment: the notice to " + address + " failed: " + response.errorText);
-                else if (!taken)
+                else if (outcome != Outcome::Taken)
                     core::log("payment: the notice to " + address + " was not taken (" +
                               std::to_string(response.status) + " " + response.body.substr(0, 40) + ")");
-                if (auto state = weak.lock(); state && answered) answered(taken);
+                core::RunLoop::main().cancelPerforms(state.get(), "timeOut", core::Value(send));
+                state->conclude(send, outcome);
             });
             main.endActivity();
             main.wake();
         }).detach();
     }
 
+    void conclude(unsigned send, Outcome outcome) {
+        const auto waiting = sends.find(send);
+        if (waiting == sends.end()) return;
+        auto told = std::move(waiting->second);
+        sends.erase(waiting);
+        if (told) told(outcome);
+    }
+
     // Sends an owed notice; a notice taken is owed no more, one that was not is sent again after its
-    // pause, which then grows.
-    void attemptOwed(const Notice& notice, std::function<void()> answered) {
-        attempt(notice.order, notice.address,
-                [weak = weak_from_this(), order = notice.order, answered = std::move(answered)](bool taken) {
-                    if (auto state = weak.lock()) state->outcome(order, taken);
-                    if (answered) answered();
-                });
+    // pause, which then grows. One owed from memory is first kept in the home, if the home can keep it
+    // now.
+    void attemptOwed(Notice& notice, std::function<void(Outcome)> answered) {
+        if (!notice.kept && notice.keepable && keepInHome(notice.order)) {
+            notice.kept = true;
+            core::log("payment: the notice of order " + tradeNo(notice.order) + " is kept in the home now");
+        }
+        attempt(
+            notice.order, notice.address,
+            [weak = weak_from_this(), order = notice.order, answered = std::move(answered)](Outcome outcome) {
+                if (auto state = weak.lock()) state->outcome(order, outcome == Outcome::Taken);
+                if (answered) answered(outcome);
+            });
     }
 
     void outcome(const std::string& order, bool taken) {
         const auto notice = find(order);
         if (notice == owed.end()) return; // taken by another send of the same text
         if (taken) {
+            const bool kept = notice->kept;
             owed.erase(notice);
+            const bool remembered = !whenTaken || whenTaken(order);
+            if (!kept) return;
             // Forgotten only once the order is remembered as paid: else, once forgotten, nothing would
             // say it was paid, and it could be paid a second time.
-            if (whenTaken && !whenTaken(order)) {
+            if (!remembered) {
                 core::log("payment: the notice of order " + tradeNo(order) +
                           " was taken but stays kept until the order can be remembered as paid");
                 return;
@@ -150,43 +226,63 @@ std::optional<std::string> PaymentNotices::addressOf(const std::string& order) c
     return std::nullopt;
 }
 
+bool PaymentNotices::laterStartsRoute(const std::string& order) const {
+    return !m_route || m_route->standInKept || m_route->standIn.empty() ||
+           PaymentClient::orderValue(order, "notify_url") != m_route->standIn;
+}
+
 bool PaymentNotices::keep(const std::string& order) {
-    auto kept = keptNotices().read();
-    if (std::find(kept.begin(), kept.end(), order) != kept.end()) return true;
-    kept.push_back(order);
-    if (keptNotices().write(kept)) return true;
+    if (!laterStartsRoute(order)) {
+        core::log("payment: the notice of order " + tradeNo(order) +
+                  " is not kept: the home could not record " +
+                  "the address of its stand-in server, which it names");
+        return false;
+    }
+    if (keepInHome(order)) return true;
     core::log("payment: the notice of order " + tradeNo(order) + " could not be kept in " +
               keptNotices().where());
     return false;
 }
 
-void PaymentNotices::send(const std::string& order, std::function<void()> answered) {
-    const auto address = addressOf(order);
-    if (!address) {
-        if (answered) core::RunLoop::main().post(std::move(answered));
-        return;
-    }
+void PaymentNotices::send(const std::string& order, std::function<void(Outcome)> answered) {
     auto notice = m_state->find(order);
     if (notice == m_state->owed.end()) {
+        const auto address = addressOf(order);
+        if (!address) {
+            if (answered)
+                core::RunLoop::main().post([answered = std::move(answered)] { answered(Outcome::Refused); });
+            return;
+        }
         m_state->owed.push_back({.order = order, .address = *address});
         notice = std::prev(m_state->owed.end());
     }
     m_state->attemptOwed(*notice, std::move(answered));
 }
 
-void PaymentNotices::sendOnce(const std::string& order, std::function<void(bool taken)> taken) {
+void PaymentNotices::sendOnce(const std::string& order, std::function<void(Outcome)> told) {
     const auto address = addressOf(order);
     if (!address) {
-        core::RunLoop::main().post([taken = std::move(taken)] {
-            if (taken) taken(false);
+        core::RunLoop::main().post([told = std::move(told)] {
+            if (told) told(Outcome::Refused);
         });
         return;
     }
-    m_state->attempt(order, *address, std::move(taken));
+    m_state->attempt(order, *address, std::move(told));
+}
+
+void PaymentNotices::oweUnkept(const std::string& order) {
+    if (m_state->find(order) != m_state->owed.end()) return;
+    const auto address = addressOf(order);
+    if (!address) return;
+    m_state->owed.push_back(
+        {.order = order, .address = *address, .kept = false, .keepable = laterStartsRoute(order)});
+    m_state->sendAgain(m_state->owed.back());
 }
 
 void PaymentNotices::resume() {
-    for (const auto& order : keptNotices().read()) {
+    const auto kept = keptNotices().read();
+    if (!kept) return; // read again at the next start; meanwhile its orders count as paid (owedNotice)
+    for (const auto& order : *kept) {
         if (m_state->find(order) != m_state->owed.end()) continue;
         if (PaymentClient::orderValue(order, "notify_url").empty()) {
             core::log("payment: a kept notice names no notify_url and is not sent");
@@ -212,13 +308,20 @@ std::vector<std::string> PaymentNotices::owed() const {
     return orders;
 }
 
-bool PaymentNotices::owes(const std::string& orderNumber) const {
-    const auto names = [&orderNumber](const std::string& order) { return tradeNo(order) == orderNumber; };
-    if (std::any_of(m_state->owed.begin(), m_state->owed.end(),
-                    [&](const State::Notice& notice) { return names(notice.order); }))
-        return true;
+std::optional<PaymentNotices::OwedNotice> PaymentNotices::owedNotice(const std::string& orderNumber,
+                                                                     bool* unknown) const {
+    if (unknown) *unknown = false;
+    for (const auto& notice : m_state->owed)
+        if (tradeNo(notice.order) == orderNumber)
+            return OwedNotice{.order = notice.order, .kept = notice.kept};
     const auto kept = keptNotices().read();
-    return std::any_of(kept.begin(), kept.end(), names);
+    if (!kept) {
+        if (unknown) *unknown = true;
+        return std::nullopt;
+    }
+    for (const auto& order : *kept)
+        if (tradeNo(order) == orderNumber) return OwedNotice{.order = order};
+    return std::nullopt;
 }
 
 } // namespace services

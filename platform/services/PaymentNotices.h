@@ -12,8 +12,8 @@ namespace services {
 // signed order text posted to the order's `notify_url`; the site takes it by answering "success" with
 // status 200. Any other answer (a 503 of a busy moment, a 500, "fail"), a dropped connection or a
 // time-out leaves it owed, and it is sent again after a pause of kFirstPause seconds that doubles after
-// every refusal up to kLongestPause: a site refusing for a moment has its notice within seconds, and
-// one that keeps refusing is asked once an hour.
+// every send not taken up to kLongestPause: a site refusing for a moment has its notice within seconds,
+// and one that keeps refusing is asked once an hour.
 //
 // A notice the site refuses as not believed ("fail": a signature it cannot verify, an order it does
 // not know) is sent again like any other and never dropped. The site may be the one that is wrong (a
@@ -23,9 +23,12 @@ namespace services {
 //
 // Each owed notice is kept in the application's home (kFile in Library: a binary property list, an
 // array of the order texts, written atomically) from before its first send until the site takes it,
-// so a relaunch over the same home picks it up again (resume). A file that cannot be read is set aside
-// and holds nothing. A notice the home cannot keep (a full disk) is not owed: it is sent once, and the
-// payment stands only if the site takes it then (sendOnce).
+// so a relaunch over the same home picks it up again (resume). A file that was read and holds no list
+// is set aside and holds nothing; one that could not be read is left as it is, and what it holds is
+// unknown until it reads. A notice the home cannot keep (a full disk) is sent once (sendOnce): what
+// came of that send tells whether the payment stands. When that is unknown (no answer) the site may
+// have taken it, so it is owed from memory for the rest of the run (oweUnkept), sent again as a kept one
+// is, and kept in the home as soon as the home can keep it.
 //
 // A notice names the site's address of the run that paid, and a site on loopback moves when its port
 // is taken at the next start. Whoever starts the application says where this run's notices go
@@ -34,12 +37,25 @@ namespace services {
 // notice never reaches a program that happens to hold an old port. Without a route a notice goes to its
 // `notify_url`. The text sent is the signed text as it was signed, old address and all.
 //
-// Sends run off the main loop; their outcomes and the pauses are the main run loop's (its clock).
+// Sends run off the main loop; their outcomes, the time-outs and the pauses are the main run loop's (its
+// clock).
 class PaymentNotices {
 public:
     PaymentNotices();
     PaymentNotices(const PaymentNotices&) = delete;
     PaymentNotices& operator=(const PaymentNotices&) = delete;
+
+    // What came of one send of a notice.
+    enum class Outcome {
+        // The site answered "success": it has the notice.
+        Taken,
+        // The site answered something else, or the notice never reached it (no connection could be
+        // made, or it went nowhere in this run): it does not have the notice from this send.
+        Refused,
+        // No answer within kTimeout, or the connection ended after the notice went out: the site may
+        // have taken it.
+        Unknown,
+    };
 
     struct Route {
         // This run's site: a notice naming it is sent there.
@@ -49,6 +65,9 @@ public:
         // Every address the home's stand-in server has listened on: a notice naming one is sent to
         // standIn.
         std::vector<std::string> standInAddresses;
+        // Whether the home records standIn for a later start. When it could not, a notice naming it is
+        // not kept (no later start could send it anywhere) but sent as one the home cannot keep.
+        bool standInKept = true;
     };
     // Where the notices of this run go (none: to their `notify_url`); it outlasts a reset.
     void setRoute(std::optional<Route> route);
@@ -58,14 +77,18 @@ public:
     void setWhenTaken(std::function<bool(const std::string& order)> whenTaken);
 
     // Keeps the notice of a paid order (its text, naming its `notify_url`) in the home, before it is
-    // sent; false when the home could not keep it.
+    // sent; false when the home could not keep it, or could not record the address it names.
     bool keep(const std::string& order);
-    // Owes the notice kept and sends it now. answered runs on the main loop once the first send has its
-    // outcome (at once when the notice goes nowhere in this run), whether the site took it or not.
-    void send(const std::string& order, std::function<void()> answered);
-    // Sends the notice of a paid order the home could not keep, once, and owes nothing: taken says, on
-    // the main loop, whether the site took it. Not told after a reset.
-    void sendOnce(const std::string& order, std::function<void(bool taken)> taken);
+    // Owes the notice (kept in the home, or owed from memory already) and sends it now, whatever pause
+    // it was waiting out. answered runs on the main loop with the outcome of this send (Refused at once
+    // when the notice goes nowhere in this run).
+    void send(const std::string& order, std::function<void(Outcome)> answered);
+    // Sends the notice of a paid order the home could not keep, once, and owes nothing: told runs on
+    // the main loop with the outcome. Not told after a reset.
+    void sendOnce(const std::string& order, std::function<void(Outcome)> told);
+    // Owes, from memory, the notice the home could not keep whose send had no known outcome: it is sent
+    // again after the first pause and then as a kept one is, until the site takes it or a reset.
+    void oweUnkept(const std::string& order);
     // Picks up the notices kept in the home that are not owed already; each is sent after the first
     // pause.
     void resume();
@@ -73,8 +96,16 @@ public:
     void reset();
     // The order texts of the notices owed, in the order they became owed.
     std::vector<std::string> owed() const;
-    // Whether a notice of the order (its `out_trade_no`) is owed in this run or kept in the home.
-    bool owes(const std::string& tradeNo) const;
+
+    // A notice owed of an order: its text, and whether the home keeps it (else it is owed from memory).
+    struct OwedNotice {
+        std::string order;
+        bool kept = true;
+    };
+    // The notice of the order (its `out_trade_no`) owed in this run or kept in the home; nothing when
+    // there is none, and then unknown, if given, says whether the home's notices could not be read (one
+    // may be kept there).
+    std::optional<OwedNotice> owedNotice(const std::string& tradeNo, bool* unknown = nullptr) const;
 
     // The owed notices, a binary property list in the home's Library.
     static constexpr const char* kFile = "PaymentNotices.plist";
@@ -88,6 +119,8 @@ private:
     struct State;
     // Where a notice is sent in this run; nothing when it is kept and not sent.
     std::optional<std::string> addressOf(const std::string& order) const;
+    // Whether a later start would know where to send the notice, were it kept.
+    bool laterStartsRoute(const std::string& order) const;
 
     std::optional<Route> m_route;
     std::function<bool(const std::string& order)> m_whenTaken;

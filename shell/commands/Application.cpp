@@ -115,7 +115,7 @@ const CommandRegistration kRelaunch{{
 const CommandRegistration kOpenurl{{
     .name = "openurl",
     .usage = "openurl URL",
-    .help = "hand a URL to the application",
+    .help = "hand a URL to the application (a payment's result: alisdkdemo://safepay/?resultStatus=CODE)",
     .parse = arguments::text("openurl needs a URL"),
     .run = openurl,
 }};

@@ -1,5 +1,6 @@
 # Seeded unpaid orders paid through "去付款" of the order list. The first (1234567.89) is held by the
-# payment application until its result comes back by URL; its notice carries the amount to the cent.
+# payment application until its result comes back by URL (URLs of another scheme or host change
+# nothing); its notice carries the amount to the cent.
 # The second (12.5, a description with a double quote) is paid at once, its fee written 12.50.
 # expect-output: > tap 支付宝\n> screen\nSubmitOrderViewController\n
 # expect-output: served / payment notice out_trade_no=VT202406031105450004 total_fee=1234567\.89 \(verified\)
@@ -27,6 +28,9 @@ tap 确认支付
 pay hold
 tap 支付宝
 screen
+openurl evilapp://anything/?resultStatus=9000
+openurl alisdkdemo://evil/?resultStatus=9000
+expect 确认订单
 openurl alisdkdemo://safepay/?resultStatus=9000&memo=
 expect 我的订单
 back

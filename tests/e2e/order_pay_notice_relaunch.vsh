@@ -1,8 +1,8 @@
 # The provider's notice of a payment made through "去付款" is refused while the school's site fails
 # (a 500 on every notice), and keeps being refused after two more tries. It is kept in the home: after
-# a relaunch the order is still unpaid on the server, and a new payment of it is refused as paid
-# ("支付失败") without a notice of its own. Once the site works the kept notice is sent again and
-# taken: the order list shows the order paid, the server having been sent one notice it believed.
+# a relaunch the order is still unpaid on the server. Once the site works, a new payment of it charges
+# nothing: the kept notice is sent at once and taken, and the order list shows the order paid, the
+# server having been sent one notice it believed.
 # expect-file: Library/PaymentPaidOrders.plist
 # expect-no-file: Library/PaymentNotices.plist
 # expect-output: > served /\nserved / payment notice out_trade_no=VT202406031105450004 total_fee=1234567\.89 \(answered by a fault\)\nserved / payment notice out_trade_no=VT202406031105450004 total_fee=1234567\.89 \(answered by a fault\)\nserved / payment notice out_trade_no=VT202406031105450004 total_fee=1234567\.89 \(answered by a fault\)\nserved / payment notice out_trade_no=VT202406031105450004 total_fee=1234567\.89 \(verified\)\n> 
@@ -37,10 +37,7 @@ tap 去付款
 expect ￥1234567.89
 tap 确认支付
 tap 支付宝
-expect 支付失败
-alert 确定
+expect 我的订单
 wait 3
 served /
-back
-expect 我的订单
 screen

@@ -1,7 +1,8 @@
 # An order is paid once. A book bought at once is confirmed and paid; back from the order list, its
 # confirmation's "确认支付" confirms nothing and opens no pay sheet. A new confirmation of the same
-# order, from the review, gets as far as the payment application, which refuses an order it has paid:
-# "支付失败". The server is told of one payment only.
+# order, from the review, gets as far as the payment application, which refuses an order it has paid;
+# the school holds it paid, so the student is not told it failed: the order list shows it paid. The
+# server is told of one payment only.
 # expect-output: > served ClassService\.asmx/ConfirmOrder\nserved ClassService\.asmx/ConfirmOrder [^\n]*\n> 
 # expect-output: > served /\nserved / payment notice out_trade_no=VT[0-9]+ total_fee=59\.60 \(verified\)\n> 
 # expect-output: > served ClassService\.asmx/SetOrderOKByOrderNum\nserved ClassService\.asmx/SetOrderOKByOrderNum [^\n]*\n> 
@@ -38,8 +39,9 @@ tap 下一步
 expect 确认订单
 tap 确认支付
 tap 支付宝
-expect 支付失败
-alert 确定
+expect 我的订单
+expect 已付款
+back
 expect 确认订单
 served ClassService.asmx/SetOrderOKByOrderNum
 served /

@@ -1,10 +1,10 @@
 # An order the payment application has paid is not paid again after a relaunch. Signed with a key the
 # stand-in server does not hold, the provider's notice is refused and the order list still offers to
-# pay the order; after a relaunch over the same home its payment ends in "支付失败", and the server is
-# sent one notice only.
+# pay the order; after a relaunch over the same home paying it again charges nothing: the notice still
+# owed is sent again at once (refused again), and the payment ends as the first did, on the order list.
 # merchant-key: another.pem
 # expect-file: Library/PaymentPaidOrders.plist
-# expect-output: > served /\nserved / payment notice out_trade_no=VT202406021420080003 total_fee=12\.50 \(payment notice refused: signature not verified\)\n> 
+# expect-output: > served /\nserved / payment notice out_trade_no=VT202406021420080003 total_fee=12\.50 \(payment notice refused: signature not verified\)\nserved / payment notice out_trade_no=VT202406021420080003 total_fee=12\.50 \(payment notice refused: signature not verified\)\n> 
 press intro1@2x.png
 tap 我的
 tap 点此登录
@@ -32,7 +32,6 @@ press 2 去付款
 expect ￥12.5
 tap 确认支付
 tap 支付宝
-expect 支付失败
-alert 确定
+expect 我的订单
 served /
-expect 确认订单
+expect 未付款

@@ -1,14 +1,20 @@
+#include "client/App/AppConfig.h"
 #include "platform/core/FileUtil.h"
 #include "platform/core/PropertyList.h"
+#include "platform/core/Sandbox.h"
+#include "shell/AppHost.h"
+#include "shell/embedded/ModuleServer.h"
 #include "tests/shell/ShellProcess.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/UnwritableFile.h"
+#include "tests/support/VeltaroTest.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cstdio>
 #include <fstream>
 
 namespace {
@@ -60,6 +66,33 @@ std::string shownStatus(const std::string& output) {
     return paid < unpaid ? "已付款" : "未付款";
 }
 
+// Another program on a port, as many servers take one: while the last run's connections still linger
+// on it, and letting any other program that asks listen beside it. It answers everything with status
+// and answer, and counts what it is sent.
+class PortHolder {
+public:
+    PortHolder(int port, int status, const char* answer) {
+        const auto answerAll = [this, status, answer](const httplib::Request&, httplib::Response& response) {
+            ++m_received;
+            response.status = status;
+            response.set_content(answer, "text/plain");
+        };
+        m_http.server().Get(".*", answerAll);
+        m_http.server().Post(".*", answerAll);
+        m_http.server().set_socket_options([](int socket) {
+            const int yes = 1;
+            ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+            ::setsockopt(socket, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes);
+        });
+        m_http.start(port);
+    }
+    int received() const { return m_received; }
+
+private:
+    std::atomic<int> m_received = 0;
+    support::LocalHttpServer m_http;
+};
+
 // How many notices the school's server believed in this run (`served /`).
 std::size_t noticesBelieved(const std::string& output) {
     std::size_t count = 0;
@@ -105,24 +138,7 @@ TEST(KeptHome, AKeptNoticeReachesTheHomesServerWhenAnotherProgramHoldsItsPort) {
         const auto port = core::readWholeFile(home + "/server-port");
         ASSERT_TRUE(port) << output;
 
-        support::LocalHttpServer holder;
-        std::atomic<int> received = 0;
-        const auto answerAll = [&received, status, answer](const httplib::Request&,
-                                                           httplib::Response& response) {
-            ++received;
-            response.status = status;
-            response.set_content(answer, "text/plain");
-        };
-        holder.server().Get(".*", answerAll);
-        holder.server().Post(".*", answerAll);
-        // As many servers do, it takes the port while the last run's connections still linger on it, and
-        // lets any other program that asks to listen beside it.
-        holder.server().set_socket_options([](int socket) {
-            const int yes = 1;
-            ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-            ::setsockopt(socket, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes);
-        });
-        holder.start(std::stoi(*port));
+        PortHolder holder(std::stoi(*port), status, answer);
 
         const int second =
             runScript(home, folder.path() + "/second.vsh",
@@ -130,7 +146,7 @@ TEST(KeptHome, AKeptNoticeReachesTheHomesServerWhenAnotherProgramHoldsItsPort) {
         EXPECT_EQ(second, 0) << answer << "\n" << output;
         EXPECT_EQ(noticesBelieved(output), 1u) << answer << "\n" << output;
         EXPECT_EQ(shownStatus(output), "已付款") << answer << "\n" << output;
-        EXPECT_EQ(received, 0) << answer;
+        EXPECT_EQ(holder.received(), 0) << answer;
         EXPECT_FALSE(std::filesystem::exists(home + "/Library/PaymentNotices.plist")) << answer;
     }
 }
@@ -194,9 +210,9 @@ TEST(KeptHome, ADamagedMerchantKeyIsSetAsideWithALineOnTheTerminal) {
 // A payment writes twice in the home: its notice owed, then the order paid. The first run pays while the
 // site refuses every notice, one of the two writes failing (as on a full disk; here its file is made
 // unwritable), and is killed. With the notice kept and the paid mark lost, as when a run is killed
-// between the two, the next run refuses to pay the order again (支付失败) and the kept notice pays it.
-// With the notice lost, the first payment is undone at once (支付失败) and the next run pays the order.
-// Either way the order ends paid on the school's server by one notice.
+// between the two, paying the order again in the next run charges nothing: the kept notice is sent at
+// once and pays it. With the notice lost, the first payment is undone at once (支付失败) and the next run
+// pays the order. Either way the order ends paid on the school's server by one notice.
 TEST(KeptHome, APaymentOneOfWhoseWritesFailedIsPaidOnceInTheEnd) {
     struct Case {
         const char* unwritable;
@@ -204,7 +220,7 @@ TEST(KeptHome, APaymentOneOfWhoseWritesFailedIsPaidOnceInTheEnd) {
         const char* secondRun; // what paying again in the next run shows, then the order list
     };
     const Case cases[] = {
-        {"PaymentPaidOrders.plist", "expect 我的订单\n", "expect 支付失败\nalert 确定\nwait 3\nback\n"},
+        {"PaymentPaidOrders.plist", "expect 我的订单\n", "expect 我的订单\n"},
         {"PaymentNotices.plist", "expect 支付失败\nalert 确定\n", "expect 我的订单\n"},
     };
     for (const auto& c : cases) {
@@ -240,3 +256,145 @@ TEST(KeptHome, APaymentOneOfWhoseWritesFailedIsPaidOnceInTheEnd) {
 }
 
 } // namespace
+
+namespace {
+
+// The next run over the home in folder: it lets the notices kept be sent, then shows the order list.
+// Its status (-1 when veltaro cannot run), and its output in output.
+int payLater(const shelltest::TemporaryFolder& folder, std::string& output) {
+    return runScript(folder.path() + "/home", folder.path() + "/later.vsh",
+                     std::string("wait 5\nserved /\n") + kBackToTheOrders + "screen\n", output);
+}
+
+} // namespace
+
+// A first start whose addresses cannot be written (one small write failing, as on a full disk) still
+// records where its server listens: a payment made then whose notice the site refuses is kept, and the
+// next start, its addresses writable again, sends it to its own server, which pays the order.
+TEST(KeptHome, AFirstStartWhoseAddressesCannotBeWrittenStillRoutesItsNotices) {
+    shelltest::TemporaryFolder folder;
+    const std::string home = folder.path() + "/home";
+    std::filesystem::create_directories(home);
+    ASSERT_TRUE(core::writeFileAtomically(home + "/server-addresses", ""));
+    support::UnwritableFile unwritable(home + "/server-addresses");
+    if (!unwritable.isSet()) GTEST_SKIP() << "the file system refuses the immutable attribute";
+    std::string output;
+    const int first = payAndEnd(folder, output);
+    if (first == -1) GTEST_SKIP() << output;
+    ASSERT_EQ(first, 0) << output;
+    EXPECT_TRUE(std::filesystem::exists(home + "/Library/PaymentNotices.plist")) << output;
+    unwritable.release();
+
+    EXPECT_EQ(payLater(folder, output), 0) << output;
+    EXPECT_EQ(noticesBelieved(output), 1u) << output;
+    EXPECT_EQ(shownStatus(output), "已付款") << output;
+    EXPECT_FALSE(std::filesystem::exists(home + "/Library/PaymentNotices.plist")) << output;
+}
+
+// The addresses file emptied or garbled between two runs reads as missing: the next start, whose old port
+// another program holds, falls back on the port the home kept, sends the kept notice to its own server
+// (nothing to the other program) and records the old address again beside the new one.
+TEST(KeptHome, AnEmptiedOrGarbledAddressesFileFallsBackOnTheKeptPort) {
+    for (const std::string& damage : {std::string(), std::string("\x01\xFFgarbled\n\0\0\0", 13)}) {
+        shelltest::TemporaryFolder folder;
+        const std::string home = folder.path() + "/home";
+        std::string output;
+        const int first = payAndEnd(folder, output);
+        if (first == -1) GTEST_SKIP() << output;
+        ASSERT_EQ(first, 0) << output;
+        const auto port = core::readWholeFile(home + "/server-port");
+        ASSERT_TRUE(port) << output;
+        ASSERT_TRUE(core::writeFileAtomically(home + "/server-addresses", damage));
+        PortHolder holder(std::stoi(*port), 200, "success");
+
+        EXPECT_EQ(payLater(folder, output), 0) << damage.size() << "\n" << output;
+        EXPECT_EQ(noticesBelieved(output), 1u) << damage.size() << "\n" << output;
+        EXPECT_EQ(shownStatus(output), "已付款") << damage.size() << "\n" << output;
+        EXPECT_EQ(holder.received(), 0) << damage.size();
+        const auto addresses = core::readWholeFile(home + "/server-addresses");
+        ASSERT_TRUE(addresses);
+        EXPECT_NE(addresses->find("http://127.0.0.1:" + *port + "/\n"), std::string::npos) << *addresses;
+        EXPECT_EQ(addresses->find("garbled"), std::string::npos) << *addresses;
+    }
+}
+
+namespace {
+
+// The host of a kept home in this process, its stand-in server linked in.
+class KeptHomeHost : public support::VeltaroTest {
+protected:
+    void SetUp() override {
+        support::VeltaroTest::SetUp();
+        shell::EmbeddedServer::setEntryPointForTesting(&veltaroStartServer);
+    }
+    void TearDown() override {
+        shell::EmbeddedServer::setEntryPointForTesting(nullptr);
+        core::clearReadFaultsForTesting();
+        support::VeltaroTest::TearDown();
+    }
+    // Leaves the home a host here claimed to other processes: the lock goes back to the test's home.
+    void letGo() {
+        std::string why;
+        ASSERT_EQ(core::Sandbox::claimRoot(home(), why), core::Sandbox::Claim::Claimed) << why;
+    }
+    // What fn writes to standard error.
+    static std::string standardErrorOf(const std::function<void()>& fn) {
+        std::fflush(stderr);
+        FILE* capture = std::tmpfile();
+        const int kept = ::dup(STDERR_FILENO);
+        ::dup2(::fileno(capture), STDERR_FILENO);
+        fn();
+        std::fflush(stderr);
+        ::dup2(kept, STDERR_FILENO);
+        ::close(kept);
+        std::string text;
+        std::rewind(capture);
+        for (int c = std::fgetc(capture); c != EOF; c = std::fgetc(capture))
+            text.push_back(static_cast<char>(c));
+        std::fclose(capture);
+        return text;
+    }
+};
+
+} // namespace
+
+// A read error is not damage: a start at which the home's merchant key cannot be read (one EIO) keeps
+// the key as it is, says so on the terminal, and signs no payment; the next start reads it, and the
+// notice kept before, signed with it, is believed and pays the order.
+TEST_F(KeptHomeHost, AMerchantKeyThatCannotBeReadIsKeptAsItIs) {
+    shelltest::TemporaryFolder folder;
+    const std::string home = folder.path() + "/home";
+    std::string output;
+    const int first = payAndEnd(folder, output);
+    if (first == -1) GTEST_SKIP() << output;
+    ASSERT_EQ(first, 0) << output;
+    const std::string key = home + "/merchant-key.pem";
+    const auto pem = core::readWholeFile(key);
+    ASSERT_TRUE(pem);
+
+    {
+        shell::ShellOptions options;
+        options.home = home;
+        options.proxyPort = 0;
+        shell::AppHost host(options);
+        core::failReadsForTesting("/merchant-key.pem", EIO, 1);
+        std::string error;
+        bool prepared = false;
+        const std::string told = standardErrorOf([&] { prepared = host.prepare(error); });
+        ASSERT_TRUE(prepared) << error;
+        EXPECT_NE(
+            told.find("veltaro: " + key +
+                      " cannot be read (Input/output error); it is kept as it is, and no payment can be "
+                      "made in this run"),
+            std::string::npos)
+            << told;
+        EXPECT_TRUE(AppConfig::merchant().privateKey.empty()) << "no payment is signed with another key";
+    }
+    letGo();
+    EXPECT_EQ(core::readWholeFile(key), pem);
+    EXPECT_FALSE(std::filesystem::exists(key + ".corrupt"));
+
+    EXPECT_EQ(payLater(folder, output), 0) << output;
+    EXPECT_EQ(noticesBelieved(output), 1u) << output;
+    EXPECT_EQ(shownStatus(output), "已付款") << output;
+}

@@ -188,13 +188,60 @@ void SubmitOrderViewController::payWithAlipay() {
 }
 
 void SubmitOrderViewController::paymentEnded(const core::Value& result) {
-    if (result["resultStatus"].text() != "9000") {
-        paymentFailed();
+    const std::string status = result["resultStatus"].text();
+    if (status != services::PaymentClient::kSuccess) {
+        askWhetherPaid(status);
         return;
     }
     core::log("reslut = " + result.toJson());
     m_paid = true;
     sendPaidNotice(0);
+}
+
+// The provider may know less than the school (a notice taken whose answer was lost) or more (an order it
+// holds paid whose notice is on its way): before the student is told a payment failed, the school's
+// order list says whether it holds the order paid.
+void SubmitOrderViewController::askWhetherPaid(const std::string& status) {
+    auto self = sharedSelf(*this);
+    HMHTTPManager::sharedInstance()->GetAllShoppingCartOrderShowHud(
+        true, fieldText(userID()),
+        [self, status](const net::RequestOperation&, const core::Value& reply) {
+            std::optional<bool> paid;
+            if (reply.isArray()) {
+                paid = false;
+                for (const auto& order : reply.items())
+                    if (scalarText(order["OrderID"]) == self->orderID()) {
+                        const core::Value& state = order["OrderPayStatus"];
+                        paid = state.isString()
+                                   ? std::optional<bool>(state.text() != ShoppingCartViewController::kUnpaid)
+                                   : std::nullopt;
+                    }
+            }
+            self->paymentNotCompleted(status, paid);
+        },
+        [self, status](const net::RequestOperation&, const net::Error& error) {
+            core::log("GetAllShoppingOrder: " + error.description);
+            self->paymentNotCompleted(status, std::nullopt);
+        });
+}
+
+void SubmitOrderViewController::paymentNotCompleted(const std::string& status,
+                                                    std::optional<bool> paidAtSchool) {
+    using services::PaymentClient;
+    if (paidAtSchool == true) {
+        core::log("payment: order " + orderID() + " ended " + status +
+                  " at the provider but the school holds it paid");
+        m_paid = true;
+        openOrderList();
+        return;
+    }
+    // The provider cannot tell yet whether the site has the notice, or holds the order paid while the
+    // school could not be asked: not a failure, as far as anybody knows.
+    if (status == PaymentClient::kPending || (!paidAtSchool && status == PaymentClient::kRefused)) {
+        ui::AlertView::make("温馨提示", kBeingConfirmed, nullptr, "确定")->show();
+        return;
+    }
+    paymentFailed();
 }
 
 void SubmitOrderViewController::sendPaidNotice(int attempt) {

@@ -4,6 +4,7 @@
 #include "platform/core/Value.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 // "确认订单": the confirmation of an order and its payment. "确认支付" confirms the order with its
@@ -21,6 +22,8 @@ public:
     // A paid notice that fails is sent again this many times, this many seconds apart.
     static constexpr int kNoticeRetries = 2;
     static constexpr double kNoticeRetryDelay = 3;
+    // What a payment whose outcome is not known yet says: the school may be told of it still.
+    static constexpr const char* kBeingConfirmed = "支付结果确认中，请稍后查看订单";
 
     SubmitOrderViewController() : OrderDetailScreen("确认订单") {}
     std::string className() const override { return "SubmitOrderViewController"; }
@@ -47,6 +50,10 @@ protected:
 private:
     void openPaySheet();
     void paymentEnded(const core::Value& result);
+    // A payment that did not end paid: the school is asked whether it holds the order paid before the
+    // student is told anything.
+    void askWhetherPaid(const std::string& status);
+    void paymentNotCompleted(const std::string& status, std::optional<bool> paidAtSchool);
     void sendPaidNotice(int attempt);
     void openOrderList();
 

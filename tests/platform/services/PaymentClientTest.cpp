@@ -6,10 +6,12 @@
 
 TEST(PaymentClient, ReadsTheResultUrlAndRecordsEachHandOver) {
     services::PaymentClient client;
+    client.setResultHook(services::PaymentClient::holdResult());
     core::Value payment;
-    client.processOrderWithPaymentResult("alisdkdemo://safepay/?resultStatus=9000&memo=%E6%88%90%E5%8A%9F&x",
-                                         [&](const core::Value& result) { payment = result; });
-    EXPECT_EQ(payment["resultStatus"].text(), "9000");
+    client.pay("partner=\"1\"", "alisdkdemo", [&](const core::Value& result) { payment = result; });
+    client.processOrderWithPaymentResult("alisdkdemo://safepay/?resultStatus=4000&memo=%E6%88%90%E5%8A%9F&x",
+                                         nullptr);
+    EXPECT_EQ(payment["resultStatus"].text(), "4000");
     EXPECT_EQ(payment["memo"].text(), "成功");
     EXPECT_EQ(payment["x"].text(), "");
 
@@ -83,4 +85,33 @@ TEST(PaymentClient, AHeldPaymentEndsByTheResultUrl) {
     client.reset();
     core::RunLoop::main().settle();
     EXPECT_EQ(paid.codes.size(), 2u);
+}
+
+// Only the payment's own return (its callback scheme, the host "safepay") is a result: any other URL
+// handed over, whatever it carries, leaves the payment waiting and tells nobody anything; the scheme and
+// the host are told apart from what a URL carries after them.
+TEST(PaymentClient, OnlyThePaymentsOwnReturnIsAResult) {
+    services::PaymentClient client;
+    client.setResultHook(services::PaymentClient::holdResult());
+    Received paid;
+    Received standby;
+    client.pay("partner=\"a\"", "alisdkdemo", paid.handler());
+    core::RunLoop::main().settle();
+    for (const char* url :
+         {"evilapp://anything/?resultStatus=9000", "evilapp://safepay/?resultStatus=9000",
+          "alisdkdemo://evil/?resultStatus=9000", "alisdkdemo://evil@safepay/?resultStatus=9000",
+          "alisdkdemo://evil/safepay/?resultStatus=9000", "alisdkdemo:safepay?resultStatus=9000",
+          "xalisdkdemo://safepay/?resultStatus=9000", "resultStatus=9000"}) {
+        client.processOrderWithPaymentResult(url, standby.handler());
+        core::RunLoop::main().settle();
+        EXPECT_TRUE(client.isPaymentWaiting()) << url;
+    }
+    EXPECT_TRUE(paid.codes.empty());
+    EXPECT_TRUE(standby.codes.empty());
+
+    client.processOrderWithPaymentResult("AliSDKDemo://SafePay?resultStatus=6001", standby.handler());
+    EXPECT_EQ(paid.codes, std::vector<std::string>{"6001"});
+    client.processOrderWithPaymentResult("evilapp://anything/?resultStatus=9000", standby.handler());
+    client.processOrderWithPaymentResult("alisdkdemo://safepay/?resultStatus=9000", standby.handler());
+    EXPECT_EQ(standby.codes, std::vector<std::string>{"9000"}) << "with none waiting, its own result only";
 }

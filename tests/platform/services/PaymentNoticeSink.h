@@ -5,6 +5,7 @@
 #include "tests/support/LocalHttpServer.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -22,13 +23,14 @@ public:
         Busy, // 503, a moment of load
         Fail, // 200 "fail", the notice not believed
         Drop, // the connection closes before the answer
+        Hold, // taken once released (release()), and answered then
     };
 
     PaymentNoticeSink() {
         m_http.server().Post("/", [this](const httplib::Request& request, httplib::Response& response) {
             // No connection kept open, for the sink to stop at once.
             response.set_header("Connection", "close");
-            std::lock_guard lock(m_mutex);
+            std::unique_lock lock(m_mutex);
             const std::string tradeNo = services::PaymentClient::orderValue(request.body, "out_trade_no");
             m_notices.push_back(tradeNo);
             m_texts.push_back(request.body);
@@ -37,7 +39,13 @@ public:
                 answer = m_next.front();
                 m_next.pop_front();
             }
+            if (answer == Answer::Hold) {
+                ++m_held;
+                m_release.wait(lock, [this] { return m_released; });
+                --m_held;
+            }
             switch (answer) {
+            case Answer::Hold:
             case Answer::Take:
                 if (std::find(m_paid.begin(), m_paid.end(), tradeNo) == m_paid.end())
                     m_paid.push_back(tradeNo);
@@ -57,6 +65,24 @@ public:
             }
         });
         m_http.start();
+    }
+
+    // Its handlers use what follows the server: they end before it goes.
+    ~PaymentNoticeSink() {
+        release();
+        m_http.stop();
+    }
+
+    // Lets the notices held go: each is taken and answered now, and so is every later one held.
+    void release() {
+        std::lock_guard lock(m_mutex);
+        m_released = true;
+        m_release.notify_all();
+    }
+    // How many notices are held now.
+    int held() {
+        std::lock_guard lock(m_mutex);
+        return m_held;
     }
 
     // The answers to the next notices, in order; then every notice gets the standing answer.
@@ -93,6 +119,9 @@ public:
 private:
     support::LocalHttpServer m_http;
     std::mutex m_mutex;
+    std::condition_variable m_release;
+    bool m_released = false;
+    int m_held = 0;
     std::deque<Answer> m_next;
     Answer m_always = Answer::Take;
     std::vector<std::string> m_notices;

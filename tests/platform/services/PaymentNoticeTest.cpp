@@ -91,8 +91,8 @@ TEST_F(PaymentNotice, ThePauseBetweenSendsGrowsToAnHour) {
 }
 
 // A notice not taken outlasts a relaunch: a reset stops sending it, the home keeps it, and the next
-// launch's resume sends it after the first pause. Meanwhile a new payment of the order is refused
-// and sends no notice, so the site is paid once.
+// launch's resume sends it after the first pause; then the order is paid, and a new payment of it is
+// refused and sends no notice, so the site is paid once.
 TEST_F(PaymentNotice, ANoticeNotTakenIsSentAgainAfterARelaunch) {
     m_site.answerAlways(Answer::Busy);
     PaymentClient client;
@@ -105,12 +105,14 @@ TEST_F(PaymentNotice, ANoticeNotTakenIsSentAgainAfterARelaunch) {
     m_site.answerAlways(Answer::Take);
     client.notices().resume();
     client.notices().resume();
-    EXPECT_EQ(payEach(client, {m_site.order("A")}), Texts{"4000"});
+    core::RunLoop::main().settle();
     EXPECT_EQ(m_site.notices(), Texts{"A"}) << "sent after the first pause, not at once";
     advance(PaymentNotices::kFirstPause);
     EXPECT_EQ(m_site.notices(), (Texts{"A", "A"})) << "once, though resumed twice";
     EXPECT_EQ(m_site.paid(), Texts{"A"});
     EXPECT_TRUE(kept().empty());
+    EXPECT_EQ(payEach(client, {m_site.order("A")}), Texts{"4000"});
+    EXPECT_EQ(m_site.notices(), (Texts{"A", "A"}));
 
     PaymentClient relaunched;
     relaunched.notices().resume();
@@ -119,31 +121,41 @@ TEST_F(PaymentNotice, ANoticeNotTakenIsSentAgainAfterARelaunch) {
     EXPECT_EQ(m_site.notices(), (Texts{"A", "A"}));
 }
 
-// A record of notices that cannot be read is set aside and blocks nothing: the next notice is kept in a
-// fresh one.
+// A record of notices that holds no list (bytes that are no property list, a folder in its place) is set
+// aside and blocks nothing: the next notice is kept in a fresh one.
 TEST_F(PaymentNotice, ARecordThatCannotBeReadBlocksNoNotice) {
-    m_site.answerNext({Answer::Busy});
-    ASSERT_TRUE(core::writeFileAtomically(noticesPath(), "\x01\x02 not a property list"));
-    PaymentClient client;
-    client.notices().resume();
-    EXPECT_EQ(payEach(client, {m_site.order("A")}), Texts{"9000"});
-    EXPECT_TRUE(core::logContains("payment: the payment notices owed cannot be read"));
-    EXPECT_TRUE(core::fileExists(noticesPath() + ".corrupt"));
-    EXPECT_EQ(kept(), Texts{"A"});
-    advance(PaymentNotices::kFirstPause);
-    EXPECT_EQ(m_site.paid(), Texts{"A"});
+    for (const bool folder : {false, true}) {
+        const std::string tradeNo = folder ? "folder" : "bytes";
+        std::filesystem::remove_all(noticesPath() + ".corrupt");
+        if (folder)
+            std::filesystem::create_directories(noticesPath() + "/inside");
+        else
+            ASSERT_TRUE(core::writeFileAtomically(noticesPath(), "\x01\x02 not a property list"));
+        core::clearLog();
+        m_site.answerNext({Answer::Busy});
+        PaymentClient client;
+        client.notices().resume();
+        EXPECT_EQ(payEach(client, {m_site.order(tradeNo)}), Texts{"9000"}) << tradeNo;
+        EXPECT_TRUE(core::logContains("payment: the payment notices owed cannot be read")) << tradeNo;
+        EXPECT_TRUE(std::filesystem::exists(noticesPath() + ".corrupt")) << tradeNo;
+        EXPECT_EQ(kept(), Texts{tradeNo});
+        advance(PaymentNotices::kFirstPause);
+        EXPECT_EQ(m_site.paid().back(), tradeNo);
+        EXPECT_TRUE(kept().empty());
+    }
 }
 
 // A notice the home cannot keep (Library is a file: nothing can be written below it, as on a full
-// disk) is sent once. Taken, the payment stands; not taken, it is undone with a failure code and never
-// sent again, and the order stays payable: neither paid with nothing owed to the site, nor paid twice.
+// disk) is sent once. Taken, the payment stands; refused by the site (it answered, and not "success"),
+// it is undone with a failure code and never sent again, and the order stays payable: neither paid with
+// nothing owed to the site, nor paid twice.
 TEST_F(PaymentNotice, ANoticeTheHomeCannotKeepMustBeTakenAtOnce) {
     const std::string library = core::Sandbox::library();
     std::filesystem::remove_all(library);
     ASSERT_TRUE(core::writeFileAtomically(library, "in the way"));
     PaymentClient client;
     Texts paid;
-    for (const auto& [refusal, name] : kRefusals) {
+    for (const auto& [refusal, name] : {std::pair{Answer::Busy, "503"}, std::pair{Answer::Fail, "fail"}}) {
         const std::string tradeNo = name;
         core::clearLog();
         m_site.answerNext({refusal});
@@ -162,15 +174,16 @@ TEST_F(PaymentNotice, ANoticeTheHomeCannotKeepMustBeTakenAtOnce) {
 
 // The notice is kept before the order is remembered as paid, and an order whose notice is owed is paid:
 // when only the first write is made (the second fails, as when the run is killed between them, or the
-// disk fills), a restart neither pays the order again nor loses its notice. When the first fails, the
-// order is not remembered as paid either.
+// disk fills), a restart neither pays the order again nor loses its notice: paying it again charges
+// nothing and sends the owed notice at once. When the first fails, the order is not remembered as paid
+// either.
 TEST_F(PaymentNotice, TheNoticeIsKeptBeforeTheOrderIsRememberedAsPaid) {
     struct Case {
         const char* unwritable;
         const char* code;  // of the payment while the site is busy
         const char* again; // of paying the order again after a restart, the site taking notices
     };
-    const Case cases[] = {{PaymentClient::kPaidOrdersFile, "9000", "4000"},
+    const Case cases[] = {{PaymentClient::kPaidOrdersFile, "9000", "9000"},
                           {PaymentNotices::kFile, PaymentClient::kUndone, "9000"}};
     Texts paid;
     for (const auto& c : cases) {
@@ -203,9 +216,9 @@ TEST_F(PaymentNotice, TheNoticeIsKeptBeforeTheOrderIsRememberedAsPaid) {
 }
 
 // The site takes a notice while the home cannot remember its order as paid (the paid orders' file cannot
-// be written, as on a full disk): the notice stays kept, so the next run still counts the order as paid
-// and sends the notice again; taken then, and the order remembered, it is forgotten. Neither run pays the
-// order a second time.
+// be written, as on a full disk): the notice stays kept, so the order still counts as paid (paying it
+// again sends the notice once more, which pays nothing twice) and the next run sends the notice again;
+// taken then, and the order remembered, it is forgotten. Neither run pays the order a second time.
 TEST_F(PaymentNotice, ANoticeTakenIsForgottenOnlyOnceItsOrderIsRememberedAsPaid) {
     const std::string path = core::Sandbox::library() + "/" + PaymentClient::kPaidOrdersFile;
     ASSERT_TRUE(
@@ -219,14 +232,16 @@ TEST_F(PaymentNotice, ANoticeTakenIsForgottenOnlyOnceItsOrderIsRememberedAsPaid)
         advance(PaymentNotices::kFirstPause);
         EXPECT_EQ(m_site.paid(), Texts{"A"});
         EXPECT_EQ(kept(), Texts{"A"});
-        EXPECT_EQ(payEach(client, {m_site.order("A")}), Texts{"4000"});
+        EXPECT_EQ(payEach(client, {m_site.order("A")}), Texts{"9000"});
+        EXPECT_EQ(kept(), Texts{"A"});
     }
     unwritable.release();
     PaymentClient restarted;
     restarted.notices().resume();
-    EXPECT_EQ(payEach(restarted, {m_site.order("A")}), Texts{"4000"});
-    advance(PaymentNotices::kFirstPause);
+    EXPECT_EQ(payEach(restarted, {m_site.order("A")}), Texts{"9000"});
     EXPECT_TRUE(kept().empty());
+    advance(PaymentNotices::kFirstPause);
+    EXPECT_EQ(m_site.notices(), (Texts{"A", "A", "A", "A"})) << "nothing more once taken";
     PaymentClient later;
     EXPECT_EQ(payEach(later, {m_site.order("A")}), Texts{"4000"});
     EXPECT_EQ(m_site.paid(), Texts{"A"});
@@ -297,4 +312,108 @@ TEST_F(PaymentNotice, AnOrderWhoseUnkeptNoticeIsOnItsWayIsNotPaidAgain) {
     EXPECT_EQ(m_site.notices(), Texts{"A"});
     std::sort(codes.begin(), codes.end());
     EXPECT_EQ(codes, (Texts{"4000", "9000"}));
+}
+
+// A notice the home cannot keep whose send has no known outcome is no refusal: the site may have taken
+// it. When the connection ends after the notice went out, or the answer comes after the provider stopped
+// waiting (kTimeout of the loop's clock), the payment is never undone: it ends as being confirmed, the
+// notice is sent again from memory until the site takes it, and the order counts as paid meanwhile:
+// paying it again sends the notice at once. The site pays the order once. Only a site that cannot be
+// reached at all (the notice never left) refuses it for sure, and then the payment is undone.
+TEST_F(PaymentNotice, ANoticeTheHomeCannotKeepWithNoAnswerIsNeverUndone) {
+    const std::string library = core::Sandbox::library();
+    std::filesystem::remove_all(library);
+    ASSERT_TRUE(core::writeFileAtomically(library, "in the way"));
+    auto& loop = core::RunLoop::main();
+    PaymentClient client;
+    Texts codes;
+    const auto note = [&codes](const core::Value& result) { codes.push_back(result["resultStatus"].text()); };
+
+    // The connection dropped; paying again sends the notice now, which the site takes.
+    m_site.answerNext({Answer::Drop});
+    EXPECT_EQ(payEach(client, {m_site.order("dropped")}), Texts{PaymentClient::kPending});
+    EXPECT_TRUE(m_site.paid().empty());
+    EXPECT_EQ(payEach(client, {m_site.order("dropped")}), Texts{"9000"});
+    EXPECT_EQ(m_site.paid(), Texts{"dropped"});
+
+    // The answer held past the time-out; the site takes the notice when it answers, and again, paying
+    // nothing more, when it is sent again after the first pause.
+    m_site.answerNext({Answer::Hold});
+    client.pay(m_site.order("late"), "alisdkdemo", note);
+    ASSERT_TRUE(loop.runUntil([&] { return m_site.held() == 1; }, 5));
+    clock().set(clock().now() + PaymentNotices::kTimeout);
+    ASSERT_TRUE(loop.runUntil([&] { return !codes.empty(); }, 5));
+    EXPECT_EQ(codes, Texts{PaymentClient::kPending});
+    m_site.release();
+    ASSERT_TRUE(loop.runUntil([&] { return m_site.paid().size() == 2; }, 5));
+    loop.settle();
+    EXPECT_TRUE(core::logContains("was answered after its time-out (taken)"));
+    advance(PaymentNotices::kFirstPause);
+    EXPECT_EQ(m_site.notices(), (Texts{"dropped", "dropped", "late", "late"}));
+    EXPECT_TRUE(client.notices().owed().empty());
+
+    advance(PaymentNotices::kLongestPause);
+    EXPECT_EQ(payEach(client, {m_site.order("dropped"), m_site.order("late")}), (Texts{"4000", "4000"}));
+    EXPECT_EQ(m_site.notices().size(), 4u);
+    EXPECT_EQ(m_site.paid(), (Texts{"dropped", "late"}));
+
+    std::string nowhere;
+    {
+        paymenttest::PaymentNoticeSink gone;
+        nowhere = gone.order("unreachable");
+    }
+    EXPECT_EQ(payEach(client, {nowhere}), Texts{PaymentClient::kUndone});
+}
+
+// Paying again an order whose notice the home keeps owed charges nothing: the notice is sent at once,
+// whatever pause it was waiting out, and the payment ends paid as the first did, whether the site takes
+// it then or not; once taken, the order is refused as paid.
+TEST_F(PaymentNotice, PayingAnOrderWhoseNoticeIsOwedSendsTheNoticeNow) {
+    m_site.answerAlways(Answer::Busy);
+    PaymentClient client;
+    EXPECT_EQ(payEach(client, {m_site.order("A")}), Texts{"9000"});
+    EXPECT_EQ(payEach(client, {m_site.order("A")}), Texts{"9000"});
+    EXPECT_EQ(m_site.notices(), (Texts{"A", "A"})) << "sent at once";
+    EXPECT_EQ(kept(), Texts{"A"});
+    m_site.answerAlways(Answer::Take);
+    EXPECT_EQ(payEach(client, {m_site.order("A")}), Texts{"9000"});
+    EXPECT_EQ(m_site.paid(), Texts{"A"});
+    EXPECT_TRUE(kept().empty());
+    advance(PaymentNotices::kLongestPause);
+    EXPECT_EQ(payEach(client, {m_site.order("A")}), Texts{"4000"});
+    EXPECT_EQ(m_site.notices().size(), 3u);
+}
+
+// A read error is not damage. The notices owed or the orders paid that cannot be read at a start are
+// kept as they are, never set aside or written over: the notice owed is not sent in that run but at the
+// next start that reads it, and an order whose paid state cannot be read is refused, not paid twice.
+TEST_F(PaymentNotice, NoticesOrPaidOrdersThatCannotBeReadAreKeptAsTheyAre) {
+    m_site.answerNext({Answer::Busy});
+    {
+        PaymentClient client;
+        EXPECT_EQ(payEach(client, {m_site.order("A"), m_site.order("B")}), (Texts{"9000", "9000"}));
+    }
+    const std::string paidOrders = core::Sandbox::library() + "/" + PaymentClient::kPaidOrdersFile;
+    const auto noticesBefore = core::readWholeFile(noticesPath());
+    const auto paidBefore = core::readWholeFile(paidOrders);
+    ASSERT_TRUE(noticesBefore && paidBefore);
+
+    PaymentClient restarted;
+    core::failReadsForTesting(PaymentNotices::kFile, EIO, 1);
+    restarted.notices().resume();
+    core::failReadsForTesting(PaymentClient::kPaidOrdersFile, EIO, 1);
+    EXPECT_EQ(payEach(restarted, {m_site.order("B")}), Texts{"4000"}) << "its paid state unread";
+    advance(PaymentNotices::kLongestPause);
+    EXPECT_EQ(m_site.notices(), (Texts{"A", "B"})) << "nothing sent in the run that could not read";
+    EXPECT_EQ(core::readWholeFile(noticesPath()), noticesBefore);
+    EXPECT_EQ(core::readWholeFile(paidOrders), paidBefore);
+    EXPECT_FALSE(core::fileExists(noticesPath() + ".corrupt"));
+    EXPECT_FALSE(core::fileExists(paidOrders + ".corrupt"));
+
+    PaymentClient later;
+    later.notices().resume();
+    advance(PaymentNotices::kFirstPause);
+    EXPECT_EQ(m_site.paid(), (Texts{"B", "A"}));
+    EXPECT_TRUE(kept().empty());
+    EXPECT_EQ(payEach(later, {m_site.order("A"), m_site.order("B")}), (Texts{"4000", "4000"}));
 }
