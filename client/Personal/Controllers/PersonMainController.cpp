@@ -1,5 +1,6 @@
 #include "client/Personal/Controllers/PersonMainController.h"
 
+#include "client/App/AppConfig.h"
 #include "client/App/Basics/ReplyText.h"
 #include "client/App/Basics/SignInKeys.h"
 #include "client/App/FoundViewController.h"
@@ -80,7 +81,9 @@ void PersonMainController::fillProfile(const core::Value& reply) {
     m_fristArray.clear();
     m_proCount = scalarText(data["ProCount"]);
     m_age = scalarText(data["S_Age"]);
-    m_head = scalarText(data["S_Head"]);
+    // A student without a picture of his own has the default avatar, here and on the mine tab, as the
+    // sign-in gives it him.
+    m_head = AppConfig::avatarAddress(scalarText(data["S_Head"]));
     m_secondArray = data["ProList"].isArray() ? data["ProList"] : core::Value(core::Value::Array{});
     m_intro = scalarText(data["S_Intro"]);
     m_realName = scalarText(data["S_RealName"]);
