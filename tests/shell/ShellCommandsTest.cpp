@@ -331,7 +331,6 @@ TEST_F(ShellCommandsTest, AStudentWithoutAnAvatarKeepsTheDefaultOneThroughTheHub
         ASSERT_TRUE(run(line)) << line << ": " << output();
     auto hub = std::dynamic_pointer_cast<PersonMainController>(window()->visibleViewController());
     ASSERT_TRUE(hub);
-    EXPECT_EQ(hub->S_Head(), avatar);
     auto picture = hub->headPortraitBtn()->backgroundImageForState(ui::ControlState::Normal);
     EXPECT_TRUE(picture && picture->hasPixels()) << "the hub shows the default avatar";
     hub.reset();

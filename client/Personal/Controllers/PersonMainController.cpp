@@ -81,9 +81,7 @@ void PersonMainController::fillProfile(const core::Value& reply) {
     m_fristArray.clear();
     m_proCount = scalarText(data["ProCount"]);
     m_age = scalarText(data["S_Age"]);
-    // A student without a picture of his own has the default avatar, here and on the mine tab, as the
-    // sign-in gives it him.
-    m_head = AppConfig::avatarAddress(scalarText(data["S_Head"]));
+    m_head = scalarText(data["S_Head"]);
     m_secondArray = data["ProList"].isArray() ? data["ProList"] : core::Value(core::Value::Array{});
     m_intro = scalarText(data["S_Intro"]);
     m_realName = scalarText(data["S_RealName"]);
@@ -132,11 +130,11 @@ void PersonMainController::createHead() {
     m_headPortraitBtn->setCornerRadius(45);
     m_headPortraitBtn->setAdjustsImageWhenHighlighted(false);
     // The picture, cut round, comes when it has arrived; until then, and when it cannot be had, the
-    // button shows none.
-    ui::ImageLoader::fetchForView(*m_headPortraitBtn, m_head,
-                                  [address = m_head](ui::View& button, std::string_view bytes) {
-                                      if (bytes.empty() && !address.empty())
-                                          core::log("avatar: cannot fetch " + address);
+    // button shows none. A student without a picture of his own has the default avatar.
+    const std::string address = AppConfig::avatarAddress(m_head);
+    ui::ImageLoader::fetchForView(*m_headPortraitBtn, address,
+                                  [address](ui::View& button, std::string_view bytes) {
+                                      if (bytes.empty()) core::log("avatar: cannot fetch " + address);
                                       static_cast<ui::Button&>(button).setBackgroundImage(
                                           circleImage(AvatarPicture::fromData(bytes), 1));
                                   });
@@ -269,7 +267,7 @@ void PersonMainController::didSelectRowAtIndexPath(ui::TableView&, const ui::Ind
 
 void PersonMainController::changeIMG() {
     auto avatar = std::make_shared<ModifyPicViewController>();
-    avatar->setHeadIMG(m_head);
+    avatar->setHeadIMG(AppConfig::avatarAddress(m_head));
     openScreen(avatar);
 }
 
