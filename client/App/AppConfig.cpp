@@ -1,5 +1,6 @@
 #include "client/App/AppConfig.h"
 
+#include "client/App/Basics/blankString.h"
 #include "client/App/HTTPRequest/MHBaseManager.h"
 #include "platform/services/HostedVideoPlayer.h"
 #include "platform/services/PlaybackProxy.h"
@@ -44,6 +45,10 @@ std::string AppConfig::videoServiceAddress() {
 
 std::string AppConfig::defaultAvatarAddress() {
     return siteBaseAddress() + "images/avatar/default.png";
+}
+
+std::string AppConfig::avatarAddress(const std::string& given) {
+    return isBlankString(given) ? defaultAvatarAddress() : given;
 }
 
 std::string AppConfig::storePageAddress() {

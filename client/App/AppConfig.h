@@ -16,6 +16,9 @@ public:
     static std::string videoServiceAddress();
     // The avatar shown for a student without a picture of his own, on the site in use.
     static std::string defaultAvatarAddress();
+    // The address an avatar is drawn from: the one given, or the default avatar's for a blank one (the
+    // profile reply gives "" for a student without a picture, where the sign-in reply gives null).
+    static std::string avatarAddress(const std::string& given);
 
     // The application's page in the application store (opened by "更新程序").
     static std::string storePageAddress();

@@ -1,5 +1,6 @@
 #include "client/App/UserInfoViewController.h"
 
+#include "client/App/AppConfig.h"
 #include "client/App/Basics/SignInKeys.h"
 #include "client/App/HTTPRequest/VTHTTPManager.h"
 #include "client/App/PersonViewController.h"
@@ -39,10 +40,10 @@ double headerHeight() {
     return ui::Screen::height() == 480 ? 211 : 220;
 }
 
-// The avatar's address as stored; empty when none is.
+// The avatar's address as stored; the default avatar's when none is.
 std::string avatarAddress() {
     const auto address = SignInKeys::headImg();
-    return address.isString() ? address.string() : std::string();
+    return AppConfig::avatarAddress(address.isString() ? address.string() : std::string());
 }
 
 } // namespace

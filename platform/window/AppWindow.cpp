@@ -17,9 +17,12 @@
 #include <cairo.h>
 #include <SDL.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -89,6 +92,27 @@ int onRequestRefused(::Display*, XErrorEvent* error) {
     return 0;
 }
 
+// The Wayland client library, which SDL tries before X11, writes its complaints to standard error
+// itself: without any display it says "error: XDG_RUNTIME_DIR is invalid or not set in the
+// environment." before the window's own line says what failed. Its complaints go to the log instead.
+void logWaylandMessage(const char* format, va_list arguments) {
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    std::string line(text);
+    while (!line.empty() && line.back() == '\n')
+        line.pop_back();
+    core::log("window: wayland: " + line);
+}
+
+void keepWaylandOffTheTerminal() {
+    // The handler is the library's own state: the library stays loaded for the rest of the run.
+    static void* const library = dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_LOCAL);
+    if (!library) return;
+    using Handler = void (*)(const char*, va_list);
+    if (auto setHandler = reinterpret_cast<void (*)(Handler)>(dlsym(library, "wl_log_set_handler_client")))
+        setHandler(logWaylandMessage);
+}
+
 } // namespace
 
 AppWindow::AppWindow(SidePanel panel, double scale)
@@ -124,6 +148,7 @@ bool AppWindow::open(std::string& error) {
     // Before SDL connects: it passes the errors it does not expect on to the handler it found.
     XSetIOErrorHandler(onConnectionBroken);
     XSetErrorHandler(onRequestRefused);
+    keepWaylandOffTheTerminal();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return false;

@@ -122,7 +122,8 @@ const CommandRegistration kOpenurl{{
 const CommandRegistration kNet{{
     .name = "net",
     .usage = "net wifi|cellular|none",
-    .help = "change reachability",
+    .help = "tell the application the network changed, and no more: its requests still reach the stand-in "
+            "server (server fault PATH dropped_connection sticky and server video VID down cut it off)",
     .parse = arguments::choice({"wifi", "cellular", "none"}, "net takes wifi, cellular or none"),
     .run = network,
 }};

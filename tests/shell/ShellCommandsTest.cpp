@@ -1,5 +1,7 @@
 // The shell's commands against the running application and the test's stand-in server: what they
 // print, what they touch, and what they leave alone after Ctrl-C.
+#include "client/App/UserInfoViewController.h"
+#include "client/Personal/Controllers/PersonMainController.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Timer.h"
 #include "platform/core/UserDefaults.h"
@@ -305,6 +307,40 @@ TEST_F(ShellCommandsTest, ATapOnACaptionPointsToPressWhenPressReachesAControl) {
         << output();
     ASSERT_TRUE(run("press 我的课程")) << output();
     EXPECT_TRUE(run("expect 登录")) << output();
+}
+
+// wangfang has no picture of her own: the sign-in reply gives her avatar as null, the profile reply as
+// "". Signed in, through 设置 and back, and after a relaunch, the mine tab shows the default avatar, and
+// so does the hub.
+TEST_F(ShellCommandsTest, AStudentWithoutAnAvatarKeepsTheDefaultOneThroughTheHubAndARelaunch) {
+    const std::string avatar = server().baseUrl() + "images/avatar/default.png";
+    const auto mineAvatar = [&]() -> std::string {
+        auto mine = std::dynamic_pointer_cast<UserInfoViewController>(window()->visibleViewController());
+        if (!mine || !mine->headPortraitBtn()) return "(no mine tab)";
+        auto picture = mine->headPortraitBtn()->backgroundImageForState(ui::ControlState::Normal);
+        if (!picture) return "(no picture)";
+        const auto& bytes = picture->encodedBytes();
+        return picture->name() + (bytes && !bytes->empty() ? "" : " (no bytes)");
+    };
+    for (const char* line : {"press intro1@2x.png", "tap 我的", "tap 点此登录", "tap 手机号/用户名",
+                             "type wangfang", "tap 密码", "type wf888888", "tap 登录", "wait 1"})
+        ASSERT_TRUE(run(line)) << line << ": " << output();
+    EXPECT_EQ(mineAvatar(), avatar) << "signed in";
+
+    for (const char* line : {"press set.png", "wait 1"})
+        ASSERT_TRUE(run(line)) << line << ": " << output();
+    auto hub = std::dynamic_pointer_cast<PersonMainController>(window()->visibleViewController());
+    ASSERT_TRUE(hub);
+    auto picture = hub->headPortraitBtn()->backgroundImageForState(ui::ControlState::Normal);
+    EXPECT_TRUE(picture && picture->hasPixels()) << "the hub shows the default avatar";
+    hub.reset();
+    picture.reset();
+
+    ASSERT_TRUE(run("back")) << output();
+    EXPECT_EQ(mineAvatar(), avatar) << "back from the hub";
+    ASSERT_TRUE(run("relaunch")) << output();
+    ASSERT_TRUE(run("tap 我的")) << output();
+    EXPECT_EQ(mineAvatar(), avatar) << "after a relaunch";
 }
 
 // Ctrl-C lands while the discovery tab still waits for its news list, and the shell ends: the tab

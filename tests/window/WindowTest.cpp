@@ -488,6 +488,40 @@ TEST(WindowInput, TheShellEndsWhenAnotherProgramEndsItsWindow) {
     }
 }
 
+// `veltaro --window` with no display to show it on (none named, or one that nobody serves: display
+// 59999 is no file and, as port 6000 + 59999, no port) ends at once with one line that says so: no
+// line of a window system's library before it.
+TEST(WindowInput, WithoutADisplayTheWindowSaysSoInOneLine) {
+    // Without a runtime folder the Wayland client library complains on its own.
+    std::vector<std::pair<std::string, std::string>> kept;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"}) {
+        if (const char* value = std::getenv(name)) kept.emplace_back(name, value);
+        ::unsetenv(name);
+    }
+    struct Case {
+        const char* display; // nothing: not set
+        const char* line;
+    };
+    const Case cases[] = {
+        {nullptr, "veltaro: no display: DISPLAY is not set\n"},
+        {":59999", "veltaro: no display: :59999 does not answer\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.display ? c.display : "DISPLAY not set");
+        if (c.display)
+            ::setenv("DISPLAY", c.display, 1);
+        else
+            ::unsetenv("DISPLAY");
+        shelltest::ShellProcess veltaro;
+        std::string why;
+        ASSERT_TRUE(veltaro.start({"--window"}, false, why)) << why;
+        EXPECT_EQ(veltaro.waitForExit(60), 2);
+        EXPECT_EQ(veltaro.output(), c.line);
+    }
+    for (const auto& [name, value] : kept)
+        ::setenv(name.c_str(), value.c_str(), 1);
+}
+
 // Three large banners from a host that holds them, then sends them: the window answers each command
 // typed meanwhile while the host still holds them all, and draws them, however often, from what the
 // application fetched: one request a banner, none by a redraw or a shot.

@@ -1,5 +1,6 @@
 #include "client/Personal/Controllers/PersonMainController.h"
 
+#include "client/App/AppConfig.h"
 #include "client/App/Basics/ReplyText.h"
 #include "client/App/Basics/SignInKeys.h"
 #include "client/App/FoundViewController.h"
@@ -129,11 +130,11 @@ void PersonMainController::createHead() {
     m_headPortraitBtn->setCornerRadius(45);
     m_headPortraitBtn->setAdjustsImageWhenHighlighted(false);
     // The picture, cut round, comes when it has arrived; until then, and when it cannot be had, the
-    // button shows none.
-    ui::ImageLoader::fetchForView(*m_headPortraitBtn, m_head,
-                                  [address = m_head](ui::View& button, std::string_view bytes) {
-                                      if (bytes.empty() && !address.empty())
-                                          core::log("avatar: cannot fetch " + address);
+    // button shows none. A student without a picture of his own has the default avatar.
+    const std::string address = AppConfig::avatarAddress(m_head);
+    ui::ImageLoader::fetchForView(*m_headPortraitBtn, address,
+                                  [address](ui::View& button, std::string_view bytes) {
+                                      if (bytes.empty()) core::log("avatar: cannot fetch " + address);
                                       static_cast<ui::Button&>(button).setBackgroundImage(
                                           circleImage(AvatarPicture::fromData(bytes), 1));
                                   });
@@ -266,7 +267,7 @@ void PersonMainController::didSelectRowAtIndexPath(ui::TableView&, const ui::Ind
 
 void PersonMainController::changeIMG() {
     auto avatar = std::make_shared<ModifyPicViewController>();
-    avatar->setHeadIMG(m_head);
+    avatar->setHeadIMG(AppConfig::avatarAddress(m_head));
     openScreen(avatar);
 }
 

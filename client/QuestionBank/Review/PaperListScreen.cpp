@@ -42,6 +42,8 @@ void PaperListScreen::viewDidLoad() {
 void PaperListScreen::viewWillAppear(bool animated) {
     ReviewScreen::viewWillAppear(animated);
     view()->setBackgroundColor(ui::Color::rgb(246, 246, 246));
+    // Back on the list, the paper "重新答题" opened at once has been left: the button takes taps again.
+    if (!m_traits.opensOnlyOnSuccess) m_retaking = false;
     if (!m_traits.paged) return;
     reset();
     m_userID = SignInKeys::accessToken().text();
@@ -237,22 +239,36 @@ TureExamModelPtr PaperListScreen::paperOf(const DownloadBtn& sender) const {
 
 void PaperListScreen::goToTextPaperView(DownloadBtn& sender) {
     auto paper = paperOf(sender);
-    // One new attempt at a time: taps while it is on its way send nothing and open nothing more.
     if (!paper || m_retaking) return;
     m_retaking = true;
-    // The grouped lists open the paper at once; its questions wait for the new attempt.
-    std::weak_ptr<TextPaperViewController> opened;
-    if (!m_traits.opensOnlyOnSuccess) opened = openPaper(*paper, true);
+    if (m_traits.opensOnlyOnSuccess) {
+        // The paper opens once the new attempt has been made.
+        const auto weak = weakSelf(*this);
+        sendNewAttempt(*paper, [weak, paper](bool succeeded) {
+            auto self = weak.lock();
+            if (!self) return;
+            self->m_retaking = false;
+            if (succeeded) self->openPaper(*paper);
+        });
+        return;
+    }
+    // The paper opens at once; its questions wait for the new attempt.
+    const std::string id = paper->TestPaPKID().text();
+    auto [entry, sending] = m_waiting.try_emplace(id);
+    if (sending) entry->second = std::make_shared<std::vector<std::weak_ptr<TextPaperViewController>>>();
+    entry->second->push_back(openPaper(*paper, true));
+    if (!sending) return;
     const auto weak = weakSelf(*this);
-    auto answered = [weak, paper, opened](bool succeeded) {
-        auto self = weak.lock();
-        if (self) self->m_retaking = false;
-        if (auto screen = opened.lock()) screen->releasePaperRequest(succeeded);
-        // The other lists open the paper once the new attempt has been made.
-        if (self && succeeded && self->m_traits.opensOnlyOnSuccess) self->openPaper(*paper);
-    };
+    sendNewAttempt(*paper, [weak, id, waiting = entry->second](bool succeeded) {
+        if (auto self = weak.lock()) self->m_waiting.erase(id);
+        for (const auto& opened : *waiting)
+            if (auto screen = opened.lock()) screen->releasePaperRequest(succeeded);
+    });
+}
+
+void PaperListScreen::sendNewAttempt(const TureExamModel& paper, std::function<void(bool)> answered) {
     TKHTTPManager::sharedInstance()->SetTestPaperNewWithUserId(
-        m_userID, fieldText(paper->TestPaPKID()), false,
+        m_userID, fieldText(paper.TestPaPKID()), false,
         [answered](const net::RequestOperation&, const core::Value& reply) {
             core::log(reply["ResultState"].text());
             answered(true);

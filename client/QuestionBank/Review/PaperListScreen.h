@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,6 +79,8 @@ private:
     // Opens the paper; a held one asks for its questions once released.
     std::shared_ptr<TextPaperViewController> openPaper(const TureExamModel& paper, bool held = false);
     TureExamModelPtr paperOf(const DownloadBtn& sender) const;
+    // Asks for a new attempt at the paper; answered(whether it was made).
+    void sendNewAttempt(const TureExamModel& paper, std::function<void(bool)> answered);
 
     const PaperListTraits& m_traits;
     std::string m_userID;
@@ -86,8 +89,13 @@ private:
     std::int32_t m_page = 2;
     bool m_isHidden = true;
     ui::IndexPath m_bigindex;
-    // A new attempt ("重新答题") is on its way.
+    // "重新答题" was tapped: further taps do nothing until the attempt is answered (the lists that
+    // wait for it) or the paper it opened is left (the lists that open the paper at once).
     bool m_retaking = false;
+    // The papers opened at once that wait for a new attempt on its way, by paper: a paper opened
+    // again while its attempt is still on its way waits for that one, which makes the attempt new; a
+    // second attempt, answered first, would let the first clear the answers given meanwhile.
+    std::map<std::string, std::shared_ptr<std::vector<std::weak_ptr<TextPaperViewController>>>> m_waiting;
     // Replies to requests sent before the latest reset are dropped.
     unsigned m_generation = 0;
     std::shared_ptr<ui::TableView> m_tableView;

@@ -691,6 +691,68 @@ TEST_F(ReviewTest, ARetakeTappedThriceWhileItsAttemptIsHeldSendsOneAndOpensOnePa
     }
 }
 
+// The daily and monthly lists: "重新答题" while the server holds the new attempt, back to the list (as
+// the student, through the paper's back arrow), "重新答题" again: the paper opens again, waiting for
+// that same attempt (no second one, which could clear answers given meanwhile when the first is made
+// after it). When the attempt comes it lays nothing over the screen, and the paper loads it: the
+// new attempt, opened at its first question, taking answers.
+TEST_F(ReviewTest, ARetakeLeftWhileItsAttemptIsHeldOpensAgainAndLoadsThatAttempt) {
+    TKHTTPManager::sharedInstance()->GetTestPaperSubmitWithUserId("10001", "700030", "12:00", false, nullptr,
+                                                                  nullptr);
+    settle();
+    struct Case {
+        std::function<std::shared_ptr<PaperListScreen>()> make;
+        const char* paper; // handed in
+    };
+    const Case cases[] = {
+        {[] { return std::make_shared<DayExamViewController>(); }, "700019"},
+        {[] { return std::make_shared<MonthExamViewController>(); }, "700030"},
+    };
+    for (const auto& c : cases) {
+        m_nav->popToRootViewController(false);
+        settle();
+        auto list = c.make();
+        SCOPED_TRACE(list->className());
+        list->setPro(core::Value("1401"));
+        push(list);
+        const auto retake = [&](int taps) {
+            list->tableView()->tapRow(*rowOf(*list, c.paper));
+            settle();
+            EXPECT_FALSE(list->isHidden());
+            for (int tap = 0; tap < taps; ++tap)
+                list->strip().leftBtn->tap();
+            return std::dynamic_pointer_cast<TextPaperViewController>(top());
+        };
+        clearRequestLog();
+        injectFault(std::string(kService) + "SetTestPaperNew", server::Fault::of(server::Fault::Kind::Delay));
+        auto first = retake(1);
+        ASSERT_TRUE(first);
+        ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return count("SetTestPaperNew") == 1; }, 5));
+        first->backButton()->tap();
+        ui::AlertCenter::shared().answer("确定");
+        settle();
+        ASSERT_EQ(top(), list);
+
+        auto second = retake(3);
+        ASSERT_TRUE(second) << "a new 重新答题 opens the paper";
+        EXPECT_NE(second, first);
+        const auto stack = m_nav->viewControllers();
+        EXPECT_EQ(stack.size(), 3u) << "one paper for three taps";
+        settle();
+        EXPECT_EQ(count("SetTestPaperNew"), 1);
+        EXPECT_EQ(count("GetQuestionTestIdNumInfo"), 0) << "the paper waits for the attempt";
+
+        server().releaseDelayed();
+        settle();
+        EXPECT_EQ(m_nav->viewControllers(), stack) << "the attempt lays nothing over the paper";
+        EXPECT_EQ(count("GetQuestionTestIdNumInfo"), 1);
+        ASSERT_FALSE(second->textPaperArray()->empty());
+        EXPECT_EQ(second->LastAnsNum(), 0);
+        EXPECT_FALSE(second->handedIn());
+        EXPECT_FALSE(ui::ProgressHud::shared().isVisible());
+    }
+}
+
 // A paper opened at once while its new attempt is on its way has nothing of that attempt yet: its
 // answer sheet stays closed (it would show the card of the attempt before and hand that in), so the
 // new attempt, once made, takes answers.
