@@ -38,12 +38,6 @@ namespace shell {
 
 namespace {
 
-// A file that is there but could not be read: what it holds is unknown. A folder or another kind of file
-// in its place holds nothing of ours (damage, not a read error).
-bool isReadError(const core::FileRead& file) {
-    return file.failed() && file.error != EISDIR && file.error != EINVAL;
-}
-
 // How long the shell's waits wait for a picture still coming, from the start of its fetch: at the
 // prompt and in the window a person waits for no picture (a quick host's is in the next shot); a
 // script's shots are to show the pictures a host sends within seconds, since its time is not the
@@ -215,7 +209,7 @@ std::optional<MerchantKeyPair> AppHost::throwawayKey(bool& unreadable) const {
     const std::string path = (std::filesystem::path(m_home) / kMerchantKeyFile).string();
     bool keep = true;
     const auto file = core::readFile(path);
-    if (isReadError(file)) {
+    if (file.isReadError()) {
         // A read that failed says nothing of the key: it stays as it is, and no other key signs or is
         // believed in this run, so that every notice ever kept is believed once it reads again.
         unreadable = true;
@@ -250,7 +244,7 @@ std::optional<MerchantKeyPair> AppHost::throwawayKey(bool& unreadable) const {
 std::optional<int> AppHost::keptServerPort() const {
     const std::string path = (std::filesystem::path(m_home) / kServerPortFile).string();
     const auto file = core::readFile(path);
-    if (isReadError(file)) {
+    if (file.isReadError()) {
         core::log("the stand-in server's port could not be read from " + path + " (" +
                   std::strerror(file.error) + "); the file is kept as it is");
         return std::nullopt;
@@ -316,7 +310,7 @@ AppHost::KeptAddresses AppHost::keptServerAddresses(int keptPort) const {
         else if (!listed(line))
             kept.all.push_back(line);
     }
-    const bool readError = isReadError(file);
+    const bool readError = file.isReadError();
     if (readError)
         core::log("the stand-in server's addresses could not be read from " + path + " (" +
                   std::strerror(file.error) +

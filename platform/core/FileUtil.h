@@ -53,6 +53,10 @@ public:
     bool isOpen() const { return m_fd >= 0; }
     // Nothing lies at the path (not a read error: there is nothing to read).
     bool isMissing() const { return m_fd < 0 && (m_error == ENOENT || m_error == ENOTDIR); }
+    // A file is there but could not be opened or read: what it holds is unknown. A folder or another
+    // kind of file in its place holds nothing of ours, which is damage, not a read error.
+    bool isReadError() const { return m_error != 0 && !isMissing() && !isNoFile(m_error); }
+    static bool isNoFile(int error) { return error == EISDIR || error == EINVAL; }
     // Why the file could not be opened or the last read failed (EISDIR for a folder, EINVAL for another
     // kind of file); 0 when neither happened.
     int error() const { return m_error; }
@@ -81,6 +85,8 @@ struct FileRead {
     int error = 0;
     bool read() const { return outcome == Outcome::Read; }
     bool failed() const { return outcome == Outcome::Failed; }
+    // Failed, with a file there whose bytes are unknown (ReadableFile::isReadError).
+    bool isReadError() const { return failed() && !ReadableFile::isNoFile(error); }
 };
 FileRead readFile(const std::string& path);
 

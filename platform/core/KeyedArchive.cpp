@@ -751,7 +751,7 @@ public:
     std::optional<std::string_view> read(const std::string& path, bool* unreadable) {
         ReadableFile file(path);
         if (!file.isOpen()) {
-            if (unreadable) *unreadable = !file.isMissing();
+            if (unreadable) *unreadable = file.isReadError();
             return std::nullopt;
         }
         const std::size_t size = file.size();
@@ -771,7 +771,7 @@ public:
         // It grew while it was read: read again as a whole, to its end.
         auto whole = readFile(path);
         if (!whole.read()) {
-            if (unreadable) *unreadable = whole.failed();
+            if (unreadable) *unreadable = whole.isReadError();
             return std::nullopt;
         }
         m_work.grown = std::move(whole.bytes);

@@ -66,7 +66,7 @@ std::optional<Value> PropertyList::parse(std::string_view bytes, PropertyListRea
 
 std::optional<Value> PropertyList::readFile(const std::string& path, bool* unreadable) {
     const auto file = core::readFile(path);
-    if (unreadable) *unreadable = file.failed();
+    if (unreadable) *unreadable = file.isReadError();
     if (!file.read()) return std::nullopt;
     PropertyListReader::Repairs repairs;
     auto value = parse(file.bytes, repairs);

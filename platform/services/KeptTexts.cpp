@@ -23,8 +23,7 @@ std::optional<std::vector<std::string>> KeptTexts::read() const {
     if (!path) return texts;
     const auto file = core::readFile(*path);
     if (file.outcome == core::FileRead::Outcome::Missing) return texts;
-    // A folder or another kind of file in its place holds no list: that is damage, not a read error.
-    if (file.failed() && file.error != EISDIR && file.error != EINVAL) {
+    if (file.isReadError()) {
         core::log("payment: the " + m_what + " could not be read from " + *path + " (" +
                   std::strerror(file.error) + "); the file is kept as it is and read again when next needed");
         return std::nullopt;

@@ -135,11 +135,14 @@ TEST(FileUtil, AReadErrorIsNeitherAMissingFileNorItsBytes) {
     const auto folder = core::readFile(home.path());
     EXPECT_EQ(folder.outcome, core::FileRead::Outcome::Failed);
     EXPECT_EQ(folder.error, EISDIR);
+    // A folder in a file's place holds nothing of ours: damage, not a read error.
+    EXPECT_FALSE(folder.isReadError());
 
     core::failReadsForTesting("/kept.plist", EIO, 2);
     const auto failed = core::readFile(path);
     EXPECT_EQ(failed.outcome, core::FileRead::Outcome::Failed);
     EXPECT_EQ(failed.error, EIO);
+    EXPECT_TRUE(failed.isReadError());
     EXPECT_TRUE(failed.bytes.empty());
     EXPECT_TRUE(core::readFile(home.path() + "/Library/other.plist").outcome ==
                 core::FileRead::Outcome::Missing);
