@@ -129,6 +129,14 @@ void PaymentClient::pay(const std::string& order, const std::string& scheme, Res
             payOwed(*owed, std::move(handler));
             return;
         }
+        // The first payment's notice, which the home could not keep, has not had its outcome yet: the
+        // site may take it still, so nothing is charged and nothing failed as far as anybody knows.
+        if (m_noticeOnItsWay.contains(tradeNo->second)) {
+            core::log("payment: order " + tradeNo->second +
+                      " is being paid: its notice is on its way; nothing is charged");
+            refuse(std::move(handler), kPending);
+            return;
+        }
         if (unknown || mayBePaid(tradeNo->second)) {
             core::log("payment: order " + tradeNo->second + " is paid already" +
                       (unknown ? " or its notice owed (the notices cannot be read now)" : "") +
@@ -156,7 +164,7 @@ void PaymentClient::refuse(ResultCallback handler, const char* code) {
 }
 
 bool PaymentClient::mayBePaid(const std::string& tradeNo) const {
-    if (m_paidOrders.contains(tradeNo) || m_noticeOnItsWay.contains(tradeNo)) return true;
+    if (m_paidOrders.contains(tradeNo)) return true;
     const auto stored = keptPaidOrders().read();
     // Unread, the file may name it: paying it again could charge it twice.
     return !stored || std::find(stored->begin(), stored->end(), tradeNo) != stored->end();

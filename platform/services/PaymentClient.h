@@ -36,9 +36,10 @@ namespace services {
 //
 // Like the provider, it pays an order once. A payment of an order whose notice is still owed charges
 // nothing: the owed notice is sent now, and the payment ends as the first one did (a kept notice:
-// kSuccess once the site answered; one owed from memory: kSuccess once taken, else kPending). A payment
-// of an `out_trade_no` it has otherwise reported paid ends with kRefused, whatever the result hook says,
-// and nobody is told of it; so does one whose paid state cannot be read now. The orders it has paid are
+// kSuccess once the site answered; one owed from memory: kSuccess once taken, else kPending); one whose
+// notice the home could not keep and that is still on its way ends with kPending, charging nothing. A
+// payment of an `out_trade_no` it has otherwise reported paid ends with kRefused, whatever the result hook
+// says, and nobody is told of it; so does one whose paid state cannot be read now. The orders it has paid are
 // kept in the application's home (kPaidOrdersFile in Library), so a restart of the application over the
 // same home does not make a paid order payable again.
 class PaymentClient {
@@ -116,8 +117,7 @@ private:
     bool isOwnResult(const std::string& url) const;
     // Ends a payment that is never shown with code, later on the main loop.
     static void refuse(ResultCallback handler, const char* code);
-    // Whether the order may have been paid: remembered paid, its notice on its way, or its paid state
-    // unreadable now.
+    // Whether the order may have been paid: remembered paid, or its paid state unreadable now.
     bool mayBePaid(const std::string& tradeNo) const;
     // Sends the notice still owed of an order paid again now, and ends that payment with its outcome.
     void payOwed(const PaymentNotices::OwedNotice& owed, ResultCallback handler);

@@ -168,6 +168,34 @@ TEST_F(PayOnceTest, APaymentWhoseNoticeIsAnsweredLateIsNotToldFailed) {
     EXPECT_EQ(requestCount(""), 2) << "the notice answered late, and once more when paid again";
 }
 
+// 确认支付 and 支付宝 again while the notice the home could not keep is still on its way: the site may
+// take it yet, so the second payment charges nothing and says the result is being confirmed, not that
+// it failed. The site then takes the first notice, and the order list shows the order paid.
+TEST_F(PayOnceTest, PayingAgainWhileAnUnkeptNoticeIsOnItsWayIsNotToldFailed) {
+    const std::string notices = core::Sandbox::library() + "/" + services::PaymentNotices::kFile;
+    ASSERT_TRUE(
+        core::PropertyList::writeFile(notices, core::Value::array(), core::PropertyList::Format::Binary));
+    support::UnwritableFile unwritable(notices);
+    if (!unwritable.isSet()) GTEST_SKIP() << "the file system refuses the immutable attribute";
+    holdRequests("");
+    openConfirmation();
+    ASSERT_TRUE(tapText("确认支付"));
+    ASSERT_TRUE(tapText("支付宝"));
+    ASSERT_TRUE(waitForHeld());
+    ASSERT_TRUE(tapText("确认支付"));
+    ASSERT_TRUE(tapText("支付宝"));
+    EXPECT_EQ(alertText(), std::string("温馨提示/") + SubmitOrderViewController::kBeingConfirmed);
+    dismissAlert();
+    EXPECT_EQ(server().delayedCount(), 1) << "no second notice";
+
+    server().clearFaults();
+    server().releaseDelayed();
+    settle();
+    EXPECT_EQ(alertText(), "");
+    EXPECT_TRUE(listShowsPaid());
+    EXPECT_EQ(requestCount(""), 1);
+}
+
 // 确认支付 tapped again while the server holds the confirmation: one confirmation and one pay sheet;
 // once the sheet is closed, 确认支付 confirms again.
 TEST_F(PayOnceTest, ConfirmTappedWhileItsConfirmationIsHeldConfirmsOnce) {

@@ -298,7 +298,8 @@ TEST_F(PaymentNotice, AKeptNoticeGoesToTheHomesOwnServerWhereverItListensNow) {
 
 // A notice the home cannot keep is on its way to the site: the order is neither remembered as paid nor
 // owed yet. A second payment of the same order meanwhile (the student back at the order and paying
-// again) is refused as the same order paid is: the site is sent one notice and the provider pays once.
+// again) charges nothing and ends as being confirmed: the site is sent one notice and the provider pays
+// once.
 TEST_F(PaymentNotice, AnOrderWhoseUnkeptNoticeIsOnItsWayIsNotPaidAgain) {
     const std::string library = core::Sandbox::library();
     std::filesystem::remove_all(library);
@@ -311,7 +312,7 @@ TEST_F(PaymentNotice, AnOrderWhoseUnkeptNoticeIsOnItsWayIsNotPaidAgain) {
     core::RunLoop::main().settle();
     EXPECT_EQ(m_site.notices(), Texts{"A"});
     std::sort(codes.begin(), codes.end());
-    EXPECT_EQ(codes, (Texts{"4000", "9000"}));
+    EXPECT_EQ(codes, (Texts{PaymentClient::kPending, "9000"}));
 }
 
 // A notice the home cannot keep whose send has no known outcome is no refusal: the site may have taken
