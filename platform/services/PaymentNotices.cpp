@@ -86,6 +86,8 @@ struct PaymentNotices::State : std::enable_shared_from_this<State> {
     // time-out, is told, and the other finds nothing.
     std::map<unsigned, std::function<void(Outcome)>> sends;
     unsigned lastSend = 0;
+    // The pause before the notices kept are read again, after a read that failed.
+    double resumePause = kFirstPause;
 
     std::vector<Notice>::iterator find(const std::string& order) {
         return std::find_if(owed.begin(), owed.end(),
@@ -281,7 +283,22 @@ void PaymentNotices::oweUnkept(const std::string& order) {
 
 void PaymentNotices::resume() {
     const auto kept = keptNotices().read();
-    if (!kept) return; // read again at the next start; meanwhile its orders count as paid (owedNotice)
+    if (!kept) {
+        // A read error says nothing of the notices kept, and one read that failed must not hold them back
+        // for the rest of the run: the file is read again after a pause that grows as a send's does.
+        // Meanwhile their orders count as paid (owedNotice).
+        auto& loop = core::RunLoop::main();
+        const double pause = m_state->resumePause;
+        m_state->resumePause = std::min(pause * 2, kLongestPause);
+        loop.cancelPerforms(m_state.get(), "resume", core::Value());
+        loop.performAfter(pause, m_state.get(), "resume", core::Value(),
+                          [this, weak = std::weak_ptr<State>(m_state)] {
+                              if (weak.lock()) resume();
+                          });
+        core::log("payment: the notices kept are read again in " + core::Value(pause).text() + " s");
+        return;
+    }
+    m_state->resumePause = kFirstPause;
     for (const auto& order : *kept) {
         if (m_state->find(order) != m_state->owed.end()) continue;
         if (PaymentClient::orderValue(order, "notify_url").empty()) {

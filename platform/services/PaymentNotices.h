@@ -25,10 +25,10 @@ namespace services {
 // array of the order texts, written atomically) from before its first send until the site takes it,
 // so a relaunch over the same home picks it up again (resume). A file that was read and holds no list
 // is set aside and holds nothing; one that could not be read is left as it is, and what it holds is
-// unknown until it reads. A notice the home cannot keep (a full disk) is sent once (sendOnce): what
-// came of that send tells whether the payment stands. When that is unknown (no answer) the site may
-// have taken it, so it is owed from memory for the rest of the run (oweUnkept), sent again as a kept one
-// is, and kept in the home as soon as the home can keep it.
+// unknown until it reads (resume reads it again after a pause). A notice the home cannot keep (a full disk)
+// is sent once (sendOnce): what came of that send tells whether the payment stands. When that is unknown (no
+// answer) the site may have taken it, so it is owed from memory for the rest of the run (oweUnkept), sent
+// again as a kept one is, and kept in the home as soon as the home can keep it.
 //
 // A notice names the site's address of the run that paid, and a site on loopback moves when its port
 // is taken at the next start. Whoever starts the application says where this run's notices go
@@ -90,7 +90,7 @@ public:
     // again after the first pause and then as a kept one is, until the site takes it or a reset.
     void oweUnkept(const std::string& order);
     // Picks up the notices kept in the home that are not owed already; each is sent after the first
-    // pause.
+    // pause. When their file cannot be read, it is read again after a pause, until a reset.
     void resume();
     // Stops sending and forgets the notices owed; those kept in the home stay for resume.
     void reset();

@@ -386,8 +386,9 @@ TEST_F(PaymentNotice, PayingAnOrderWhoseNoticeIsOwedSendsTheNoticeNow) {
 }
 
 // A read error is not damage. The notices owed or the orders paid that cannot be read at a start are
-// kept as they are, never set aside or written over: the notice owed is not sent in that run but at the
-// next start that reads it, and an order whose paid state cannot be read is refused, not paid twice.
+// kept as they are, never set aside or written over, and an order whose paid state cannot be read is
+// refused, not paid twice. The notices are read again after a pause: the one owed goes in that same run,
+// not at some later start.
 TEST_F(PaymentNotice, NoticesOrPaidOrdersThatCannotBeReadAreKeptAsTheyAre) {
     m_site.answerNext({Answer::Busy});
     {
@@ -404,17 +405,20 @@ TEST_F(PaymentNotice, NoticesOrPaidOrdersThatCannotBeReadAreKeptAsTheyAre) {
     restarted.notices().resume();
     core::failReadsForTesting(PaymentClient::kPaidOrdersFile, EIO, 1);
     EXPECT_EQ(payEach(restarted, {m_site.order("B")}), Texts{"4000"}) << "its paid state unread";
-    advance(PaymentNotices::kLongestPause);
-    EXPECT_EQ(m_site.notices(), (Texts{"A", "B"})) << "nothing sent in the run that could not read";
+    EXPECT_EQ(m_site.notices(), (Texts{"A", "B"}));
     EXPECT_EQ(core::readWholeFile(noticesPath()), noticesBefore);
     EXPECT_EQ(core::readWholeFile(paidOrders), paidBefore);
     EXPECT_FALSE(core::fileExists(noticesPath() + ".corrupt"));
     EXPECT_FALSE(core::fileExists(paidOrders + ".corrupt"));
 
+    advance(2 * PaymentNotices::kFirstPause);
+    EXPECT_EQ(m_site.paid(), (Texts{"B", "A"})) << "sent in the run whose first read failed";
+    EXPECT_TRUE(kept().empty());
+    advance(PaymentNotices::kLongestPause);
+    EXPECT_EQ(m_site.notices(), (Texts{"A", "B", "A"}));
+
     PaymentClient later;
     later.notices().resume();
     advance(PaymentNotices::kFirstPause);
-    EXPECT_EQ(m_site.paid(), (Texts{"B", "A"}));
-    EXPECT_TRUE(kept().empty());
     EXPECT_EQ(payEach(later, {m_site.order("A"), m_site.order("B")}), (Texts{"4000", "4000"}));
 }
