@@ -82,8 +82,8 @@ public:
     // Every URL handed over, in order.
     const std::vector<HandedUrl>& handedUrls() const { return m_handedUrls; }
     // Forgets the URLs, the payments, the orders paid and the notices owed in memory, and goes back to
-    // the default result. The orders kept in the home stay paid and their notices owed, as they do
-    // across a restart.
+    // the default result (a notice owed from memory is kept in the home first, if it can keep it now). The
+    // orders kept in the home stay paid and their notices owed, as they do across a restart.
     void reset();
 
     // The notices of paid orders the site has not taken yet.

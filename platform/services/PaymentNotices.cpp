@@ -313,6 +313,16 @@ void PaymentNotices::resume() {
 }
 
 void PaymentNotices::reset() {
+    // The run ends. A notice owed from memory is of a payment that stands: kept in the home if the home can
+    // keep it now, else no later start would know of it and the order could be paid a second time.
+    for (const auto& notice : m_state->owed) {
+        if (notice.kept || !notice.keepable) continue;
+        if (keepInHome(notice.order))
+            core::log("payment: the notice of order " + tradeNo(notice.order) + " is kept in the home now");
+        else
+            core::log("payment: the notice of order " + tradeNo(notice.order) +
+                      " could not be kept in the home and is lost with this run");
+    }
     core::RunLoop::main().cancelPerforms(m_state.get());
     m_state = std::make_shared<State>();
     m_state->whenTaken = m_whenTaken;

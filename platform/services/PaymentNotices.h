@@ -28,7 +28,8 @@ namespace services {
 // unknown until it reads (resume reads it again after a pause). A notice the home cannot keep (a full disk)
 // is sent once (sendOnce): what came of that send tells whether the payment stands. When that is unknown (no
 // answer) the site may have taken it, so it is owed from memory for the rest of the run (oweUnkept), sent
-// again as a kept one is, and kept in the home as soon as the home can keep it.
+// again as a kept one is, and kept in the home as soon as the home can keep it (at the latest when the
+// run ends: reset).
 //
 // A notice names the site's address of the run that paid, and a site on loopback moves when its port
 // is taken at the next start. Whoever starts the application says where this run's notices go
@@ -92,7 +93,8 @@ public:
     // Picks up the notices kept in the home that are not owed already; each is sent after the first
     // pause. When their file cannot be read, it is read again after a pause, until a reset.
     void resume();
-    // Stops sending and forgets the notices owed; those kept in the home stay for resume.
+    // Stops sending and forgets the notices owed; those kept in the home stay for resume, and those owed
+    // from memory are kept in the home first, if it can keep them now.
     void reset();
     // The order texts of the notices owed, in the order they became owed.
     std::vector<std::string> owed() const;

@@ -422,3 +422,29 @@ TEST_F(PaymentNotice, NoticesOrPaidOrdersThatCannotBeReadAreKeptAsTheyAre) {
     advance(PaymentNotices::kFirstPause);
     EXPECT_EQ(payEach(later, {m_site.order("A"), m_site.order("B")}), (Texts{"4000", "4000"}));
 }
+
+// A notice owed from memory (the home could not keep it and its send had no answer, so the payment
+// stands) when the run ends is kept in the home if the home can keep it by then: the next start sends
+// it, and the order is not paid a second time.
+TEST_F(PaymentNotice, ANoticeOwedFromMemoryIsKeptInTheHomeWhenTheRunEnds) {
+    const std::string library = core::Sandbox::library();
+    std::filesystem::remove_all(library);
+    ASSERT_TRUE(core::writeFileAtomically(library, "in the way"));
+    m_site.answerNext({Answer::Drop});
+    {
+        PaymentClient client;
+        EXPECT_EQ(payEach(client, {m_site.order("A")}), Texts{PaymentClient::kPending});
+        ASSERT_TRUE(std::filesystem::remove(library));
+        ASSERT_TRUE(std::filesystem::create_directories(library));
+        client.reset();
+    }
+    EXPECT_EQ(kept(), Texts{"A"});
+
+    PaymentClient next;
+    next.notices().resume();
+    advance(PaymentNotices::kFirstPause);
+    EXPECT_EQ(m_site.paid(), Texts{"A"});
+    EXPECT_TRUE(kept().empty());
+    EXPECT_EQ(payEach(next, {m_site.order("A")}), Texts{"4000"});
+    EXPECT_EQ(m_site.notices(), (Texts{"A", "A"}));
+}
