@@ -26,9 +26,9 @@ namespace services {
 // home cannot keep (a full disk) must be taken at once. If the site refuses it (it answers, and not
 // "success", or cannot be reached), the payment is undone and ends with kUndone, so that the site is
 // never owed a payment nobody will tell it of. If nothing is known (no answer in time, the connection
-// lost), the site may have taken it: the payment is never undone then. It ends with kPending, and the
-// notice is sent again from memory until the site takes it, for the rest of the run; the order counts
-// as paid meanwhile.
+// lost, a relay's 502 or 504 in the site's place), the site may have taken it: the payment is never undone
+// then. It ends with kPending, and the notice is sent again from memory until the site takes it, for the rest
+// of the run; the order counts as paid meanwhile.
 //
 // Like the provider, it reads the order text before anything else: a text that is not key="value"
 // pairs joined by "&", or that names a key twice (a product's name that smuggled in a second

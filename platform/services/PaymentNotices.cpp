@@ -52,10 +52,13 @@ void forget(const std::string& order) {
 }
 
 // What the site's answer (or its absence) says of a send. A notice that never left (no connection could
-// be made) was not taken; one that left and had no answer may have been.
+// be made) was not taken; one that left and had no answer may have been, and so may one that a relay in
+// front of the site answered for it, having lost the site's answer (502) or stopped waiting for it (504).
 Outcome outcomeOf(const net::HttpResponse& response) {
-    if (response.answered())
-        return response.status == 200 && response.body == "success" ? Outcome::Taken : Outcome::Refused;
+    if (response.answered()) {
+        if (response.status == 200 && response.body == "success") return Outcome::Taken;
+        return response.status == 502 || response.status == 504 ? Outcome::Unknown : Outcome::Refused;
+    }
     switch (response.error) {
     case net::TransportError::CannotConnect:
     case net::TransportError::CannotFindHost:
@@ -126,7 +129,9 @@ struct PaymentNotices::State : std::enable_shared_from_this<State> {
                 if (!response.answered())
                     core::log("payment: the notice to " + address + " failed: " + response.errorText);
                 else if (outcome != Outcome::Taken)
-                    core::log("payment: the notice to " + address + " was not taken (" +
+                    core::log("payment: the notice to " + address +
+                              (outcome == Outcome::Unknown ? " had no answer from the site behind a relay ("
+                                                           : " was not taken (") +
                               std::to_string(response.status) + " " + response.body.substr(0, 40) + ")");
                 core::RunLoop::main().cancelPerforms(state.get(), "timeOut", core::Value(send));
                 state->conclude(send, outcome);

@@ -50,11 +50,12 @@ public:
     enum class Outcome {
         // The site answered "success": it has the notice.
         Taken,
-        // The site answered something else, or the notice never reached it (no connection could be
+        // The site answered something else (but a relay's 502 or 504), or the notice never reached it (no
+        // connection could be
         // made, or it went nowhere in this run): it does not have the notice from this send.
         Refused,
-        // No answer within kTimeout, or the connection ended after the notice went out: the site may
-        // have taken it.
+        // No answer within kTimeout, the connection ended after the notice went out, or a relay in front
+        // of the site answered for it (502, 504): the site may have taken it.
         Unknown,
     };
 

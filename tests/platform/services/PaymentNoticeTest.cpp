@@ -448,3 +448,20 @@ TEST_F(PaymentNotice, ANoticeOwedFromMemoryIsKeptInTheHomeWhenTheRunEnds) {
     EXPECT_EQ(payEach(next, {m_site.order("A")}), Texts{"4000"});
     EXPECT_EQ(m_site.notices(), (Texts{"A", "A"}));
 }
+
+// A relay in front of the site that stopped waiting for it (504) answers for a site that may have taken
+// the notice: no refusal. A notice the home cannot keep is then owed from memory, and its payment is not
+// undone while the school holds the order paid.
+TEST_F(PaymentNotice, ARelayThatHadNoAnswerFromTheSiteIsNoRefusal) {
+    const std::string library = core::Sandbox::library();
+    std::filesystem::remove_all(library);
+    ASSERT_TRUE(core::writeFileAtomically(library, "in the way"));
+    PaymentClient client;
+    m_site.answerNext({Answer::Relay});
+    EXPECT_EQ(payEach(client, {m_site.order("A")}), Texts{PaymentClient::kPending});
+    EXPECT_EQ(m_site.paid(), Texts{"A"}) << "the site behind the relay took it";
+    advance(PaymentNotices::kFirstPause);
+    EXPECT_TRUE(client.notices().owed().empty()) << "sent again, and taken";
+    EXPECT_EQ(payEach(client, {m_site.order("A")}), Texts{"4000"});
+    EXPECT_EQ(m_site.notices(), (Texts{"A", "A"}));
+}
