@@ -311,11 +311,7 @@ bool PaymentClient::isOwnResult(const std::string& url) const {
                                                     : m_payments.back().scheme;
     const auto start = url.find("://");
     if (scheme.empty() || start == std::string::npos) return false;
-    // The host: what follows "scheme://" up to the next "/", "?" or "#".
-    const auto end = url.find_first_of("/?#", start + 3);
-    const std::string host =
-        url.substr(start + 3, end == std::string::npos ? std::string::npos : end - start - 3);
-    return lowered(url.substr(0, start)) == lowered(scheme) && lowered(host) == "safepay";
+    return lowered(url.substr(0, start)) == lowered(scheme) && lowered(core::urlHost(url)) == "safepay";
 }
 
 void PaymentClient::process(UrlKind kind, const std::string& url, const ResultCallback& standby) {
