@@ -224,6 +224,8 @@ void PaymentClient::complete(const std::shared_ptr<Waiting>& waiting, core::Valu
         core::RunLoop::main().post([waiting, result = std::move(result)] { waiting->end(result); });
         return;
     }
+    // Its result is in: it waits for no result URL now, and a newer payment leaves it to end.
+    waiting->completing = true;
     // The notice is kept before the order is remembered as paid: a run ended between the two leaves the
     // notice owed (and an order whose notice is owed counts as paid), never a paid order nobody tells
     // the site of. The result comes once the site has answered the first notice, whether it took it or

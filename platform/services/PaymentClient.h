@@ -57,11 +57,12 @@ public:
 
     // Pays: records the order text and the callback scheme, then delivers the hook's result to handler
     // later on the main loop, or keeps the payment waiting when the hook holds it. A newer payment
-    // replaces one still waiting.
+    // replaces one still waiting for its result; one paid, whose notice is on its way, ends as it would
+    // have.
     void pay(const std::string& order, const std::string& scheme, ResultCallback handler);
     // Every payment made, in order.
     const std::vector<Payment>& payments() const { return m_payments; }
-    bool isPaymentWaiting() const { return m_waiting && !m_waiting->done; }
+    bool isPaymentWaiting() const { return m_waiting && !m_waiting->done && !m_waiting->completing; }
 
     // The result every payment gets; the default completes each one with "9000".
     void setResultHook(ResultHook hook);
@@ -142,6 +143,8 @@ private:
         std::string order;
         std::string scheme;
         bool done = false;
+        // Paid, and ending once the site has answered its notice.
+        bool completing = false;
         void end(const core::Value& result);
     };
     std::shared_ptr<Waiting> m_waiting;

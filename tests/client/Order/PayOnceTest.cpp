@@ -196,6 +196,34 @@ TEST_F(PayOnceTest, PayingAgainWhileAnUnkeptNoticeIsOnItsWayIsNotToldFailed) {
     EXPECT_EQ(requestCount(""), 1);
 }
 
+// Another order paid while the first one's notice, which the home could not keep, is still on its way:
+// the first payment still ends, on its own: its notice had no answer in time, so the student is told its
+// result is being confirmed.
+TEST_F(PayOnceTest, AnotherOrderPaidMeanwhileLeavesTheFirstPaymentToEnd) {
+    const std::string notices = core::Sandbox::library() + "/" + services::PaymentNotices::kFile;
+    ASSERT_TRUE(
+        core::PropertyList::writeFile(notices, core::Value::array(), core::PropertyList::Format::Binary));
+    support::UnwritableFile unwritable(notices);
+    if (!unwritable.isSet()) GTEST_SKIP() << "the file system refuses the immutable attribute";
+    injectFault("", server::Fault::delay(60));
+    openConfirmation();
+    ASSERT_TRUE(tapText("确认支付"));
+    ASSERT_TRUE(tapText("支付宝"));
+    ASSERT_TRUE(waitForHeld());
+    m_nav->popViewController(false);
+    settle();
+    auto other = std::make_shared<SubmitOrderViewController>();
+    other->setOrderID("50003");
+    push(other);
+    ASSERT_TRUE(tapText("确认支付"));
+    ASSERT_TRUE(tapText("支付宝"));
+    ASSERT_TRUE(topAs<ShoppingCartViewController>()) << "the other order paid";
+
+    clock().set(clock().now() + services::PaymentNotices::kTimeout);
+    settle();
+    EXPECT_EQ(alertText(), std::string("温馨提示/") + SubmitOrderViewController::kBeingConfirmed);
+}
+
 // 确认支付 tapped again while the server holds the confirmation: one confirmation and one pay sheet;
 // once the sheet is closed, 确认支付 confirms again.
 TEST_F(PayOnceTest, ConfirmTappedWhileItsConfirmationIsHeldConfirmsOnce) {
