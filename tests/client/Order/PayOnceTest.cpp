@@ -35,6 +35,13 @@ protected:
         return m_tabs->view()->viewWithTag(SubmitOrderViewController::kPayPanelTag) != nullptr;
     }
     static std::size_t payments() { return services::PaymentClient::shared().payments().size(); }
+    // While it lives, the home cannot keep a payment's notice: its file cannot be written, as on a full
+    // disk.
+    static std::unique_ptr<support::UnwritableFile> noticesCannotBeKept() {
+        const std::string notices = core::Sandbox::library() + "/" + services::PaymentNotices::kFile;
+        core::PropertyList::writeFile(notices, core::Value::array(), core::PropertyList::Format::Binary);
+        return std::make_unique<support::UnwritableFile>(notices);
+    }
     // The footer of the order in the order list on top, whose texts say whether it is paid.
     std::shared_ptr<ui::View> orderFooter() const {
         auto list = topAs<ShoppingCartViewController>();
@@ -142,11 +149,8 @@ TEST_F(PayOnceTest, AnOrderWhoseNoticeIsOwedIsPaidAgainBySendingIt) {
 // the student is told the result is being confirmed. The site takes it late; paying again charges
 // nothing and ends on the order list with the order paid.
 TEST_F(PayOnceTest, APaymentWhoseNoticeIsAnsweredLateIsNotToldFailed) {
-    const std::string notices = core::Sandbox::library() + "/" + services::PaymentNotices::kFile;
-    ASSERT_TRUE(
-        core::PropertyList::writeFile(notices, core::Value::array(), core::PropertyList::Format::Binary));
-    support::UnwritableFile unwritable(notices);
-    if (!unwritable.isSet()) GTEST_SKIP() << "the file system refuses the immutable attribute";
+    const auto unwritable = noticesCannotBeKept();
+    if (!unwritable->isSet()) GTEST_SKIP() << "the file system refuses the immutable attribute";
     injectFault("", server::Fault::delay(60));
     openConfirmation();
     ASSERT_TRUE(tapText("确认支付"));
@@ -172,11 +176,8 @@ TEST_F(PayOnceTest, APaymentWhoseNoticeIsAnsweredLateIsNotToldFailed) {
 // take it yet, so the second payment charges nothing and says the result is being confirmed, not that
 // it failed. The site then takes the first notice, and the order list shows the order paid.
 TEST_F(PayOnceTest, PayingAgainWhileAnUnkeptNoticeIsOnItsWayIsNotToldFailed) {
-    const std::string notices = core::Sandbox::library() + "/" + services::PaymentNotices::kFile;
-    ASSERT_TRUE(
-        core::PropertyList::writeFile(notices, core::Value::array(), core::PropertyList::Format::Binary));
-    support::UnwritableFile unwritable(notices);
-    if (!unwritable.isSet()) GTEST_SKIP() << "the file system refuses the immutable attribute";
+    const auto unwritable = noticesCannotBeKept();
+    if (!unwritable->isSet()) GTEST_SKIP() << "the file system refuses the immutable attribute";
     holdRequests("");
     openConfirmation();
     ASSERT_TRUE(tapText("确认支付"));
@@ -200,11 +201,8 @@ TEST_F(PayOnceTest, PayingAgainWhileAnUnkeptNoticeIsOnItsWayIsNotToldFailed) {
 // the first payment still ends, on its own: its notice had no answer in time, so the student is told its
 // result is being confirmed.
 TEST_F(PayOnceTest, AnotherOrderPaidMeanwhileLeavesTheFirstPaymentToEnd) {
-    const std::string notices = core::Sandbox::library() + "/" + services::PaymentNotices::kFile;
-    ASSERT_TRUE(
-        core::PropertyList::writeFile(notices, core::Value::array(), core::PropertyList::Format::Binary));
-    support::UnwritableFile unwritable(notices);
-    if (!unwritable.isSet()) GTEST_SKIP() << "the file system refuses the immutable attribute";
+    const auto unwritable = noticesCannotBeKept();
+    if (!unwritable->isSet()) GTEST_SKIP() << "the file system refuses the immutable attribute";
     injectFault("", server::Fault::delay(60));
     openConfirmation();
     ASSERT_TRUE(tapText("确认支付"));
