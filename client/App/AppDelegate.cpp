@@ -13,6 +13,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Sandbox.h"
+#include "platform/core/TextUtil.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/net/FetchSync.h"
 #include "platform/net/Reachability.h"
@@ -422,13 +423,7 @@ bool AppDelegate::openURL(ui::Application&, const std::string& url, const std::s
     };
     auto& payment = services::PaymentClient::shared();
     payment.processOrderWithPaymentResult(url, logResult);
-    // The host: what follows "scheme://" up to the next "/", "?" or "#".
-    std::string host;
-    if (auto start = url.find("://"); start != std::string::npos) {
-        auto end = url.find_first_of("/?#", start + 3);
-        host = url.substr(start + 3, end == std::string::npos ? std::string::npos : end - start - 3);
-    }
-    if (host == "platformapi") payment.processAuthResult(url, logResult);
+    if (core::urlHost(url) == "platformapi") payment.processAuthResult(url, logResult);
     services::SocialClient::shared().handleOpenURL(url, sourceApplication, true);
     return true;
 }

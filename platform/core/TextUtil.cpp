@@ -13,6 +13,13 @@ std::string trim(std::string_view text, std::string_view blanks) {
     return std::string(text.substr(begin, text.find_last_not_of(blanks) - begin + 1));
 }
 
+std::string urlHost(std::string_view url) {
+    const auto start = url.find("://");
+    if (start == std::string_view::npos) return {};
+    const auto host = url.substr(start + 3);
+    return std::string(host.substr(0, host.find_first_of("/?#")));
+}
+
 std::string trimShown(std::string_view text) {
     constexpr std::string_view kFullWidthSpace = "\xE3\x80\x80";
     for (;;) {

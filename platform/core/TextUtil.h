@@ -19,6 +19,10 @@ std::string trimShown(std::string_view text);
 // never inside what was put in; the text as it is when from is empty.
 std::string replacingOccurrences(std::string_view text, std::string_view from, std::string_view to);
 
+// The host of a URL: what follows "scheme://" up to the next "/", "?" or "#"; empty when it has no
+// "://".
+std::string urlHost(std::string_view url);
+
 // The text of a web page or a server text with its entities read, in one pass from left to right, so
 // that "&amp;lt;" reads "&lt;": the named ones such texts carry (the markup characters, "&nbsp;" as a
 // plain blank, the other blanks, quotation marks, dashes and a few signs) and numeric ones, decimal

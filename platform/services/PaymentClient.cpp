@@ -129,6 +129,14 @@ void PaymentClient::pay(const std::string& order, const std::string& scheme, Res
             payOwed(*owed, std::move(handler));
             return;
         }
+        // The first payment's notice, which the home could not keep, has not had its outcome yet: the
+        // site may take it still, so nothing is charged and nothing failed as far as anybody knows.
+        if (m_noticeOnItsWay.contains(tradeNo->second)) {
+            core::log("payment: order " + tradeNo->second +
+                      " is being paid: its notice is on its way; nothing is charged");
+            refuse(std::move(handler), kPending);
+            return;
+        }
         if (unknown || mayBePaid(tradeNo->second)) {
             core::log("payment: order " + tradeNo->second + " is paid already" +
                       (unknown ? " or its notice owed (the notices cannot be read now)" : "") +
@@ -156,7 +164,7 @@ void PaymentClient::refuse(ResultCallback handler, const char* code) {
 }
 
 bool PaymentClient::mayBePaid(const std::string& tradeNo) const {
-    if (m_paidOrders.contains(tradeNo) || m_noticeOnItsWay.contains(tradeNo)) return true;
+    if (m_paidOrders.contains(tradeNo)) return true;
     const auto stored = keptPaidOrders().read();
     // Unread, the file may name it: paying it again could charge it twice.
     return !stored || std::find(stored->begin(), stored->end(), tradeNo) != stored->end();
@@ -216,6 +224,8 @@ void PaymentClient::complete(const std::shared_ptr<Waiting>& waiting, core::Valu
         core::RunLoop::main().post([waiting, result = std::move(result)] { waiting->end(result); });
         return;
     }
+    // Its result is in: it waits for no result URL now, and a newer payment leaves it to end.
+    waiting->completing = true;
     // The notice is kept before the order is remembered as paid: a run ended between the two leaves the
     // notice owed (and an order whose notice is owed counts as paid), never a paid order nobody tells
     // the site of. The result comes once the site has answered the first notice, whether it took it or
@@ -303,11 +313,7 @@ bool PaymentClient::isOwnResult(const std::string& url) const {
                                                     : m_payments.back().scheme;
     const auto start = url.find("://");
     if (scheme.empty() || start == std::string::npos) return false;
-    // The host: what follows "scheme://" up to the next "/", "?" or "#".
-    const auto end = url.find_first_of("/?#", start + 3);
-    const std::string host =
-        url.substr(start + 3, end == std::string::npos ? std::string::npos : end - start - 3);
-    return lowered(url.substr(0, start)) == lowered(scheme) && lowered(host) == "safepay";
+    return lowered(url.substr(0, start)) == lowered(scheme) && lowered(core::urlHost(url)) == "safepay";
 }
 
 void PaymentClient::process(UrlKind kind, const std::string& url, const ResultCallback& standby) {

@@ -26,9 +26,9 @@ namespace services {
 // home cannot keep (a full disk) must be taken at once. If the site refuses it (it answers, and not
 // "success", or cannot be reached), the payment is undone and ends with kUndone, so that the site is
 // never owed a payment nobody will tell it of. If nothing is known (no answer in time, the connection
-// lost), the site may have taken it: the payment is never undone then. It ends with kPending, and the
-// notice is sent again from memory until the site takes it, for the rest of the run; the order counts
-// as paid meanwhile.
+// lost, a relay's 502 or 504 in the site's place), the site may have taken it: the payment is never undone
+// then. It ends with kPending, and the notice is sent again from memory until the site takes it, for the rest
+// of the run; the order counts as paid meanwhile.
 //
 // Like the provider, it reads the order text before anything else: a text that is not key="value"
 // pairs joined by "&", or that names a key twice (a product's name that smuggled in a second
@@ -36,9 +36,10 @@ namespace services {
 //
 // Like the provider, it pays an order once. A payment of an order whose notice is still owed charges
 // nothing: the owed notice is sent now, and the payment ends as the first one did (a kept notice:
-// kSuccess once the site answered; one owed from memory: kSuccess once taken, else kPending). A payment
-// of an `out_trade_no` it has otherwise reported paid ends with kRefused, whatever the result hook says,
-// and nobody is told of it; so does one whose paid state cannot be read now. The orders it has paid are
+// kSuccess once the site answered; one owed from memory: kSuccess once taken, else kPending); one whose
+// notice the home could not keep and that is still on its way ends with kPending, charging nothing. A
+// payment of an `out_trade_no` it has otherwise reported paid ends with kRefused, whatever the result hook
+// says, and nobody is told of it; so does one whose paid state cannot be read now. The orders it has paid are
 // kept in the application's home (kPaidOrdersFile in Library), so a restart of the application over the
 // same home does not make a paid order payable again.
 class PaymentClient {
@@ -56,11 +57,12 @@ public:
 
     // Pays: records the order text and the callback scheme, then delivers the hook's result to handler
     // later on the main loop, or keeps the payment waiting when the hook holds it. A newer payment
-    // replaces one still waiting.
+    // replaces one still waiting for its result; one paid, whose notice is on its way, ends as it would
+    // have.
     void pay(const std::string& order, const std::string& scheme, ResultCallback handler);
     // Every payment made, in order.
     const std::vector<Payment>& payments() const { return m_payments; }
-    bool isPaymentWaiting() const { return m_waiting && !m_waiting->done; }
+    bool isPaymentWaiting() const { return m_waiting && !m_waiting->done && !m_waiting->completing; }
 
     // The result every payment gets; the default completes each one with "9000".
     void setResultHook(ResultHook hook);
@@ -81,8 +83,8 @@ public:
     // Every URL handed over, in order.
     const std::vector<HandedUrl>& handedUrls() const { return m_handedUrls; }
     // Forgets the URLs, the payments, the orders paid and the notices owed in memory, and goes back to
-    // the default result. The orders kept in the home stay paid and their notices owed, as they do
-    // across a restart.
+    // the default result (a notice owed from memory is kept in the home first, if it can keep it now). The
+    // orders kept in the home stay paid and their notices owed, as they do across a restart.
     void reset();
 
     // The notices of paid orders the site has not taken yet.
@@ -116,8 +118,7 @@ private:
     bool isOwnResult(const std::string& url) const;
     // Ends a payment that is never shown with code, later on the main loop.
     static void refuse(ResultCallback handler, const char* code);
-    // Whether the order may have been paid: remembered paid, its notice on its way, or its paid state
-    // unreadable now.
+    // Whether the order may have been paid: remembered paid, or its paid state unreadable now.
     bool mayBePaid(const std::string& tradeNo) const;
     // Sends the notice still owed of an order paid again now, and ends that payment with its outcome.
     void payOwed(const PaymentNotices::OwedNotice& owed, ResultCallback handler);
@@ -142,6 +143,8 @@ private:
         std::string order;
         std::string scheme;
         bool done = false;
+        // Paid, and ending once the site has answered its notice.
+        bool completing = false;
         void end(const core::Value& result);
     };
     std::shared_ptr<Waiting> m_waiting;

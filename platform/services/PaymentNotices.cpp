@@ -52,10 +52,13 @@ void forget(const std::string& order) {
 }
 
 // What the site's answer (or its absence) says of a send. A notice that never left (no connection could
-// be made) was not taken; one that left and had no answer may have been.
+// be made) was not taken; one that left and had no answer may have been, and so may one that a relay in
+// front of the site answered for it, having lost the site's answer (502) or stopped waiting for it (504).
 Outcome outcomeOf(const net::HttpResponse& response) {
-    if (response.answered())
-        return response.status == 200 && response.body == "success" ? Outcome::Taken : Outcome::Refused;
+    if (response.answered()) {
+        if (response.status == 200 && response.body == "success") return Outcome::Taken;
+        return response.status == 502 || response.status == 504 ? Outcome::Unknown : Outcome::Refused;
+    }
     switch (response.error) {
     case net::TransportError::CannotConnect:
     case net::TransportError::CannotFindHost:
@@ -86,6 +89,8 @@ struct PaymentNotices::State : std::enable_shared_from_this<State> {
     // time-out, is told, and the other finds nothing.
     std::map<unsigned, std::function<void(Outcome)>> sends;
     unsigned lastSend = 0;
+    // The pause before the notices kept are read again, after a read that failed.
+    double resumePause = kFirstPause;
 
     std::vector<Notice>::iterator find(const std::string& order) {
         return std::find_if(owed.begin(), owed.end(),
@@ -124,7 +129,9 @@ struct PaymentNotices::State : std::enable_shared_from_this<State> {
                 if (!response.answered())
                     core::log("payment: the notice to " + address + " failed: " + response.errorText);
                 else if (outcome != Outcome::Taken)
-                    core::log("payment: the notice to " + address + " was not taken (" +
+                    core::log("payment: the notice to " + address +
+                              (outcome == Outcome::Unknown ? " had no answer from the site behind a relay ("
+                                                           : " was not taken (") +
                               std::to_string(response.status) + " " + response.body.substr(0, 40) + ")");
                 core::RunLoop::main().cancelPerforms(state.get(), "timeOut", core::Value(send));
                 state->conclude(send, outcome);
@@ -281,7 +288,22 @@ void PaymentNotices::oweUnkept(const std::string& order) {
 
 void PaymentNotices::resume() {
     const auto kept = keptNotices().read();
-    if (!kept) return; // read again at the next start; meanwhile its orders count as paid (owedNotice)
+    if (!kept) {
+        // A read error says nothing of the notices kept, and one read that failed must not hold them back
+        // for the rest of the run: the file is read again after a pause that grows as a send's does.
+        // Meanwhile their orders count as paid (owedNotice).
+        auto& loop = core::RunLoop::main();
+        const double pause = m_state->resumePause;
+        m_state->resumePause = std::min(pause * 2, kLongestPause);
+        loop.cancelPerforms(m_state.get(), "resume", core::Value());
+        loop.performAfter(pause, m_state.get(), "resume", core::Value(),
+                          [this, weak = std::weak_ptr<State>(m_state)] {
+                              if (weak.lock()) resume();
+                          });
+        core::log("payment: the notices kept are read again in " + core::Value(pause).text() + " s");
+        return;
+    }
+    m_state->resumePause = kFirstPause;
     for (const auto& order : *kept) {
         if (m_state->find(order) != m_state->owed.end()) continue;
         if (PaymentClient::orderValue(order, "notify_url").empty()) {
@@ -296,6 +318,16 @@ void PaymentNotices::resume() {
 }
 
 void PaymentNotices::reset() {
+    // The run ends. A notice owed from memory is of a payment that stands: kept in the home if the home can
+    // keep it now, else no later start would know of it and the order could be paid a second time.
+    for (const auto& notice : m_state->owed) {
+        if (notice.kept || !notice.keepable) continue;
+        if (keepInHome(notice.order))
+            core::log("payment: the notice of order " + tradeNo(notice.order) + " is kept in the home now");
+        else
+            core::log("payment: the notice of order " + tradeNo(notice.order) +
+                      " could not be kept in the home and is lost with this run");
+    }
     core::RunLoop::main().cancelPerforms(m_state.get());
     m_state = std::make_shared<State>();
     m_state->whenTaken = m_whenTaken;

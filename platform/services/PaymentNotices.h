@@ -25,10 +25,11 @@ namespace services {
 // array of the order texts, written atomically) from before its first send until the site takes it,
 // so a relaunch over the same home picks it up again (resume). A file that was read and holds no list
 // is set aside and holds nothing; one that could not be read is left as it is, and what it holds is
-// unknown until it reads. A notice the home cannot keep (a full disk) is sent once (sendOnce): what
-// came of that send tells whether the payment stands. When that is unknown (no answer) the site may
-// have taken it, so it is owed from memory for the rest of the run (oweUnkept), sent again as a kept one
-// is, and kept in the home as soon as the home can keep it.
+// unknown until it reads (resume reads it again after a pause). A notice the home cannot keep (a full disk)
+// is sent once (sendOnce): what came of that send tells whether the payment stands. When that is unknown (no
+// answer) the site may have taken it, so it is owed from memory for the rest of the run (oweUnkept), sent
+// again as a kept one is, and kept in the home as soon as the home can keep it (at the latest when the
+// run ends: reset).
 //
 // A notice names the site's address of the run that paid, and a site on loopback moves when its port
 // is taken at the next start. Whoever starts the application says where this run's notices go
@@ -49,11 +50,12 @@ public:
     enum class Outcome {
         // The site answered "success": it has the notice.
         Taken,
-        // The site answered something else, or the notice never reached it (no connection could be
+        // The site answered something else (but a relay's 502 or 504), or the notice never reached it (no
+        // connection could be
         // made, or it went nowhere in this run): it does not have the notice from this send.
         Refused,
-        // No answer within kTimeout, or the connection ended after the notice went out: the site may
-        // have taken it.
+        // No answer within kTimeout, the connection ended after the notice went out, or a relay in front
+        // of the site answered for it (502, 504): the site may have taken it.
         Unknown,
     };
 
@@ -90,9 +92,10 @@ public:
     // again after the first pause and then as a kept one is, until the site takes it or a reset.
     void oweUnkept(const std::string& order);
     // Picks up the notices kept in the home that are not owed already; each is sent after the first
-    // pause.
+    // pause. When their file cannot be read, it is read again after a pause, until a reset.
     void resume();
-    // Stops sending and forgets the notices owed; those kept in the home stay for resume.
+    // Stops sending and forgets the notices owed; those kept in the home stay for resume, and those owed
+    // from memory are kept in the home first, if it can keep them now.
     void reset();
     // The order texts of the notices owed, in the order they became owed.
     std::vector<std::string> owed() const;

@@ -6,6 +6,7 @@
 #include "shell/embedded/ModuleServer.h"
 #include "tests/shell/ShellProcess.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/StandardError.h"
 #include "tests/support/UnwritableFile.h"
 #include "tests/support/VeltaroTest.h"
 
@@ -14,7 +15,6 @@
 #include <sys/stat.h>
 
 #include <atomic>
-#include <cstdio>
 #include <fstream>
 
 namespace {
@@ -337,23 +337,6 @@ protected:
         std::string why;
         ASSERT_EQ(core::Sandbox::claimRoot(home(), why), core::Sandbox::Claim::Claimed) << why;
     }
-    // What fn writes to standard error.
-    static std::string standardErrorOf(const std::function<void()>& fn) {
-        std::fflush(stderr);
-        FILE* capture = std::tmpfile();
-        const int kept = ::dup(STDERR_FILENO);
-        ::dup2(::fileno(capture), STDERR_FILENO);
-        fn();
-        std::fflush(stderr);
-        ::dup2(kept, STDERR_FILENO);
-        ::close(kept);
-        std::string text;
-        std::rewind(capture);
-        for (int c = std::fgetc(capture); c != EOF; c = std::fgetc(capture))
-            text.push_back(static_cast<char>(c));
-        std::fclose(capture);
-        return text;
-    }
 };
 
 } // namespace
@@ -380,7 +363,7 @@ TEST_F(KeptHomeHost, AMerchantKeyThatCannotBeReadIsKeptAsItIs) {
         core::failReadsForTesting("/merchant-key.pem", EIO, 1);
         std::string error;
         bool prepared = false;
-        const std::string told = standardErrorOf([&] { prepared = host.prepare(error); });
+        const std::string told = support::standardErrorOf([&] { prepared = host.prepare(error); });
         ASSERT_TRUE(prepared) << error;
         EXPECT_NE(
             told.find("veltaro: " + key +

@@ -30,6 +30,7 @@
 #include "platform/ui/Window.h"
 #include "server/SchoolServer.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/StandardError.h"
 
 #include <gtest/gtest.h>
 
@@ -44,24 +45,7 @@
 namespace {
 
 using net::Reachability;
-
-// What fn writes to standard error.
-std::string standardErrorOf(const std::function<void()>& fn) {
-    std::fflush(stderr);
-    FILE* capture = std::tmpfile();
-    const int kept = ::dup(STDERR_FILENO);
-    ::dup2(::fileno(capture), STDERR_FILENO);
-    fn();
-    std::fflush(stderr);
-    ::dup2(kept, STDERR_FILENO);
-    ::close(kept);
-    std::string text;
-    std::rewind(capture);
-    for (int c = std::fgetc(capture); c != EOF; c = std::fgetc(capture))
-        text.push_back(static_cast<char>(c));
-    std::fclose(capture);
-    return text;
-}
+using support::standardErrorOf;
 
 // The application launched against the stand-in server in a fresh home, with a manual clock.
 class AppDelegateTest : public ::testing::Test {

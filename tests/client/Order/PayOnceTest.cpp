@@ -35,6 +35,13 @@ protected:
         return m_tabs->view()->viewWithTag(SubmitOrderViewController::kPayPanelTag) != nullptr;
     }
     static std::size_t payments() { return services::PaymentClient::shared().payments().size(); }
+    // While it lives, the home cannot keep a payment's notice: its file cannot be written, as on a full
+    // disk.
+    static std::unique_ptr<support::UnwritableFile> noticesCannotBeKept() {
+        const std::string notices = core::Sandbox::library() + "/" + services::PaymentNotices::kFile;
+        core::PropertyList::writeFile(notices, core::Value::array(), core::PropertyList::Format::Binary);
+        return std::make_unique<support::UnwritableFile>(notices);
+    }
     // The footer of the order in the order list on top, whose texts say whether it is paid.
     std::shared_ptr<ui::View> orderFooter() const {
         auto list = topAs<ShoppingCartViewController>();
@@ -142,11 +149,8 @@ TEST_F(PayOnceTest, AnOrderWhoseNoticeIsOwedIsPaidAgainBySendingIt) {
 // the student is told the result is being confirmed. The site takes it late; paying again charges
 // nothing and ends on the order list with the order paid.
 TEST_F(PayOnceTest, APaymentWhoseNoticeIsAnsweredLateIsNotToldFailed) {
-    const std::string notices = core::Sandbox::library() + "/" + services::PaymentNotices::kFile;
-    ASSERT_TRUE(
-        core::PropertyList::writeFile(notices, core::Value::array(), core::PropertyList::Format::Binary));
-    support::UnwritableFile unwritable(notices);
-    if (!unwritable.isSet()) GTEST_SKIP() << "the file system refuses the immutable attribute";
+    const auto unwritable = noticesCannotBeKept();
+    if (!unwritable->isSet()) GTEST_SKIP() << "the file system refuses the immutable attribute";
     injectFault("", server::Fault::delay(60));
     openConfirmation();
     ASSERT_TRUE(tapText("确认支付"));
@@ -166,6 +170,56 @@ TEST_F(PayOnceTest, APaymentWhoseNoticeIsAnsweredLateIsNotToldFailed) {
     EXPECT_TRUE(listShowsPaid());
     advance(services::PaymentNotices::kLongestPause);
     EXPECT_EQ(requestCount(""), 2) << "the notice answered late, and once more when paid again";
+}
+
+// 确认支付 and 支付宝 again while the notice the home could not keep is still on its way: the site may
+// take it yet, so the second payment charges nothing and says the result is being confirmed, not that
+// it failed. The site then takes the first notice, and the order list shows the order paid.
+TEST_F(PayOnceTest, PayingAgainWhileAnUnkeptNoticeIsOnItsWayIsNotToldFailed) {
+    const auto unwritable = noticesCannotBeKept();
+    if (!unwritable->isSet()) GTEST_SKIP() << "the file system refuses the immutable attribute";
+    holdRequests("");
+    openConfirmation();
+    ASSERT_TRUE(tapText("确认支付"));
+    ASSERT_TRUE(tapText("支付宝"));
+    ASSERT_TRUE(waitForHeld());
+    ASSERT_TRUE(tapText("确认支付"));
+    ASSERT_TRUE(tapText("支付宝"));
+    EXPECT_EQ(alertText(), std::string("温馨提示/") + SubmitOrderViewController::kBeingConfirmed);
+    dismissAlert();
+    EXPECT_EQ(server().delayedCount(), 1) << "no second notice";
+
+    server().clearFaults();
+    server().releaseDelayed();
+    settle();
+    EXPECT_EQ(alertText(), "");
+    EXPECT_TRUE(listShowsPaid());
+    EXPECT_EQ(requestCount(""), 1);
+}
+
+// Another order paid while the first one's notice, which the home could not keep, is still on its way:
+// the first payment still ends, on its own: its notice had no answer in time, so the student is told its
+// result is being confirmed.
+TEST_F(PayOnceTest, AnotherOrderPaidMeanwhileLeavesTheFirstPaymentToEnd) {
+    const auto unwritable = noticesCannotBeKept();
+    if (!unwritable->isSet()) GTEST_SKIP() << "the file system refuses the immutable attribute";
+    injectFault("", server::Fault::delay(60));
+    openConfirmation();
+    ASSERT_TRUE(tapText("确认支付"));
+    ASSERT_TRUE(tapText("支付宝"));
+    ASSERT_TRUE(waitForHeld());
+    m_nav->popViewController(false);
+    settle();
+    auto other = std::make_shared<SubmitOrderViewController>();
+    other->setOrderID("50003");
+    push(other);
+    ASSERT_TRUE(tapText("确认支付"));
+    ASSERT_TRUE(tapText("支付宝"));
+    ASSERT_TRUE(topAs<ShoppingCartViewController>()) << "the other order paid";
+
+    clock().set(clock().now() + services::PaymentNotices::kTimeout);
+    settle();
+    EXPECT_EQ(alertText(), std::string("温馨提示/") + SubmitOrderViewController::kBeingConfirmed);
 }
 
 // 确认支付 tapped again while the server holds the confirmation: one confirmation and one pay sheet;

@@ -387,8 +387,6 @@ TEST_F(UserDefaultsTest, CorruptFileGivesAnEmptyStoreAndIsKeptAside) {
     EXPECT_EQ(defaults.objectForKey("status"), Value("1"));
 }
 
-// A process killed in the middle of writing its defaults leaves a file that reads whole: the old
-// content or the new, never a mix.
 // A store that fails to read once is read again; one that keeps failing is left whole for the next start:
 // neither set aside nor written over by this run's values.
 TEST_F(UserDefaultsTest, AStoreThatCannotBeReadIsNeitherSetAsideNorWrittenOver) {
@@ -416,6 +414,8 @@ TEST_F(UserDefaultsTest, AStoreThatCannotBeReadIsNeitherSetAsideNorWrittenOver) 
     core::clearReadFaultsForTesting();
 }
 
+// A process killed in the middle of writing its defaults leaves a file that reads whole: the old
+// content or the new, never a mix.
 TEST_F(UserDefaultsTest, KillDuringWritesLeavesAWholeFile) {
     const std::string path = defaults.path();
     pid_t child = ::fork();

@@ -19,11 +19,12 @@ namespace paymenttest {
 class PaymentNoticeSink {
 public:
     enum class Answer {
-        Take, // 200 "success"
-        Busy, // 503, a moment of load
-        Fail, // 200 "fail", the notice not believed
-        Drop, // the connection closes before the answer
-        Hold, // taken once released (release()), and answered then
+        Take,  // 200 "success"
+        Busy,  // 503, a moment of load
+        Fail,  // 200 "fail", the notice not believed
+        Drop,  // the connection closes before the answer
+        Hold,  // taken once released (release()), and answered then
+        Relay, // taken, but answered 504 as by a relay in front of the site that stopped waiting for it
     };
 
     PaymentNoticeSink() {
@@ -50,6 +51,12 @@ public:
                 if (std::find(m_paid.begin(), m_paid.end(), tradeNo) == m_paid.end())
                     m_paid.push_back(tradeNo);
                 response.set_content("success", "text/plain");
+                return;
+            case Answer::Relay:
+                if (std::find(m_paid.begin(), m_paid.end(), tradeNo) == m_paid.end())
+                    m_paid.push_back(tradeNo);
+                response.status = 504;
+                response.set_content("Gateway Time-out", "text/html");
                 return;
             case Answer::Busy:
                 response.status = 503;

@@ -298,7 +298,8 @@ TEST_F(PaymentNotice, AKeptNoticeGoesToTheHomesOwnServerWhereverItListensNow) {
 
 // A notice the home cannot keep is on its way to the site: the order is neither remembered as paid nor
 // owed yet. A second payment of the same order meanwhile (the student back at the order and paying
-// again) is refused as the same order paid is: the site is sent one notice and the provider pays once.
+// again) charges nothing and ends as being confirmed: the site is sent one notice and the provider pays
+// once.
 TEST_F(PaymentNotice, AnOrderWhoseUnkeptNoticeIsOnItsWayIsNotPaidAgain) {
     const std::string library = core::Sandbox::library();
     std::filesystem::remove_all(library);
@@ -311,7 +312,7 @@ TEST_F(PaymentNotice, AnOrderWhoseUnkeptNoticeIsOnItsWayIsNotPaidAgain) {
     core::RunLoop::main().settle();
     EXPECT_EQ(m_site.notices(), Texts{"A"});
     std::sort(codes.begin(), codes.end());
-    EXPECT_EQ(codes, (Texts{"4000", "9000"}));
+    EXPECT_EQ(codes, (Texts{PaymentClient::kPending, "9000"}));
 }
 
 // A notice the home cannot keep whose send has no known outcome is no refusal: the site may have taken
@@ -385,8 +386,9 @@ TEST_F(PaymentNotice, PayingAnOrderWhoseNoticeIsOwedSendsTheNoticeNow) {
 }
 
 // A read error is not damage. The notices owed or the orders paid that cannot be read at a start are
-// kept as they are, never set aside or written over: the notice owed is not sent in that run but at the
-// next start that reads it, and an order whose paid state cannot be read is refused, not paid twice.
+// kept as they are, never set aside or written over, and an order whose paid state cannot be read is
+// refused, not paid twice. The notices are read again after a pause: the one owed goes in that same run,
+// not at some later start.
 TEST_F(PaymentNotice, NoticesOrPaidOrdersThatCannotBeReadAreKeptAsTheyAre) {
     m_site.answerNext({Answer::Busy});
     {
@@ -403,17 +405,63 @@ TEST_F(PaymentNotice, NoticesOrPaidOrdersThatCannotBeReadAreKeptAsTheyAre) {
     restarted.notices().resume();
     core::failReadsForTesting(PaymentClient::kPaidOrdersFile, EIO, 1);
     EXPECT_EQ(payEach(restarted, {m_site.order("B")}), Texts{"4000"}) << "its paid state unread";
-    advance(PaymentNotices::kLongestPause);
-    EXPECT_EQ(m_site.notices(), (Texts{"A", "B"})) << "nothing sent in the run that could not read";
+    EXPECT_EQ(m_site.notices(), (Texts{"A", "B"}));
     EXPECT_EQ(core::readWholeFile(noticesPath()), noticesBefore);
     EXPECT_EQ(core::readWholeFile(paidOrders), paidBefore);
     EXPECT_FALSE(core::fileExists(noticesPath() + ".corrupt"));
     EXPECT_FALSE(core::fileExists(paidOrders + ".corrupt"));
 
+    advance(2 * PaymentNotices::kFirstPause);
+    EXPECT_EQ(m_site.paid(), (Texts{"B", "A"})) << "sent in the run whose first read failed";
+    EXPECT_TRUE(kept().empty());
+    advance(PaymentNotices::kLongestPause);
+    EXPECT_EQ(m_site.notices(), (Texts{"A", "B", "A"}));
+
     PaymentClient later;
     later.notices().resume();
     advance(PaymentNotices::kFirstPause);
-    EXPECT_EQ(m_site.paid(), (Texts{"B", "A"}));
-    EXPECT_TRUE(kept().empty());
     EXPECT_EQ(payEach(later, {m_site.order("A"), m_site.order("B")}), (Texts{"4000", "4000"}));
+}
+
+// A notice owed from memory (the home could not keep it and its send had no answer, so the payment
+// stands) when the run ends is kept in the home if the home can keep it by then: the next start sends
+// it, and the order is not paid a second time.
+TEST_F(PaymentNotice, ANoticeOwedFromMemoryIsKeptInTheHomeWhenTheRunEnds) {
+    const std::string library = core::Sandbox::library();
+    std::filesystem::remove_all(library);
+    ASSERT_TRUE(core::writeFileAtomically(library, "in the way"));
+    m_site.answerNext({Answer::Drop});
+    {
+        PaymentClient client;
+        EXPECT_EQ(payEach(client, {m_site.order("A")}), Texts{PaymentClient::kPending});
+        ASSERT_TRUE(std::filesystem::remove(library));
+        ASSERT_TRUE(std::filesystem::create_directories(library));
+        client.reset();
+    }
+    EXPECT_EQ(kept(), Texts{"A"});
+
+    PaymentClient next;
+    next.notices().resume();
+    advance(PaymentNotices::kFirstPause);
+    EXPECT_EQ(m_site.paid(), Texts{"A"});
+    EXPECT_TRUE(kept().empty());
+    EXPECT_EQ(payEach(next, {m_site.order("A")}), Texts{"4000"});
+    EXPECT_EQ(m_site.notices(), (Texts{"A", "A"}));
+}
+
+// A relay in front of the site that stopped waiting for it (504) answers for a site that may have taken
+// the notice: no refusal. A notice the home cannot keep is then owed from memory, and its payment is not
+// undone while the school holds the order paid.
+TEST_F(PaymentNotice, ARelayThatHadNoAnswerFromTheSiteIsNoRefusal) {
+    const std::string library = core::Sandbox::library();
+    std::filesystem::remove_all(library);
+    ASSERT_TRUE(core::writeFileAtomically(library, "in the way"));
+    PaymentClient client;
+    m_site.answerNext({Answer::Relay});
+    EXPECT_EQ(payEach(client, {m_site.order("A")}), Texts{PaymentClient::kPending});
+    EXPECT_EQ(m_site.paid(), Texts{"A"}) << "the site behind the relay took it";
+    advance(PaymentNotices::kFirstPause);
+    EXPECT_TRUE(client.notices().owed().empty()) << "sent again, and taken";
+    EXPECT_EQ(payEach(client, {m_site.order("A")}), Texts{"4000"});
+    EXPECT_EQ(m_site.notices(), (Texts{"A", "A"}));
 }
