@@ -21,6 +21,14 @@ protected:
         settle();
         return taken;
     }
+    // A course's detail, on which 我要报班 makes an order.
+    std::shared_ptr<DetailRecomViewController> pushCourse() {
+        auto detail = std::make_shared<DetailRecomViewController>();
+        detail->setClassID("6012");
+        detail->setClassTypeID("61201");
+        push(detail);
+        return detail;
+    }
 };
 
 // The buttons that open a screen once the server has answered (the review of a new order, the cart
@@ -37,13 +45,7 @@ TEST_F(LateReplyTest, AnAnswerForAScreenLeftOpensNothingOverTheScreenShown) {
     };
     std::set<std::string> inCart{"20001", "20003", "20014"};
     const Case cases[] = {
-        {"我要报班", "ClassService.asmx/SubmitBuy",
-         [this] {
-             auto detail = std::make_shared<DetailRecomViewController>();
-             detail->setClassID("6012");
-             detail->setClassTypeID("61201");
-             push(detail);
-         },
+        {"我要报班", "ClassService.asmx/SubmitBuy", [this] { pushCourse(); },
          [this] { ASSERT_TRUE(tapButton("我要报班")); }, "在线咨询"},
         {"一键购买", "ClassService.asmx/SubmitBuy",
          [this] {
@@ -121,23 +123,10 @@ TEST_F(LateReplyTest, AReviewOpeningUnderAMenuTakesTheMenuAway) {
     };
     std::shared_ptr<ui::ViewController> screen;
     const Case cases[] = {
-        {"the course's menu",
-         [&] {
-             auto detail = std::make_shared<DetailRecomViewController>();
-             detail->setClassID("6012");
-             detail->setClassTypeID("61201");
-             screen = push(detail);
-         },
-         [&] { ASSERT_TRUE(tapButton("我要报班")); },
+        {"the course's menu", [&] { screen = pushCourse(); }, [&] { ASSERT_TRUE(tapButton("我要报班")); },
          [&] { std::dynamic_pointer_cast<DetailRecomViewController>(screen)->createMoreList(); },
          DetailRecomViewController::kMorePanelTag},
-        {"the course's class type picker",
-         [&] {
-             auto detail = std::make_shared<DetailRecomViewController>();
-             detail->setClassID("6012");
-             detail->setClassTypeID("61201");
-             screen = push(detail);
-         },
+        {"the course's class type picker", [&] { screen = pushCourse(); },
          [&] { ASSERT_TRUE(tapButton("我要报班")); },
          [&] { std::dynamic_pointer_cast<DetailRecomViewController>(screen)->selectClassTypeVal(); },
          DetailRecomViewController::kClassTypeOverlayTag},
