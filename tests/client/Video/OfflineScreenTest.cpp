@@ -12,6 +12,7 @@
 #include "platform/core/Sandbox.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/net/FetchSync.h"
+#include "platform/net/Reachability.h"
 #include "platform/services/VideoDownloader.h"
 
 #include <sys/stat.h>
@@ -77,6 +78,7 @@ protected:
     }
     void TearDown() override {
         core::clearReadFaultsForTesting();
+        net::Reachability::setNetworkStatus(net::Reachability::ReachableViaWiFi);
         LessonTest::TearDown();
     }
 
@@ -803,6 +805,42 @@ TEST_F(OfflineScreenTest, AFileThePlayerCannotPlayShowsItsLessonFailedWhateverIt
     ASSERT_TRUE(runUntil([&] { return record->videoDownloadStatus() == kVideoDownloadFinished; }));
     EXPECT_EQ(screen->sortedItemsfinishDict().rowCount(0), 1);
     EXPECT_FALSE(services::VideoDownloader::videoFileFault(file, kLesson)) << "downloaded whole again";
+}
+
+// The road of a lesson seen once listed nowhere: a relaunch in the middle of its download with the
+// network gone, 我的缓存 opened, which begins the download again, and a downloaded lesson played, its
+// video service down, while that download finishes. Back on 我的缓存 the lesson is listed under 已缓存
+// and no longer under 缓存中, and stored so.
+TEST_F(OfflineScreenTest, ALessonThatFinishesWhileAnotherPlaysIsUnderItsListWhenTheScreenShowsAgain) {
+    {
+        auto screen = open(kLesson);
+        ASSERT_TRUE(runUntil([&] { return finished().items()->size() == 1; }));
+    }
+    {
+        auto screen = open(kThrottled, "第二节 全球金融体系");
+        const auto record = downloading().items()->front();
+        ASSERT_TRUE(runUntil([&] { return record->videoDownloadedSize() > 0; }));
+    }
+    net::Reachability::setNetworkStatus(net::Reachability::NotReachable);
+    m_app->willResignActive(ui::Application::shared());
+    activateFromFiles();
+    ASSERT_TRUE(server().setVideoKnob(kThrottled, "rate=500000"));
+    auto screen = open();
+    advance(1);
+    const auto record = downloading().items()->front();
+    ASSERT_TRUE(record->downloader()) << "the queue began it again";
+    ASSERT_TRUE(server().setVideoKnob(kLesson, "down"));
+    screen->videoDownloadFinishStatusButtonAction(*std::make_shared<DownloadBtn>());
+    ASSERT_TRUE(topAs<DWCustomPlayerViewController>());
+    ASSERT_EQ(record->videoDownloadStatus(), kVideoDownloadDownloading) << "it finishes under the player";
+    ASSERT_TRUE(runUntil([&] { return record->videoDownloadStatus() == kVideoDownloadFinished; }));
+
+    m_nav->popViewController(false);
+    settle();
+    EXPECT_EQ(screen->sortedItemsfinishDict().rowCount(0), 2);
+    EXPECT_EQ(screen->sortedItemsDict().sectionCount(), 0);
+    EXPECT_TRUE(shows("第二节 全球金融体系"));
+    EXPECT_EQ(storedIds(DWDownloadItems::kFinishedFileName), (std::vector<std::string>{kThrottled, kLesson}));
 }
 
 // After a restart a failed lesson at the head of the queue holds nothing: a lesson queued after it, in
