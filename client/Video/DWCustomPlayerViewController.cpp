@@ -166,11 +166,20 @@ void DWCustomPlayerViewController::moviePlayerPlaybackDidFinish(const core::Noti
         break;
     case Movie::PlaybackError:
         showStatus(kStatusFailed);
+        if (m_videoId.empty() && !m_videoLocalPath.empty()) refuseLocalFile();
         break;
     default:
         logAt("moviePlayerPlaybackDidFinish", __LINE__, "user exited");
         break;
     }
+}
+
+void DWCustomPlayerViewController::refuseLocalFile() {
+    const auto app = AppDelegate::current();
+    if (!app || !app->downloadingItems() || !app->downloadFinishItems()) return;
+    if (DWDownloadItems::failRefusedFile(*app->downloadingItems(), *app->downloadFinishItems(),
+                                         m_videoLocalPath))
+        logAt("moviePlayerPlaybackDidFinish", __LINE__, "the lesson's file is damaged: " + m_videoLocalPath);
 }
 
 void DWCustomPlayerViewController::moviePlayerPlaybackStateDidChange() {

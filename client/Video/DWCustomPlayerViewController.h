@@ -130,6 +130,9 @@ private:
     void moviePlayerLoadStateDidChange();
     void moviePlayerPlaybackDidFinish(const core::Notification& notification);
     void moviePlayerPlaybackStateDidChange();
+    // The downloaded lesson's file could not play: the application checks it again, and a file found
+    // wrong shows its lesson failed, to download again (DWDownloadItems::failRefusedFile).
+    void refuseLocalFile();
 
     void getBackButtonAction();
     void getPlaybackButtonAction();

@@ -94,12 +94,14 @@ std::optional<std::string> DWDownloadItem::videoFile(const std::string& document
 }
 
 std::optional<std::string> DWDownloadItem::videoFault(const std::string& file, std::int64_t size,
-                                                      services::VideoFileChecks& checks) const {
+                                                      services::VideoFileChecks& checks,
+                                                      bool* unreadable) const {
+    if (unreadable) *unreadable = false;
     if (size <= 0) return "no video file at " + file;
     if (m_videoFileSize > 0 && size != m_videoFileSize)
         return "the video file holds " + std::to_string(size) + " bytes, not " +
                std::to_string(m_videoFileSize);
-    return checks.fault(file, m_videoId.value_or(""));
+    return checks.fault(file, m_videoId.value_or(""), unreadable);
 }
 
 bool DWDownloadItem::takeWholeVideo(const std::string& file, std::int64_t size,

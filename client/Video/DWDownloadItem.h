@@ -13,7 +13,7 @@ class FileSizes;
 namespace services {
 class VideoDownloader;
 class VideoFileChecks;
-}
+} // namespace services
 namespace ui {
 class Image;
 }
@@ -63,8 +63,10 @@ public:
     // download checks before it finishes: the media header reads, the file is as long as the header
     // tells (and as the record's file size, when known), it is the record's video and its payload has
     // the digest the player verifies (read through only when checks have not seen it whole as it is).
+    // unreadable, when given, tells a file that could not be read through (services::VideoFileChecks).
     std::optional<std::string> videoFault(const std::string& file, std::int64_t size,
-                                          services::VideoFileChecks& checks) const;
+                                          services::VideoFileChecks& checks,
+                                          bool* unreadable = nullptr) const;
     // Takes file as this record's downloaded video when it holds the whole of it (videoFault). The
     // record then names the file, with its size and all of it downloaded. Answers whether it did.
     bool takeWholeVideo(const std::string& file, std::int64_t size, services::VideoFileChecks& checks);

@@ -31,6 +31,12 @@ bool isDownloadFileName(std::string_view name) {
                        [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
+// Whether two paths name the same file, written alike or not.
+bool sameFile(const std::string& one, const std::string& other) {
+    return one == other ||
+           std::filesystem::path(one).lexically_normal() == std::filesystem::path(other).lexically_normal();
+}
+
 } // namespace
 
 DWDownloadItems::DWDownloadItems(const std::string& fileName) {
@@ -49,7 +55,8 @@ DWDownloadItems::DWDownloadItems(const std::string& fileName) {
         m_items->push_back(std::make_shared<DWDownloadItem>(dictionary, *sizes, documents));
         if (core::logIsOn()) stored.append(std::move(dictionary));
     });
-    m_readDamaged = file == FileRead::Damaged;
+    m_readDamaged = file == FileRead::Damaged || file == FileRead::Unreadable;
+    m_fileUnread = file == FileRead::Unreadable;
     const bool read = file == FileRead::Read;
     // The file holds the list last record first.
     if (read)
@@ -96,7 +103,13 @@ DWDownloadItems::FileRead DWDownloadItems::readEach(const std::string& fileName,
         return FileRead::Absent;
     }
     if (!core::fileExists(*path)) return FileRead::Absent;
-    if (core::KeyedArchive::unarchiveListFile(*path, each)) return FileRead::Read;
+    bool unreadable = false;
+    if (core::KeyedArchive::unarchiveListFile(*path, each, &unreadable)) return FileRead::Read;
+    // A read error says nothing of the bytes: the file stays where it is, as it is, for the next start.
+    if (unreadable) {
+        core::log("下载列表文件无法读取，本次运行不移动也不改写它: " + *path);
+        return FileRead::Unreadable;
+    }
     auto aside = core::keepAside(*path);
     core::log("下载列表文件已损坏，已另存为 " + aside.value_or(std::string("(null)")));
     return FileRead::Damaged;
@@ -106,6 +119,11 @@ bool DWDownloadItems::writeToPlistFile(const std::string& fileName) const {
     auto path = core::Sandbox::documentPath(fileName);
     if (!path) {
         core::log("下载列表文件名无效: " + fileName);
+        return false;
+    }
+    // Written now, the file would lose the records it holds that could not be read.
+    if (m_fileUnread) {
+        core::log("下载列表文件未能读出，本次运行不改写: " + *path);
         return false;
     }
     // Last record first, as the file keeps the list.
@@ -162,7 +180,7 @@ void DWDownloadItems::writeLists(const DWDownloadItems* downloading, const DWDow
 }
 
 void DWDownloadItems::mendAfterReading(DWDownloadItems& downloading, DWDownloadItems& finished) {
-    auto checks = videoFileChecks();
+    auto checks = videoFileChecks(downloading, finished);
     const bool dropped = downloading.dropFinished(finished);
     const bool moved = downloading.finishWhole(finished, checks);
     if (moved)
@@ -172,24 +190,47 @@ void DWDownloadItems::mendAfterReading(DWDownloadItems& downloading, DWDownloadI
     downloading.normaliseOnActivation();
     // After the states are put in order, which would queue a record behind the first one again: a
     // finished lesson found unplayable shows failed until the student asks for it again.
-    // The lesson goes the other way from a finish, so the downloading list is written first: a run
-    // ended between the two writes leaves it in both lists, which the next start mends (dropFinished,
-    // then this again), never in neither, where its file would go with its row.
-    if (finished.failUnplayable(downloading, checks)) {
-        writeLists(&downloading, &finished, ChangedLists::Downloading);
-        if (!downloading.m_fileBehind) {
-            if (const auto hook = betweenWritesHook()) hook();
-            writeLists(&downloading, &finished, ChangedLists::Finished);
-        }
-    }
+    moveUnplayable(downloading, finished, checks);
     // Every file a list names was asked about: the checks of the others are of files gone.
     checks.forgetOthers();
     checks.save();
     removeUnlistedVideoFiles({&downloading, &finished});
 }
 
-services::VideoFileChecks DWDownloadItems::videoFileChecks() {
-    return services::VideoFileChecks(core::Sandbox::libraryPath(kVideoChecksFileName).value_or(""));
+bool DWDownloadItems::moveUnplayable(DWDownloadItems& downloading, DWDownloadItems& finished,
+                                     services::VideoFileChecks& checks) {
+    if (!finished.failUnplayable(downloading, checks)) return false;
+    // The lesson goes the other way from a finish, so the downloading list is written first: a run
+    // ended between the two writes leaves it in both lists, which the next start mends (dropFinished,
+    // then this again), never in neither, where its file would go with its row.
+    writeLists(&downloading, &finished, ChangedLists::Downloading);
+    if (!downloading.m_fileBehind) {
+        if (const auto hook = betweenWritesHook()) hook();
+        writeLists(&downloading, &finished, ChangedLists::Finished);
+    }
+    return true;
+}
+
+bool DWDownloadItems::failRefusedFile(DWDownloadItems& downloading, DWDownloadItems& finished,
+                                      const std::string& path) {
+    if (!finished.namesFile(path)) return false;
+    auto checks = videoFileChecks(downloading, finished);
+    // What was kept of the file says it was whole: the player has just read otherwise, so it is read
+    // through again, under the name the check of its lesson asks by.
+    const std::string documents = core::Sandbox::documents();
+    for (const auto& item : *finished.m_items)
+        if (item && item->videoPath() && sameFile(*item->videoPath(), path))
+            if (const auto file = item->videoFile(documents)) checks.forget(*file);
+    const bool moved = moveUnplayable(downloading, finished, checks);
+    checks.save();
+    return moved;
+}
+
+services::VideoFileChecks DWDownloadItems::videoFileChecks(const DWDownloadItems& downloading,
+                                                           const DWDownloadItems& finished) {
+    // The store speaks of one file per record at most.
+    return services::VideoFileChecks(core::Sandbox::libraryPath(kVideoChecksFileName).value_or(""),
+                                     downloading.items()->size() + finished.items()->size());
 }
 
 std::function<void()>& DWDownloadItems::betweenWritesHook() {
@@ -257,9 +298,15 @@ bool DWDownloadItems::failUnplayable(DWDownloadItems& downloading, services::Vid
         if (!item) return false;
         const auto file = item->videoFile(documents);
         if (!sizes) sizes.emplace(documents);
-        const auto fault = file ? item->videoFault(*file, sizes->of(*file), checks)
+        bool unreadable = false;
+        const auto fault = file ? item->videoFault(*file, sizes->of(*file), checks, &unreadable)
                                 : std::optional<std::string>("no video file");
         if (!fault) return false;
+        // Not read is not found wrong: the lesson stays as it is, and its file is read again next time.
+        if (unreadable) {
+            core::log("已缓存的视频无法读取（" + *fault + "），保留，下次启动再查: " + item->description());
+            return false;
+        }
         const bool listed =
             std::any_of(downloading.m_items->begin(), downloading.m_items->end(), [&](const auto& other) {
                 return other && other->videoId() == item->videoId() &&
@@ -361,11 +408,8 @@ void DWDownloadItems::removeVideoFile(const std::string& path) {
 }
 
 bool DWDownloadItems::namesFile(const std::string& path, const DWDownloadItem* except) const {
-    const auto same = std::filesystem::path(path).lexically_normal();
     return std::any_of(m_items->begin(), m_items->end(), [&](const auto& item) {
-        return item && item.get() != except && item->videoPath() &&
-               (*item->videoPath() == path ||
-                std::filesystem::path(*item->videoPath()).lexically_normal() == same);
+        return item && item.get() != except && item->videoPath() && sameFile(*item->videoPath(), path);
     });
 }
 

@@ -28,15 +28,19 @@ public:
     static constexpr const char* kVideoChecksFileName = "videoFileChecks.plist";
 
     DWDownloadItems() = default;
-    // The list stored in Documents/fileName. A missing file gives an empty list; an unreadable one
-    // gives an empty list too and is moved aside (see readFromPlistFile).
+    // The list stored in Documents/fileName. A missing file gives an empty list; a damaged one gives an
+    // empty list too and is moved aside (see readFromPlistFile). One that could not be read (a read
+    // error) gives an empty list and stays as it is: this list never writes over it
+    // (writeToPlistFile fails), and the next start reads it again.
     explicit DWDownloadItems(const std::string& fileName);
 
     // The archive's array of record dictionaries, as stored; missing when the file is absent or cannot
-    // be read. A damaged file is renamed to "<name>.corrupt" so that the next write cannot destroy it.
+    // be read. A damaged file is renamed to "<name>.corrupt" so that the next write cannot destroy it;
+    // a file whose read failed is left where it is.
     static core::Value readFromPlistFile(const std::string& fileName);
     // Stores the list atomically in Documents/fileName, replacing the file. Answers whether it did; on
-    // failure the file keeps its former content.
+    // failure the file keeps its former content. A list read from a file that could not be read stores
+    // nothing.
     bool writeToPlistFile(const std::string& fileName) const;
 
     // Writes the lists that changed to their files, the finished list first: a lesson that finishes is
@@ -54,8 +58,18 @@ public:
     // cannot play to the downloading list as failed (failUnplayable), writes what changed, and removes
     // the video files that neither list names (removeUnlistedVideoFiles).
     static void mendAfterReading(DWDownloadItems& downloading, DWDownloadItems& finished);
-    // The checks of the video files, kept in Library (kVideoChecksFileName).
-    static services::VideoFileChecks videoFileChecks();
+    // The player could not play the file at path, which a finished lesson names. Its kept check is
+    // dropped and the finished lessons are checked as a start checks them (failUnplayable): a file
+    // read and found wrong moves its lesson to the downloading list as failed, to download again, and
+    // the lists are written; a file that could not be read, or that is whole (the player failed for
+    // another reason, a proxy that cannot start), leaves its lesson as it is. Answers whether a lesson
+    // moved.
+    static bool failRefusedFile(DWDownloadItems& downloading, DWDownloadItems& finished,
+                                const std::string& path);
+    // The checks of the video files, kept in Library (kVideoChecksFileName), for the files of the two
+    // lists.
+    static services::VideoFileChecks videoFileChecks(const DWDownloadItems& downloading,
+                                                     const DWDownloadItems& finished);
     // A fault point for tests and process scenarios: runs after the first of the two writes of a
     // writeLists that writes both, or of a start's move of unplayable lessons (mendAfterReading),
     // before the second. Nothing by default.
@@ -75,7 +89,8 @@ public:
     // the digest), to the end of the downloading list as failed: a lesson shown under 已缓存 must play,
     // and one that cannot is shown failed and downloaded again with its button. The file stays until
     // then (the record still names it). A lesson the downloading list holds already is only dropped
-    // from this list. Answers whether any moved.
+    // from this list. A file that could not be read (a read error) is not found wrong: its lesson stays.
+    // Answers whether any moved.
     bool failUnplayable(DWDownloadItems& downloading, services::VideoFileChecks& checks);
 
     // Deletes the record's video file, then the record. The file is the one its videoPath names or, while
@@ -115,10 +130,13 @@ public:
     void setIsBusy(bool busy) { m_isBusy = busy; }
 
 private:
-    enum class FileRead { Absent, Read, Damaged };
+    enum class FileRead { Absent, Read, Damaged, Unreadable };
+    // failUnplayable, then the two writes of its move, the downloading list first.
+    static bool moveUnplayable(DWDownloadItems& downloading, DWDownloadItems& finished,
+                               services::VideoFileChecks& checks);
     // The record dictionaries of Documents/fileName handed to each in the file's order, as they are read.
-    // A damaged file (or one that cannot be read) is moved aside like readFromPlistFile does, and what
-    // each was given is to be dropped.
+    // A damaged file is moved aside like readFromPlistFile does, one whose read failed is left as it is,
+    // and in either case what each was given is to be dropped.
     static FileRead readEach(const std::string& fileName, const std::function<void(core::Value&&)>& each);
     // Deletes the file at path when it is a ".pcm" directly in Documents (the only video files), and
     // only then.
@@ -130,8 +148,11 @@ private:
 
     std::shared_ptr<ItemArray> m_items = std::make_shared<ItemArray>();
     bool m_isBusy = false;
-    // Read from a file that was there but could not be read: the list may lack records it held.
+    // Read from a file that was there but was damaged or could not be read: the list may lack records
+    // it held.
     bool m_readDamaged = false;
+    // Its file could not be read (a read error): it is never written over from this list.
+    bool m_fileUnread = false;
     // writeLists could not bring the list's file up to date.
     mutable bool m_fileBehind = false;
 };

@@ -440,7 +440,7 @@ void DWOfflineViewController::videoDownloadStartWithItem(
     // The old downloader lets go of the file first.
     item->setDownloader(nullptr);
     // A file that already holds the whole lesson (its finish was never stored) is kept and finished.
-    if (auto checks = DWDownloadItems::videoFileChecks();
+    if (auto checks = DWDownloadItems::videoFileChecks(*m_downloadingItems, *m_downloadFinishItems);
         item->takeWholeVideo(*path, core::FileSizes().of(*path), checks)) {
         checks.save();
         logLine("videoDownloadStartWithItem", __LINE__, "文件已完整，不再下载 " + item->description());

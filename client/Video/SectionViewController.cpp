@@ -28,6 +28,11 @@ std::shared_ptr<DWDownloadItems::ItemArray> itemsOf(const std::shared_ptr<DWDown
     return list ? list->items() : std::make_shared<DWDownloadItems::ItemArray>();
 }
 
+// A lesson, as its video id is asked for: its chapter and its own id.
+std::string askingKey(const std::string& chapterId, const std::string& lessonId) {
+    return chapterId + "/" + lessonId;
+}
+
 bool hasTitle(const DWDownloadItems::ItemArray& items, const std::string& title) {
     for (const auto& item : items)
         if (item && item->titleStr() == title) return true;
@@ -203,16 +208,17 @@ void SectionViewController::didSelectRowAtIndexPath(ui::TableView& table, const 
     if (!lesson) return;
     // The record the lookup found gives the file, also for a download finished while the list shows.
     if (const auto record = lookUp(*lesson)) return play(*lesson, record->videoPath().value_or(""));
-    // One question, and one player, however often rows are touched while a video id is asked for.
-    if (m_askingVideo) return;
-    m_askingVideo = true;
     const std::string chapterId =
         shownText(m_sectionsArray[static_cast<std::size_t>(indexPath.section)]->C_ID());
+    const std::string lessonId = shownText(lesson->L_ID());
+    // One question, and one player, however often the lesson is touched while its video id is asked for.
+    const std::string asked = askingKey(chapterId, lessonId);
+    if (!m_askingVideo.insert(asked).second) return;
     auto self = sharedAs<SectionViewController>();
     VTHTTPManager::sharedInstance()->GetLessionUrlWithClassID(
-        chapterId, m_myId, shownText(lesson->L_ID()), m_userId, false,
-        [self, lesson](const net::RequestOperation&, const core::Value& reply) {
-            self->m_askingVideo = false;
+        chapterId, m_myId, lessonId, m_userId, false,
+        [self, lesson, asked](const net::RequestOperation&, const core::Value& reply) {
+            self->m_askingVideo.erase(asked);
             core::log(reply.toJson());
             const auto ids = VideoTexts::videoIdsOf(reply);
             self->m_videoId = ids.empty() ? std::string() : ids.back();
@@ -222,8 +228,8 @@ void SectionViewController::didSelectRowAtIndexPath(ui::TableView& table, const 
             player->setVideoId(self->m_videoId);
             LateReply::push(*self, player);
         },
-        [self](const net::RequestOperation&, const net::Error& error) {
-            self->m_askingVideo = false;
+        [self, asked](const net::RequestOperation&, const net::Error& error) {
+            self->m_askingVideo.erase(asked);
             core::log(error.description);
         });
 }
@@ -264,14 +270,15 @@ void SectionViewController::getXiazaiBtnClick(ui::IndexPath indexPath) {
 void SectionViewController::getVidWithC_ID(const std::string& C_ID, const std::string& courseID,
                                            const std::string& lessionID, const std::string& userID,
                                            VideoIdBlock completion) {
-    // One question however often an icon area, or a row, is touched while a video id is asked for.
-    if (m_askingVideo) return;
-    m_askingVideo = true;
+    // One question however often a lesson's icon area, or its row, is touched while its video id is
+    // asked for.
+    const std::string asked = askingKey(C_ID, lessionID);
+    if (!m_askingVideo.insert(asked).second) return;
     auto self = sharedAs<SectionViewController>();
     VTHTTPManager::sharedInstance()->GetLessionUrlWithClassID(
         C_ID, courseID, lessionID, userID, false,
-        [self, completion](const net::RequestOperation&, const core::Value& reply) {
-            self->m_askingVideo = false;
+        [self, completion, asked](const net::RequestOperation&, const core::Value& reply) {
+            self->m_askingVideo.erase(asked);
             const auto ids = VideoTexts::videoIdsOf(reply);
             // A reply without an entry has nothing to play or queue.
             if (ids.empty()) return VideoTexts::showNotUpdatedAlert();
@@ -281,8 +288,8 @@ void SectionViewController::getVidWithC_ID(const std::string& C_ID, const std::s
             for (const auto& id : ids)
                 completion(id);
         },
-        [self](const net::RequestOperation& operation, const net::Error&) {
-            self->m_askingVideo = false;
+        [self, asked](const net::RequestOperation& operation, const net::Error&) {
+            self->m_askingVideo.erase(asked);
             core::log("=====operation.responseString" + operation.responseString());
         });
 }

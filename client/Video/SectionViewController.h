@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,9 @@ public:
     void littleBtn222();
     void xiazaiBtnClick(ui::Control& sender);
     void getXiazaiBtnClick(ui::IndexPath indexPath);
-    // Asks for a lesson's video id and hands on the id of each entry of the reply, in order; while a
-    // video id is being asked for (for a row or an icon area), it asks for none and hands on nothing.
+    // Asks for a lesson's video id and hands on the id of each entry of the reply, in order; while that
+    // lesson's video id is being asked for (for its row or its icon area), it asks again for nothing
+    // and hands on nothing. Other lessons are asked for meanwhile.
     void getVidWithC_ID(const std::string& C_ID, const std::string& courseID, const std::string& lessionID,
                         const std::string& userID, VideoIdBlock completion);
 
@@ -81,8 +83,9 @@ private:
     std::shared_ptr<DWDownloadItems::ItemArray> m_downLoadingArray;
     bool m_downOrPlay = false;
     std::string m_videoId;
-    // A video id is being asked for: touches meanwhile ask for no other.
-    bool m_askingVideo = false;
+    // The lessons (chapter and lesson id) whose video id is being asked for: touches of their rows and
+    // icon areas meanwhile ask for nothing more.
+    std::set<std::string> m_askingVideo;
     bool m_dropDownClosed = true;
     std::shared_ptr<ui::TableView> m_tableView;
     std::shared_ptr<ui::ImageView> m_dropDown;

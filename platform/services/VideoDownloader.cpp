@@ -1,5 +1,6 @@
 #include "platform/services/VideoDownloader.h"
 
+#include "platform/core/FileUtil.h"
 #include "platform/core/Log.h"
 #include "platform/core/MediaContainer.h"
 #include "platform/core/ParamText.h"
@@ -11,9 +12,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -161,16 +163,41 @@ std::string VideoDownloader::downloadAddress(const std::string& userId, const st
 }
 
 std::optional<std::string> VideoDownloader::videoFileFault(const std::string& path,
-                                                           const std::string& videoId) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return "the downloaded file is gone from " + path;
+                                                           const std::string& videoId, bool* unreadable) {
+    if (unreadable) *unreadable = false;
+    // A read that fails says nothing of the bytes: the file is not found wrong, only not read.
+    auto notRead = [&](const char* what, int error) -> std::optional<std::string> {
+        if (unreadable) *unreadable = true;
+        return std::string("the video file could not be ") + what + " (" + std::strerror(error) +
+               "): " + path;
+    };
+    // A link or anything else but a regular file where the video should lie is no video.
+    if (struct stat entry{}; ::lstat(path.c_str(), &entry) == 0 && !S_ISREG(entry.st_mode))
+        return "no video file at " + path;
+    core::ReadableFile file(path);
+    if (!file.isOpen()) {
+        if (file.isMissing()) return "the downloaded file is gone from " + path;
+        if (file.error() == EISDIR || file.error() == EINVAL) return "no video file at " + path;
+        return notRead("opened", file.error());
+    }
+    // Reads until the buffer is full or the file ends: the count read, or -1 on a read error.
+    auto readFully = [&file](char* buffer, std::size_t size) -> long {
+        std::size_t got = 0;
+        while (got < size) {
+            const long n = file.read(buffer + got, size - got);
+            if (n < 0) return -1;
+            if (n == 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        return static_cast<long>(got);
+    };
     std::string head(core::MediaHeader::kHeaderSize, '\0');
-    file.read(head.data(), static_cast<std::streamsize>(head.size()));
-    const auto header = file.gcount() == static_cast<std::streamsize>(head.size())
-                            ? core::MediaHeader::decode(head)
-                            : std::nullopt;
+    const long headRead = readFully(head.data(), head.size());
+    if (headRead < 0) return notRead("read", file.error());
+    const auto header =
+        headRead == static_cast<long>(head.size()) ? core::MediaHeader::decode(head) : std::nullopt;
     if (!header) return "the answer is no video file";
-    const std::int64_t size = sizeOnDisk(path);
+    const auto size = static_cast<std::int64_t>(file.size());
     if (static_cast<std::int64_t>(core::MediaHeader::kHeaderSize) + header->length != size)
         return "the video file holds " + std::to_string(size) + " bytes, its header tells of " +
                std::to_string(core::MediaHeader::kHeaderSize + header->length);
@@ -180,16 +207,18 @@ std::optional<std::string> VideoDownloader::videoFileFault(const std::string& pa
     std::vector<char> buffer(kDigestChunk);
     std::int64_t at = 0;
     while (at < header->length) {
-        file.read(buffer.data(),
-                  static_cast<std::streamsize>(std::min<std::int64_t>(kDigestChunk, header->length - at)));
-        const auto got = static_cast<std::size_t>(file.gcount());
+        const long got =
+            readFully(buffer.data(),
+                      static_cast<std::size_t>(std::min<std::int64_t>(kDigestChunk, header->length - at)));
+        if (got < 0) return notRead("read", file.error());
         if (got == 0) break;
-        if (header->sealed) core::toggleMediaSeal(header->videoId, at, buffer.data(), got);
-        digest.update(buffer.data(), got);
-        at += static_cast<std::int64_t>(got);
+        const auto count = static_cast<std::size_t>(got);
+        if (header->sealed) core::toggleMediaSeal(header->videoId, at, buffer.data(), count);
+        digest.update(buffer.data(), count);
+        at += got;
     }
-    if (at != header->length)
-        return "the video file could not be read after " + std::to_string(at) + " bytes";
+    // Shorter than when it was opened: it was cut meanwhile.
+    if (at != header->length) return "the video file ended after " + std::to_string(at) + " bytes";
     if (digest.hex() != header->digest) return "the video file does not match its digest";
     return std::nullopt;
 }

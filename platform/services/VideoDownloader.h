@@ -50,8 +50,12 @@ public:
     // Why the file at path is not a whole video, or nothing when it is: its media header reads, its
     // length accounts for every byte of the file, for a video id that is not empty it is that video,
     // and its payload has the digest its header tells, which the player verifies as it plays (a file
-    // whose bytes changed on the way cannot play). A download finishes only on a file that passes.
-    static std::optional<std::string> videoFileFault(const std::string& path, const std::string& videoId);
+    // whose bytes changed on the way cannot play). A download finishes only on a file that passes. A
+    // file that is there but could not be read through (a read error, which says nothing of its bytes)
+    // is no whole video either: its fault tells so, and unreadable, when given, is set, so that nobody
+    // takes it for a file found wrong.
+    static std::optional<std::string> videoFileFault(const std::string& path, const std::string& videoId,
+                                                     bool* unreadable = nullptr);
 
     // The address start() fetches for a video id (signed now).
     static std::string downloadAddress(const std::string& userId, const std::string& videoId,

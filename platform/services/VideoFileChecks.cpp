@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <utility>
 
 namespace services {
@@ -32,10 +34,23 @@ std::optional<core::MediaHeader> headerOf(const std::string& path) {
 
 } // namespace
 
-VideoFileChecks::VideoFileChecks(std::string storePath, const core::Clock* fileTimes)
+VideoFileChecks::VideoFileChecks(std::string storePath, std::size_t files, const core::Clock* fileTimes)
     : m_storePath(std::move(storePath)), m_fileTimes(fileTimes) {
-    if (!core::fileExists(m_storePath)) return;
-    const auto stored = core::PropertyList::readFile(m_storePath);
+    struct stat info {};
+    if (::stat(m_storePath.c_str(), &info) != 0) {
+        // Only a store that is not there is one to make afresh.
+        m_storeUnread = errno != ENOENT && errno != ENOTDIR;
+        return;
+    }
+    const std::size_t warranted = kStoreBaseBytes + files * kStoreBytesPerFile;
+    if (static_cast<std::uint64_t>(info.st_size) > warranted) {
+        const auto aside = core::keepAside(m_storePath);
+        core::log("video file checks: " + m_storePath + " holds " + std::to_string(info.st_size) +
+                  " bytes, far more than " + std::to_string(files) + " files warrant; set aside unread as " +
+                  aside.value_or("(null)") + ", the files are read through again");
+        return;
+    }
+    const auto stored = core::PropertyList::readFile(m_storePath, &m_storeUnread);
     if (!stored || !stored->isObject()) {
         core::log("video file checks: " + m_storePath + " cannot be read; the files are read through again");
         return;
@@ -70,7 +85,9 @@ void VideoFileChecks::remember(const std::string& path, const std::string& stamp
     m_changed = true;
 }
 
-std::optional<std::string> VideoFileChecks::fault(const std::string& path, const std::string& videoId) {
+std::optional<std::string> VideoFileChecks::fault(const std::string& path, const std::string& videoId,
+                                                  bool* unreadable) {
+    if (unreadable) *unreadable = false;
     m_asked.insert(path);
     const auto stamp = stampOf(path);
     if (const auto known = m_whole.find(path);
@@ -79,7 +96,7 @@ std::optional<std::string> VideoFileChecks::fault(const std::string& path, const
         return "the file is the video " + known->second.videoId;
     }
     // Looked at before it is read: a change while it is read makes it look different next time.
-    auto fault = VideoDownloader::videoFileFault(path, videoId);
+    auto fault = VideoDownloader::videoFileFault(path, videoId, unreadable);
     if (fault || !stamp || !stamp->settled) {
         m_changed = m_whole.erase(path) > 0 || m_changed;
         return fault;
@@ -89,6 +106,10 @@ std::optional<std::string> VideoFileChecks::fault(const std::string& path, const
     else if (const auto header = headerOf(path))
         remember(path, stamp->text, header->videoId);
     return fault;
+}
+
+void VideoFileChecks::forget(const std::string& path) {
+    m_changed = m_whole.erase(path) > 0 || m_changed;
 }
 
 void VideoFileChecks::forgetOthers() {
@@ -101,6 +122,10 @@ void VideoFileChecks::forgetOthers() {
 
 bool VideoFileChecks::save() {
     if (!m_changed) return true;
+    if (m_storeUnread) {
+        core::log("video file checks: " + m_storePath + " could not be read; it is not written over");
+        return false;
+    }
     core::Value::Object members;
     members.reserve(m_whole.size());
     for (const auto& [path, look] : m_whole)

@@ -2,6 +2,7 @@
 
 #include "platform/core/Clock.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -20,20 +21,31 @@ namespace services {
 // the same: a file is remembered only once it has not changed for a while (kSettledSeconds), so a file
 // just downloaded is read through again at the next start, and looked at only after that.
 //
-// Kept in one property list. A store that is missing or cannot be read only costs reading the files
-// through again.
+// Kept in one property list, which is only a cache: a store that is missing, damaged or cannot be read
+// only costs reading the files through again. One that could not be read is not written over in that
+// run (a read error says nothing of its bytes), and one far larger than the files it may speak of
+// warrant (kStoreBytesPerFile each) is set aside unread: reading it would hold the start for seconds.
 class VideoFileChecks {
 public:
     static constexpr double kSettledSeconds = 2;
+    // What the store may hold for one file, far more than an entry takes (a path in Documents, its
+    // look and its video: a few hundred bytes), and for none.
+    static constexpr std::size_t kStoreBytesPerFile = 8 * 1024;
+    static constexpr std::size_t kStoreBaseBytes = 64 * 1024;
 
-    // fileTimes is the clock the file system's times are on: the real one unless a test says otherwise
-    // (the loop's clock may be a script's virtual time). A clock given here must outlive this.
-    explicit VideoFileChecks(std::string storePath, const core::Clock* fileTimes = nullptr);
+    // files is how many files the store may speak of (the lessons of both lists). fileTimes is the
+    // clock the file system's times are on: the real one unless a test says otherwise (the loop's
+    // clock may be a script's virtual time). A clock given here must outlive this.
+    VideoFileChecks(std::string storePath, std::size_t files, const core::Clock* fileTimes = nullptr);
 
     // Why the file is not a whole video of videoId (any video for an empty id), as
     // VideoDownloader::videoFileFault tells; the file is read only when it does not look as it did
-    // when it was last found whole.
-    std::optional<std::string> fault(const std::string& path, const std::string& videoId);
+    // when it was last found whole. unreadable, when given, tells a file that could not be read through
+    // from one found wrong.
+    std::optional<std::string> fault(const std::string& path, const std::string& videoId,
+                                     bool* unreadable = nullptr);
+    // Drops what is kept of the file: the next fault reads it through (the player could not play it).
+    void forget(const std::string& path);
     // Forgets every file that fault was not asked about since this was made: a start asks about every
     // file a list names, and the others are gone or belong to no lesson.
     void forgetOthers();
@@ -59,6 +71,8 @@ private:
     std::unordered_map<std::string, Look> m_whole;
     std::unordered_set<std::string> m_asked;
     bool m_changed = false;
+    // The store was there and could not be read: it is left as it is.
+    bool m_storeUnread = false;
 };
 
 } // namespace services

@@ -6,6 +6,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshControl.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/ViewController.h"
@@ -43,6 +44,19 @@ bool isBackArrow(const ui::Button& button) {
         if (name.find("back") != std::string::npos || name.find("arrow") != std::string::npos ||
             name.find("fanhui") != std::string::npos || name.find("叉") != std::string::npos)
             return true;
+    }
+    return false;
+}
+
+// Whether the view holds a back arrow in the top bar that is not shown.
+bool hasHiddenBackArrow(const ui::ViewPtr& root) {
+    if (!root) return false;
+    for (const auto& view : root->subviews()) {
+        auto button = std::dynamic_pointer_cast<ui::Button>(view);
+        if (button && isBackArrow(*button) && view->frameInWindow().origin.y < 64 &&
+            !ui::query::isVisibleOnScreen(*view))
+            return true;
+        if (hasHiddenBackArrow(view)) return true;
     }
     return false;
 }
@@ -398,7 +412,14 @@ bool back(Shell& shell, const Arguments&) {
         if (ui::query::isVisibleOnScreen(backButton))
             return ui::query::tap(shared) || shell.fail("the back button took no tap");
     }
-    return shell.notFound("the screen " + top->className() + " shows no back arrow");
+    shell.notFound("the screen " + top->className() + " shows no back arrow");
+    // A finger cannot tap an arrow that is hidden with the screen's other controls (a player hides them
+    // after a while): a tap on the screen shows them again.
+    if (hasHiddenBackArrow(top->view()))
+        shell.out() << "note: its back arrow is hidden with its controls; tap the screen to show them (tap @"
+                    << static_cast<int>(ui::Screen::width() / 2) << ","
+                    << static_cast<int>(ui::Screen::height() / 2) << "), then back\n";
+    return false;
 }
 
 bool alert(Shell& shell, const Arguments& arguments) {

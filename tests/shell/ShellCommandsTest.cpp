@@ -2,12 +2,14 @@
 // print, what they touch, and what they leave alone after Ctrl-C.
 #include "client/App/UserInfoViewController.h"
 #include "client/Personal/Controllers/PersonMainController.h"
+#include "client/Video/DWCustomPlayerViewController.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Timer.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/TapView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/ViewQuery.h"
@@ -341,6 +343,29 @@ TEST_F(ShellCommandsTest, AStudentWithoutAnAvatarKeepsTheDefaultOneThroughTheHub
     ASSERT_TRUE(run("relaunch")) << output();
     ASSERT_TRUE(run("tap 我的")) << output();
     EXPECT_EQ(mineAvatar(), avatar) << "after a relaunch";
+}
+
+// The player hides its controls, its back arrow among them, on the tenth tick: `back` then fails with a
+// note that a tap on the screen shows them, and after that tap it goes back.
+TEST_F(ShellCommandsTest, BackOverAPlayerWithHiddenControlsPointsToATapOnTheScreen) {
+    auto below = window()->visibleViewController();
+    ASSERT_TRUE(below && below->navigationController());
+    auto player = std::make_shared<DWCustomPlayerViewController>();
+    player->setTitleStr("第二节 全球金融体系");
+    player->setVideoId("8F3A1C2B7D6E4F5098A1B2C3D4E5F602");
+    below->navigationController()->pushViewController(player, false);
+    settle();
+    advance(10);
+    ASSERT_TRUE(player->hiddenAll());
+    EXPECT_FALSE(run("back"));
+    EXPECT_EQ(output(), "error: the screen DWCustomPlayerViewController shows no back arrow\n"
+                        "note: its back arrow is hidden with its controls; tap the screen to show them "
+                        "(tap @160,284), then back\n");
+    ASSERT_TRUE(run("tap @160,284")) << output();
+    EXPECT_FALSE(player->hiddenAll());
+    ASSERT_TRUE(run("back")) << output();
+    advance(0.2);
+    EXPECT_EQ(window()->visibleViewController(), below);
 }
 
 // Ctrl-C lands while the discovery tab still waits for its news list, and the shell ends: the tab

@@ -522,6 +522,41 @@ TEST_F(DWDownloadItemsTest, AStartKilledBetweenTheWritesOfAnUnplayableLessonsMov
     EXPECT_TRUE(core::fileExists(video)) << "the lesson's file is kept until it downloads again";
 }
 
+// The checks file is a cache: one far larger than the lessons of the lists warrant (garbage, or hundreds
+// of thousands of entries, which held a start for seconds) is set aside at a start without being read,
+// and the lessons' files are read through instead.
+TEST_F(DWDownloadItemsTest, AStartSetsAsideUnreadAChecksFileFarLargerThanItsLessonsWarrant) {
+    const std::string id = "8F3A1C2B7D6E4F5098A1B2C3D4E5F601";
+    auto lesson = record(id, kVideoDownloadFinished);
+    lesson->setVideoPath(documentsFile(id + ".pcm"));
+    lesson->setVideoFileSize(static_cast<std::int64_t>(mediaFile(id).size()));
+    ASSERT_TRUE(core::writeFileAtomically(*lesson->videoPath(), mediaFile(id)));
+    DWDownloadItems finished;
+    finished.items()->push_back(lesson);
+    ASSERT_TRUE(finished.writeToPlistFile(DWDownloadItems::kFinishedFileName));
+    // 300 MB that take no room on the disk.
+    const std::string store = core::Sandbox::library() + "/" + DWDownloadItems::kVideoChecksFileName;
+    constexpr std::uintmax_t kHuge = 300u * 1024 * 1024;
+    ASSERT_TRUE(core::writeFileAtomically(store, ""));
+    std::filesystem::resize_file(store, kHuge);
+    // Were the store read, its read would take this failure, and the probe's would not.
+    const std::string probe = m_home.path() + "/probe-" + DWDownloadItems::kVideoChecksFileName;
+    ASSERT_TRUE(core::writeFileAtomically(probe, "probe"));
+    core::failReadsForTesting(DWDownloadItems::kVideoChecksFileName, EIO, 1);
+
+    DWDownloadItems readDownloading(DWDownloadItems::kDownloadingFileName);
+    DWDownloadItems readFinished(DWDownloadItems::kFinishedFileName);
+    DWDownloadItems::mendAfterReading(readDownloading, readFinished);
+    EXPECT_TRUE(core::readFile(probe).failed()) << "the start never read the store";
+    core::clearReadFaultsForTesting();
+    std::error_code error;
+    EXPECT_EQ(std::filesystem::file_size(store + ".corrupt", error), kHuge) << "set aside as it was";
+    EXPECT_FALSE(std::filesystem::exists(store) && std::filesystem::file_size(store) == kHuge);
+    EXPECT_EQ(idsOf(readFinished), std::vector<std::string>{id})
+        << "the lesson's file, read through, is whole";
+    EXPECT_TRUE(readDownloading.items()->empty());
+}
+
 TEST_F(DWDownloadItemsTest, RemovingTheVideosOfListsDeletesOnlyThePcmFilesInDocumentsTheyName) {
     auto named = [](const std::string& id, const std::string& path) {
         auto item = record(id, kVideoDownloadFinished);

@@ -394,6 +394,62 @@ TEST_F(LessonListTest, TouchesWhileAVideoIdIsAskedForAskOnce) {
     }
 }
 
+// Each lesson has a guard of its own, which its row and its icon area share: while one lesson's video id
+// is asked for, the rows and icon areas of other lessons ask for theirs, and touches of that lesson ask
+// nothing more. A guard is let go when its answer comes, and when its request fails.
+TEST_F(LessonListTest, WhileALessonsVideoIdIsAskedForOtherLessonsAskForTheirs) {
+    // Downloaded: its icon area asks for the id, then plays the file, and opens no offline screen.
+    m_app->downloadFinishItems()->items()->push_back(record("第一节 中国的金融体系", "/docs/c.pcm"));
+    auto screen = showCourse("2001");
+    const auto tapRow = [&](ui::IndexPath row) {
+        screen->tableView()->tapRow(row);
+        settle();
+    };
+    // The icon's handler runs once its debounce is over. (advance() would wait for the held requests.)
+    const auto tapIcon = [&](ui::IndexPath row) {
+        auto cell =
+            std::dynamic_pointer_cast<SectionTableViewCell>(screen->tableView()->cellForRowAtIndexPath(row));
+        ASSERT_TRUE(cell);
+        cell->rightButton->tap();
+        clock().set(clock().now() + 0.25);
+        settle();
+    };
+    const auto askedLessons = [&] {
+        std::vector<std::string> lessons;
+        for (const auto& request : requestsTo(kVideoUrl))
+            lessons.push_back(param(request, "LessionID"));
+        return lessons;
+    };
+    clearRequestLog();
+    injectFault(kVideoUrl, server::Fault::of(server::Fault::Kind::Delay, true));
+    for (int tap = 0; tap < 3; ++tap)
+        tapRow({0, 0});
+    tapIcon({0, 0});
+    tapRow({0, 1});
+    tapIcon({1, 0});
+    core::RunLoop::main().runUntil([&] { return requestCount(kVideoUrl) >= 3; }, 5);
+    const auto held = askedLessons();
+    ASSERT_EQ(held.size(), 3u) << "one question per lesson";
+    EXPECT_NE(held[0], held[1]);
+    EXPECT_NE(held[1], held[2]);
+
+    server().clearFaults();
+    server().releaseDelayed();
+    settle();
+    m_nav->popToRootViewController(false);
+    settle();
+    tapRow({0, 0});
+    EXPECT_EQ(requestCount(kVideoUrl), 4) << "answered, the lesson asks again";
+    m_nav->popToRootViewController(false);
+    settle();
+
+    injectFault(kVideoUrl, server::Fault::of(server::Fault::Kind::Http500, true));
+    tapIcon({1, 0});
+    tapIcon({1, 0});
+    EXPECT_EQ(requestCount(kVideoUrl), 6) << "failed, the lesson asks again";
+    EXPECT_EQ(m_nav->topViewController(), screen);
+}
+
 TEST_F(LessonListTest, TheDropDownOpensAndClosesAndLeadsToClassesAndCache) {
     auto screen = showCourse("2001");
     EXPECT_FALSE(shows("我的缓存"));

@@ -7,12 +7,17 @@
 #include "platform/core/FileUtil.h"
 #include "platform/core/KeyedArchive.h"
 #include "platform/core/MediaContainer.h"
+#include "platform/core/PropertyList.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Sandbox.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/net/FetchSync.h"
+#include "platform/net/Reachability.h"
 #include "platform/services/VideoDownloader.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -27,6 +32,32 @@ constexpr const char* kSection = "证券全程班-金融市场基础知识";
 
 std::string documentsFile(const std::string& name) {
     return core::Sandbox::documents() + "/" + name;
+}
+
+// Writes bytes over the file's own at an offset, as damage in place would.
+void overwrite(const std::string& file, std::streamoff at, const std::string& bytes) {
+    std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);
+    stream.seekp(at);
+    stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A checks file forged to say the file at path, as it is now, is the whole video videoId: the look it
+// keeps of a file is its size, the times its bytes and its entry last changed, and its inode.
+void forgeCheck(const std::string& path, const std::string& videoId) {
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    auto nanoseconds = [](const timespec& time) {
+        return std::to_string(static_cast<long long>(time.tv_sec) * 1000000000LL + time.tv_nsec);
+    };
+    const std::string stamp = std::to_string(static_cast<long long>(info.st_size)) + " " +
+                              nanoseconds(info.st_mtim) + " " + nanoseconds(info.st_ctim) + " " +
+                              std::to_string(static_cast<unsigned long long>(info.st_ino));
+    const core::Value store(core::Value::Object{
+        {path,
+         core::Value(core::Value::Object{{"stamp", core::Value(stamp)}, {"vid", core::Value(videoId)}})}});
+    ASSERT_TRUE(
+        core::PropertyList::writeFile(core::Sandbox::library() + "/" + DWDownloadItems::kVideoChecksFileName,
+                                      store, core::PropertyList::Format::Binary));
 }
 
 // The video ids of the records a list file holds, in list order.
@@ -44,6 +75,11 @@ protected:
         LessonTest::SetUp();
         // Downloads that last: the throttled video gives a few kilobytes a second.
         ASSERT_TRUE(server().setVideoKnob(kThrottled, "rate=20000"));
+    }
+    void TearDown() override {
+        core::clearReadFaultsForTesting();
+        net::Reachability::setNetworkStatus(net::Reachability::ReachableViaWiFi);
+        LessonTest::TearDown();
     }
 
     // A download record of the lesson list's kind.
@@ -613,11 +649,6 @@ TEST_F(OfflineScreenTest, AfterARestartTheRowTellsTheBytesOnDisk) {
 // row's button downloads it again, and it plays.
 TEST_F(OfflineScreenTest, AFinishedLessonThatCannotPlayIsShownFailedAtTheNextStartAndDownloadsAgain) {
     const std::string file = documentsFile(std::string(kLesson) + ".pcm");
-    auto overwrite = [&](std::streamoff at, const std::string& bytes) {
-        std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);
-        stream.seekp(at);
-        stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    };
     constexpr std::streamoff kHeader = core::MediaHeader::kHeaderSize;
     struct Case {
         const char* damage;
@@ -627,14 +658,14 @@ TEST_F(OfflineScreenTest, AFinishedLessonThatCannotPlayIsShownFailedAtTheNextSta
         // First, on the file as its download left it: the length and the header are right.
         {"three payload bytes changed",
          [&] {
-             overwrite(kHeader + 10, "x");
-             overwrite(kHeader + 400000, "y");
-             overwrite(912191, "z");
+             overwrite(file, kHeader + 10, "x");
+             overwrite(file, kHeader + 400000, "y");
+             overwrite(file, 912191, "z");
          }},
         {"truncated", [&] { std::filesystem::resize_file(file, 500000); }},
         {"emptied", [&] { std::filesystem::resize_file(file, 0); }},
         {"removed", [&] { std::filesystem::remove(file); }},
-        {"its header damaged", [&] { overwrite(0, "VTMEDIA9"); }},
+        {"its header damaged", [&] { overwrite(file, 0, "VTMEDIA9"); }},
     };
     {
         auto screen = open(kLesson);
@@ -675,6 +706,141 @@ TEST_F(OfflineScreenTest, AFinishedLessonThatCannotPlayIsShownFailedAtTheNextSta
         m_nav->popViewController(false);
         settle();
     }
+}
+
+// One read error (a failing device's EIO) while a start checks a finished lesson's whole file says
+// nothing of its bytes: the lesson stays under 已缓存 and in its list's file. The next start reads the
+// file again and finds what did change meanwhile.
+TEST_F(OfflineScreenTest, AReadErrorWhileAStartChecksAFinishedLessonLeavesItUnderItsList) {
+    const std::string file = documentsFile(std::string(kLesson) + ".pcm");
+    {
+        auto screen = open(kLesson);
+        ASSERT_TRUE(runUntil([&] { return finished().items()->size() == 1; }));
+    }
+    core::failReadsForTesting(std::string(kLesson) + ".pcm", EIO, 1);
+    activateFromFiles();
+    EXPECT_TRUE(core::readFile(file).read()) << "the start's check met the read error";
+    auto screen = open();
+    EXPECT_EQ(screen->sortedItemsfinishDict().rowCount(0), 1) << "under 已缓存";
+    EXPECT_TRUE(downloading().items()->empty());
+    EXPECT_EQ(storedIds(DWDownloadItems::kFinishedFileName), std::vector<std::string>{kLesson});
+    EXPECT_TRUE(storedIds(DWDownloadItems::kDownloadingFileName).empty());
+
+    overwrite(file, core::MediaHeader::kHeaderSize + 10, "x");
+    activateFromFiles();
+    EXPECT_TRUE(finished().items()->empty());
+    ASSERT_EQ(downloading().items()->size(), 1u);
+    EXPECT_EQ(downloading().items()->front()->videoDownloadStatus(), kVideoDownloadFailed);
+}
+
+// One read error on the finished list's file at a start says nothing of what it holds: in that run the
+// file is neither set aside nor written over, whatever the run writes (a lesson queued, a resignation),
+// and the videos it names stay; the next start lists its lessons under 已缓存 again.
+TEST_F(OfflineScreenTest, AReadErrorOnTheFinishedListAtAStartLosesNoLesson) {
+    {
+        auto screen = open(kLesson);
+        ASSERT_TRUE(runUntil([&] { return finished().items()->size() == 1; }));
+    }
+    const std::string list = documentsFile(DWDownloadItems::kFinishedFileName);
+    const auto stored = core::readWholeFile(list);
+    ASSERT_TRUE(stored);
+    core::failReadsForTesting(DWDownloadItems::kFinishedFileName, EIO, 1);
+    activateFromFiles();
+    EXPECT_TRUE(finished().items()->empty()) << "this run cannot tell what the file holds";
+
+    downloading().items()->push_back(item(kThird, kVideoDownloadPaused));
+    m_app->writeDownloadLists(ChangedLists::Downloading);
+    EXPECT_EQ(storedIds(DWDownloadItems::kDownloadingFileName), std::vector<std::string>{kThird});
+    m_app->willResignActive(ui::Application::shared());
+    EXPECT_EQ(core::readWholeFile(list), stored) << "not written over";
+    EXPECT_FALSE(core::fileExists(list + ".corrupt")) << "not set aside";
+    EXPECT_EQ(core::FileSizes().of(documentsFile(std::string(kLesson) + ".pcm")), 912192);
+
+    activateFromFiles();
+    EXPECT_EQ(storedIds(DWDownloadItems::kFinishedFileName), std::vector<std::string>{kLesson});
+    auto screen = open();
+    EXPECT_EQ(screen->sortedItemsfinishDict().rowCount(0), 1) << "under 已缓存 again";
+    EXPECT_TRUE(shows("第一节 金融市场概述"));
+}
+
+// A lesson's file whose bytes changed where none of its times show it (below the file system), or whose
+// kept check is forged, passes a start's look and is listed under 已缓存; the player, which verifies
+// what it plays, cannot play it. That failure shows the lesson failed under 缓存中 at once, drops its
+// kept check (the next start reads the file through), and its button downloads it again.
+TEST_F(OfflineScreenTest, AFileThePlayerCannotPlayShowsItsLessonFailedWhateverItsKeptCheckSays) {
+    const std::string file = documentsFile(std::string(kLesson) + ".pcm");
+    const std::string store = core::Sandbox::library() + "/" + DWDownloadItems::kVideoChecksFileName;
+    {
+        auto screen = open(kLesson);
+        ASSERT_TRUE(runUntil([&] { return finished().items()->size() == 1; }));
+    }
+    overwrite(file, core::MediaHeader::kHeaderSize + 10, "x");
+    forgeCheck(file, kLesson);
+    activateFromFiles();
+    auto screen = open();
+    ASSERT_EQ(screen->sortedItemsfinishDict().rowCount(0), 1) << "the kept check passes the start";
+
+    screen->videoDownloadFinishStatusButtonAction(*std::make_shared<DownloadBtn>());
+    auto player = topAs<DWCustomPlayerViewController>();
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(runUntil([&] { return player->videoStatusLabel()->text() == "加载失败"; }));
+    EXPECT_TRUE(finished().items()->empty());
+    ASSERT_EQ(downloading().items()->size(), 1u);
+    const auto record = downloading().items()->front();
+    EXPECT_EQ(record->videoDownloadStatus(), kVideoDownloadFailed);
+    EXPECT_TRUE(storedIds(DWDownloadItems::kFinishedFileName).empty());
+    EXPECT_EQ(storedIds(DWDownloadItems::kDownloadingFileName), std::vector<std::string>{kLesson});
+    const auto kept = core::PropertyList::readFile(store);
+    EXPECT_FALSE(kept && (*kept)[file].isObject()) << "its kept check is dropped";
+
+    m_nav->popViewController(false);
+    settle();
+    EXPECT_EQ(screen->sortedItemsfinishDict().sectionCount(), 0) << "no longer under 已缓存";
+    screen->segmentedControl()->tapSegment(1);
+    const auto cell = std::dynamic_pointer_cast<DWOfflineTableViewCell>(
+        screen->downloadingTableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->statusButton->currentBackgroundImage()->name(), "error@2x.png");
+    tapStatus(*screen, {0, 0});
+    ASSERT_TRUE(runUntil([&] { return record->videoDownloadStatus() == kVideoDownloadFinished; }));
+    EXPECT_EQ(screen->sortedItemsfinishDict().rowCount(0), 1);
+    EXPECT_FALSE(services::VideoDownloader::videoFileFault(file, kLesson)) << "downloaded whole again";
+}
+
+// The road of a lesson seen once listed nowhere: a relaunch in the middle of its download with the
+// network gone, 我的缓存 opened, which begins the download again, and a downloaded lesson played, its
+// video service down, while that download finishes. Back on 我的缓存 the lesson is listed under 已缓存
+// and no longer under 缓存中, and stored so.
+TEST_F(OfflineScreenTest, ALessonThatFinishesWhileAnotherPlaysIsUnderItsListWhenTheScreenShowsAgain) {
+    {
+        auto screen = open(kLesson);
+        ASSERT_TRUE(runUntil([&] { return finished().items()->size() == 1; }));
+    }
+    {
+        auto screen = open(kThrottled, "第二节 全球金融体系");
+        const auto record = downloading().items()->front();
+        ASSERT_TRUE(runUntil([&] { return record->videoDownloadedSize() > 0; }));
+    }
+    net::Reachability::setNetworkStatus(net::Reachability::NotReachable);
+    m_app->willResignActive(ui::Application::shared());
+    activateFromFiles();
+    ASSERT_TRUE(server().setVideoKnob(kThrottled, "rate=500000"));
+    auto screen = open();
+    advance(1);
+    const auto record = downloading().items()->front();
+    ASSERT_TRUE(record->downloader()) << "the queue began it again";
+    ASSERT_TRUE(server().setVideoKnob(kLesson, "down"));
+    screen->videoDownloadFinishStatusButtonAction(*std::make_shared<DownloadBtn>());
+    ASSERT_TRUE(topAs<DWCustomPlayerViewController>());
+    ASSERT_EQ(record->videoDownloadStatus(), kVideoDownloadDownloading) << "it finishes under the player";
+    ASSERT_TRUE(runUntil([&] { return record->videoDownloadStatus() == kVideoDownloadFinished; }));
+
+    m_nav->popViewController(false);
+    settle();
+    EXPECT_EQ(screen->sortedItemsfinishDict().rowCount(0), 2);
+    EXPECT_EQ(screen->sortedItemsDict().sectionCount(), 0);
+    EXPECT_TRUE(shows("第二节 全球金融体系"));
+    EXPECT_EQ(storedIds(DWDownloadItems::kFinishedFileName), (std::vector<std::string>{kThrottled, kLesson}));
 }
 
 // After a restart a failed lesson at the head of the queue holds nothing: a lesson queued after it, in

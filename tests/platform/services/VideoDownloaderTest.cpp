@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -218,7 +219,7 @@ TEST_F(VideoDownloaderTest, CheckedFilesAreReadAgainOnceTheyChanged) {
     const std::string store = core::Sandbox::library() + "/checks.plist";
     ASSERT_TRUE(core::writeFileAtomically(path, servedFile()));
     {
-        services::VideoFileChecks checks(store);
+        services::VideoFileChecks checks(store, 1);
         EXPECT_FALSE(checks.fault(path, kVideo));
         EXPECT_TRUE(checks.save());
         EXPECT_FALSE(core::fileExists(store)) << "a file just written is not remembered";
@@ -226,7 +227,7 @@ TEST_F(VideoDownloaderTest, CheckedFilesAreReadAgainOnceTheyChanged) {
     // The file system's clock as it will be once the file has been left alone for a while.
     const core::ManualClock later(core::RealClock().now() + 10);
     {
-        services::VideoFileChecks checks(store, &later);
+        services::VideoFileChecks checks(store, 1, &later);
         EXPECT_FALSE(checks.fault(path, kVideo));
         EXPECT_EQ(checks.fault(path, "8F3A1C2B7D6E4F5098A1B2C3D4E5F601").value_or(""),
                   std::string("the file is the video ") + kVideo);
@@ -238,14 +239,30 @@ TEST_F(VideoDownloaderTest, CheckedFilesAreReadAgainOnceTheyChanged) {
     changeThreeBytes(path);
     const timespec times[2] = {before.st_atim, before.st_mtim};
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-    services::VideoFileChecks checks(store, &later);
+    services::VideoFileChecks checks(store, 1, &later);
     EXPECT_NE(checks.fault(path, kVideo).value_or("").find("digest"), std::string::npos);
 
-    // A store that cannot be read costs only reading the files again.
+    // A store that cannot be read costs only reading the files again; one whose read failed (a read
+    // error says nothing of its bytes) is not written over in that run, and neither is a file whose read
+    // failed taken for one found wrong.
     ASSERT_TRUE(core::writeFileAtomically(store, "no list"));
     ASSERT_TRUE(core::writeFileAtomically(path, servedFile()));
-    services::VideoFileChecks unread(store, &later);
+    services::VideoFileChecks unread(store, 1, &later);
     EXPECT_FALSE(unread.fault(path, kVideo));
+    EXPECT_TRUE(unread.save());
+    const auto kept = core::readWholeFile(store);
+    ASSERT_TRUE(kept);
+    core::failReadsForTesting(store, EIO, 1);
+    services::VideoFileChecks failed(store, 1, &later);
+    core::failReadsForTesting(path, EIO, 1);
+    bool unreadable = false;
+    EXPECT_TRUE(failed.fault(path, kVideo, &unreadable));
+    EXPECT_TRUE(unreadable);
+    EXPECT_FALSE(failed.fault(path, kVideo, &unreadable)) << "read again, it is whole";
+    EXPECT_FALSE(unreadable);
+    EXPECT_FALSE(failed.save());
+    EXPECT_EQ(core::readWholeFile(store), kept);
+    core::clearReadFaultsForTesting();
 }
 
 TEST_F(VideoDownloaderTest, FailuresKeepThePartialFile) {
