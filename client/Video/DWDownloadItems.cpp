@@ -116,6 +116,10 @@ DWDownloadItems::FileRead DWDownloadItems::readEach(const std::string& fileName,
 }
 
 bool DWDownloadItems::writeToPlistFile(const std::string& fileName) const {
+    return writeRecords(fileName, nullptr);
+}
+
+bool DWDownloadItems::writeRecords(const std::string& fileName, const DWDownloadItems* carried) const {
     auto path = core::Sandbox::documentPath(fileName);
     if (!path) {
         core::log("下载列表文件名无效: " + fileName);
@@ -126,9 +130,13 @@ bool DWDownloadItems::writeToPlistFile(const std::string& fileName) const {
         core::log("下载列表文件未能读出，本次运行不改写: " + *path);
         return false;
     }
-    // Last record first, as the file keeps the list.
+    // Last record first, as the file keeps the list; the carried records follow the list's own, the first
+    // of them last, so that the next start, finishing them one after the other, puts them back in order.
     std::vector<const DWDownloadItem*> records;
-    records.reserve(m_items->size());
+    records.reserve(m_items->size() + (carried ? carried->m_items->size() : 0));
+    if (carried)
+        for (const auto& item : *carried->m_items)
+            if (item) records.push_back(item.get());
     for (auto item = m_items->rbegin(); item != m_items->rend(); ++item)
         if (*item) records.push_back(item->get());
     // "%s():%d write %ld %@ to %@", with the array's description written straight into the line.
@@ -145,7 +153,7 @@ bool DWDownloadItems::writeToPlistFile(const std::string& fileName) const {
     }
     // An empty list lost in a power cut reads as the same empty list, unless it replaced a longer one.
     const auto durability =
-        m_items->empty() ? core::Durability::FlushedWhenReplacing : core::Durability::Flushed;
+        records.empty() ? core::Durability::FlushedWhenReplacing : core::Durability::Flushed;
     // Each record's dictionary is made as its turn comes and let go after it: the list is not held a
     // second time as a tree of values.
     bool written = core::KeyedArchive::archiveListToFile(
@@ -162,6 +170,13 @@ void DWDownloadItems::writeLists(const DWDownloadItems* downloading, const DWDow
         downloading && (changed != ChangedLists::Finished || downloading->m_fileBehind);
     if (writeFinished) {
         finished->m_fileBehind = !finished->writeToPlistFile(kFinishedFileName);
+        if (finished->m_fileBehind && downloading && finished->m_fileUnread) {
+            // Its file, which could not be read, stays as it is for the whole run: the lessons that
+            // finish in this run wait in the downloading file, as a finish not yet stored does, and the
+            // next start finishes them (finishWhole) beside those the finished file holds.
+            downloading->m_fileBehind = !downloading->writeRecords(kDownloadingFileName, finished);
+            return;
+        }
         if (finished->m_fileBehind) {
             // Written now, the downloading file would lose the lessons that finished since the finished
             // file was last written: it keeps them, with their files, until that write succeeds.

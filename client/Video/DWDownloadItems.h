@@ -48,7 +48,10 @@ public:
     // between the two writes finds it in both, never in neither (dropFinished mends that on reading).
     // The downloading list is written only after the finished list was: while the finished file cannot
     // be written (a full disk), the downloading file keeps the lessons that finished meanwhile. A list
-    // whose write failed is written again by the next call, whatever changed then.
+    // whose write failed is written again by the next call, whatever changed then. While the finished
+    // file is one the start could not read, which is never written over, the downloading file is written
+    // all the same and carries the finished lessons of the run after its own, for the next start to
+    // finish.
     static void writeLists(const DWDownloadItems* downloading, const DWDownloadItems* finished,
                            ChangedLists changed);
     // Mends the two lists just read from their files at a start, after a run that ended mid-way or files
@@ -131,6 +134,8 @@ public:
 
 private:
     enum class FileRead { Absent, Read, Damaged, Unreadable };
+    // writeToPlistFile, the records of carried stored after the list's own.
+    bool writeRecords(const std::string& fileName, const DWDownloadItems* carried) const;
     // failUnplayable, then the two writes of its move, the downloading list first.
     static bool moveUnplayable(DWDownloadItems& downloading, DWDownloadItems& finished,
                                services::VideoFileChecks& checks);

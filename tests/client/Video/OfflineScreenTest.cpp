@@ -763,6 +763,48 @@ TEST_F(OfflineScreenTest, AReadErrorOnTheFinishedListAtAStartLosesNoLesson) {
     EXPECT_TRUE(shows("第一节 金融市场概述"));
 }
 
+// A run whose start could not read the finished list cannot write it either, and goes on: the lessons
+// the student downloads in it, one after the other, are listed under 已缓存 at the next start, their
+// files kept, beside the lessons the unread file held, and none of them under 缓存中; one the student
+// deleted in that run stays deleted.
+TEST_F(OfflineScreenTest, LessonsDownloadedInARunThatCouldNotReadTheFinishedListAreListedAtTheNextStart) {
+    {
+        auto screen = open(kLesson);
+        ASSERT_TRUE(runUntil([&] { return finished().items()->size() == 1; }));
+    }
+    core::failReadsForTesting(DWDownloadItems::kFinishedFileName, EIO, 1);
+    activateFromFiles();
+    ASSERT_TRUE(finished().items()->empty());
+    ASSERT_TRUE(server().setVideoKnob(kThrottled, "rate=5000000"));
+    const std::string deleted = "8F3A1C2B7D6E4F5098A1B2C3D4E5F604";
+    for (const std::string& id : {std::string(kThrottled), deleted, std::string(kThird)}) {
+        SCOPED_TRACE(id);
+        auto screen = open(id, "第" + id + "讲");
+        ASSERT_TRUE(runUntil(
+            [&] { return !finished().items()->empty() && finished().items()->front()->videoId() == id; }));
+    }
+    {
+        auto screen = open();
+        const auto row = screen->sortedItemsfinishDict().indexPathOf(*finished().items()->at(1));
+        ASSERT_TRUE(row);
+        ASSERT_TRUE(screen->downloadFinishTableView()->swipeToDelete(*row));
+        ASSERT_TRUE(screen->downloadFinishTableView()->tapDeleteButton());
+        ASSERT_FALSE(core::fileExists(documentsFile(deleted + ".pcm")));
+    }
+    m_app->willResignActive(ui::Application::shared());
+
+    activateFromFiles();
+    EXPECT_EQ(storedIds(DWDownloadItems::kFinishedFileName),
+              (std::vector<std::string>{kThird, kThrottled, kLesson}));
+    EXPECT_TRUE(storedIds(DWDownloadItems::kDownloadingFileName).empty());
+    for (const char* id : {kLesson, kThrottled, kThird})
+        EXPECT_FALSE(services::VideoDownloader::videoFileFault(documentsFile(std::string(id) + ".pcm"), id))
+            << id;
+    auto screen = open();
+    EXPECT_EQ(screen->sortedItemsfinishDict().rowCount(0), 3);
+    EXPECT_EQ(screen->sortedItemsDict().sectionCount(), 0);
+}
+
 // A lesson's file whose bytes changed where none of its times show it (below the file system), or whose
 // kept check is forged, passes a start's look and is listed under 已缓存; the player, which verifies
 // what it plays, cannot play it. That failure shows the lesson failed under 缓存中 at once, drops its
