@@ -243,9 +243,12 @@ bool DWDownloadItems::failRefusedFile(DWDownloadItems& downloading, DWDownloadIt
 
 services::VideoFileChecks DWDownloadItems::videoFileChecks(const DWDownloadItems& downloading,
                                                            const DWDownloadItems& finished) {
-    // The store speaks of one file per record at most.
-    return services::VideoFileChecks(core::Sandbox::libraryPath(kVideoChecksFileName).value_or(""),
-                                     downloading.items()->size() + finished.items()->size());
+    // The store speaks of one file per record at most, and of records a list could not read too.
+    const bool listsRead = !downloading.m_readDamaged && !finished.m_readDamaged;
+    return services::VideoFileChecks(
+        core::Sandbox::libraryPath(kVideoChecksFileName).value_or(""),
+        listsRead ? std::optional<std::size_t>(downloading.items()->size() + finished.items()->size())
+                  : std::nullopt);
 }
 
 std::function<void()>& DWDownloadItems::betweenWritesHook() {

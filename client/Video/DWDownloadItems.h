@@ -70,7 +70,7 @@ public:
     static bool failRefusedFile(DWDownloadItems& downloading, DWDownloadItems& finished,
                                 const std::string& path);
     // The checks of the video files, kept in Library (kVideoChecksFileName), for the files of the two
-    // lists.
+    // lists; left as they are, unread, while a list is one its file could not give whole.
     static services::VideoFileChecks videoFileChecks(const DWDownloadItems& downloading,
                                                      const DWDownloadItems& finished);
     // A fault point for tests and process scenarios: runs after the first of the two writes of a
