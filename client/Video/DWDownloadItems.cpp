@@ -213,8 +213,8 @@ void DWDownloadItems::mendAfterReading(DWDownloadItems& downloading, DWDownloadI
 }
 
 bool DWDownloadItems::moveUnplayable(DWDownloadItems& downloading, DWDownloadItems& finished,
-                                     services::VideoFileChecks& checks) {
-    if (!finished.failUnplayable(downloading, checks)) return false;
+                                     services::VideoFileChecks& checks, const std::string* onlyFile) {
+    if (!finished.failUnplayable(downloading, checks, onlyFile)) return false;
     // The lesson goes the other way from a finish, so the downloading list is written first: a run
     // ended between the two writes leaves it in both lists, which the next start mends (dropFinished,
     // then this again), never in neither, where its file would go with its row.
@@ -231,12 +231,17 @@ bool DWDownloadItems::failRefusedFile(DWDownloadItems& downloading, DWDownloadIt
     if (!finished.namesFile(path)) return false;
     auto checks = videoFileChecks(downloading, finished);
     // What was kept of the file says it was whole: the player has just read otherwise, so it is read
-    // through again, under the name the check of its lesson asks by.
+    // through again, under the name the check of its lesson asks by. It is forgotten in the store before
+    // the lists are written: a run ended between their writes finds the lesson in both lists, and the
+    // next start reads the file through again instead of keeping it under 已缓存 by its old check.
     const std::string documents = core::Sandbox::documents();
     for (const auto& item : *finished.m_items)
         if (item && item->videoPath() && sameFile(*item->videoPath(), path))
             if (const auto file = item->videoFile(documents)) checks.forget(*file);
-    const bool moved = moveUnplayable(downloading, finished, checks);
+    checks.save();
+    // Only that lesson: the player says nothing of the other files, each of which may take seconds to
+    // read through.
+    const bool moved = moveUnplayable(downloading, finished, checks, &path);
     checks.save();
     return moved;
 }
@@ -308,12 +313,14 @@ bool DWDownloadItems::finishWhole(DWDownloadItems& finished, services::VideoFile
     return !whole.empty();
 }
 
-bool DWDownloadItems::failUnplayable(DWDownloadItems& downloading, services::VideoFileChecks& checks) {
+bool DWDownloadItems::failUnplayable(DWDownloadItems& downloading, services::VideoFileChecks& checks,
+                                     const std::string* onlyFile) {
     const std::string documents = core::Sandbox::documents();
     std::optional<core::FileSizes> sizes;
     ItemArray failed;
     const auto dropped = std::erase_if(*m_items, [&](const auto& item) {
         if (!item) return false;
+        if (onlyFile && !(item->videoPath() && sameFile(*item->videoPath(), *onlyFile))) return false;
         const auto file = item->videoFile(documents);
         if (!sizes) sizes.emplace(documents);
         bool unreadable = false;

@@ -62,7 +62,7 @@ public:
     // the video files that neither list names (removeUnlistedVideoFiles).
     static void mendAfterReading(DWDownloadItems& downloading, DWDownloadItems& finished);
     // The player could not play the file at path, which a finished lesson names. Its kept check is
-    // dropped and the finished lessons are checked as a start checks them (failUnplayable): a file
+    // dropped and the lessons naming it are checked as a start checks them (failUnplayable): a file
     // read and found wrong moves its lesson to the downloading list as failed, to download again, and
     // the lists are written; a file that could not be read, or that is whole (the player failed for
     // another reason, a proxy that cannot start), leaves its lesson as it is. Answers whether a lesson
@@ -93,8 +93,9 @@ public:
     // and one that cannot is shown failed and downloaded again with its button. The file stays until
     // then (the record still names it). A lesson the downloading list holds already is only dropped
     // from this list. A file that could not be read (a read error) is not found wrong: its lesson stays.
-    // Answers whether any moved.
-    bool failUnplayable(DWDownloadItems& downloading, services::VideoFileChecks& checks);
+    // With onlyFile, only the records naming that file are checked. Answers whether any moved.
+    bool failUnplayable(DWDownloadItems& downloading, services::VideoFileChecks& checks,
+                        const std::string* onlyFile = nullptr);
 
     // Deletes the record's video file, then the record. The file is the one its videoPath names or, while
     // it names none yet, the one a download of it writes (downloadFilePath): a process may have ended
@@ -138,7 +139,7 @@ private:
     bool writeRecords(const std::string& fileName, const DWDownloadItems* carried) const;
     // failUnplayable, then the two writes of its move, the downloading list first.
     static bool moveUnplayable(DWDownloadItems& downloading, DWDownloadItems& finished,
-                               services::VideoFileChecks& checks);
+                               services::VideoFileChecks& checks, const std::string* onlyFile = nullptr);
     // The record dictionaries of Documents/fileName handed to each in the file's order, as they are read.
     // A damaged file is moved aside like readFromPlistFile does, one whose read failed is left as it is,
     // and in either case what each was given is to be dropped.

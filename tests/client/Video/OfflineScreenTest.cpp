@@ -849,6 +849,72 @@ TEST_F(OfflineScreenTest, AFileThePlayerCannotPlayShowsItsLessonFailedWhateverIt
     EXPECT_FALSE(services::VideoDownloader::videoFileFault(file, kLesson)) << "downloaded whole again";
 }
 
+// The run ends between the two writes of a refused lesson's move: the next start finds the lesson in
+// both lists, reads its file through again rather than trust its old check, and shows it failed.
+TEST_F(OfflineScreenTest, ARunEndedWhileAFileThePlayerRefusedIsMovedShowsItFailedAtTheNextStart) {
+    const std::string file = documentsFile(std::string(kLesson) + ".pcm");
+    const std::string store = core::Sandbox::library() + "/" + DWDownloadItems::kVideoChecksFileName;
+    {
+        auto screen = open(kLesson);
+        ASSERT_TRUE(runUntil([&] { return finished().items()->size() == 1; }));
+    }
+    overwrite(file, core::MediaHeader::kHeaderSize + 10, "x");
+    forgeCheck(file, kLesson);
+    activateFromFiles();
+    // What the disk holds when the process ends right after the first write.
+    std::optional<ListFiles> atTheKill;
+    std::optional<std::string> storeAtTheKill;
+    DWDownloadItems::setBetweenWritesHook([&] {
+        DWDownloadItems::setBetweenWritesHook(nullptr);
+        atTheKill = listFiles();
+        storeAtTheKill = core::readWholeFile(store);
+    });
+    auto screen = open();
+    screen->videoDownloadFinishStatusButtonAction(*std::make_shared<DownloadBtn>());
+    auto player = topAs<DWCustomPlayerViewController>();
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(runUntil([&] { return player->videoStatusLabel()->text() == "加载失败"; }));
+    DWDownloadItems::setBetweenWritesHook(nullptr);
+    ASSERT_TRUE(atTheKill);
+
+    putBack(*atTheKill);
+    if (storeAtTheKill)
+        ASSERT_TRUE(core::writeFileAtomically(store, *storeAtTheKill));
+    else
+        core::removeFile(store);
+    activateFromFiles();
+    EXPECT_TRUE(finished().items()->empty());
+    ASSERT_EQ(downloading().items()->size(), 1u);
+    EXPECT_EQ(downloading().items()->front()->videoDownloadStatus(), kVideoDownloadFailed);
+}
+
+// A downloaded lesson the player cannot play for a reason of its own (the proxy is down) is read through
+// again, found whole and left under 已缓存; the other downloaded lessons' files are not read for it.
+TEST_F(OfflineScreenTest, APlayerFailureThatIsNotTheFilesReadsOnlyThatFileAndMovesNothing) {
+    ASSERT_TRUE(server().setVideoKnob(kThrottled, "rate=5000000"));
+    for (const char* id : {kThrottled, kLesson}) {
+        auto screen = open(id, std::string("第") + id + "讲");
+        ASSERT_TRUE(runUntil(
+            [&] { return !finished().items()->empty() && finished().items()->front()->videoId() == id; }));
+    }
+    const auto lesson = finished().items()->front();
+    const std::string other = documentsFile(std::string(kThrottled) + ".pcm");
+    m_app->drmServer()->stop();
+    // Were the other lesson's file read, its read would take this failure.
+    core::failReadsForTesting(other, EIO, 1);
+
+    auto screen = open();
+    DownloadBtn button;
+    button.setIndexPath(screen->sortedItemsfinishDict().indexPathOf(*lesson).value());
+    screen->videoDownloadFinishStatusButtonAction(button);
+    auto player = topAs<DWCustomPlayerViewController>();
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(runUntil([&] { return player->videoStatusLabel()->text() == "加载失败"; }));
+    EXPECT_EQ(finished().items()->size(), 2u);
+    EXPECT_TRUE(downloading().items()->empty());
+    EXPECT_TRUE(core::readFile(other).failed()) << "the other lesson's file was read through";
+}
+
 // The road of a lesson seen once listed nowhere: a relaunch in the middle of its download with the
 // network gone, 我的缓存 opened, which begins the download again, and a downloaded lesson played, its
 // video service down, while that download finishes. Back on 我的缓存 the lesson is listed under 已缓存
