@@ -137,14 +137,23 @@ bool DWDownloadItems::writeRecords(const std::string& fileName, const DWDownload
     if (carried)
         for (const auto& item : *carried->m_items)
             if (item) records.push_back(item.get());
+    const std::size_t carriedCount = records.size();
     for (auto item = m_items->rbegin(); item != m_items->rend(); ++item)
         if (*item) records.push_back(item->get());
+    // A carried record is stored waiting: the next start finishes it when its file is whole, and it is
+    // downloaded again when not.
+    const auto dictionaryOf = [&records, carriedCount](std::size_t i) {
+        auto dictionary = records[i]->getItemDictionary();
+        if (i < carriedCount)
+            dictionary.set("videoDownloadStatus", static_cast<long long>(kVideoDownloadWaiting));
+        return dictionary;
+    };
     // "%s():%d write %ld %@ to %@", with the array's description written straight into the line.
     if (core::logIsOn()) {
         core::Value array = core::Value::array();
         array.mutableItems().reserve(records.size());
-        for (const DWDownloadItem* record : records)
-            array.append(record->getItemDictionary());
+        for (std::size_t i = 0; i < records.size(); ++i)
+            array.append(dictionaryOf(i));
         std::string line = core::format("%s():%d write %ld ", {"writeToPlistFile", std::to_string(__LINE__),
                                                                std::to_string(records.size())});
         array.appendText(line);
@@ -156,9 +165,7 @@ bool DWDownloadItems::writeRecords(const std::string& fileName, const DWDownload
         records.empty() ? core::Durability::FlushedWhenReplacing : core::Durability::Flushed;
     // Each record's dictionary is made as its turn comes and let go after it: the list is not held a
     // second time as a tree of values.
-    bool written = core::KeyedArchive::archiveListToFile(
-        records.size(), [&records](std::size_t i) { return records[i]->getItemDictionary(); }, *path,
-        durability);
+    bool written = core::KeyedArchive::archiveListToFile(records.size(), dictionaryOf, *path, durability);
     if (!written) core::log("下载列表写入失败: " + *path);
     return written;
 }

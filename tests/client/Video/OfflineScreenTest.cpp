@@ -765,8 +765,8 @@ TEST_F(OfflineScreenTest, AReadErrorOnTheFinishedListAtAStartLosesNoLesson) {
 
 // A run whose start could not read the finished list cannot write it either, and goes on: the lessons
 // the student downloads in it, one after the other, are listed under 已缓存 at the next start, their
-// files kept, beside the lessons the unread file held, and none of them under 缓存中; one the student
-// deleted in that run stays deleted.
+// files kept, beside the lessons the unread file held; one the student deleted in that run stays
+// deleted, and one whose file was cut since is under 缓存中, to download again.
 TEST_F(OfflineScreenTest, LessonsDownloadedInARunThatCouldNotReadTheFinishedListAreListedAtTheNextStart) {
     {
         auto screen = open(kLesson);
@@ -792,17 +792,23 @@ TEST_F(OfflineScreenTest, LessonsDownloadedInARunThatCouldNotReadTheFinishedList
         ASSERT_FALSE(core::fileExists(documentsFile(deleted + ".pcm")));
     }
     m_app->willResignActive(ui::Application::shared());
+    std::filesystem::resize_file(documentsFile(std::string(kThrottled) + ".pcm"), 1000);
 
     activateFromFiles();
-    EXPECT_EQ(storedIds(DWDownloadItems::kFinishedFileName),
-              (std::vector<std::string>{kThird, kThrottled, kLesson}));
-    EXPECT_TRUE(storedIds(DWDownloadItems::kDownloadingFileName).empty());
-    for (const char* id : {kLesson, kThrottled, kThird})
+    EXPECT_EQ(storedIds(DWDownloadItems::kFinishedFileName), (std::vector<std::string>{kThird, kLesson}));
+    for (const char* id : {kLesson, kThird})
         EXPECT_FALSE(services::VideoDownloader::videoFileFault(documentsFile(std::string(id) + ".pcm"), id))
             << id;
+    ASSERT_EQ(storedIds(DWDownloadItems::kDownloadingFileName), std::vector<std::string>{kThrottled});
     auto screen = open();
-    EXPECT_EQ(screen->sortedItemsfinishDict().rowCount(0), 3);
-    EXPECT_EQ(screen->sortedItemsDict().sectionCount(), 0);
+    EXPECT_EQ(screen->sortedItemsfinishDict().rowCount(0), 2);
+    ASSERT_EQ(states(), std::vector<VideoDownloadStatus>{kVideoDownloadPaused});
+    screen->segmentedControl()->tapSegment(1);
+    tapStatus(*screen, {0, 0});
+    advance(1);
+    ASSERT_TRUE(runUntil([&] { return finished().items()->size() == 3; }));
+    EXPECT_FALSE(services::VideoDownloader::videoFileFault(documentsFile(std::string(kThrottled) + ".pcm"),
+                                                           kThrottled));
 }
 
 // A lesson's file whose bytes changed where none of its times show it (below the file system), or whose
