@@ -149,6 +149,20 @@ protected:
         m_app->didBecomeActive(ui::Application::shared());
     }
 
+    // A start after the lesson kLesson was downloaded and its file's bytes changed where none of its
+    // times show it (below the file system), its kept check still saying it is whole: the start lists it
+    // under 已缓存, and the player, which verifies what it plays, refuses it.
+    void startWithALessonThePlayerRefuses() {
+        const std::string file = documentsFile(std::string(kLesson) + ".pcm");
+        {
+            auto screen = open(kLesson);
+            ASSERT_TRUE(runUntil([&] { return finished().items()->size() == 1; }));
+        }
+        overwrite(file, core::MediaHeader::kHeaderSize + 10, "x");
+        ASSERT_NO_FATAL_FAILURE(forgeCheck(file, kLesson));
+        activateFromFiles();
+    }
+
     // The record tells the bytes its file holds, and the row that shows it tells the same.
     static void expectTellsTheDisk(const DWDownloadItem& record, const DWOfflineViewController& screen) {
         const std::int64_t onDisk = record.videoPath() ? core::FileSizes().of(*record.videoPath()) : 0;
@@ -818,13 +832,7 @@ TEST_F(OfflineScreenTest, LessonsDownloadedInARunThatCouldNotReadTheFinishedList
 TEST_F(OfflineScreenTest, AFileThePlayerCannotPlayShowsItsLessonFailedWhateverItsKeptCheckSays) {
     const std::string file = documentsFile(std::string(kLesson) + ".pcm");
     const std::string store = core::Sandbox::library() + "/" + DWDownloadItems::kVideoChecksFileName;
-    {
-        auto screen = open(kLesson);
-        ASSERT_TRUE(runUntil([&] { return finished().items()->size() == 1; }));
-    }
-    overwrite(file, core::MediaHeader::kHeaderSize + 10, "x");
-    forgeCheck(file, kLesson);
-    activateFromFiles();
+    ASSERT_NO_FATAL_FAILURE(startWithALessonThePlayerRefuses());
     auto screen = open();
     ASSERT_EQ(screen->sortedItemsfinishDict().rowCount(0), 1) << "the kept check passes the start";
 
@@ -860,13 +868,7 @@ TEST_F(OfflineScreenTest, AFileThePlayerCannotPlayShowsItsLessonFailedWhateverIt
 TEST_F(OfflineScreenTest, ARunEndedWhileAFileThePlayerRefusedIsMovedShowsItFailedAtTheNextStart) {
     const std::string file = documentsFile(std::string(kLesson) + ".pcm");
     const std::string store = core::Sandbox::library() + "/" + DWDownloadItems::kVideoChecksFileName;
-    {
-        auto screen = open(kLesson);
-        ASSERT_TRUE(runUntil([&] { return finished().items()->size() == 1; }));
-    }
-    overwrite(file, core::MediaHeader::kHeaderSize + 10, "x");
-    forgeCheck(file, kLesson);
-    activateFromFiles();
+    ASSERT_NO_FATAL_FAILURE(startWithALessonThePlayerRefuses());
     // What the disk holds when the process ends right after the first write.
     std::optional<ListFiles> atTheKill;
     std::optional<std::string> storeAtTheKill;
