@@ -116,6 +116,10 @@ DWDownloadItems::FileRead DWDownloadItems::readEach(const std::string& fileName,
 }
 
 bool DWDownloadItems::writeToPlistFile(const std::string& fileName) const {
+    return writeRecords(fileName, nullptr);
+}
+
+bool DWDownloadItems::writeRecords(const std::string& fileName, const DWDownloadItems* carried) const {
     auto path = core::Sandbox::documentPath(fileName);
     if (!path) {
         core::log("下载列表文件名无效: " + fileName);
@@ -126,17 +130,30 @@ bool DWDownloadItems::writeToPlistFile(const std::string& fileName) const {
         core::log("下载列表文件未能读出，本次运行不改写: " + *path);
         return false;
     }
-    // Last record first, as the file keeps the list.
+    // Last record first, as the file keeps the list; the carried records follow the list's own, the first
+    // of them last, so that the next start, finishing them one after the other, puts them back in order.
     std::vector<const DWDownloadItem*> records;
-    records.reserve(m_items->size());
+    records.reserve(m_items->size() + (carried ? carried->m_items->size() : 0));
+    if (carried)
+        for (const auto& item : *carried->m_items)
+            if (item) records.push_back(item.get());
+    const std::size_t carriedCount = records.size();
     for (auto item = m_items->rbegin(); item != m_items->rend(); ++item)
         if (*item) records.push_back(item->get());
+    // A carried record is stored waiting: the next start finishes it when its file is whole, and it is
+    // downloaded again when not.
+    const auto dictionaryOf = [&records, carriedCount](std::size_t i) {
+        auto dictionary = records[i]->getItemDictionary();
+        if (i < carriedCount)
+            dictionary.set("videoDownloadStatus", static_cast<long long>(kVideoDownloadWaiting));
+        return dictionary;
+    };
     // "%s():%d write %ld %@ to %@", with the array's description written straight into the line.
     if (core::logIsOn()) {
         core::Value array = core::Value::array();
         array.mutableItems().reserve(records.size());
-        for (const DWDownloadItem* record : records)
-            array.append(record->getItemDictionary());
+        for (std::size_t i = 0; i < records.size(); ++i)
+            array.append(dictionaryOf(i));
         std::string line = core::format("%s():%d write %ld ", {"writeToPlistFile", std::to_string(__LINE__),
                                                                std::to_string(records.size())});
         array.appendText(line);
@@ -145,12 +162,10 @@ bool DWDownloadItems::writeToPlistFile(const std::string& fileName) const {
     }
     // An empty list lost in a power cut reads as the same empty list, unless it replaced a longer one.
     const auto durability =
-        m_items->empty() ? core::Durability::FlushedWhenReplacing : core::Durability::Flushed;
+        records.empty() ? core::Durability::FlushedWhenReplacing : core::Durability::Flushed;
     // Each record's dictionary is made as its turn comes and let go after it: the list is not held a
     // second time as a tree of values.
-    bool written = core::KeyedArchive::archiveListToFile(
-        records.size(), [&records](std::size_t i) { return records[i]->getItemDictionary(); }, *path,
-        durability);
+    bool written = core::KeyedArchive::archiveListToFile(records.size(), dictionaryOf, *path, durability);
     if (!written) core::log("下载列表写入失败: " + *path);
     return written;
 }
@@ -162,6 +177,13 @@ void DWDownloadItems::writeLists(const DWDownloadItems* downloading, const DWDow
         downloading && (changed != ChangedLists::Finished || downloading->m_fileBehind);
     if (writeFinished) {
         finished->m_fileBehind = !finished->writeToPlistFile(kFinishedFileName);
+        if (finished->m_fileBehind && downloading && finished->m_fileUnread) {
+            // Its file, which could not be read, stays as it is for the whole run: the lessons that
+            // finish in this run wait in the downloading file, as a finish not yet stored does, and the
+            // next start finishes them (finishWhole) beside those the finished file holds.
+            downloading->m_fileBehind = !downloading->writeRecords(kDownloadingFileName, finished);
+            return;
+        }
         if (finished->m_fileBehind) {
             // Written now, the downloading file would lose the lessons that finished since the finished
             // file was last written: it keeps them, with their files, until that write succeeds.
@@ -198,8 +220,8 @@ void DWDownloadItems::mendAfterReading(DWDownloadItems& downloading, DWDownloadI
 }
 
 bool DWDownloadItems::moveUnplayable(DWDownloadItems& downloading, DWDownloadItems& finished,
-                                     services::VideoFileChecks& checks) {
-    if (!finished.failUnplayable(downloading, checks)) return false;
+                                     services::VideoFileChecks& checks, const std::string* onlyFile) {
+    if (!finished.failUnplayable(downloading, checks, onlyFile)) return false;
     // The lesson goes the other way from a finish, so the downloading list is written first: a run
     // ended between the two writes leaves it in both lists, which the next start mends (dropFinished,
     // then this again), never in neither, where its file would go with its row.
@@ -216,21 +238,29 @@ bool DWDownloadItems::failRefusedFile(DWDownloadItems& downloading, DWDownloadIt
     if (!finished.namesFile(path)) return false;
     auto checks = videoFileChecks(downloading, finished);
     // What was kept of the file says it was whole: the player has just read otherwise, so it is read
-    // through again, under the name the check of its lesson asks by.
+    // through again, under the name the check of its lesson asks by. It is forgotten in the store before
+    // the lists are written: a run ended between their writes finds the lesson in both lists, and the
+    // next start reads the file through again instead of keeping it under 已缓存 by its old check.
     const std::string documents = core::Sandbox::documents();
     for (const auto& item : *finished.m_items)
         if (item && item->videoPath() && sameFile(*item->videoPath(), path))
             if (const auto file = item->videoFile(documents)) checks.forget(*file);
-    const bool moved = moveUnplayable(downloading, finished, checks);
+    checks.save();
+    // Only that lesson: the player says nothing of the other files, each of which may take seconds to
+    // read through.
+    const bool moved = moveUnplayable(downloading, finished, checks, &path);
     checks.save();
     return moved;
 }
 
 services::VideoFileChecks DWDownloadItems::videoFileChecks(const DWDownloadItems& downloading,
                                                            const DWDownloadItems& finished) {
-    // The store speaks of one file per record at most.
-    return services::VideoFileChecks(core::Sandbox::libraryPath(kVideoChecksFileName).value_or(""),
-                                     downloading.items()->size() + finished.items()->size());
+    // The store speaks of one file per record at most, and of records a list could not read too.
+    const bool listsRead = !downloading.m_readDamaged && !finished.m_readDamaged;
+    return services::VideoFileChecks(
+        core::Sandbox::libraryPath(kVideoChecksFileName).value_or(""),
+        listsRead ? std::optional<std::size_t>(downloading.items()->size() + finished.items()->size())
+                  : std::nullopt);
 }
 
 std::function<void()>& DWDownloadItems::betweenWritesHook() {
@@ -290,12 +320,14 @@ bool DWDownloadItems::finishWhole(DWDownloadItems& finished, services::VideoFile
     return !whole.empty();
 }
 
-bool DWDownloadItems::failUnplayable(DWDownloadItems& downloading, services::VideoFileChecks& checks) {
+bool DWDownloadItems::failUnplayable(DWDownloadItems& downloading, services::VideoFileChecks& checks,
+                                     const std::string* onlyFile) {
     const std::string documents = core::Sandbox::documents();
     std::optional<core::FileSizes> sizes;
     ItemArray failed;
     const auto dropped = std::erase_if(*m_items, [&](const auto& item) {
         if (!item) return false;
+        if (onlyFile && !(item->videoPath() && sameFile(*item->videoPath(), *onlyFile))) return false;
         const auto file = item->videoFile(documents);
         if (!sizes) sizes.emplace(documents);
         bool unreadable = false;

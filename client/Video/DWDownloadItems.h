@@ -48,7 +48,10 @@ public:
     // between the two writes finds it in both, never in neither (dropFinished mends that on reading).
     // The downloading list is written only after the finished list was: while the finished file cannot
     // be written (a full disk), the downloading file keeps the lessons that finished meanwhile. A list
-    // whose write failed is written again by the next call, whatever changed then.
+    // whose write failed is written again by the next call, whatever changed then. While the finished
+    // file is one the start could not read, which is never written over, the downloading file is written
+    // all the same and carries the finished lessons of the run after its own, for the next start to
+    // finish.
     static void writeLists(const DWDownloadItems* downloading, const DWDownloadItems* finished,
                            ChangedLists changed);
     // Mends the two lists just read from their files at a start, after a run that ended mid-way or files
@@ -59,7 +62,7 @@ public:
     // the video files that neither list names (removeUnlistedVideoFiles).
     static void mendAfterReading(DWDownloadItems& downloading, DWDownloadItems& finished);
     // The player could not play the file at path, which a finished lesson names. Its kept check is
-    // dropped and the finished lessons are checked as a start checks them (failUnplayable): a file
+    // dropped and the lessons naming it are checked as a start checks them (failUnplayable): a file
     // read and found wrong moves its lesson to the downloading list as failed, to download again, and
     // the lists are written; a file that could not be read, or that is whole (the player failed for
     // another reason, a proxy that cannot start), leaves its lesson as it is. Answers whether a lesson
@@ -67,7 +70,7 @@ public:
     static bool failRefusedFile(DWDownloadItems& downloading, DWDownloadItems& finished,
                                 const std::string& path);
     // The checks of the video files, kept in Library (kVideoChecksFileName), for the files of the two
-    // lists.
+    // lists; left as they are, unread, while a list is one its file could not give whole.
     static services::VideoFileChecks videoFileChecks(const DWDownloadItems& downloading,
                                                      const DWDownloadItems& finished);
     // A fault point for tests and process scenarios: runs after the first of the two writes of a
@@ -90,8 +93,9 @@ public:
     // and one that cannot is shown failed and downloaded again with its button. The file stays until
     // then (the record still names it). A lesson the downloading list holds already is only dropped
     // from this list. A file that could not be read (a read error) is not found wrong: its lesson stays.
-    // Answers whether any moved.
-    bool failUnplayable(DWDownloadItems& downloading, services::VideoFileChecks& checks);
+    // With onlyFile, only the records naming that file are checked. Answers whether any moved.
+    bool failUnplayable(DWDownloadItems& downloading, services::VideoFileChecks& checks,
+                        const std::string* onlyFile = nullptr);
 
     // Deletes the record's video file, then the record. The file is the one its videoPath names or, while
     // it names none yet, the one a download of it writes (downloadFilePath): a process may have ended
@@ -131,9 +135,11 @@ public:
 
 private:
     enum class FileRead { Absent, Read, Damaged, Unreadable };
+    // writeToPlistFile, the records of carried stored after the list's own.
+    bool writeRecords(const std::string& fileName, const DWDownloadItems* carried) const;
     // failUnplayable, then the two writes of its move, the downloading list first.
     static bool moveUnplayable(DWDownloadItems& downloading, DWDownloadItems& finished,
-                               services::VideoFileChecks& checks);
+                               services::VideoFileChecks& checks, const std::string* onlyFile = nullptr);
     // The record dictionaries of Documents/fileName handed to each in the file's order, as they are read.
     // A damaged file is moved aside like readFromPlistFile does, one whose read failed is left as it is,
     // and in either case what each was given is to be dropped.

@@ -34,19 +34,26 @@ std::optional<core::MediaHeader> headerOf(const std::string& path) {
 
 } // namespace
 
-VideoFileChecks::VideoFileChecks(std::string storePath, std::size_t files, const core::Clock* fileTimes)
+VideoFileChecks::VideoFileChecks(std::string storePath, std::optional<std::size_t> files,
+                                 const core::Clock* fileTimes)
     : m_storePath(std::move(storePath)), m_fileTimes(fileTimes) {
+    if (!files) {
+        // Which files it speaks of is not known: what it keeps of the others is kept for a later start.
+        m_storeUnread = true;
+        core::log("video file checks: the lists were not all read; " + m_storePath + " is left as it is");
+        return;
+    }
     struct stat info {};
     if (::stat(m_storePath.c_str(), &info) != 0) {
         // Only a store that is not there is one to make afresh.
         m_storeUnread = errno != ENOENT && errno != ENOTDIR;
         return;
     }
-    const std::size_t warranted = kStoreBaseBytes + files * kStoreBytesPerFile;
+    const std::size_t warranted = kStoreBaseBytes + *files * kStoreBytesPerFile;
     if (static_cast<std::uint64_t>(info.st_size) > warranted) {
         const auto aside = core::keepAside(m_storePath);
         core::log("video file checks: " + m_storePath + " holds " + std::to_string(info.st_size) +
-                  " bytes, far more than " + std::to_string(files) + " files warrant; set aside unread as " +
+                  " bytes, far more than " + std::to_string(*files) + " files warrant; set aside unread as " +
                   aside.value_or("(null)") + ", the files are read through again");
         return;
     }
@@ -123,7 +130,7 @@ void VideoFileChecks::forgetOthers() {
 bool VideoFileChecks::save() {
     if (!m_changed) return true;
     if (m_storeUnread) {
-        core::log("video file checks: " + m_storePath + " could not be read; it is not written over");
+        core::log("video file checks: " + m_storePath + " was not read; it is not written over");
         return false;
     }
     core::Value::Object members;

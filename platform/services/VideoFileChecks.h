@@ -33,10 +33,13 @@ public:
     static constexpr std::size_t kStoreBytesPerFile = 8 * 1024;
     static constexpr std::size_t kStoreBaseBytes = 64 * 1024;
 
-    // files is how many files the store may speak of (the lessons of both lists). fileTimes is the
-    // clock the file system's times are on: the real one unless a test says otherwise (the loop's
-    // clock may be a script's virtual time). A clock given here must outlive this.
-    VideoFileChecks(std::string storePath, std::size_t files, const core::Clock* fileTimes = nullptr);
+    // files is how many files the store may speak of (the lessons of both lists); nothing when that is
+    // not known (a list could not be read), and then the store is neither read nor written, so that
+    // what it keeps of the lessons not known stays. fileTimes is the clock the file system's times are
+    // on: the real one unless a test says otherwise (the loop's clock may be a script's virtual time).
+    // A clock given here must outlive this.
+    VideoFileChecks(std::string storePath, std::optional<std::size_t> files,
+                    const core::Clock* fileTimes = nullptr);
 
     // Why the file is not a whole video of videoId (any video for an empty id), as
     // VideoDownloader::videoFileFault tells; the file is read only when it does not look as it did
@@ -71,7 +74,7 @@ private:
     std::unordered_map<std::string, Look> m_whole;
     std::unordered_set<std::string> m_asked;
     bool m_changed = false;
-    // The store was there and could not be read: it is left as it is.
+    // The store was there and could not be read, or was left unread: it is left as it is.
     bool m_storeUnread = false;
 };
 

@@ -1,14 +1,19 @@
 #include "client/Video/DWDownloadItems.h"
+#include "platform/core/Clock.h"
 #include "platform/core/FileUtil.h"
 #include "platform/core/KeyedArchive.h"
 #include "platform/core/Log.h"
 #include "platform/core/MediaContainer.h"
+#include "platform/core/Sandbox.h"
+#include "platform/services/VideoFileChecks.h"
 #include "platform/ui/Image.h"
 #include "tests/platform/core/TempHome.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -555,6 +560,54 @@ TEST_F(DWDownloadItemsTest, AStartSetsAsideUnreadAChecksFileFarLargerThanItsLess
     EXPECT_EQ(idsOf(readFinished), std::vector<std::string>{id})
         << "the lesson's file, read through, is whole";
     EXPECT_TRUE(readDownloading.items()->empty());
+}
+
+// A start that cannot read a list (one read error) cannot tell which files the store speaks of: it
+// keeps the checks of the lessons it could not read, however many, and the next start, which reads the
+// list, reads none of their files through.
+TEST_F(DWDownloadItemsTest, AStartThatCannotReadAListKeepsTheChecksOfItsLessons) {
+    constexpr int kLessons = 400;
+    DWDownloadItems finished;
+    for (int i = 0; i < kLessons; ++i) {
+        char id[33];
+        std::snprintf(id, sizeof id, "8F3A1C2B7D6E4F5098A1B2C3%08X", i);
+        auto lesson = record(id, kVideoDownloadFinished);
+        lesson->setVideoPath(documentsFile(std::string(id) + ".pcm"));
+        lesson->setVideoFileSize(static_cast<std::int64_t>(mediaFile(id).size()));
+        ASSERT_TRUE(core::writeFileAtomically(*lesson->videoPath(), mediaFile(id)));
+        finished.items()->push_back(lesson);
+    }
+    ASSERT_TRUE(finished.writeToPlistFile(DWDownloadItems::kFinishedFileName));
+    const std::string store = core::Sandbox::library() + "/" + DWDownloadItems::kVideoChecksFileName;
+    {
+        // Checked once the files have been left alone for a while, as a later start finds them.
+        const core::ManualClock later(core::RealClock().now() + 10);
+        services::VideoFileChecks checks(store, kLessons, &later);
+        for (const auto& lesson : *finished.items())
+            ASSERT_FALSE(checks.fault(*lesson->videoPath(), *lesson->videoId()));
+        ASSERT_TRUE(checks.save());
+    }
+    const auto kept = core::readWholeFile(store);
+    ASSERT_TRUE(kept);
+
+    core::failReadsForTesting(DWDownloadItems::kFinishedFileName, EIO, 1);
+    {
+        DWDownloadItems readDownloading(DWDownloadItems::kDownloadingFileName);
+        DWDownloadItems readFinished(DWDownloadItems::kFinishedFileName);
+        DWDownloadItems::mendAfterReading(readDownloading, readFinished);
+        ASSERT_TRUE(readFinished.items()->empty());
+    }
+    EXPECT_TRUE(core::readWholeFile(store) == kept) << "the store is left as it was";
+
+    // Were a file read through, its read would take this failure.
+    const std::string& first = *finished.items()->front()->videoPath();
+    core::failReadsForTesting(first, EIO, 1);
+    DWDownloadItems readDownloading(DWDownloadItems::kDownloadingFileName);
+    DWDownloadItems readFinished(DWDownloadItems::kFinishedFileName);
+    DWDownloadItems::mendAfterReading(readDownloading, readFinished);
+    EXPECT_EQ(readFinished.items()->size(), static_cast<std::size_t>(kLessons));
+    EXPECT_TRUE(core::readFile(first).failed()) << "the start read the lesson's file through";
+    core::clearReadFaultsForTesting();
 }
 
 TEST_F(DWDownloadItemsTest, RemovingTheVideosOfListsDeletesOnlyThePcmFilesInDocumentsTheyName) {

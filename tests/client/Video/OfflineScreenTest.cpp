@@ -149,6 +149,20 @@ protected:
         m_app->didBecomeActive(ui::Application::shared());
     }
 
+    // A start after the lesson kLesson was downloaded and its file's bytes changed where none of its
+    // times show it (below the file system), its kept check still saying it is whole: the start lists it
+    // under 已缓存, and the player, which verifies what it plays, refuses it.
+    void startWithALessonThePlayerRefuses() {
+        const std::string file = documentsFile(std::string(kLesson) + ".pcm");
+        {
+            auto screen = open(kLesson);
+            ASSERT_TRUE(runUntil([&] { return finished().items()->size() == 1; }));
+        }
+        overwrite(file, core::MediaHeader::kHeaderSize + 10, "x");
+        ASSERT_NO_FATAL_FAILURE(forgeCheck(file, kLesson));
+        activateFromFiles();
+    }
+
     // The record tells the bytes its file holds, and the row that shows it tells the same.
     static void expectTellsTheDisk(const DWDownloadItem& record, const DWOfflineViewController& screen) {
         const std::int64_t onDisk = record.videoPath() ? core::FileSizes().of(*record.videoPath()) : 0;
@@ -763,6 +777,54 @@ TEST_F(OfflineScreenTest, AReadErrorOnTheFinishedListAtAStartLosesNoLesson) {
     EXPECT_TRUE(shows("第一节 金融市场概述"));
 }
 
+// A run whose start could not read the finished list cannot write it either, and goes on: the lessons
+// the student downloads in it, one after the other, are listed under 已缓存 at the next start, their
+// files kept, beside the lessons the unread file held; one the student deleted in that run stays
+// deleted, and one whose file was cut since is under 缓存中, to download again.
+TEST_F(OfflineScreenTest, LessonsDownloadedInARunThatCouldNotReadTheFinishedListAreListedAtTheNextStart) {
+    {
+        auto screen = open(kLesson);
+        ASSERT_TRUE(runUntil([&] { return finished().items()->size() == 1; }));
+    }
+    core::failReadsForTesting(DWDownloadItems::kFinishedFileName, EIO, 1);
+    activateFromFiles();
+    ASSERT_TRUE(finished().items()->empty());
+    ASSERT_TRUE(server().setVideoKnob(kThrottled, "rate=5000000"));
+    const std::string deleted = "8F3A1C2B7D6E4F5098A1B2C3D4E5F604";
+    for (const std::string& id : {std::string(kThrottled), deleted, std::string(kThird)}) {
+        SCOPED_TRACE(id);
+        auto screen = open(id, "第" + id + "讲");
+        ASSERT_TRUE(runUntil(
+            [&] { return !finished().items()->empty() && finished().items()->front()->videoId() == id; }));
+    }
+    {
+        auto screen = open();
+        const auto row = screen->sortedItemsfinishDict().indexPathOf(*finished().items()->at(1));
+        ASSERT_TRUE(row);
+        ASSERT_TRUE(screen->downloadFinishTableView()->swipeToDelete(*row));
+        ASSERT_TRUE(screen->downloadFinishTableView()->tapDeleteButton());
+        ASSERT_FALSE(core::fileExists(documentsFile(deleted + ".pcm")));
+    }
+    m_app->willResignActive(ui::Application::shared());
+    std::filesystem::resize_file(documentsFile(std::string(kThrottled) + ".pcm"), 1000);
+
+    activateFromFiles();
+    EXPECT_EQ(storedIds(DWDownloadItems::kFinishedFileName), (std::vector<std::string>{kThird, kLesson}));
+    for (const char* id : {kLesson, kThird})
+        EXPECT_FALSE(services::VideoDownloader::videoFileFault(documentsFile(std::string(id) + ".pcm"), id))
+            << id;
+    ASSERT_EQ(storedIds(DWDownloadItems::kDownloadingFileName), std::vector<std::string>{kThrottled});
+    auto screen = open();
+    EXPECT_EQ(screen->sortedItemsfinishDict().rowCount(0), 2);
+    ASSERT_EQ(states(), std::vector<VideoDownloadStatus>{kVideoDownloadPaused});
+    screen->segmentedControl()->tapSegment(1);
+    tapStatus(*screen, {0, 0});
+    advance(1);
+    ASSERT_TRUE(runUntil([&] { return finished().items()->size() == 3; }));
+    EXPECT_FALSE(services::VideoDownloader::videoFileFault(documentsFile(std::string(kThrottled) + ".pcm"),
+                                                           kThrottled));
+}
+
 // A lesson's file whose bytes changed where none of its times show it (below the file system), or whose
 // kept check is forged, passes a start's look and is listed under 已缓存; the player, which verifies
 // what it plays, cannot play it. That failure shows the lesson failed under 缓存中 at once, drops its
@@ -770,13 +832,7 @@ TEST_F(OfflineScreenTest, AReadErrorOnTheFinishedListAtAStartLosesNoLesson) {
 TEST_F(OfflineScreenTest, AFileThePlayerCannotPlayShowsItsLessonFailedWhateverItsKeptCheckSays) {
     const std::string file = documentsFile(std::string(kLesson) + ".pcm");
     const std::string store = core::Sandbox::library() + "/" + DWDownloadItems::kVideoChecksFileName;
-    {
-        auto screen = open(kLesson);
-        ASSERT_TRUE(runUntil([&] { return finished().items()->size() == 1; }));
-    }
-    overwrite(file, core::MediaHeader::kHeaderSize + 10, "x");
-    forgeCheck(file, kLesson);
-    activateFromFiles();
+    ASSERT_NO_FATAL_FAILURE(startWithALessonThePlayerRefuses());
     auto screen = open();
     ASSERT_EQ(screen->sortedItemsfinishDict().rowCount(0), 1) << "the kept check passes the start";
 
@@ -805,6 +861,66 @@ TEST_F(OfflineScreenTest, AFileThePlayerCannotPlayShowsItsLessonFailedWhateverIt
     ASSERT_TRUE(runUntil([&] { return record->videoDownloadStatus() == kVideoDownloadFinished; }));
     EXPECT_EQ(screen->sortedItemsfinishDict().rowCount(0), 1);
     EXPECT_FALSE(services::VideoDownloader::videoFileFault(file, kLesson)) << "downloaded whole again";
+}
+
+// The run ends between the two writes of a refused lesson's move: the next start finds the lesson in
+// both lists, reads its file through again rather than trust its old check, and shows it failed.
+TEST_F(OfflineScreenTest, ARunEndedWhileAFileThePlayerRefusedIsMovedShowsItFailedAtTheNextStart) {
+    const std::string file = documentsFile(std::string(kLesson) + ".pcm");
+    const std::string store = core::Sandbox::library() + "/" + DWDownloadItems::kVideoChecksFileName;
+    ASSERT_NO_FATAL_FAILURE(startWithALessonThePlayerRefuses());
+    // What the disk holds when the process ends right after the first write.
+    std::optional<ListFiles> atTheKill;
+    std::optional<std::string> storeAtTheKill;
+    DWDownloadItems::setBetweenWritesHook([&] {
+        DWDownloadItems::setBetweenWritesHook(nullptr);
+        atTheKill = listFiles();
+        storeAtTheKill = core::readWholeFile(store);
+    });
+    auto screen = open();
+    screen->videoDownloadFinishStatusButtonAction(*std::make_shared<DownloadBtn>());
+    auto player = topAs<DWCustomPlayerViewController>();
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(runUntil([&] { return player->videoStatusLabel()->text() == "加载失败"; }));
+    DWDownloadItems::setBetweenWritesHook(nullptr);
+    ASSERT_TRUE(atTheKill);
+
+    putBack(*atTheKill);
+    if (storeAtTheKill)
+        ASSERT_TRUE(core::writeFileAtomically(store, *storeAtTheKill));
+    else
+        core::removeFile(store);
+    activateFromFiles();
+    EXPECT_TRUE(finished().items()->empty());
+    ASSERT_EQ(downloading().items()->size(), 1u);
+    EXPECT_EQ(downloading().items()->front()->videoDownloadStatus(), kVideoDownloadFailed);
+}
+
+// A downloaded lesson the player cannot play for a reason of its own (the proxy is down) is read through
+// again, found whole and left under 已缓存; the other downloaded lessons' files are not read for it.
+TEST_F(OfflineScreenTest, APlayerFailureThatIsNotTheFilesReadsOnlyThatFileAndMovesNothing) {
+    ASSERT_TRUE(server().setVideoKnob(kThrottled, "rate=5000000"));
+    for (const char* id : {kThrottled, kLesson}) {
+        auto screen = open(id, std::string("第") + id + "讲");
+        ASSERT_TRUE(runUntil(
+            [&] { return !finished().items()->empty() && finished().items()->front()->videoId() == id; }));
+    }
+    const auto lesson = finished().items()->front();
+    const std::string other = documentsFile(std::string(kThrottled) + ".pcm");
+    m_app->drmServer()->stop();
+    // Were the other lesson's file read, its read would take this failure.
+    core::failReadsForTesting(other, EIO, 1);
+
+    auto screen = open();
+    DownloadBtn button;
+    button.setIndexPath(screen->sortedItemsfinishDict().indexPathOf(*lesson).value());
+    screen->videoDownloadFinishStatusButtonAction(button);
+    auto player = topAs<DWCustomPlayerViewController>();
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(runUntil([&] { return player->videoStatusLabel()->text() == "加载失败"; }));
+    EXPECT_EQ(finished().items()->size(), 2u);
+    EXPECT_TRUE(downloading().items()->empty());
+    EXPECT_TRUE(core::readFile(other).failed()) << "the other lesson's file was read through";
 }
 
 // The road of a lesson seen once listed nowhere: a relaunch in the middle of its download with the
