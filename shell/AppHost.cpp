@@ -45,6 +45,26 @@ namespace {
 constexpr double kPictureGrace = 1;
 constexpr double kScriptPictureBound = 10;
 
+// The port a text names: its decimal digits alone, from 1 to 65535; 0 for anything else.
+int portNamed(std::string_view digits) {
+    int port = 0;
+    const auto [end, failed] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
+    return failed == std::errc() && end == digits.data() + digits.size() && port > 0 && port < 65536 ? port
+                                                                                                     : 0;
+}
+
+// Whether a line of the addresses file is a server's address: "http://HOST:PORT/", a port from 1 to 65535.
+bool isServerAddress(const std::string& line) {
+    constexpr std::string_view scheme = "http://";
+    if (!line.starts_with(scheme) || !line.ends_with('/')) return false;
+    const std::string_view hostAndPort(line.data() + scheme.size(), line.size() - scheme.size() - 1);
+    const auto colon = hostAndPort.rfind(':');
+    if (colon == std::string_view::npos || colon == 0 ||
+        hostAndPort.substr(0, colon).find_first_of("/?#@ ") != std::string_view::npos)
+        return false;
+    return portNamed(hostAndPort.substr(colon + 1)) > 0;
+}
+
 } // namespace
 
 AppHost::AppHost(ShellOptions options) : m_options(std::move(options)) {}
@@ -249,10 +269,7 @@ std::optional<int> AppHost::keptServerPort() const {
                   std::strerror(file.error) + "); the file is kept as it is");
         return std::nullopt;
     }
-    const std::string& text = file.bytes;
-    int port = 0;
-    const auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), port);
-    return failed == std::errc() && end == text.data() + text.size() && port > 0 && port < 65536 ? port : 0;
+    return portNamed(file.bytes);
 }
 
 bool AppHost::keepServerPort(int kept, bool mayReplace) const {
@@ -272,25 +289,6 @@ bool AppHost::keepServerPort(int kept, bool mayReplace) const {
     core::log("the stand-in server's port could not be kept in the home");
     return false;
 }
-
-namespace {
-
-// Whether a line of the addresses file is a server's address: "http://HOST:PORT/", a port from 1 to 65535.
-bool isServerAddress(const std::string& line) {
-    constexpr std::string_view scheme = "http://";
-    if (!line.starts_with(scheme) || !line.ends_with('/')) return false;
-    const std::string_view hostAndPort(line.data() + scheme.size(), line.size() - scheme.size() - 1);
-    const auto colon = hostAndPort.rfind(':');
-    if (colon == std::string_view::npos || colon == 0 ||
-        hostAndPort.substr(0, colon).find_first_of("/?#@ ") != std::string_view::npos)
-        return false;
-    const std::string_view digits = hostAndPort.substr(colon + 1);
-    int port = 0;
-    const auto [end, failed] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
-    return failed == std::errc() && end == digits.data() + digits.size() && port > 0 && port < 65536;
-}
-
-} // namespace
 
 AppHost::KeptAddresses AppHost::keptServerAddresses(int keptPort) const {
     KeptAddresses kept;

@@ -134,18 +134,6 @@ int removeStaleTemporaryFiles(const std::string& folder) {
     return removed;
 }
 
-int openRegularFile(const std::string& path, std::size_t& size) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return -1;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    size = static_cast<std::size_t>(info.st_size);
-    return fd;
-}
-
 namespace {
 
 struct ReadFault {
@@ -194,6 +182,7 @@ void clearReadFaultsForTesting() {
 }
 
 ReadableFile::ReadableFile(const std::string& path) : m_path(path) {
+    // Not blocking: a pipe or a device named like our file is never waited on.
     m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (m_fd < 0) {
         m_error = errno;
@@ -236,6 +225,17 @@ long ReadableFile::readAt(char* buffer, std::size_t size, std::int64_t offset) {
 
 long ReadableFile::read(char* buffer, std::size_t size) {
     return readAt(buffer, size, m_position);
+}
+
+long ReadableFile::readFully(char* buffer, std::size_t size) {
+    std::size_t got = 0;
+    while (got < size) {
+        const long n = read(buffer + got, size - got);
+        if (n < 0) return -1;
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return static_cast<long>(got);
 }
 
 FileRead readFile(const std::string& path) {

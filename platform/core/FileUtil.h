@@ -31,11 +31,6 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, unsign
 // process started (a write of this process in progress is never touched). Answers how many went.
 int removeStaleTemporaryFiles(const std::string& folder);
 
-// A descriptor open for reading on the regular file at path, and the file's size; -1 when it is missing,
-// cannot be opened or is not a regular file (a pipe or a device named like our file is never opened
-// blocking). The caller closes it.
-int openRegularFile(const std::string& path, std::size_t& size);
-
 // The whole content of a regular file; nothing when it is missing or cannot be read.
 std::optional<std::string> readWholeFile(const std::string& path);
 
@@ -67,6 +62,9 @@ public:
     long readAt(char* buffer, std::size_t size, std::int64_t offset);
     // Reads up to size bytes where the last read ended.
     long read(char* buffer, std::size_t size);
+    // Reads where the last read ended until size bytes are in or the file ends: the count read, or -1
+    // with error() set.
+    long readFully(char* buffer, std::size_t size);
 
 private:
     std::string m_path;

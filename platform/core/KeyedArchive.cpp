@@ -757,17 +757,13 @@ public:
         const std::size_t size = file.size();
         // One byte more than the file's size, to tell a file that grew meanwhile.
         char* bytes = m_work.bytes.room(size + 1);
-        std::size_t filled = 0;
-        while (filled <= size) {
-            const long n = file.read(bytes + filled, size + 1 - filled);
-            if (n < 0) {
-                if (unreadable) *unreadable = true;
-                return std::nullopt;
-            }
-            if (n == 0) break;
-            filled += static_cast<std::size_t>(n);
+        const long filled = file.readFully(bytes, size + 1);
+        if (filled < 0) {
+            if (unreadable) *unreadable = true;
+            return std::nullopt;
         }
-        if (filled <= size) return std::string_view(bytes, filled);
+        if (static_cast<std::size_t>(filled) <= size)
+            return std::string_view(bytes, static_cast<std::size_t>(filled));
         // It grew while it was read: read again as a whole, to its end.
         auto whole = readFile(path);
         if (!whole.read()) {

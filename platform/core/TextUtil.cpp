@@ -13,6 +13,13 @@ std::string trim(std::string_view text, std::string_view blanks) {
     return std::string(text.substr(begin, text.find_last_not_of(blanks) - begin + 1));
 }
 
+std::string asciiLowered(std::string_view text) {
+    std::string lowered(text);
+    for (char& c : lowered)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lowered;
+}
+
 std::string urlHost(std::string_view url) {
     const auto start = url.find("://");
     if (start == std::string_view::npos) return {};

@@ -19,6 +19,9 @@ std::string trimShown(std::string_view text);
 // never inside what was put in; the text as it is when from is empty.
 std::string replacingOccurrences(std::string_view text, std::string_view from, std::string_view to);
 
+// text with its ASCII capitals made small; every other byte as it is.
+std::string asciiLowered(std::string_view text);
+
 // The host of a URL: what follows "scheme://" up to the next "/", "?" or "#"; empty when it has no
 // "://".
 std::string urlHost(std::string_view url);

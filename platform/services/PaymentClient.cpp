@@ -72,12 +72,6 @@ core::Value resultWith(const char* code) {
     return result;
 }
 
-std::string lowered(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 } // namespace
 
 PaymentClient::PaymentClient() : m_resultHook(resultCode("9000")) {
@@ -313,7 +307,8 @@ bool PaymentClient::isOwnResult(const std::string& url) const {
                                                     : m_payments.back().scheme;
     const auto start = url.find("://");
     if (scheme.empty() || start == std::string::npos) return false;
-    return lowered(url.substr(0, start)) == lowered(scheme) && lowered(core::urlHost(url)) == "safepay";
+    return core::asciiLowered(url.substr(0, start)) == core::asciiLowered(scheme) &&
+           core::asciiLowered(core::urlHost(url)) == "safepay";
 }
 
 void PaymentClient::process(UrlKind kind, const std::string& url, const ResultCallback& standby) {

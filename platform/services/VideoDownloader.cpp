@@ -12,7 +12,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -177,22 +176,11 @@ std::optional<std::string> VideoDownloader::videoFileFault(const std::string& pa
     core::ReadableFile file(path);
     if (!file.isOpen()) {
         if (file.isMissing()) return "the downloaded file is gone from " + path;
-        if (file.error() == EISDIR || file.error() == EINVAL) return "no video file at " + path;
+        if (!file.isReadError()) return "no video file at " + path;
         return notRead("opened", file.error());
     }
-    // Reads until the buffer is full or the file ends: the count read, or -1 on a read error.
-    auto readFully = [&file](char* buffer, std::size_t size) -> long {
-        std::size_t got = 0;
-        while (got < size) {
-            const long n = file.read(buffer + got, size - got);
-            if (n < 0) return -1;
-            if (n == 0) break;
-            got += static_cast<std::size_t>(n);
-        }
-        return static_cast<long>(got);
-    };
     std::string head(core::MediaHeader::kHeaderSize, '\0');
-    const long headRead = readFully(head.data(), head.size());
+    const long headRead = file.readFully(head.data(), head.size());
     if (headRead < 0) return notRead("read", file.error());
     const auto header =
         headRead == static_cast<long>(head.size()) ? core::MediaHeader::decode(head) : std::nullopt;
@@ -207,9 +195,8 @@ std::optional<std::string> VideoDownloader::videoFileFault(const std::string& pa
     std::vector<char> buffer(kDigestChunk);
     std::int64_t at = 0;
     while (at < header->length) {
-        const long got =
-            readFully(buffer.data(),
-                      static_cast<std::size_t>(std::min<std::int64_t>(kDigestChunk, header->length - at)));
+        const long got = file.readFully(buffer.data(), static_cast<std::size_t>(std::min<std::int64_t>(
+                                                           kDigestChunk, header->length - at)));
         if (got < 0) return notRead("read", file.error());
         if (got == 0) break;
         const auto count = static_cast<std::size_t>(got);

@@ -4,13 +4,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/MediaContainer.h"
 #include "platform/core/PropertyList.h"
+#include "platform/core/PropertyListReader.h"
 #include "platform/services/VideoDownloader.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdint>
 #include <utility>
 
 namespace services {
@@ -23,13 +21,10 @@ constexpr const char* kVideoKey = "vid";
 
 // The media header of the regular file at path, read alone.
 std::optional<core::MediaHeader> headerOf(const std::string& path) {
-    std::size_t size = 0;
-    const int fd = core::openRegularFile(path, size);
-    if (fd < 0) return std::nullopt;
+    core::ReadableFile file(path);
     std::string head(core::MediaHeader::kHeaderSize, '\0');
-    const ssize_t got = ::pread(fd, head.data(), head.size(), 0);
-    ::close(fd);
-    return got == static_cast<ssize_t>(head.size()) ? core::MediaHeader::decode(head) : std::nullopt;
+    const long got = file.readAt(head.data(), head.size(), 0);
+    return got == static_cast<long>(head.size()) ? core::MediaHeader::decode(head) : std::nullopt;
 }
 
 } // namespace
@@ -43,25 +38,33 @@ VideoFileChecks::VideoFileChecks(std::string storePath, std::optional<std::size_
         core::log("video file checks: the lists were not all read; " + m_storePath + " is left as it is");
         return;
     }
-    struct stat info {};
-    if (::stat(m_storePath.c_str(), &info) != 0) {
-        // Only a store that is not there is one to make afresh.
-        m_storeUnread = errno != ENOENT && errno != ENOTDIR;
+    core::ReadableFile file(m_storePath);
+    if (!file.isOpen()) {
+        // Only a store that is not there (or a folder in its place) is one to make afresh.
+        m_storeUnread = file.isReadError();
         return;
     }
     const std::size_t warranted = kStoreBaseBytes + *files * kStoreBytesPerFile;
-    if (static_cast<std::uint64_t>(info.st_size) > warranted) {
+    if (file.size() > warranted) {
         const auto aside = core::keepAside(m_storePath);
-        core::log("video file checks: " + m_storePath + " holds " + std::to_string(info.st_size) +
+        core::log("video file checks: " + m_storePath + " holds " + std::to_string(file.size()) +
                   " bytes, far more than " + std::to_string(*files) + " files warrant; set aside unread as " +
                   aside.value_or("(null)") + ", the files are read through again");
         return;
     }
-    const auto stored = core::PropertyList::readFile(m_storePath, &m_storeUnread);
+    std::string bytes(file.size(), '\0');
+    const long got = file.readFully(bytes.data(), bytes.size());
+    m_storeUnread = got < 0;
+    core::PropertyListReader::Repairs repairs;
+    const auto stored =
+        got < 0 ? std::nullopt
+                : core::PropertyList::parse(std::string_view(bytes).substr(0, static_cast<std::size_t>(got)),
+                                            repairs);
     if (!stored || !stored->isObject()) {
         core::log("video file checks: " + m_storePath + " cannot be read; the files are read through again");
         return;
     }
+    core::PropertyListReader::logRepairs(repairs, m_storePath);
     for (const auto& [path, look] : stored->members())
         if (look[kStampKey].isString() && look[kVideoKey].isString())
             m_whole[path] = {look[kStampKey].string(), look[kVideoKey].string()};

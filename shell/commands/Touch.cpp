@@ -28,18 +28,13 @@ namespace {
 
 constexpr const char* kAlertIsUp = "an alert is over the screen; answer it with alert";
 
-std::string lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
 std::string imageName(const ui::ImagePtr& image) {
     return image ? image->name() : std::string();
 }
 
 bool isBackArrow(const ui::Button& button) {
     for (const auto& image : {button.currentImage(), button.currentBackgroundImage()}) {
-        std::string name = lowered(imageName(image));
+        std::string name = core::asciiLowered(imageName(image));
         // A screen that closes by a cross (the cart's "叉") has that for its back arrow.
         if (name.find("back") != std::string::npos || name.find("arrow") != std::string::npos ||
             name.find("fanhui") != std::string::npos || name.find("叉") != std::string::npos)
