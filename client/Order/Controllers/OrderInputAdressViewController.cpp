@@ -172,22 +172,33 @@ void OrderInputAdressViewController::saved(const core::Value& reply) {
 
 void OrderInputAdressViewController::keyboardWillShow(const core::Value& userInfo) {
     m_kbHeight = userInfo[ui::Keyboard::kFrameEndKey]["height"].doubleValue();
+    // The keyboard says its height only after the editing began: the input being edited is placed
+    // again with it, or the first one tapped after the form opened would stay under the keyboard.
+    if (auto field = m_editing.lock()) liftAbove(*field);
 }
 
-void OrderInputAdressViewController::textFieldDidBeginEditing(ui::TextField& field) {
-    // The keyboard's height is the one it announced last: the first input edited after the form
-    // opened sees none yet.
-    const double shift = std::trunc(field.frame().y() + 32 - (view()->frame().height() - m_kbHeight));
-    if (shift < 1) return;
+void OrderInputAdressViewController::liftAbove(const ui::TextField& field) {
+    // Reckoned on the screen the student sees, not on the form's view, which reaches under the hidden
+    // tab bar; from the input's own bottom edge, as the inputs grow with the screen's width; rounded
+    // up, so that no sliver of the input stays under the keyboard.
+    const double shift = std::ceil(field.frame().maxY() - (ui::Screen::height() - m_kbHeight));
+    const double top = shift >= 1 ? -shift : 0;
     auto screen = view();
-    ui::animate(0.3, [screen, shift] {
+    if (screen->frame().y() == top) return;
+    ui::animate(0.3, [screen, top] {
         auto frame = screen->frame();
-        frame.origin.y = -shift;
+        frame.origin.y = top;
         screen->setFrame(frame);
     });
 }
 
-void OrderInputAdressViewController::textFieldDidEndEditing(ui::TextField&) {
+void OrderInputAdressViewController::textFieldDidBeginEditing(ui::TextField& field) {
+    m_editing = std::static_pointer_cast<ui::TextField>(field.shared_from_this());
+    liftAbove(field);
+}
+
+void OrderInputAdressViewController::textFieldDidEndEditing(ui::TextField& field) {
+    if (m_editing.lock().get() == &field) m_editing.reset();
     auto frame = view()->frame();
     frame.origin.y = 0;
     view()->setFrame(frame);

@@ -17,7 +17,7 @@ class Label;
 // change a stored one. Saving checks the five inputs in a fixed order, stops at the first refusal
 // with its alert, and sends the texts as typed; the form returns when the server answers "1" and
 // stays with the student's input otherwise. A single-line input that the keyboard would cover moves
-// the form up while it is edited.
+// the form up while it is edited, just enough to lie wholly above the keyboard.
 class OrderInputAdressViewController : public BarScreen, public ui::TextFieldDelegate {
 public:
     OrderInputAdressViewController() : BarScreen("新增收货地址") {}
@@ -73,6 +73,9 @@ public:
 private:
     void buildRows();
     void keyboardWillShow(const core::Value& userInfo);
+    // Moves the form up just enough that the input lies wholly above the keyboard, or back to its
+    // place when it needs no room.
+    void liftAbove(const ui::TextField& field);
     // The server's answer to a save: "1" returns to the opener.
     void saved(const core::Value& reply);
 
@@ -89,6 +92,8 @@ private:
 
     core::Value m_userID;
     double m_kbHeight = 0;
+    // The single-line input being edited, placed again when the keyboard says its height.
+    std::weak_ptr<ui::TextField> m_editing;
     std::shared_ptr<ui::TextField> m_inputName;
     std::shared_ptr<ui::TextField> m_inputTel;
     std::shared_ptr<ui::TextView> m_inputAddress;

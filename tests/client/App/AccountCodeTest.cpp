@@ -416,38 +416,74 @@ TEST_F(CodeTest, AnAccountTappedWhileItIsHeldIsMadeOnce) {
     }
 }
 
+// Whichever field of either form the student taps, first or after another, it lies wholly on screen
+// above the keyboard; a low field lifts the screen a quarter of its height until the keyboard goes.
 TEST_F(CodeTest, TheKeyboardLiftsTheBindingScreenForLowFields) {
-    auto binding = openBinding();
-    binding->rightBindingButtonA();
-    field(binding, "姓名")->becomeFirstResponder();
-    EXPECT_EQ(binding->view()->frame().y(), 0);
-    field(binding, "密码")->becomeFirstResponder();
-    EXPECT_EQ(binding->view()->frame().y(), -ui::Screen::height() / 4);
-    field(binding, "密码")->resignFirstResponder();
-    EXPECT_EQ(binding->view()->frame().y(), 0);
+    using Field = const std::shared_ptr<ui::TextField>& (BindingViewController::*)() const;
+    const Field phone = &BindingViewController::bindPhone, password = &BindingViewController::psw;
+    const Field name = &BindingViewController::name, newPhone = &BindingViewController::newPhone;
+    const Field code = &BindingViewController::yanZheng, newPassword = &BindingViewController::bdpsw;
+    struct Road {
+        bool newAccount;
+        std::vector<Field> taps;
+    };
+    const std::vector<Road> roads = {
+        {false, {phone}},
+        {false, {password}},
+        {false, {phone, password}},
+        {true, {name}},
+        {true, {newPhone}},
+        {true, {code}},
+        {true, {newPassword}},
+        {true, {name, newPhone, code, newPassword}},
+        {true, {newPassword, code, newPhone, name}},
+    };
+    for (const ui::Size size : {ui::Size{320, 568}, ui::Size{375, 667}, ui::Size{320, 480}})
+        for (std::size_t r = 0; r < roads.size(); ++r) {
+            ui::Screen::setSize(size);
+            auto binding = openBinding();
+            if (roads[r].newAccount) binding->rightBindingButtonA();
+            for (std::size_t t = 0; t < roads[r].taps.size(); ++t) {
+                const auto& field = ((*binding).*roads[r].taps[t])();
+                const std::string where = std::to_string(int(size.height)) + " high, road " +
+                                          std::to_string(r) + ", tap " + std::to_string(t);
+                ASSERT_TRUE(ui::query::tap(field)) << where;
+                settle();
+                const ui::Rect seen = field->frameInWindow();
+                EXPECT_GE(seen.minY(), 0) << where;
+                EXPECT_LE(seen.maxY(), ui::Keyboard::frame().minY()) << where;
+                const double y = binding->view()->frame().y();
+                EXPECT_TRUE(y == 0 || y == -size.height / 4) << where << ": " << y;
+            }
+            binding->view()->endEditing();
+            settle();
+            EXPECT_EQ(binding->view()->frame().y(), 0);
+        }
+    ui::Screen::reset();
 }
 
 // On every screen of the sign-in road a tap beside the fields ends the editing: the keyboard goes, and
 // the binding form lifted for a low field comes back down.
 TEST_F(CodeTest, ATapBesideTheFieldsEndsTheEditing) {
-    const std::vector<std::pair<std::string, std::function<std::shared_ptr<ui::ViewController>()>>> screens = {
-        {"sign-in",
-         [this] {
-             openFromSignIn<ui::ViewController>();
-             m_stack->popViewController(false);
-             settle();
-             return m_signIn;
-         }},
-        {"binding",
-         [this] {
-             auto binding = openBinding();
-             binding->rightBindingButtonA();
-             return binding;
-         }},
-        {"registration", [this] { return openFromSignIn<RegisterViewController>(); }},
-        {"recovery", [this] { return openFromSignIn<MissPswViewController>(); }},
-        {"reset", [this] { return openFromSignIn<ResetPswViewController>(); }},
-    };
+    const std::vector<std::pair<std::string, std::function<std::shared_ptr<ui::ViewController>()>>> screens =
+        {
+            {"sign-in",
+             [this] {
+                 openFromSignIn<ui::ViewController>();
+                 m_stack->popViewController(false);
+                 settle();
+                 return m_signIn;
+             }},
+            {"binding",
+             [this] {
+                 auto binding = openBinding();
+                 binding->rightBindingButtonA();
+                 return binding;
+             }},
+            {"registration", [this] { return openFromSignIn<RegisterViewController>(); }},
+            {"recovery", [this] { return openFromSignIn<MissPswViewController>(); }},
+            {"reset", [this] { return openFromSignIn<ResetPswViewController>(); }},
+        };
     for (const auto& [name, open] : screens) {
         auto screen = open();
         auto editable = std::dynamic_pointer_cast<ui::TextField>(
@@ -456,7 +492,8 @@ TEST_F(CodeTest, ATapBesideTheFieldsEndsTheEditing) {
         // The lowest field: on the binding form it lifts the screen.
         find(screen->view(), [&](ui::View& view) {
             auto* field = dynamic_cast<ui::TextField*>(&view);
-            if (field && !field->isHidden() && field->frameInWindow().minY() > editable->frameInWindow().minY())
+            if (field && !field->isHidden() &&
+                field->frameInWindow().minY() > editable->frameInWindow().minY())
                 editable = std::static_pointer_cast<ui::TextField>(field->shared_from_this());
             return false;
         });

@@ -146,51 +146,85 @@ TEST_F(AddressFormTest, AnAddTappedWhileItIsHeldAddsOneAddress) {
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 4);
 }
 
-// A single-line input the keyboard would cover lifts the form by what it lacks, computed with the
-// keyboard height announced last (none before the first announcement); the end of editing puts the
-// form back. The address text takes no part.
-TEST_F(AddressFormTest, KeyboardLiftsLowInputs) {
-    auto form = openForm();
-    auto& screen = *form->view();
-    const auto lift = [&](ui::TextInput& input) {
-        input.becomeFirstResponder();
-        settle();
-        const double y = screen.frame().y();
-        input.resignFirstResponder();
-        settle();
-        EXPECT_EQ(screen.frame().y(), 0);
-        return y;
+// Whichever single-line input the student taps, first in a fresh form or one after another, it lies
+// wholly on screen above the drawn keyboard: the form's view reaches under the hidden tab bar, and the
+// keyboard says its height only after the editing began. The form goes up no further than the input
+// needs, the address text takes no part, and the end of editing puts the form back.
+TEST_F(AddressFormTest, TheInputBeingTypedIntoLiesAboveTheKeyboard) {
+    enum Input { Name, Tel, Address, PostCode, Email };
+    const char* const names[] = {"name", "tel", "address", "post code", "e-mail"};
+    const auto input = [](const OrderInputAdressViewController& form,
+                          Input which) -> std::shared_ptr<ui::TextInput> {
+        switch (which) {
+        case Name:
+            return form.inputName();
+        case Tel:
+            return form.inputTel();
+        case Address:
+            return form.inputAddress();
+        case PostCode:
+            return form.inputPostCode();
+        case Email:
+            return form.inputEmail();
+        }
+        return nullptr;
     };
-    EXPECT_EQ(form->kbHeight(), 0);
-    EXPECT_EQ(lift(*form->inputEmail()), 0) << "no keyboard height known yet";
-    EXPECT_EQ(form->kbHeight(), ui::Keyboard::kHeight);
-    const auto expected = [&](const ui::View& input) {
-        const double shift =
-            std::trunc(input.frame().y() + 32 - (screen.frame().height() - ui::Keyboard::kHeight));
-        return shift >= 1 ? -shift : 0.0;
+    const std::vector<ui::Size> screens = {{320, 568}, {375, 667}, {320, 480}};
+    const std::vector<std::vector<Input>> roads = {
+        {Name},
+        {Tel},
+        {PostCode},
+        {Email},
+        {Name, Tel, Address, PostCode, Email},
+        {Email, PostCode, Address, Tel, Name},
     };
-    EXPECT_LT(expected(*form->inputEmail()), -1);
-    EXPECT_EQ(lift(*form->inputEmail()), expected(*form->inputEmail()));
-    EXPECT_EQ(lift(*form->inputPostCode()), expected(*form->inputPostCode()));
-    EXPECT_EQ(lift(*form->inputName()), 0);
-    EXPECT_EQ(lift(*form->inputAddress()), 0);
+    for (const auto& size : screens)
+        for (std::size_t r = 0; r < roads.size(); ++r) {
+            ui::Screen::setSize(size);
+            auto form = openForm();
+            const auto& screen = *form->view();
+            ASSERT_EQ(screen.frame().y(), 0);
+            for (const Input which : roads[r]) {
+                const auto field = input(*form, which);
+                const std::string where = std::to_string(int(size.width)) + "x" +
+                                          std::to_string(int(size.height)) + ", " + names[which] +
+                                          " of road " + std::to_string(r);
+                ASSERT_TRUE(ui::query::tap(field)) << where;
+                settle();
+                ASSERT_TRUE(field->isFirstResponder()) << where;
+                const double keyboardTop = ui::Keyboard::frame().minY();
+                if (which == Address) {
+                    EXPECT_EQ(screen.frame().y(), 0) << where;
+                    continue;
+                }
+                const ui::Rect seen = field->frameInWindow();
+                EXPECT_GE(seen.minY(), 0) << where;
+                EXPECT_LE(seen.maxY(), keyboardTop) << where;
+                if (screen.frame().y() < 0) {
+                    EXPECT_GT(seen.maxY(), keyboardTop - 1) << where << ": lifted too far";
+                }
+            }
+            form->touchesBegan({{5, 5}});
+            settle();
+            EXPECT_FALSE(ui::Keyboard::shared().isVisible());
+            EXPECT_EQ(screen.frame().y(), 0);
+            m_nav->popViewController(false);
+            settle();
+        }
+    ui::Screen::reset();
 
-    // The return key and a tap beside the inputs end the editing.
+    // The return key ends the editing.
+    auto form = openForm();
     form->inputEmail()->becomeFirstResponder();
     form->inputEmail()->pressReturn();
     EXPECT_FALSE(form->inputEmail()->isFirstResponder());
-    form->inputTel()->becomeFirstResponder();
-    form->touchesBegan({{5, 500}});
-    EXPECT_FALSE(form->inputTel()->isFirstResponder());
+    EXPECT_EQ(form->view()->frame().y(), 0);
 }
 
 // With the form lifted above the keyboard its 添加 goes up off the screen; a tap beside the inputs
 // ends the editing and brings the form back, and 添加 answers again.
 TEST_F(AddressFormTest, ATapBesideTheInputsBringsBackTheSaveButton) {
     auto form = openForm();
-    // The first input edited learns the keyboard's height; the next one lifts the form.
-    form->inputEmail()->becomeFirstResponder();
-    form->inputEmail()->resignFirstResponder();
     form->inputEmail()->becomeFirstResponder();
     settle();
     ASSERT_LT(form->view()->frame().y(), 0);
