@@ -28,7 +28,7 @@ namespace services {
 // never owed a payment nobody will tell it of. If nothing is known (no answer in time, the connection
 // lost, a relay's 502 or 504 in the site's place), the site may have taken it: the payment is never undone
 // then. It ends with kPending, and the notice is sent again from memory until the site takes it, for the rest
-// of the run; the order counts as paid meanwhile.
+// of the run, and kept in the home as soon as the home can keep it; the order counts as paid meanwhile.
 //
 // Like the provider, it reads the order text before anything else: a text that is not key="value"
 // pairs joined by "&", or that names a key twice (a product's name that smuggled in a second
@@ -83,8 +83,9 @@ public:
     // Every URL handed over, in order.
     const std::vector<HandedUrl>& handedUrls() const { return m_handedUrls; }
     // Forgets the URLs, the payments, the orders paid and the notices owed in memory, and goes back to
-    // the default result (a notice owed from memory is kept in the home first, if it can keep it now). The
-    // orders kept in the home stay paid and their notices owed, as they do across a restart.
+    // the default result (a notice owed from memory, or still on its way, is kept in the home first, if it
+    // can keep it now). The orders kept in the home stay paid and their notices owed, as they do across a
+    // restart.
     void reset();
 
     // The notices of paid orders the site has not taken yet.

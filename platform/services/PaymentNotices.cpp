@@ -79,11 +79,18 @@ struct PaymentNotices::State : std::enable_shared_from_this<State> {
         // The pause before the next send, should this one not be taken.
         double pause = kFirstPause;
         // Whether the home keeps it; else it is owed from memory, for this run only, and kept in the home
-        // at a send when keepable and the home can keep it then.
+        // as soon as the home can keep it, when keepable.
         bool kept = true;
         bool keepable = false;
     };
     std::vector<Notice> owed;
+    // A notice the home could not keep, on its one send (sendOnce) until its outcome.
+    struct FirstSend {
+        std::string order;
+        // Whether a later start could send it, were it kept.
+        bool keepable = false;
+    };
+    std::map<unsigned, FirstSend> firstSends;
     std::function<bool(const std::string& order)> whenTaken;
     // The sends waiting for their outcome, by number: whichever comes first, the answer or the
     // time-out, is told, and the other finds nothing.
@@ -99,8 +106,9 @@ struct PaymentNotices::State : std::enable_shared_from_this<State> {
 
     // Posts the notice off the main loop; its outcome comes back on the main loop, while this state
     // lives: the site's answer, or Unknown after kTimeout of the loop's clock. The send is in flight until
-    // the post returns: settling waits for it.
-    void attempt(const std::string& order, const std::string& address, std::function<void(Outcome)> told) {
+    // the post returns: settling waits for it. Its number.
+    unsigned attempt(const std::string& order, const std::string& address,
+                     std::function<void(Outcome)> told) {
         auto& loop = core::RunLoop::main();
         const unsigned send = ++lastSend;
         sends.emplace(send, std::move(told));
@@ -139,6 +147,7 @@ struct PaymentNotices::State : std::enable_shared_from_this<State> {
             main.endActivity();
             main.wake();
         }).detach();
+        return send;
     }
 
     void conclude(unsigned send, Outcome outcome) {
@@ -146,17 +155,38 @@ struct PaymentNotices::State : std::enable_shared_from_this<State> {
         if (waiting == sends.end()) return;
         auto told = std::move(waiting->second);
         sends.erase(waiting);
+        firstSends.erase(send);
         if (told) told(outcome);
+    }
+
+    // Keeps a notice owed from memory in the home, if the home can keep it now; false while it cannot.
+    static bool keepNow(Notice& notice) {
+        if (notice.kept || !notice.keepable) return notice.kept;
+        if (!keepInHome(notice.order)) return false;
+        notice.kept = true;
+        core::log("payment: the notice of order " + tradeNo(notice.order) + " is kept in the home now");
+        return true;
+    }
+
+    // Tries to keep a notice owed from memory every kKeepPause, whatever pause its sends have grown to, until
+    // the home keeps it: a run killed once the home could keep it then leaves it to the next start, and the
+    // order is never paid a second time.
+    void keepSoon(const std::string& order) {
+        core::RunLoop::main().performAfter(kKeepPause, this, "keep", core::Value(order),
+                                           [weak = weak_from_this(), order] {
+                                               auto state = weak.lock();
+                                               if (!state) return;
+                                               const auto notice = state->find(order);
+                                               if (notice != state->owed.end() && !keepNow(*notice))
+                                                   state->keepSoon(order);
+                                           });
     }
 
     // Sends an owed notice; a notice taken is owed no more, one that was not is sent again after its
     // pause, which then grows. One owed from memory is first kept in the home, if the home can keep it
     // now.
     void attemptOwed(Notice& notice, std::function<void(Outcome)> answered) {
-        if (!notice.kept && notice.keepable && keepInHome(notice.order)) {
-            notice.kept = true;
-            core::log("payment: the notice of order " + tradeNo(notice.order) + " is kept in the home now");
-        }
+        keepNow(notice);
         attempt(
             notice.order, notice.address,
             [weak = weak_from_this(), order = notice.order, answered = std::move(answered)](Outcome outcome) {
@@ -274,7 +304,8 @@ void PaymentNotices::sendOnce(const std::string& order, std::function<void(Outco
         });
         return;
     }
-    m_state->attempt(order, *address, std::move(told));
+    const unsigned send = m_state->attempt(order, *address, std::move(told));
+    m_state->firstSends.emplace(send, State::FirstSend{.order = order, .keepable = laterStartsRoute(order)});
 }
 
 void PaymentNotices::oweUnkept(const std::string& order) {
@@ -283,7 +314,13 @@ void PaymentNotices::oweUnkept(const std::string& order) {
     if (!address) return;
     m_state->owed.push_back(
         {.order = order, .address = *address, .kept = false, .keepable = laterStartsRoute(order)});
-    m_state->sendAgain(m_state->owed.back());
+    auto& notice = m_state->owed.back();
+    if (notice.keepable && !State::keepNow(notice)) {
+        core::log("payment: the notice of order " + tradeNo(order) + " is owed from memory; it is kept in " +
+                  "the home as soon as the home can keep it");
+        m_state->keepSoon(order);
+    }
+    m_state->sendAgain(notice);
 }
 
 void PaymentNotices::resume() {
@@ -318,14 +355,19 @@ void PaymentNotices::resume() {
 }
 
 void PaymentNotices::reset() {
-    // The run ends. A notice owed from memory is of a payment that stands: kept in the home if the home can
-    // keep it now, else no later start would know of it and the order could be paid a second time.
-    for (const auto& notice : m_state->owed) {
-        if (notice.kept || !notice.keepable) continue;
-        if (keepInHome(notice.order))
-            core::log("payment: the notice of order " + tradeNo(notice.order) + " is kept in the home now");
+    // The run ends. A notice owed from memory is of a payment that stands, and one still on its one send
+    // may be: the site may have it. Each is kept in the home if the home can keep it now, else no later
+    // start would know of it and the order could be paid a second time.
+    std::vector<std::string> unknown;
+    for (const auto& notice : m_state->owed)
+        if (!notice.kept && notice.keepable) unknown.push_back(notice.order);
+    for (const auto& [send, first] : m_state->firstSends)
+        if (first.keepable) unknown.push_back(first.order);
+    for (const auto& order : unknown) {
+        if (keepInHome(order))
+            core::log("payment: the notice of order " + tradeNo(order) + " is kept in the home now");
         else
-            core::log("payment: the notice of order " + tradeNo(notice.order) +
+            core::log("payment: the notice of order " + tradeNo(order) +
                       " could not be kept in the home and is lost with this run");
     }
     core::RunLoop::main().cancelPerforms(m_state.get());

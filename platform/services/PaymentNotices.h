@@ -28,8 +28,10 @@ namespace services {
 // unknown until it reads (resume reads it again after a pause). A notice the home cannot keep (a full disk)
 // is sent once (sendOnce): what came of that send tells whether the payment stands. When that is unknown (no
 // answer) the site may have taken it, so it is owed from memory for the rest of the run (oweUnkept), sent
-// again as a kept one is, and kept in the home as soon as the home can keep it (at the latest when the
-// run ends: reset).
+// again as a kept one is, and kept in the home as soon as the home can keep it: tried every kKeepPause
+// seconds, whatever pause its sends have grown to, since the run may be killed at any moment. When the run
+// ends (reset), every notice whose outcome is unknown, one owed from memory or one still on its one send,
+// is kept in the home if the home can keep it then.
 //
 // A notice names the site's address of the run that paid, and a site on loopback moves when its port
 // is taken at the next start. Whoever starts the application says where this run's notices go
@@ -86,16 +88,18 @@ public:
     // when the notice goes nowhere in this run).
     void send(const std::string& order, std::function<void(Outcome)> answered);
     // Sends the notice of a paid order the home could not keep, once, and owes nothing: told runs on
-    // the main loop with the outcome. Not told after a reset.
+    // the main loop with the outcome. Not told after a reset, which keeps the notice in the home if it
+    // can, its outcome being unknown.
     void sendOnce(const std::string& order, std::function<void(Outcome)> told);
     // Owes, from memory, the notice the home could not keep whose send had no known outcome: it is sent
-    // again after the first pause and then as a kept one is, until the site takes it or a reset.
+    // again after the first pause and then as a kept one is, until the site takes it or a reset, and kept
+    // in the home now or as soon as the home can keep it.
     void oweUnkept(const std::string& order);
     // Picks up the notices kept in the home that are not owed already; each is sent after the first
     // pause. When their file cannot be read, it is read again after a pause, until a reset.
     void resume();
     // Stops sending and forgets the notices owed; those kept in the home stay for resume, and those owed
-    // from memory are kept in the home first, if it can keep them now.
+    // from memory or on their one send are kept in the home first, if it can keep them now.
     void reset();
     // The order texts of the notices owed, in the order they became owed.
     std::vector<std::string> owed() const;
@@ -115,6 +119,8 @@ public:
     // The pause before a notice the site did not take is sent again, doubling up to the longest.
     static constexpr double kFirstPause = 2;
     static constexpr double kLongestPause = 3600;
+    // The pause between two tries to keep in the home a notice owed from memory.
+    static constexpr double kKeepPause = 3;
     // How long the provider waits for the site's answer to a notice.
     static constexpr double kTimeout = 15;
 

@@ -1,5 +1,5 @@
 # An order is paid once. A book bought at once is confirmed and paid; back from the order list, its
-# confirmation's "确认支付" confirms nothing and opens no pay sheet. A new confirmation of the same
+# confirmation's "确认支付" says the order is paid, confirms nothing and opens no pay sheet. A new confirmation of the same
 # order, from the review, gets as far as the payment application, which refuses an order it has paid;
 # the school holds it paid, so the student is not told it failed: the order list shows it paid. The
 # server is told of one payment only.
@@ -27,10 +27,12 @@ tap 确认支付
 tap 支付宝
 expect 我的订单
 expect 已付款
-# Back on the confirmation of the paid order: "确认支付" does nothing.
+# Back on the confirmation of the paid order: "确认支付" says it is paid.
 back
 expect 确认订单
 tap 确认支付
+expect 该订单已付款
+alert 确定
 served ClassService.asmx/ConfirmOrder
 # A new confirmation of the same order: the payment application refuses it.
 back

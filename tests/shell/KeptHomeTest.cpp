@@ -16,6 +16,8 @@
 
 #include <atomic>
 #include <fstream>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -285,6 +287,47 @@ TEST(KeptHome, AFirstStartWhoseAddressesCannotBeWrittenStillRoutesItsNotices) {
     EXPECT_TRUE(std::filesystem::exists(home + "/Library/PaymentNotices.plist")) << output;
     unwritable.release();
 
+    EXPECT_EQ(payLater(folder, output), 0) << output;
+    EXPECT_EQ(noticesBelieved(output), 1u) << output;
+    EXPECT_EQ(shownStatus(output), "已付款") << output;
+    EXPECT_FALSE(std::filesystem::exists(home + "/Library/PaymentNotices.plist")) << output;
+}
+
+// A run pays while the home can keep no payment's notice (every write of the payment's files fails, as on
+// a full disk) and the school's site gives no answer to the notices (the connection drops after each went
+// out): the payment stands, its notice owed from memory and sent again after longer and longer pauses.
+// The home can write again, and 20 s later the run is killed, long before the next send. The notice was
+// kept meanwhile: the next run sends it, and the order list shows the order paid by that one notice, with
+// nothing to pay.
+TEST(KeptHome, ANoticeOwedFromMemoryOutlastsAKillOnceTheHomeCanKeepIt) {
+    shelltest::TemporaryFolder folder;
+    const std::string home = folder.path() + "/home";
+    std::filesystem::create_directories(home + "/Library");
+    std::vector<std::unique_ptr<support::UnwritableFile>> unwritable;
+    for (const char* name : {"PaymentNotices.plist", "PaymentPaidOrders.plist"}) {
+        const std::string path = home + "/Library/" + name;
+        ASSERT_TRUE(
+            core::PropertyList::writeFile(path, core::Value::array(), core::PropertyList::Format::Binary));
+        unwritable.push_back(std::make_unique<support::UnwritableFile>(path));
+        if (!unwritable.back()->isSet()) GTEST_SKIP() << "the file system refuses the immutable attribute";
+    }
+
+    shelltest::ShellProcess first;
+    std::string why;
+    if (!first.start({"--home", home, "--script", "/dev/stdin"}, false, why)) GTEST_SKIP() << why;
+    // Sent again 2, 6, 14, 30 and 62 s after paying; the next send waits 64 s more.
+    first.write(std::string(kToTheOrders) +
+                "server fault / dropped_connection sticky\n"
+                "tap 去付款\nexpect ￥1234567.89\ntap 确认支付\ntap 支付宝\n"
+                "expect 支付结果确认中\nalert 确定\nwait 70\ndefaults writable\n");
+    ASSERT_TRUE(first.waitFor("writable=(null)", 120)) << first.output();
+    unwritable.clear();
+    first.write("wait 20\ndefaults killedHere\n");
+    ASSERT_TRUE(first.waitFor("killedHere=(null)", 60)) << first.output();
+    first.signal(SIGKILL);
+    EXPECT_EQ(first.waitForExit(), -1);
+
+    std::string output;
     EXPECT_EQ(payLater(folder, output), 0) << output;
     EXPECT_EQ(noticesBelieved(output), 1u) << output;
     EXPECT_EQ(shownStatus(output), "已付款") << output;

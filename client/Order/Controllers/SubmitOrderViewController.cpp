@@ -84,6 +84,7 @@ void SubmitOrderViewController::cancelPayment() {
 void SubmitOrderViewController::confirmPayment() {
     if (m_paid) {
         core::log("ConfirmOrder: order " + orderID() + " is paid already; nothing is confirmed");
+        ui::AlertView::make("温馨提示", kPaidAlready, nullptr, "确定")->show();
         return;
     }
     if (addressID().empty()) {

@@ -11,7 +11,8 @@
 // delivery address on the server and opens the pay sheet over the whole application; "支付宝" signs the
 // order text and pays it through the payment client; a paid order is reported to the server and the
 // order list opens. A payment that does not go through says so and leaves the screen as it was; once a
-// payment went through, the screen pays nothing more (the student comes back to it from the list).
+// payment went through, the screen pays nothing more (the student comes back to it from the list), and
+// 确认支付 says the order is paid.
 class SubmitOrderViewController : public OrderDetailScreen {
 public:
     // The pay sheet's views, found again by these tags on the view they cover.
@@ -24,6 +25,8 @@ public:
     static constexpr double kNoticeRetryDelay = 3;
     // What a payment whose outcome is not known yet says: the school may be told of it still.
     static constexpr const char* kBeingConfirmed = "支付结果确认中，请稍后查看订单";
+    // What 确认支付 says once the order was paid on this screen.
+    static constexpr const char* kPaidAlready = "该订单已付款";
 
     SubmitOrderViewController() : OrderDetailScreen("确认订单") {}
     std::string className() const override { return "SubmitOrderViewController"; }

@@ -73,11 +73,11 @@ protected:
     }
 };
 
-// An order is paid once. Back from the order list, its confirmation confirms nothing and opens no pay
-// sheet; a new confirmation of the same order gets as far as the payment, which the provider refuses,
-// and the server is told of one payment only. The school holds the order paid, so the student is never
-// told it failed: while the school cannot be asked, the result is being confirmed; once it answers, the
-// order list shows the order paid.
+// An order is paid once. Back from the order list, its confirmation's 确认支付 says the order is paid,
+// confirms nothing and opens no pay sheet; a new confirmation of the same order gets as far as the payment,
+// which the provider refuses, and the server is told of one payment only. The school holds the order paid, so
+// the student is never told it failed: while the school cannot be asked, the result is being confirmed; once
+// it answers, the order list shows the order paid.
 TEST_F(PayOnceTest, APaidOrderIsNotPaidAgain) {
     auto confirmation = openConfirmation();
     ASSERT_TRUE(tapText("确认支付"));
@@ -93,7 +93,8 @@ TEST_F(PayOnceTest, APaidOrderIsNotPaidAgain) {
     EXPECT_FALSE(sheetOpen());
     EXPECT_EQ(requestCount(kConfirm), 1);
     EXPECT_EQ(payments(), 1u);
-    EXPECT_EQ(alertText(), "");
+    EXPECT_EQ(alertText(), std::string("温馨提示/") + SubmitOrderViewController::kPaidAlready);
+    dismissAlert();
 
     m_nav->popViewController(false);
     settle();

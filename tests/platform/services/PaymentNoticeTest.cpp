@@ -36,6 +36,27 @@ protected:
                 tradeNos.push_back(PaymentClient::orderValue(item.text(), "out_trade_no"));
         return tradeNos;
     }
+    // Library is a file: the home can keep nothing there, as on a full disk; then it can again.
+    static void homeCannotKeep() {
+        const std::string library = core::Sandbox::library();
+        std::filesystem::remove_all(library);
+        ASSERT_TRUE(core::writeFileAtomically(library, "in the way"));
+    }
+    static void homeCanKeepAgain() {
+        const std::string library = core::Sandbox::library();
+        ASSERT_TRUE(std::filesystem::remove(library));
+        ASSERT_TRUE(std::filesystem::create_directories(library));
+    }
+    // The start after the run that paid the order tradeNo ended: it sends the notice the home kept, which
+    // the site takes and pays the order with, and paying the order again charges nothing.
+    void nextStartSendsTheKeptNotice(const std::string& tradeNo) {
+        PaymentClient next;
+        next.notices().resume();
+        advance(PaymentNotices::kFirstPause);
+        EXPECT_EQ(m_site.paid(), Texts{tradeNo});
+        EXPECT_TRUE(kept().empty());
+        EXPECT_EQ(payEach(next, {m_site.order(tradeNo)}), Texts{"4000"});
+    }
     paymenttest::PaymentNoticeSink m_site;
 };
 
@@ -427,25 +448,62 @@ TEST_F(PaymentNotice, NoticesOrPaidOrdersThatCannotBeReadAreKeptAsTheyAre) {
 // stands) when the run ends is kept in the home if the home can keep it by then: the next start sends
 // it, and the order is not paid a second time.
 TEST_F(PaymentNotice, ANoticeOwedFromMemoryIsKeptInTheHomeWhenTheRunEnds) {
-    const std::string library = core::Sandbox::library();
-    std::filesystem::remove_all(library);
-    ASSERT_TRUE(core::writeFileAtomically(library, "in the way"));
+    homeCannotKeep();
     m_site.answerNext({Answer::Drop});
     {
         PaymentClient client;
         EXPECT_EQ(payEach(client, {m_site.order("A")}), Texts{PaymentClient::kPending});
-        ASSERT_TRUE(std::filesystem::remove(library));
-        ASSERT_TRUE(std::filesystem::create_directories(library));
+        homeCanKeepAgain();
         client.reset();
     }
     EXPECT_EQ(kept(), Texts{"A"});
+    nextStartSendsTheKeptNotice("A");
+    EXPECT_EQ(m_site.notices(), (Texts{"A", "A"}));
+}
 
-    PaymentClient next;
-    next.notices().resume();
-    advance(PaymentNotices::kFirstPause);
-    EXPECT_EQ(m_site.paid(), Texts{"A"});
-    EXPECT_TRUE(kept().empty());
-    EXPECT_EQ(payEach(next, {m_site.order("A")}), Texts{"4000"});
+// A notice owed from memory is kept in the home within seconds of the home being able to keep it, however
+// long the pause before its next send has grown: a run killed then (it never reaches its end) leaves the
+// notice to the next start, which sends it, and the order is not paid a second time.
+TEST_F(PaymentNotice, ANoticeOwedFromMemoryIsKeptSoonAfterTheHomeCanKeepIt) {
+    homeCannotKeep();
+    m_site.answerAlways(Answer::Drop);
+    {
+        PaymentClient killed;
+        EXPECT_EQ(payEach(killed, {m_site.order("A")}), Texts{PaymentClient::kPending});
+        // Sent again 2, 6, 14 and 30 s after paying; the next send waits 32 s more.
+        advance(31);
+        homeCanKeepAgain();
+        advance(PaymentNotices::kKeepPause);
+        EXPECT_EQ(kept(), Texts{"A"});
+        EXPECT_EQ(m_site.notices().size(), 5u);
+    }
+    m_site.answerAlways(Answer::Take);
+    nextStartSendsTheKeptNotice("A");
+    EXPECT_EQ(m_site.notices().size(), 6u);
+}
+
+// The run ends (the student quits) while the one send of a notice the home could not keep is on its way:
+// whether the site has it is unknown, so it is kept in the home if the home can keep it by then. The next
+// start sends it, and the order is not paid a second time.
+TEST_F(PaymentNotice, ANoticeOnItsOneSendWhenTheRunEndsIsKeptInTheHome) {
+    homeCannotKeep();
+    auto& loop = core::RunLoop::main();
+    m_site.answerNext({Answer::Hold});
+    {
+        PaymentClient quit;
+        Texts codes;
+        quit.pay(m_site.order("A"), "alisdkdemo",
+                 [&codes](const core::Value& result) { codes.push_back(result["resultStatus"].text()); });
+        ASSERT_TRUE(loop.runUntil([&] { return m_site.held() == 1; }, 5));
+        homeCanKeepAgain();
+        quit.reset();
+        EXPECT_EQ(kept(), Texts{"A"});
+        // The site takes the first send late, after the run that made it ended.
+        m_site.release();
+        loop.settle();
+        EXPECT_TRUE(codes.empty()) << "the run that paid has ended";
+    }
+    nextStartSendsTheKeptNotice("A");
     EXPECT_EQ(m_site.notices(), (Texts{"A", "A"}));
 }
 
