@@ -3,6 +3,7 @@
 #include "client/App/AppConfig.h"
 #include "client/App/Basics/SignInKeys.h"
 #include "platform/core/Log.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/UserDefaults.h"
 
@@ -56,4 +57,5 @@ void SignInRecord::store(Road road) const {
             defaults.setObject(value, key);
     }
     if (road == Road::Password || road == Road::PasswordAfterSwitch) SignInKeys::synchronize();
+    core::NotificationCenter::defaultCenter().post(kStoredNotification, nullptr);
 }

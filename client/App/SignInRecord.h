@@ -21,6 +21,10 @@ public:
 
     using Write = std::pair<const char*, core::Value>;
 
+    // Posted once a sign-in is stored: a screen that shows the sign-in state and is already on the
+    // screen (the mine tab, when the sign-in sheet was closed before its reply) shows it again.
+    static constexpr const char* kStoredNotification = "signInStored";
+
     // The record of a reply row. A row without a usable S_ID (missing, null, empty, not a scalar)
     // names nobody: nothing, and the refusal is logged.
     static std::optional<SignInRecord> fromRow(const core::Value& row);
@@ -34,7 +38,8 @@ public:
 
     // The keys a road writes, in the road's order, with their values (now is the sign-in time).
     std::vector<Write> writes(Road road, double now) const;
-    // Writes them to the user defaults, then synchronises for the two password roads.
+    // Writes them to the user defaults, then synchronises for the two password roads, and posts
+    // kStoredNotification.
     void store(Road road) const;
 
 private:

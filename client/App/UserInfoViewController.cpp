@@ -1,10 +1,12 @@
 #include "client/App/UserInfoViewController.h"
 
 #include "client/App/AppConfig.h"
+#include "client/App/Basics/LateReply.h"
 #include "client/App/Basics/SignInKeys.h"
 #include "client/App/HTTPRequest/VTHTTPManager.h"
 #include "client/App/PersonViewController.h"
 #include "client/App/ScreenFrames.h"
+#include "client/App/SignInRecord.h"
 #include "client/App/WeakAction.h"
 #include "client/Personal/Controllers/PersonMainController.h"
 #include "client/QuestionBank/Practice/TKHomePageViewController.h"
@@ -12,6 +14,7 @@
 #include "client/Video/DWOfflineViewController.h"
 #include "client/Video/MyClassViewController.h"
 #include "platform/core/Log.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Debounce.h"
@@ -50,6 +53,7 @@ std::string avatarAddress() {
 
 UserInfoViewController::~UserInfoViewController() {
     core::RunLoop::main().cancelPerforms(this);
+    core::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 const char* UserInfoViewController::featureImage(int position) {
@@ -64,6 +68,22 @@ const char* UserInfoViewController::expectedButtonName(int position) {
 
 void UserInfoViewController::viewDidLoad() {
     view()->setBackgroundColor(ui::Color::white());
+    // A sign-in whose sheet was closed before its reply is stored once this screen shows again: it
+    // shows the student signed in then, not at its next appearance.
+    const auto weak = weakSelf(*this);
+    core::NotificationCenter::defaultCenter().addObserver(this, SignInRecord::kStoredNotification,
+                                                          [weak](const core::Notification&) {
+                                                              if (auto self = weak.lock())
+                                                                  self->signInStored();
+                                                          });
+}
+
+void UserInfoViewController::signInStored() {
+    // Under the sign-in sheet, or in the tab not chosen, the screen reads the state when it appears
+    // again.
+    if (!LateReply::isOnScreen(*this) || !m_buttonView) return;
+    getLoginState();
+    showBuilt();
 }
 
 void UserInfoViewController::viewWillAppear(bool animated) {
@@ -95,14 +115,18 @@ void UserInfoViewController::getRequest() {
                 core::log(model->ButtonName());
                 self->m_allArray.push_back(model);
             }
-            self->removeFromLogin();
-            if (self->m_isLogined)
-                self->initLoginView();
-            else
-                self->initLoginNone();
-            self->initBtnView();
+            self->showBuilt();
         },
         [](const net::RequestOperation&, const net::Error& error) { core::log(error.description); });
+}
+
+void UserInfoViewController::showBuilt() {
+    removeFromLogin();
+    if (m_isLogined)
+        initLoginView();
+    else
+        initLoginNone();
+    initBtnView();
 }
 
 void UserInfoViewController::removeFromLogin() {

@@ -54,6 +54,9 @@ public:
     static const char* expectedButtonName(int position);
 
 private:
+    // Rebuilds the header of the sign-in state last read and the grid of the switches last received.
+    void showBuilt();
+    void signInStored();
     void presentSignIn();
     void showNotDeveloped();
     std::shared_ptr<ui::ViewController> featureScreen(int position);

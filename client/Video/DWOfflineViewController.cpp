@@ -77,6 +77,23 @@ void storeDownloading(const DWDownloadItem& item) {
         app->writeDownloadLists(ChangedLists::Downloading);
 }
 
+// After an account switch the application holds no lists until it is active again: a lesson queued
+// meanwhile goes into lists it takes, so that the lesson is queued, run and stored. Answers whether it
+// took any.
+bool holdLists(AppDelegate& app, std::shared_ptr<DWDownloadItems> downloading,
+               std::shared_ptr<DWDownloadItems> finished) {
+    bool took = false;
+    if (!app.downloadingItems()) {
+        app.setDownloadingItems(std::move(downloading));
+        took = true;
+    }
+    if (!app.downloadFinishItems()) {
+        app.setDownloadFinishItems(std::move(finished));
+        took = true;
+    }
+    return took;
+}
+
 void postProgress(float progress) {
     char text[32];
     std::snprintf(text, sizeof text, "%f", static_cast<double>(progress));
@@ -176,8 +193,10 @@ void DWOfflineViewController::viewDidLoad() {
     loadDownloadItems();
     core::NotificationCenter::defaultCenter().addObserver(this, kLoadDownloadItemsNotification,
                                                           [weak](const core::Notification&) {
-                                                              if (auto self = weak.lock())
+                                                              if (auto self = weak.lock()) {
                                                                   self->loadAPPDownloadItems();
+                                                                  self->followLists();
+                                                              }
                                                           });
 
     m_segmentedControl = std::make_shared<ui::SegmentedControl>(std::vector<std::string>{"已缓存", "缓存中"});
@@ -209,6 +228,10 @@ void DWOfflineViewController::viewWillAppear(bool) {
     // Another offline screen may have moved records of the same lists while this one was covered (a
     // lesson of two recordings opens two at once, and the top one finishes what this one started): the
     // rows follow the lists again.
+    followLists();
+}
+
+void DWOfflineViewController::followLists() {
     if (!m_downloadingTableView || !m_downloadFinishTableView) return;
     m_sortedItemsDict.follow(*m_downloadingItems->items());
     m_sortedItemsfinishDict.follow(*m_downloadFinishItems->items());
@@ -346,47 +369,66 @@ void DWOfflineViewController::writeLists(ChangedLists changed) const {
     if (applicationHoldsLists()) application()->writeDownloadLists(changed);
 }
 
-void DWOfflineViewController::addTask() {
-    if (m_videoId.empty()) return;
-    auto matches = [this](const std::shared_ptr<DWDownloadItem>& item) {
-        return item && item->videoId() == m_videoId && item->definition() == m_definition;
+DWOfflineViewController::Queued DWOfflineViewController::queue(const Lesson& lesson,
+                                                               DWDownloadItems& downloading,
+                                                               const DWDownloadItems& finished,
+                                                               std::shared_ptr<DWDownloadItem>* record) {
+    auto matches = [&lesson](const std::shared_ptr<DWDownloadItem>& item) {
+        return item && item->videoId() == lesson.videoId && item->definition() == lesson.definition;
     };
-    const auto& finished = *m_downloadFinishItems->items();
-    if (std::any_of(finished.begin(), finished.end(), matches)) {
-        m_segmentedControl->setSelectedSegmentIndex(0);
-        showSegment(0);
-        return;
+    const auto& done = *finished.items();
+    if (const auto held = std::find_if(done.begin(), done.end(), matches); held != done.end()) {
+        if (record) *record = *held;
+        return Queued::Finished;
     }
-    m_segmentedControl->setSelectedSegmentIndex(1);
-    showSegment(1);
-    const auto& downloading = *m_downloadingItems->items();
-    if (const auto held = std::find_if(downloading.begin(), downloading.end(), matches);
-        held != downloading.end()) {
+    const auto& waiting = *downloading.items();
+    if (const auto held = std::find_if(waiting.begin(), waiting.end(), matches); held != waiting.end()) {
+        if (record) *record = *held;
         // Asked for again, a failed download is queued again.
-        if ((*held)->videoDownloadStatus() != kVideoDownloadFailed) return;
+        if ((*held)->videoDownloadStatus() != kVideoDownloadFailed) return Queued::Held;
         (*held)->setVideoDownloadStatus(kVideoDownloadWaiting);
-        updateCell(*held, cellShowing(**held));
-        m_videoId.clear();
-        m_definition.reset();
-        return writeLists(ChangedLists::Downloading);
-    }
-
-    // After an account switch the application holds no lists until it is active again: the lesson goes
-    // into two new ones that it takes, so the lesson is queued, run and stored.
-    if (auto app = application(); app && (!app->downloadingItems() || !app->downloadFinishItems())) {
-        if (!app->downloadingItems()) app->setDownloadingItems(m_downloadingItems);
-        if (!app->downloadFinishItems()) app->setDownloadFinishItems(m_downloadFinishItems);
-        loadAPPDownloadItems();
+        return Queued::Again;
     }
     auto item = std::make_shared<DWDownloadItem>();
-    item->setTitleStr(m_titleStr);
-    item->setVideoId(m_videoId);
-    item->setSectionStr(m_bigTitleStr);
+    item->setTitleStr(lesson.titleStr);
+    item->setVideoId(lesson.videoId);
+    item->setSectionStr(lesson.bigTitleStr);
     item->setVideoDownloadStatus(kVideoDownloadWaiting);
-    if (m_definition) item->setDefinition(m_definition);
-    m_downloadingItems->items()->push_back(item);
-    sortDownloadingItem(item);
-    m_downloadingTableView->reloadData();
+    if (lesson.definition) item->setDefinition(lesson.definition);
+    downloading.items()->push_back(item);
+    if (record) *record = item;
+    return Queued::Added;
+}
+
+void DWOfflineViewController::queueElsewhere(const Lesson& lesson) {
+    auto app = application();
+    if (!app) return;
+    holdLists(*app, std::make_shared<DWDownloadItems>(), std::make_shared<DWDownloadItems>());
+    std::shared_ptr<DWDownloadItem> item;
+    const Queued queued = queue(lesson, *app->downloadingItems(), *app->downloadFinishItems(), &item);
+    if (queued != Queued::Again && queued != Queued::Added) return;
+    logLine("queueElsewhere", __LINE__, "queued " + item->description());
+    app->writeDownloadLists(ChangedLists::Downloading);
+    core::NotificationCenter::defaultCenter().post(kLoadDownloadItemsNotification, nullptr);
+}
+
+void DWOfflineViewController::addTask() {
+    if (m_videoId.empty()) return;
+    if (auto app = application(); app && holdLists(*app, m_downloadingItems, m_downloadFinishItems))
+        loadAPPDownloadItems();
+    std::shared_ptr<DWDownloadItem> item;
+    const Queued queued = queue({m_videoId, m_titleStr, m_bigTitleStr, m_definition}, *m_downloadingItems,
+                                *m_downloadFinishItems, &item);
+    const int segment = queued == Queued::Finished ? 0 : 1;
+    m_segmentedControl->setSelectedSegmentIndex(segment);
+    showSegment(segment);
+    if (queued == Queued::Finished || queued == Queued::Held) return;
+    if (queued == Queued::Again) {
+        updateCell(item, cellShowing(*item));
+    } else {
+        sortDownloadingItem(item);
+        m_downloadingTableView->reloadData();
+    }
     m_videoId.clear();
     m_definition.reset();
     writeLists(ChangedLists::Downloading);

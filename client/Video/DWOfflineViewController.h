@@ -57,6 +57,23 @@ public:
         std::vector<std::pair<std::string, DWDownloadItems::ItemArray>> m_sections;
     };
 
+    // A lesson handed over to be downloaded: what the lesson list sets on the screen it opens.
+    struct Lesson {
+        std::string videoId;
+        std::string titleStr;
+        std::string bigTitleStr;
+        std::optional<std::string> definition;
+    };
+    // What queueing a lesson found in the lists.
+    enum class Queued {
+        Finished, // downloaded already: nothing added
+        Held,     // waiting, downloading or paused already: nothing added
+        Again,    // its download had failed: it waits again
+        Added,    // a new record waits at the end of the downloading list
+    };
+
+    // Posted when the application's lists changed behind the open offline screen: it takes them and
+    // shows their records.
     static constexpr const char* kLoadDownloadItemsNotification = "loadDownloadItems";
     static constexpr const char* kCircleProgressNotification = "DWdownload_circleProgress";
     static constexpr double kTimerInterval = 1.0;
@@ -96,6 +113,14 @@ public:
 
     // Queues the opener's lesson, or shows the list that already holds it.
     void addTask();
+    // Queues a lesson in the two lists (a record matches by video id and definition); the record found
+    // or added goes to record.
+    static Queued queue(const Lesson& lesson, DWDownloadItems& downloading, const DWDownloadItems& finished,
+                        std::shared_ptr<DWDownloadItem>* record = nullptr);
+    // Queues a lesson in the application's lists without opening this screen: for a lesson handed over
+    // once the student has left the lesson list. It is stored at once, shown by an offline screen open
+    // on top, and downloaded by the queue of the next offline screen opened.
+    static void queueElsewhere(const Lesson& lesson);
     // Takes the application's two lists and groups them afresh / only takes them.
     void loadDownloadItems();
     void loadAPPDownloadItems();
@@ -146,6 +171,8 @@ private:
     // it (after an account switch it holds other lists, or none).
     bool applicationHoldsLists() const;
     void writeLists(ChangedLists changed) const;
+    // The rows follow the lists again, after another screen or the queue changed them behind them.
+    void followLists();
 
     std::string m_videoId;
     std::string m_titleStr;

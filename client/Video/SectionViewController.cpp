@@ -251,17 +251,25 @@ void SectionViewController::getXiazaiBtnClick(ui::IndexPath indexPath) {
     const auto& chapter = *m_sectionsArray[static_cast<std::size_t>(indexPath.section)];
     const auto weak = weakSelf(*this);
     getVidWithC_ID(shownText(chapter.C_ID()), m_myId, shownText(lesson->L_ID()), m_userId,
-                   [weak, lesson](const std::string& videoId) {
+                   [weak, lesson](const std::string& videoId, bool onScreen) {
                        auto self = weak.lock();
                        if (!self) return;
                        lesson->setV_id(videoId);
                        if (videoId.empty()) return VideoTexts::showNotUpdatedAlert();
-                       if (const auto record = self->lookUp(*lesson))
-                           return self->play(*lesson, record->videoPath().value_or(""));
+                       if (const auto record = self->lookUp(*lesson)) {
+                           if (onScreen) self->play(*lesson, record->videoPath().value_or(""));
+                           return;
+                       }
+                       const DWOfflineViewController::Lesson queued{
+                           videoId, VideoTexts::spacedTitle(lesson->L_Name()),
+                           self->m_BigStr + "-" + self->m_titlestr, std::nullopt};
+                       // Left meanwhile, the list opens nothing over the screen shown; the lesson is
+                       // queued all the same, as the offline screen would have queued it.
+                       if (!onScreen) return DWOfflineViewController::queueElsewhere(queued);
                        auto offline = std::make_shared<DWOfflineViewController>();
-                       offline->setBigTitleStr(self->m_BigStr + "-" + self->m_titlestr);
-                       offline->setVideoId(videoId);
-                       offline->setTitleStr(VideoTexts::spacedTitle(lesson->L_Name()));
+                       offline->setBigTitleStr(queued.bigTitleStr);
+                       offline->setVideoId(queued.videoId);
+                       offline->setTitleStr(queued.titleStr);
                        if (auto navigation = self->navigationController())
                            navigation->pushViewController(offline, true);
                    });
@@ -284,9 +292,9 @@ void SectionViewController::getVidWithC_ID(const std::string& C_ID, const std::s
             if (ids.empty()) return VideoTexts::showNotUpdatedAlert();
             // Ids that come once the student has left the list open nothing over the screen he is on.
             // Checked once: the screens the entries open one after the other cover the list.
-            if (!LateReply::isOnScreen(*self)) return;
+            const bool onScreen = LateReply::isOnScreen(*self);
             for (const auto& id : ids)
-                completion(id);
+                completion(id, onScreen);
         },
         [self, asked](const net::RequestOperation& operation, const net::Error&) {
             self->m_askingVideo.erase(asked);

@@ -24,7 +24,10 @@ class Control;
 // title with "&nbsp;" as spaces, as the record was made.
 class SectionViewController : public BarScreen, public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
-    using VideoIdBlock = std::function<void(const std::string& videoId)>;
+    // An id of the reply, and whether the list was the screen shown when the reply came: a reply that
+    // came once the student had left the list does its work without moving screens. Known once per
+    // reply, since the screens its first entries open cover the list.
+    using VideoIdBlock = std::function<void(const std::string& videoId, bool onScreen)>;
 
     SectionViewController() : BarScreen("", 17) {}
     std::string className() const override { return "SectionViewController"; }

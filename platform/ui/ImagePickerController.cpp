@@ -97,7 +97,10 @@ void ImagePickerController::deliver() {
     auto keep = shared_from_this();
     auto target = delegate();
     if (!target) {
+        // Nobody is left to take the answer or close the picker: it closes itself, as the phone's own
+        // picker does, rather than stay on the screen with no way out.
         core::log("image picker: no delegate for the answer");
+        dismissViewController(true);
         return;
     }
     if (answer.file) {

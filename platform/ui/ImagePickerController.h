@@ -33,7 +33,8 @@ public:
 
 // The stand-in of the system's image picker, presented modally. There is no album and no camera
 // here: the picture it hands back is scripted (the shell's `pick`, tests). A scripted answer goes to
-// the picker on screen, or waits for the next one presented; it is delivered on a later loop pass.
+// the picker on screen, or waits for the next one presented; it is delivered on a later loop pass. A
+// picker whose delegate is gone closes itself when the answer comes.
 class ImagePickerController : public ViewController {
 public:
     enum class SourceType { PhotoLibrary, Camera, SavedPhotosAlbum };

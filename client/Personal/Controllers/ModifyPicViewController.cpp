@@ -1,6 +1,7 @@
 #include "client/Personal/Controllers/ModifyPicViewController.h"
 
 #include "client/App/AppConfig.h"
+#include "client/App/Basics/LateReply.h"
 #include "client/App/Basics/ReplyText.h"
 #include "client/App/Basics/SignInKeys.h"
 #include "client/App/TitleBar.h"
@@ -99,6 +100,14 @@ void ModifyPicViewController::viewWillAppear(bool animated) {
     m_userID = scalarText(SignInKeys::accessToken());
 }
 
+void ModifyPicViewController::viewDidAppear(bool animated) {
+    // An upload that ended while the picker lay over the screen closes it now, unless the student
+    // chose another picture there: that one waits for its own 完成.
+    if (!m_closeWhenShown) return;
+    m_closeWhenShown = false;
+    if (m_fileData == m_sentData) LateReply::pop(*this);
+}
+
 void ModifyPicViewController::viewWillDisappear(bool animated) {
     if (auto tabs = tabBarController()) tabs->view()->setFrame(ui::Screen::bounds());
 }
@@ -191,6 +200,8 @@ void ModifyPicViewController::OKAction() {
         return;
     }
     if (m_upload) m_upload->cancel();
+    m_sentData = m_fileData;
+    m_closeWhenShown = false;
     m_upload = std::make_unique<net::MultipartUploader>(AppConfig::siteBaseAddress() + kUploadPath);
     fillForm(*m_upload, m_userID, m_fileData);
     const auto weak = weakSelf(*this);
@@ -209,9 +220,13 @@ void ModifyPicViewController::urlRequestFinish(const net::HttpResponse& response
         urlRequestFailed(response);
         return;
     }
-    auto nav = navigationController();
-    if (!nav || nav->topViewController().get() != this) return; // the screen left meanwhile
-    nav->popViewController(true);
+    // The site holds the picture sent. One chosen since waits for its own 完成, on this screen.
+    if (m_fileData != m_sentData) {
+        core::log("avatar: uploaded; the picture chosen since is not sent yet");
+        return;
+    }
+    // Under the picker, opened again while the upload ran, the screen closes once it shows again.
+    if (!LateReply::pop(*this)) m_closeWhenShown = true;
 }
 
 void ModifyPicViewController::urlRequestFailed(const net::HttpResponse& response) {

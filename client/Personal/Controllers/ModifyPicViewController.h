@@ -37,6 +37,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
     void buttonAction(ui::Control& sender);
@@ -67,4 +68,8 @@ private:
     std::shared_ptr<ui::View> m_topView;
     std::shared_ptr<ui::ImageView> m_headPorimg;
     std::unique_ptr<net::MultipartUploader> m_upload;
+    // The JPEG of the last upload started, and whether its completion came while the screen was not
+    // the one shown (the picker over it) and is to close it when it shows again.
+    std::string m_sentData;
+    bool m_closeWhenShown = false;
 };

@@ -252,3 +252,38 @@ TEST_F(MineTabTest, TheAvatarShowsAtOnceWhenTheTabAppearsAgain) {
     settle();
     EXPECT_EQ(requestCount("images/avatar/10001.png"), 1);
 }
+
+// The student taps 登录 and, the reply being slow, closes the sign-in with its back arrow: the tab shows
+// again, signed out. The reply then signs him in, and the tab shows him signed in: his name, and 我的课程
+// opens his classes instead of asking him to sign in again.
+TEST_F(MineTabTest, ASignInAnsweredAfterItsSheetWasClosedShowsOnTheTab) {
+    m_server->setFeatureSwitches(kAllOn);
+    core::UserDefaults::standard().setObject(core::Value("NO"), "login");
+    showMineTab();
+    tapButton(m_mine, "点此登录");
+    auto sheet = std::dynamic_pointer_cast<ui::NavigationController>(m_tabs->presentedViewController());
+    ASSERT_TRUE(sheet);
+    auto signIn = std::dynamic_pointer_cast<PersonViewController>(sheet->topViewController());
+    ASSERT_TRUE(signIn);
+    typeInto(signIn, "手机号/用户名", "zhangsan");
+    typeInto(signIn, "密码", "123456");
+    m_server->setFault("StudentWebService.asmx/CheckLoginTwo",
+                       server::Fault::of(server::Fault::Kind::Delay, true));
+    button(signIn, "登录")->tap();
+    m_clock->set(m_clock->now() + 0.25);
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return m_server->delayedCount() > 0; }, 5));
+    const auto grid = m_mine->buttonView();
+    signIn->goBack();
+    ASSERT_FALSE(m_tabs->presentedViewController());
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return m_mine->buttonView() != grid; }, 5));
+    ASSERT_TRUE(button(m_mine, "点此登录"));
+
+    m_server->clearFaults();
+    m_server->releaseDelayed();
+    settle();
+    EXPECT_EQ(core::UserDefaults::standard().objectForKey("login").text(), "YES");
+    EXPECT_FALSE(button(m_mine, "点此登录"));
+    ASSERT_TRUE(m_mine->nameLB());
+    EXPECT_EQ(m_mine->nameLB()->text(), "张三");
+    EXPECT_EQ(outcomeOfTap(0), "MyClassViewController");
+}

@@ -168,4 +168,49 @@ TEST_F(AvatarTest, OnlyAnAcceptedUploadClosesTheScreen) {
     EXPECT_EQ(m_stack->viewControllers().size(), 1u);
 }
 
+// The upload is slow and shows nothing, so the student opens the album again meanwhile; the upload
+// ends under the picker. The screen stays under it to take the picker's answer: a cancel brings the
+// student back to a screen that closes, its picture sent; another picture stays on the screen, and
+// its 完成 sends it.
+TEST_F(AvatarTest, AnUploadEndingUnderThePickerLeavesTheScreenToTakeItsAnswer) {
+    for (const bool another : {false, true}) {
+        SCOPED_TRACE(another ? "another picture" : "cancelled");
+        auto screen = open();
+        choose(*screen, photo(64, 64));
+        const std::string first = screen->fileData();
+        clearRequestLog();
+        holdRequests(kUpload);
+        tap(screen, "完成");
+        ASSERT_TRUE(waitForHeld());
+        screen->view()->viewWithTag(ModifyPicViewController::kAlbumTag)->tap();
+        settle();
+        ASSERT_TRUE(std::dynamic_pointer_cast<ui::ImagePickerController>(m_stack->presentedViewController()));
+        releaseHeld();
+        settle();
+        EXPECT_EQ(m_stack->topViewController()->className(), "ModifyPicViewController")
+            << "the screen stays under the picker";
+
+        if (another)
+            ui::ImagePickerController::pick(photo(90, 40));
+        else
+            ui::ImagePickerController::cancel();
+        settle();
+        EXPECT_FALSE(m_stack->presentedViewController()) << "the picker closed";
+        auto sent = requestsTo(kUpload);
+        ASSERT_EQ(sent.size(), 1u);
+        ASSERT_EQ(sent[0].files.size(), 1u);
+        EXPECT_EQ(sent[0].files[0].content, first);
+        if (another) {
+            ASSERT_EQ(m_stack->topViewController(), screen) << "the new picture waits for 完成";
+            EXPECT_NE(screen->fileData(), first);
+            tap(screen, "完成");
+            sent = requestsTo(kUpload);
+            ASSERT_EQ(sent.size(), 2u);
+            ASSERT_EQ(sent[1].files.size(), 1u);
+            EXPECT_EQ(sent[1].files[0].content, screen->fileData());
+        }
+        EXPECT_EQ(m_stack->viewControllers().size(), 1u) << "the screen closed";
+    }
+}
+
 } // namespace

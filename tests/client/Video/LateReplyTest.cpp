@@ -6,7 +6,9 @@
 #include "client/Video/MyClassViewController.h"
 #include "client/Video/SectionTableViewCell.h"
 #include "client/Video/SectionViewController.h"
+#include "platform/core/RunLoop.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -101,6 +103,51 @@ TEST_F(LateReplyTest, AVideoIdAnsweredAfterItsScreenWasLeftOpensNothing) {
             EXPECT_EQ(m_nav->viewControllers().size(), depth);
         }
     }
+}
+
+// The download icons of three lessons pressed while their video ids are slow to come. The first id that
+// comes opens 我的缓存 over the list; the others find the list covered and open nothing, but their lessons
+// are queued all the same, shown by the 我的缓存 on top and downloaded by its queue one after the other,
+// and a lesson without a video says so.
+TEST_F(LateReplyTest, EveryDownloadIconPressedQueuesItsLessonThoughTheListIsCovered) {
+    auto lessons = std::make_shared<SectionViewController>();
+    lessons->setMyId("2001");
+    lessons->setUserId("10001");
+    lessons->setBigStr("证券全程班");
+    lessons->setTitlestr("金融市场基础知识");
+    show(lessons);
+    holdRequests("ClassService.asmx/GetLessionIncodeUrl");
+    for (const ui::IndexPath row : {ui::IndexPath{0, 0}, ui::IndexPath{1, 0}, ui::IndexPath{1, 1}})
+        tapIcon(*lessons, row);
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return server().delayedCount() >= 3; }, 5));
+    releaseHeld();
+
+    ASSERT_EQ(m_nav->viewControllers().size(), 2u) << "one screen opened over the list";
+    const auto offline = topAs<DWOfflineViewController>();
+    ASSERT_TRUE(offline);
+    const auto& history = ui::AlertCenter::shared().history();
+    EXPECT_TRUE(std::any_of(history.begin(), history.end(), [](const auto& prompt) {
+        auto alert = std::dynamic_pointer_cast<ui::AlertView>(prompt);
+        return alert && alert->message() == "此课程尚未更新，更多课程敬请期待！";
+    }));
+    const auto ids = [](const DWDownloadItems& list) {
+        std::vector<std::string> out;
+        for (const auto& item : *list.items())
+            out.push_back(item->videoId().value_or(""));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const std::vector<std::string> both{"8F3A1C2B7D6E4F5098A1B2C3D4E5F601",
+                                        "8F3A1C2B7D6E4F5098A1B2C3D4E5F603"};
+    EXPECT_EQ(ids(*m_app->downloadingItems()), both);
+    EXPECT_EQ(offline->sortedItemsDict().sectionCount(), 1);
+    EXPECT_EQ(offline->sortedItemsDict().rowCount(0), 2) << "the screen on top shows both";
+    EXPECT_EQ(ids(DWDownloadItems(DWDownloadItems::kDownloadingFileName)), both) << "both are stored";
+
+    for (int tick = 0; tick < 60 && m_app->downloadFinishItems()->items()->size() < 2; ++tick)
+        advance(1);
+    EXPECT_EQ(ids(*m_app->downloadFinishItems()), both);
+    EXPECT_EQ(offline->sortedItemsfinishDict().rowCount(0), 2);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "client/App/AppDelegate.h"
 #include "client/App/Basics/SignInKeys.h"
 #include "client/Video/DWDownloadItems.h"
+#include "client/Video/SectionTableViewCell.h"
+#include "client/Video/SectionViewController.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/AlertCenter.h"
 #include "platform/ui/AlertView.h"
@@ -80,6 +82,16 @@ protected:
     }
     bool shows(const std::string& text) const {
         return !ui::query::findAllContaining(m_window, text).empty();
+    }
+    // Taps the download icon of a lesson of the list and lets its debounce end. (advance() would wait
+    // for the requests the server holds.)
+    void tapIcon(const SectionViewController& lessons, ui::IndexPath row) {
+        auto cell =
+            std::dynamic_pointer_cast<SectionTableViewCell>(lessons.tableView()->cellForRowAtIndexPath(row));
+        ASSERT_TRUE(cell);
+        cell->rightButton->tap();
+        clock().set(clock().now() + 0.25);
+        settle();
     }
     // A download record of a lesson title and file.
     static std::shared_ptr<DWDownloadItem> record(const std::string& title, const std::string& path = "") {

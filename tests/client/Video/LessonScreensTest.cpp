@@ -405,15 +405,6 @@ TEST_F(LessonListTest, WhileALessonsVideoIdIsAskedForOtherLessonsAskForTheirs) {
         screen->tableView()->tapRow(row);
         settle();
     };
-    // The icon's handler runs once its debounce is over. (advance() would wait for the held requests.)
-    const auto tapIcon = [&](ui::IndexPath row) {
-        auto cell =
-            std::dynamic_pointer_cast<SectionTableViewCell>(screen->tableView()->cellForRowAtIndexPath(row));
-        ASSERT_TRUE(cell);
-        cell->rightButton->tap();
-        clock().set(clock().now() + 0.25);
-        settle();
-    };
     const auto askedLessons = [&] {
         std::vector<std::string> lessons;
         for (const auto& request : requestsTo(kVideoUrl))
@@ -424,9 +415,9 @@ TEST_F(LessonListTest, WhileALessonsVideoIdIsAskedForOtherLessonsAskForTheirs) {
     injectFault(kVideoUrl, server::Fault::of(server::Fault::Kind::Delay, true));
     for (int tap = 0; tap < 3; ++tap)
         tapRow({0, 0});
-    tapIcon({0, 0});
+    tapIcon(*screen, {0, 0});
     tapRow({0, 1});
-    tapIcon({1, 0});
+    tapIcon(*screen, {1, 0});
     core::RunLoop::main().runUntil([&] { return requestCount(kVideoUrl) >= 3; }, 5);
     const auto held = askedLessons();
     ASSERT_EQ(held.size(), 3u) << "one question per lesson";
@@ -444,8 +435,8 @@ TEST_F(LessonListTest, WhileALessonsVideoIdIsAskedForOtherLessonsAskForTheirs) {
     settle();
 
     injectFault(kVideoUrl, server::Fault::of(server::Fault::Kind::Http500, true));
-    tapIcon({1, 0});
-    tapIcon({1, 0});
+    tapIcon(*screen, {1, 0});
+    tapIcon(*screen, {1, 0});
     EXPECT_EQ(requestCount(kVideoUrl), 6) << "failed, the lesson asks again";
     EXPECT_EQ(m_nav->topViewController(), screen);
 }

@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 
+#include "platform/ui/ImagePickerController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
@@ -212,6 +213,36 @@ TEST_F(ViewControllerTest, ReplacingTheRootDropsTheOldScreens) {
                             "Old viewDidDisappear", "New viewDidAppear"}));
     EXPECT_TRUE(weakOld.expired());
     EXPECT_TRUE(weakNav.expired());
+}
+
+// The screen that opened a picker may go while the picker is open. Nobody is then left to take its
+// answer or to close it, and it would stay over everything: it closes itself on its answer.
+TEST_F(ViewControllerTest, APickerWithNobodyToAnswerClosesItself) {
+    struct Taker : ImagePickerControllerDelegate {
+        void imagePickerControllerDidFinishPickingMedia(ImagePickerController&, const PickedMedia&) override {
+        }
+        void imagePickerControllerDidCancel(ImagePickerController&) override {}
+    };
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "a cancel" : "a picture");
+        ImagePickerController::reset();
+        auto home = screen("Home");
+        auto nav = NavigationController::make(home);
+        auto window = show(nav);
+        auto picker = std::make_shared<ImagePickerController>();
+        auto taker = std::make_shared<Taker>();
+        picker->setDelegate(taker);
+        home->presentViewController(picker, true);
+        taker.reset();
+        if (cancel)
+            ImagePickerController::cancel();
+        else
+            ImagePickerController::pick(Image::named("photo.png"));
+        settle();
+        EXPECT_FALSE(nav->presentedViewController());
+        EXPECT_EQ(window->visibleViewController()->className(), "Home");
+    }
+    ImagePickerController::reset();
 }
 
 } // namespace
