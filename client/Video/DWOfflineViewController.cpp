@@ -450,12 +450,16 @@ void DWOfflineViewController::videoDownloadStartWithItem(
     // The old downloader lets go of the file first.
     item->setDownloader(nullptr);
     // A file that already holds the whole lesson (its finish was never stored) is kept and finished.
-    if (auto checks = DWDownloadItems::videoFileChecks(*m_downloadingItems, *m_downloadFinishItems);
-        item->takeWholeVideo(*path, core::FileSizes().of(*path), checks)) {
+    auto checks = DWDownloadItems::videoFileChecks(*m_downloadingItems, *m_downloadFinishItems);
+    bool unreadable = false;
+    if (item->takeWholeVideo(*path, core::FileSizes().of(*path), checks, &unreadable)) {
         checks.save();
         logLine("videoDownloadStartWithItem", __LINE__, "文件已完整，不再下载 " + item->description());
         return downloadFinished(item);
     }
+    // One that cannot be looked at or read now may hold it all the same: it is not begun again over,
+    // and the student's next start of it looks again.
+    if (unreadable) return downloadFailed(item, "文件无法读取，未重新下载: " + *path);
     // Any other start begins from zero bytes. The row and the list's file say so at once, not at the
     // first progress step: the file stored holds the path from now on.
     core::removeFile(*path);
