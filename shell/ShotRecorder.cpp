@@ -1,5 +1,6 @@
 #include "shell/ShotRecorder.h"
 
+#include "platform/core/FileUtil.h"
 #include "platform/ui/Window.h"
 
 #include <cstdio>
@@ -56,7 +57,7 @@ bool ShotRecorder::prepare(std::string& error) {
     if (!Display::shared(error)) return false;
     std::error_code ec;
     std::filesystem::create_directories(m_folder, ec);
-    if (ec || !std::filesystem::is_directory(m_folder)) {
+    if (ec || !core::pathStatus(m_folder).isFolder()) {
         error = "cannot make the folder " + m_folder;
         return false;
     }

@@ -1,5 +1,6 @@
 // veltaro: the application, driven from a terminal or a script.
 #include "platform/core/Clock.h"
+#include "platform/core/FileUtil.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 #include "shell/AppHost.h"
@@ -15,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -50,14 +50,13 @@ void complain(const std::string& message) {
 
 // Opens the script, or says why it cannot be read.
 bool openScript(const std::string& path, std::ifstream& script, std::string& why) {
-    std::error_code failed;
-    const auto status = std::filesystem::status(path, failed);
-    if (status.type() == std::filesystem::file_type::not_found) {
+    const core::PathStatus status = core::pathStatus(path);
+    if (status.isNothing()) {
         why = "the script " + path + " does not exist";
         return false;
     }
     // A folder opens like a file but reads as nothing: it is no script.
-    if (status.type() == std::filesystem::file_type::directory) {
+    if (status.isFolder()) {
         why = "cannot read " + path + ": it is a folder, not a script";
         return false;
     }

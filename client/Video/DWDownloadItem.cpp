@@ -53,7 +53,7 @@ DWDownloadItem::DWDownloadItem(const core::Value& item, const core::FileSizes& s
         }
     }
     // The stored progress is that of the last write, not of the bytes there are now.
-    takeDownloadedSize(m_videoPath ? sizes.of(*m_videoPath) : 0);
+    takeDownloadedSize(m_videoPath ? sizes.of(*m_videoPath).value_or(0) : 0);
 }
 
 void DWDownloadItem::takeDownloadedSize(std::int64_t bytes) {
@@ -93,23 +93,26 @@ std::optional<std::string> DWDownloadItem::videoFile(const std::string& document
     return m_videoPath ? m_videoPath : downloadFilePath(documents);
 }
 
-std::optional<std::string> DWDownloadItem::videoFault(const std::string& file, std::int64_t size,
+std::optional<std::string> DWDownloadItem::videoFault(const std::string& file,
+                                                      std::optional<std::int64_t> size,
                                                       services::VideoFileChecks& checks,
                                                       bool* unreadable) const {
-    if (unreadable) *unreadable = false;
-    if (size <= 0) return "no video file at " + file;
-    if (m_videoFileSize > 0 && size != m_videoFileSize)
-        return "the video file holds " + std::to_string(size) + " bytes, not " +
+    if (unreadable) *unreadable = !size;
+    if (!size) return "the video file could not be looked at: " + file;
+    if (*size <= 0) return "no video file at " + file;
+    if (m_videoFileSize > 0 && *size != m_videoFileSize)
+        return "the video file holds " + std::to_string(*size) + " bytes, not " +
                std::to_string(m_videoFileSize);
     return checks.fault(file, m_videoId.value_or(""), unreadable);
 }
 
-bool DWDownloadItem::takeWholeVideo(const std::string& file, std::int64_t size,
-                                    services::VideoFileChecks& checks) {
-    if (!m_videoId || m_videoId->empty() || videoFault(file, size, checks)) return false;
+bool DWDownloadItem::takeWholeVideo(const std::string& file, std::optional<std::int64_t> size,
+                                    services::VideoFileChecks& checks, bool* unreadable) {
+    if (unreadable) *unreadable = false;
+    if (!m_videoId || m_videoId->empty() || videoFault(file, size, checks, unreadable)) return false;
     m_videoPath = file;
-    m_videoFileSize = size;
-    takeDownloadedSize(size);
+    m_videoFileSize = *size;
+    takeDownloadedSize(*size);
     return true;
 }
 

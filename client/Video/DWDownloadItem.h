@@ -35,7 +35,8 @@ public:
     // An empty record: no texts, sizes and progress 0, status 0.
     DWDownloadItem() = default;
     // From the dictionary form. Texts missing from it stay absent, numbers missing are 0. The downloaded
-    // size is not taken from the dictionary but from the file at videoPath as it is now (0 without one),
+    // size is not taken from the dictionary but from the file at videoPath as it is now (0 without one, or
+    // when it cannot be looked at),
     // and the progress is the share of the file size that size makes: a run may have gone on writing
     // after the list was last stored, or a restart have begun the file again.
     // A videoPath that lies outside the current Documents (a home that moved, or a hand-edited list) is
@@ -59,17 +60,20 @@ public:
     // The file of this record in the Documents folder given: the one its videoPath names or, while it
     // names none, the one a download of it writes (a run may have ended before its path was stored).
     std::optional<std::string> videoFile(const std::string& documents) const;
-    // Why file, of size bytes on disk, is not this record's whole video, or nothing when it is, as a
-    // download checks before it finishes: the media header reads, the file is as long as the header
-    // tells (and as the record's file size, when known), it is the record's video and its payload has
-    // the digest the player verifies (read through only when checks have not seen it whole as it is).
-    // unreadable, when given, tells a file that could not be read through (services::VideoFileChecks).
-    std::optional<std::string> videoFault(const std::string& file, std::int64_t size,
+    // Why file, of size bytes on disk (nothing when it could not be looked at), is not this record's
+    // whole video, or nothing when it is, as a download checks before it finishes: the media header
+    // reads, the file is as long as the header tells (and as the record's file size, when known), it is
+    // the record's video and its payload has the digest the player verifies (read through only when
+    // checks have not seen it whole as it is). unreadable, when given, tells a file that could not be
+    // looked at or read through (services::VideoFileChecks) from one found wrong.
+    std::optional<std::string> videoFault(const std::string& file, std::optional<std::int64_t> size,
                                           services::VideoFileChecks& checks,
                                           bool* unreadable = nullptr) const;
     // Takes file as this record's downloaded video when it holds the whole of it (videoFault). The
-    // record then names the file, with its size and all of it downloaded. Answers whether it did.
-    bool takeWholeVideo(const std::string& file, std::int64_t size, services::VideoFileChecks& checks);
+    // record then names the file, with its size and all of it downloaded. Answers whether it did;
+    // unreadable as for videoFault.
+    bool takeWholeVideo(const std::string& file, std::optional<std::int64_t> size,
+                        services::VideoFileChecks& checks, bool* unreadable = nullptr);
 
     // The dictionary form: the texts that are set, then progress, file size, downloaded size and status.
     core::Value getItemDictionary() const;

@@ -102,10 +102,12 @@ DWDownloadItems::FileRead DWDownloadItems::readEach(const std::string& fileName,
         core::log("下载列表文件名无效: " + fileName);
         return FileRead::Absent;
     }
-    if (!core::fileExists(*path)) return FileRead::Absent;
-    bool unreadable = false;
-    if (core::KeyedArchive::unarchiveListFile(*path, each, &unreadable)) return FileRead::Read;
-    // A read error says nothing of the bytes: the file stays where it is, as it is, for the next start.
+    // Only a file the system says is not there is an empty list. One that cannot be looked at, like one
+    // that cannot be read, says nothing of the bytes: it stays where it is, as it is, for the next start.
+    const core::PathStatus there = core::pathStatus(*path);
+    if (there.isNothing()) return FileRead::Absent;
+    bool unreadable = there.isUnknown();
+    if (!unreadable && core::KeyedArchive::unarchiveListFile(*path, each, &unreadable)) return FileRead::Read;
     if (unreadable) {
         core::log("下载列表文件无法读取，本次运行不移动也不改写它: " + *path);
         return FileRead::Unreadable;
@@ -286,6 +288,7 @@ bool DWDownloadItems::dropFinished(const DWDownloadItems& finished) {
         for (auto same = first; same != last; ++same) {
             if (same->second->definition() != done->definition()) continue;
             if (!sizes) sizes.emplace(core::Sandbox::documents());
+            // A file that cannot be looked at proves nothing: the record stays until a start can tell.
             if (sizes->of(*done->videoPath()) == done->videoFileSize()) stale.insert(same->second);
         }
     }
@@ -408,9 +411,9 @@ void DWDownloadItems::removeUnlistedVideoFiles(std::initializer_list<const DWDow
         for (const char* listName : {kDownloadingFileName, kFinishedFileName})
             if (name.starts_with(std::string(listName) + ".corrupt"))
                 return core::log("下载列表的损坏文件仍在，不清理 Documents 中的视频文件: " + name);
-        std::error_code typeError;
+        // Only what is known to be a video file of ours may go.
         if (isDownloadFileName(name) &&
-            entry->symlink_status(typeError).type() == std::filesystem::file_type::regular)
+            core::pathStatus(entry->path().string(), core::Links::DontFollow).isFile())
             unlisted.insert(name);
     }
     if (error) return core::log("无法列出 Documents，不清理视频文件: " + error.message());

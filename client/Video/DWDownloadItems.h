@@ -30,7 +30,8 @@ public:
     DWDownloadItems() = default;
     // The list stored in Documents/fileName. A missing file gives an empty list; a damaged one gives an
     // empty list too and is moved aside (see readFromPlistFile). One that could not be read (a read
-    // error) gives an empty list and stays as it is: this list never writes over it
+    // error, or a path that could not even be looked at) gives an empty list and stays as it is: this
+    // list never writes over it
     // (writeToPlistFile fails), and the next start reads it again.
     explicit DWDownloadItems(const std::string& fileName);
 

@@ -63,9 +63,19 @@ bool moveToFinished(DWDownloadItems& downloading, DWDownloadItems& finished,
     return true;
 }
 
-// The size of the record's file on disk: a finished record must name a complete file.
-std::int64_t sizeOnDisk(const DWDownloadItem& item) {
+// The size of the record's file on disk; nothing when it cannot be looked at now.
+std::optional<std::int64_t> sizeOnDisk(const DWDownloadItem& item) {
     return item.videoPath() ? core::FileSizes().of(*item.videoPath()) : 0;
+}
+
+// Why a finished download's file is not the whole video, or nothing: a finished record must name a
+// complete file. A finish comes only once the downloader has read its file through: a file that cannot
+// be looked at a moment later is not taken for one cut short, and the next start checks it again.
+std::optional<std::string> notWhole(const DWDownloadItem& item) {
+    const auto size = sizeOnDisk(item);
+    if (item.videoFileSize() > 0 && (!size || *size == item.videoFileSize())) return std::nullopt;
+    return "文件不完整: " + std::to_string(size.value_or(0)) + " / " + std::to_string(item.videoFileSize()) +
+           " 字节";
 }
 
 // Writes the application's downloading list when it holds the record: a record's file path and size are
@@ -482,12 +492,16 @@ void DWOfflineViewController::videoDownloadStartWithItem(
     // The old downloader lets go of the file first.
     item->setDownloader(nullptr);
     // A file that already holds the whole lesson (its finish was never stored) is kept and finished.
-    if (auto checks = DWDownloadItems::videoFileChecks(*m_downloadingItems, *m_downloadFinishItems);
-        item->takeWholeVideo(*path, core::FileSizes().of(*path), checks)) {
+    auto checks = DWDownloadItems::videoFileChecks(*m_downloadingItems, *m_downloadFinishItems);
+    bool unreadable = false;
+    if (item->takeWholeVideo(*path, core::FileSizes().of(*path), checks, &unreadable)) {
         checks.save();
         logLine("videoDownloadStartWithItem", __LINE__, "文件已完整，不再下载 " + item->description());
         return downloadFinished(item);
     }
+    // One that cannot be looked at or read now may hold it all the same: it is not begun again over,
+    // and the student's next start of it looks again.
+    if (unreadable) return downloadFailed(item, "文件无法读取，未重新下载: " + *path);
     // Any other start begins from zero bytes. The row and the list's file say so at once, not at the
     // first progress step: the file stored holds the path from now on.
     core::removeFile(*path);
@@ -522,7 +536,7 @@ void DWOfflineViewController::videoDownloadPauseWithItem(
     if (!item->downloader()) return;
     item->downloader()->pause();
     // No progress step comes after a pause: the record takes the bytes the file holds now.
-    item->takeDownloadedSize(sizeOnDisk(*item));
+    item->takeDownloadedSize(sizeOnDisk(*item).value_or(item->videoDownloadedSize()));
     item->setVideoDownloadStatus(kVideoDownloadPaused);
     updateCell(item, cell);
     // The application keeps working on the screen's lists (it holds the same objects, unless an account
@@ -572,11 +586,11 @@ void DWOfflineViewController::setDownloaderBlocksWithItem(const std::shared_ptr<
         auto app = application();
         if (!app || !app->downloadingItems() || !app->downloadFinishItems()) return;
         if (item->downloader()) item->setVideoFileSize(item->downloader()->remoteFileSize());
-        if (item->videoFileSize() <= 0 || sizeOnDisk(*item) != item->videoFileSize()) {
+        if (const auto why = notWhole(*item)) {
             item->setVideoDownloadStatus(kVideoDownloadFailed);
             app->downloadingItems()->setIsBusy(false);
             logLine("setDownloaderBlocksWithItem", __LINE__,
-                    "ERROR download fail 文件不完整 " + item->description());
+                    "ERROR download fail " + *why + " " + item->description());
             return;
         }
         item->setVideoDownloadStatus(kVideoDownloadFinished);
@@ -598,9 +612,7 @@ void DWOfflineViewController::downloadFailed(const std::shared_ptr<DWDownloadIte
 void DWOfflineViewController::downloadFinished(const std::shared_ptr<DWDownloadItem>& item) {
     if (item->downloader()) item->setVideoFileSize(item->downloader()->remoteFileSize());
     // A record enters the finished list only with its whole file on disk.
-    if (item->videoFileSize() <= 0 || sizeOnDisk(*item) != item->videoFileSize())
-        return downloadFailed(item, "文件不完整: " + std::to_string(sizeOnDisk(*item)) + " / " +
-                                        std::to_string(item->videoFileSize()) + " 字节");
+    if (const auto why = notWhole(*item)) return downloadFailed(item, *why);
     item->setVideoDownloadStatus(kVideoDownloadFinished);
     updateCell(item, cellShowing(*item));
     removeDownloadingItems(*item);

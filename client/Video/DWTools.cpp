@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <sys/stat.h>
 
 namespace {
 
@@ -36,13 +35,13 @@ ui::ImagePtr drawStill(const core::MediaHeader& header, double second) {
 } // namespace
 
 std::int64_t DWTools::getFileSizeWithPath(const std::string& path, std::string* error) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
+    const core::PathStatus info = core::pathStatus(path);
+    if (!info.exists()) {
         if (!error) return 0;
         *error = "cannot read the attributes of " + path;
         return -1;
     }
-    return static_cast<std::int64_t>(info.st_size);
+    return info.size;
 }
 
 ui::ImagePtr DWTools::getImage(const std::string& videoPath, double atTime, std::string* error) {

@@ -73,12 +73,12 @@ void syncFolder(const std::string& folder) {
 bool writeFileAtomically(const std::string& path, std::string_view bytes, unsigned mode,
                          Durability durability) {
     if (path.empty()) return false;
-    // Bytes already on disk are not written again: no temporary file, no flush to wait for.
-    std::error_code ec;
-    struct stat info {};
-    const bool replacing = ::stat(path.c_str(), &info) == 0;
-    if (replacing && S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) == bytes.size() &&
-        (info.st_mode & 07777) == mode && fileHolds(path, bytes))
+    // Bytes already on disk are not written again: no temporary file, no flush to wait for. A path that
+    // cannot be looked at may hold a file this write replaces: the write is flushed.
+    const PathStatus there = pathStatus(path);
+    const bool replacing = !there.isNothing();
+    if (there.isFile() && static_cast<std::size_t>(there.size) == bytes.size() && there.permissions == mode &&
+        fileHolds(path, bytes))
         return true;
     const bool flush = durability == Durability::Flushed || replacing;
     std::string pattern = path + ".tmp.XXXXXX";
@@ -101,8 +101,16 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, unsign
 
 namespace {
 
-// When this process started, as far as files can tell: set while statics are initialised.
-const std::filesystem::file_time_type kProcessStart = std::filesystem::file_time_type::clock::now();
+std::int64_t nanosecondsOf(const timespec& time) {
+    return static_cast<std::int64_t>(time.tv_sec) * 1000000000LL + time.tv_nsec;
+}
+
+// When this process started, on the clock of the files' times: set while statics are initialised.
+const std::int64_t kProcessStart = [] {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return nanosecondsOf(now);
+}();
 
 // "<name>.tmp." and the six letters or digits mkostemp puts in place of "XXXXXX".
 bool isTemporaryName(std::string_view name) {
@@ -125,10 +133,11 @@ int removeStaleTemporaryFiles(const std::string& folder) {
     for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
          !ec && it != end; it.increment(ec)) {
         const fs::directory_entry& entry = *it;
-        std::error_code entryError;
-        if (!entry.is_regular_file(entryError) || entry.is_symlink(entryError)) continue;
         if (!isTemporaryName(entry.path().filename().string())) continue;
-        if (entry.last_write_time(entryError) >= kProcessStart || entryError) continue;
+        // Only what is known to be an old regular file goes.
+        const PathStatus there = pathStatus(entry.path().string(), Links::DontFollow);
+        if (!there.isFile() || there.modifiedNanoseconds >= kProcessStart) continue;
+        std::error_code entryError;
         if (fs::remove(entry.path(), entryError)) ++removed;
     }
     return removed;
@@ -136,7 +145,11 @@ int removeStaleTemporaryFiles(const std::string& folder) {
 
 namespace {
 
+// A read of a file, or a look at a path, made to fail.
+enum class FaultOn { Read, Stat };
+
 struct ReadFault {
+    FaultOn on = FaultOn::Read;
     std::string pathSuffix;
     int error = 0;
     int times = 0;
@@ -155,24 +168,61 @@ std::vector<ReadFault>& readFaults() {
 // Reads are counted only while a test has set a fault: an ordinary run never takes the lock.
 std::atomic<bool> g_readFaultsSet{false};
 
-// The error a read of path is made to fail with, once; 0 for none.
-int takeReadFault(const std::string& path) {
+// The error a read of path (or a look at it) is made to fail with, once; 0 for none.
+int takeReadFault(const std::string& path, FaultOn on = FaultOn::Read) {
     if (!g_readFaultsSet.load(std::memory_order_acquire)) return 0;
     std::lock_guard<std::mutex> held(readFaultsLock());
     for (auto& fault : readFaults())
-        if (fault.times > 0 && path.ends_with(fault.pathSuffix)) {
+        if (fault.on == on && fault.times > 0 && path.ends_with(fault.pathSuffix)) {
             --fault.times;
             return fault.error;
         }
     return 0;
 }
 
+void addFault(FaultOn on, std::string pathSuffix, int error, int times) {
+    std::lock_guard<std::mutex> held(readFaultsLock());
+    readFaults().push_back({on, std::move(pathSuffix), error, times});
+    g_readFaultsSet.store(true, std::memory_order_release);
+}
+
+// What the system answers of name (a path, or a name in folder), path being the whole of it.
+PathStatus lookAt(int folder, const char* name, const std::string& path, Links links) {
+    PathStatus status;
+    struct stat info {};
+    const int flags = links == Links::Follow ? 0 : AT_SYMLINK_NOFOLLOW;
+    int error = takeReadFault(path, FaultOn::Stat);
+    if (error == 0 && ::fstatat(folder, name, &info, flags) != 0) error = errno;
+    if (error == ENOENT || error == ENOTDIR) return status;
+    if (error != 0) {
+        status.kind = PathStatus::Kind::Unknown;
+        status.error = error;
+        return status;
+    }
+    status.kind = S_ISREG(info.st_mode)   ? PathStatus::Kind::File
+                  : S_ISDIR(info.st_mode) ? PathStatus::Kind::Folder
+                                          : PathStatus::Kind::Other;
+    status.size = static_cast<std::int64_t>(info.st_size);
+    status.permissions = info.st_mode & 07777;
+    status.modifiedNanoseconds = nanosecondsOf(info.st_mtim);
+    status.changedNanoseconds = nanosecondsOf(info.st_ctim);
+    status.device = static_cast<std::uint64_t>(info.st_dev);
+    status.inode = static_cast<std::uint64_t>(info.st_ino);
+    return status;
+}
+
 } // namespace
 
+PathStatus pathStatus(const std::string& path, Links links) {
+    return lookAt(AT_FDCWD, path.c_str(), path, links);
+}
+
 void failReadsForTesting(std::string pathSuffix, int error, int times) {
-    std::lock_guard<std::mutex> held(readFaultsLock());
-    readFaults().push_back({std::move(pathSuffix), error, times});
-    g_readFaultsSet.store(true, std::memory_order_release);
+    addFault(FaultOn::Read, std::move(pathSuffix), error, times);
+}
+
+void failStatsForTesting(std::string pathSuffix, int error, int times) {
+    addFault(FaultOn::Stat, std::move(pathSuffix), error, times);
 }
 
 void clearReadFaultsForTesting() {
@@ -278,23 +328,21 @@ std::optional<std::string> readWholeFile(const std::string& path) {
     return std::move(read.bytes);
 }
 
-bool fileExists(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::exists(path, ec);
-}
-
 bool removeFile(const std::string& path) {
     std::error_code ec;
     std::filesystem::remove(path, ec);
-    return !std::filesystem::exists(path, ec);
+    return pathStatus(path, Links::DontFollow).isNothing();
 }
 
 std::optional<std::string> keepAside(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return std::nullopt;
+    // Only a name the system says is free takes the file: one that cannot be looked at may hold an
+    // earlier copy.
     std::string target = path + ".corrupt";
-    for (int n = 1; std::filesystem::exists(target, ec) && n < 1000; ++n)
+    for (int n = 1; !pathStatus(target, Links::DontFollow).isNothing(); ++n) {
+        if (n == 1000) return std::nullopt;
         target = path + ".corrupt-" + std::to_string(n);
+    }
+    std::error_code ec;
     std::filesystem::rename(path, target, ec);
     if (ec) return std::nullopt;
     return target;
@@ -323,24 +371,36 @@ FileSizes::FileSizes(const std::string& folder)
         if (listed >= 0) ::close(listed);
         return;
     }
-    while (const dirent* entry = ::readdir(entries))
+    bool whole = true;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(entries);
+        if (!entry) {
+            whole = errno == 0;
+            break;
+        }
         m_names.emplace(entry->d_name);
+    }
     ::closedir(entries);
+    // A listing cut short by an error does not tell which files are there: each is looked at by its path.
+    if (!whole) {
+        m_names.clear();
+        ::close(m_folder);
+        m_folder = -1;
+    }
 }
 
 FileSizes::~FileSizes() {
     if (m_folder >= 0) ::close(m_folder);
 }
 
-std::int64_t FileSizes::of(const std::string& path) const {
-    struct stat info {};
+std::optional<std::int64_t> FileSizes::of(const std::string& path) const {
     const bool inFolder = m_folder >= 0 && path.size() > m_prefix.size() && path.starts_with(m_prefix) &&
                           path.find('/', m_prefix.size()) == std::string::npos;
     if (inFolder && !m_names.contains(std::string_view(path).substr(m_prefix.size()))) return 0;
-    const int found = inFolder ? ::fstatat(m_folder, path.c_str() + m_prefix.size(), &info, 0)
-                               : ::stat(path.c_str(), &info);
-    if (found != 0 || !S_ISREG(info.st_mode)) return 0;
-    return static_cast<std::int64_t>(info.st_size);
+    return (inFolder ? lookAt(m_folder, path.c_str() + m_prefix.size(), path, Links::Follow)
+                     : pathStatus(path))
+        .fileSize();
 }
 
 } // namespace core

@@ -88,15 +88,53 @@ struct FileRead {
 };
 FileRead readFile(const std::string& path);
 
+// What the system tells of a path when asked (stat). Nothing lies there only when it says there is no
+// such file or no such folder on the way; any other failure to look (a failing device's EIO, a folder
+// that may not be searched) is Unknown: the path cannot be looked at now, which says nothing of what lies
+// there. Every store decides on this alone whether a file is there and how large it is, and takes Unknown
+// as it takes a read error: nothing is emptied, set aside, deleted or written over on its account, and
+// the next look may tell.
+struct PathStatus {
+    enum class Kind { Nothing, File, Folder, Other, Unknown };
+    Kind kind = Kind::Nothing;
+    // Why it is Unknown.
+    int error = 0;
+    // What the system tells of what is there (a link itself, when links are not followed).
+    std::int64_t size = 0;
+    unsigned permissions = 0;
+    std::int64_t modifiedNanoseconds = 0; // the bytes, since the epoch
+    std::int64_t changedNanoseconds = 0;  // the bytes, the name or the times
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+
+    bool isNothing() const { return kind == Kind::Nothing; }
+    bool isUnknown() const { return kind == Kind::Unknown; }
+    // Something is known to be there.
+    bool exists() const { return !isNothing() && !isUnknown(); }
+    bool isFile() const { return kind == Kind::File; }
+    bool isFolder() const { return kind == Kind::Folder; }
+    // The size of the regular file there: 0 when there is none (nothing, a folder), nothing when the path
+    // cannot be looked at.
+    std::optional<std::int64_t> fileSize() const {
+        if (isUnknown()) return std::nullopt;
+        return isFile() ? size : 0;
+    }
+};
+enum class Links { Follow, DontFollow };
+PathStatus pathStatus(const std::string& path, Links links = Links::Follow);
+
 // For tests: the next `times` reads through ReadableFile (readFile, readWholeFile) of a file whose path
 // ends with pathSuffix fail with error, as a failing device's do; the file itself is left as it is.
 // Safe to call from any thread.
 void failReadsForTesting(std::string pathSuffix, int error, int times = 1);
+// For tests: the next `times` looks at a path ending with pathSuffix (pathStatus, FileSizes) fail with
+// error.
+void failStatsForTesting(std::string pathSuffix, int error, int times = 1);
+// Takes back every read and stat fault set.
 void clearReadFaultsForTesting();
 
-bool fileExists(const std::string& path);
-
-// Removes a file; a missing file is no error. Answers whether no file is left at path.
+// Removes a file; a missing file is no error. Answers whether nothing is left at path, as far as the
+// system tells: a path that cannot be looked at afterwards is not known to be free.
 bool removeFile(const std::string& path);
 
 // Moves a damaged file out of the way (to "<path>.corrupt", or "<path>.corrupt-N" when taken), so
@@ -123,8 +161,9 @@ public:
     FileSizes(const FileSizes&) = delete;
     FileSizes& operator=(const FileSizes&) = delete;
 
-    // The size of the regular file at path; 0 when there is none.
-    std::int64_t of(const std::string& path) const;
+    // The size of the regular file at path (links followed); 0 when there is none, nothing when the path
+    // cannot be looked at (PathStatus::fileSize).
+    std::optional<std::int64_t> of(const std::string& path) const;
 
 private:
     std::string m_prefix; // the folder and a slash

@@ -99,17 +99,16 @@ void applyRoot(const std::string& absolute) {
     createFolders(absolute);
 }
 
-// Whether the open file is the one at path (not a file since removed or replaced there).
-bool isFileAt(int fd, const std::string& path) {
+// Whether the open file is the one named lies at (not a file since removed or replaced there).
+bool isFileAt(int fd, const PathStatus& named) {
     struct stat opened = {};
-    struct stat named = {};
-    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
-           opened.st_ino == named.st_ino;
+    return named.exists() && ::fstat(fd, &opened) == 0 &&
+           static_cast<std::uint64_t>(opened.st_dev) == named.device &&
+           static_cast<std::uint64_t>(opened.st_ino) == named.inode;
 }
 
 bool isFolder(const std::filesystem::path& path) {
-    std::error_code ec;
-    return std::filesystem::is_directory(path, ec);
+    return pathStatus(path.string()).isFolder();
 }
 
 // The resources installed beside the program: the shell sits in <build>/shell, a test binary in
@@ -148,7 +147,15 @@ Sandbox::Claim Sandbox::claimRoot(const std::string& root, std::string& why) {
         std::lock_guard lock(s.mutex);
         // The lock belongs to the open file, not to the process: a second one opened here would be
         // refused like another process's, so the held one serves again.
-        held = s.lockFd >= 0 && isFileAt(s.lockFd, lockPath);
+        if (s.lockFd >= 0) {
+            // A lock file that cannot be looked at is neither the one held nor known to be another's.
+            const PathStatus named = pathStatus(lockPath, Links::DontFollow);
+            if (named.isUnknown()) {
+                why = "cannot look at " + lockPath + ": " + std::strerror(named.error);
+                return Claim::Failed;
+            }
+            held = isFileAt(s.lockFd, named);
+        }
         if (held) s.lockedRoot = absolute;
     }
     if (!held) {
@@ -211,7 +218,7 @@ std::optional<std::string> Sandbox::pathForResource(std::string_view name, std::
     std::string file(name);
     if (!type.empty()) file += "." + std::string(type);
     auto path = safeJoin(bundle(), file);
-    if (!path || !fileExists(*path)) return std::nullopt;
+    if (!path || !pathStatus(*path).exists()) return std::nullopt;
     return path;
 }
 
@@ -237,7 +244,7 @@ std::optional<Sandbox::ImageFile> Sandbox::imageFile(std::string_view name, doub
     for (int scale = 1; scale <= 3; ++scale) {
         std::string path =
             folder + "/" + base + (scale == 1 ? "" : "@" + std::to_string(scale) + "x") + ".png";
-        if (!fileExists(path)) continue;
+        if (!pathStatus(path).exists()) continue;
         ImageFile file{path, static_cast<double>(scale)};
         if (scale >= screenScale) return file;
         finest = file;

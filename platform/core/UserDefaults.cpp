@@ -68,13 +68,16 @@ void UserDefaults::load() {
     m_dirty = false;
     m_loaded = true;
     m_unreadable = false;
-    if (!fileExists(m_path)) return;
-    bool unreadable = false;
-    auto stored = PropertyList::readFile(m_path, &unreadable);
-    // A read that failed says nothing of the file: it is read again, and if it still cannot be read it
-    // is left as it is (the next start reads it again), never set aside or written over.
-    for (int attempt = 1; !stored && unreadable && attempt < kReadAttempts; ++attempt)
-        stored = PropertyList::readFile(m_path, &unreadable);
+    // A read that failed, or a file that could not be looked at, says nothing of the file: it is tried
+    // again, and if it still cannot be read it is left as it is (the next start reads it again), never
+    // set aside or written over. Only a store the system says is not there starts empty.
+    std::optional<Value> stored;
+    bool unreadable = true;
+    for (int attempt = 0; !stored && unreadable && attempt < kReadAttempts; ++attempt) {
+        const PathStatus there = pathStatus(m_path);
+        if (there.isNothing()) return;
+        stored = there.isUnknown() ? std::nullopt : PropertyList::readFile(m_path, &unreadable);
+    }
     if (stored && stored->isObject()) {
         m_values = std::move(*stored);
         return;
@@ -155,7 +158,7 @@ void UserDefaults::removeObjectForKey(std::string_view key) {
 
 bool UserDefaults::synchronize(Durability durability) {
     followSandbox();
-    if (!m_dirty && fileExists(m_path)) return true;
+    if (!m_dirty && pathStatus(m_path).exists()) return true;
     return write(durability);
 }
 

@@ -15,8 +15,8 @@ namespace core {
 // dictionaries of them). Changes live in memory until synchronize(), which writes the file at once and
 // atomically; the application also calls it when it resigns active and when it ends, and the store writes
 // pending changes itself when the process exits normally or the sandbox moves to another home. A file
-// that is there but cannot be read (a read error, not damage) is neither set aside nor written over: the
-// run goes on without it and the next start reads it again.
+// that is there but cannot be read (a read error, not damage), or cannot even be looked at, is neither
+// set aside nor written over: the run goes on without it and the next start reads it again.
 //
 // Main thread only, like everything of the application.
 class UserDefaults {
@@ -25,7 +25,7 @@ public:
     // A value larger than this (texts and data counted by their bytes) is refused: the store is read
     // whole at every start, so one oversized value from a reply would slow every launch after it.
     static constexpr std::size_t kMaxValueBytes = 1024 * 1024;
-    // How often a start tries to read a store whose reads fail before it runs without it.
+    // How often a start tries to read a store whose reads (or looks) fail before it runs without it.
     static constexpr int kReadAttempts = 3;
 
     static UserDefaults& standard();

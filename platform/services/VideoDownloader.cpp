@@ -9,8 +9,6 @@
 #include "platform/net/FormEncoding.h"
 #include "platform/services/HostedVideoPlayer.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -32,13 +30,6 @@ bool namesAFile(const std::string& path) {
     const auto slash = path.rfind('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     return !name.empty() && name != "." && name != "..";
-}
-
-// The size of the regular file at path; 0 when there is none.
-std::int64_t sizeOnDisk(const std::string& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
-    return static_cast<std::int64_t>(info.st_size);
 }
 
 } // namespace
@@ -171,8 +162,9 @@ std::optional<std::string> VideoDownloader::videoFileFault(const std::string& pa
                "): " + path;
     };
     // A link or anything else but a regular file where the video should lie is no video.
-    if (struct stat entry{}; ::lstat(path.c_str(), &entry) == 0 && !S_ISREG(entry.st_mode))
-        return "no video file at " + path;
+    const core::PathStatus entry = core::pathStatus(path, core::Links::DontFollow);
+    if (entry.isUnknown()) return notRead("looked at", entry.error);
+    if (entry.exists() && !entry.isFile()) return "no video file at " + path;
     core::ReadableFile file(path);
     if (!file.isOpen()) {
         if (file.isMissing()) return "the downloaded file is gone from " + path;
@@ -248,7 +240,10 @@ void VideoDownloader::resume() {
     if (m_state->transfer && m_state->transfer->running()) return;
     // Never started: there is nothing to append to.
     if (m_state->url.empty()) return start();
-    m_state->begin(sizeOnDisk(m_state->filePath));
+    // What the file holds now, or, when it cannot be looked at, what this download knows it wrote: the
+    // transfer refuses a file that holds fewer bytes than it keeps.
+    const core::PathStatus file = core::pathStatus(m_state->filePath, core::Links::DontFollow);
+    m_state->begin(file.isUnknown() ? m_state->onDisk : file.fileSize().value_or(0));
 }
 
 std::int64_t VideoDownloader::remoteFileSize() const {

@@ -51,7 +51,7 @@ public:
     // length accounts for every byte of the file, for a video id that is not empty it is that video,
     // and its payload has the digest its header tells, which the player verifies as it plays (a file
     // whose bytes changed on the way cannot play). A download finishes only on a file that passes. A
-    // file that is there but could not be read through (a read error, which says nothing of its bytes)
+    // file that could not be looked at or read through (a read error, which says nothing of its bytes)
     // is no whole video either: its fault tells so, and unreadable, when given, is set, so that nobody
     // takes it for a file found wrong.
     static std::optional<std::string> videoFileFault(const std::string& path, const std::string& videoId,

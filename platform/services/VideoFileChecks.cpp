@@ -7,8 +7,6 @@
 #include "platform/core/PropertyListReader.h"
 #include "platform/services/VideoDownloader.h"
 
-#include <sys/stat.h>
-
 #include <utility>
 
 namespace services {
@@ -71,19 +69,16 @@ VideoFileChecks::VideoFileChecks(std::string storePath, std::optional<std::size_
 }
 
 std::optional<VideoFileChecks::Stamp> VideoFileChecks::stampOf(const std::string& path) const {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    auto nanoseconds = [](const timespec& time) {
-        return std::to_string(static_cast<long long>(time.tv_sec) * 1000000000LL + time.tv_nsec);
-    };
+    // A file that cannot be looked at has no look to compare: it is read through.
+    const core::PathStatus info = core::pathStatus(path, core::Links::DontFollow);
+    if (!info.isFile()) return std::nullopt;
     static const core::RealClock realClock;
     const double now = (m_fileTimes ? *m_fileTimes : static_cast<const core::Clock&>(realClock)).now();
     // The change time moves with the bytes, the name and the times alike: it alone tells how long the
     // file has been left as it is.
-    const double changed = static_cast<double>(info.st_ctim.tv_sec) + info.st_ctim.tv_nsec / 1e9;
-    return Stamp{std::to_string(static_cast<long long>(info.st_size)) + " " + nanoseconds(info.st_mtim) +
-                     " " + nanoseconds(info.st_ctim) + " " +
-                     std::to_string(static_cast<unsigned long long>(info.st_ino)),
+    const double changed = static_cast<double>(info.changedNanoseconds) / 1e9;
+    return Stamp{std::to_string(info.size) + " " + std::to_string(info.modifiedNanoseconds) + " " +
+                     std::to_string(info.changedNanoseconds) + " " + std::to_string(info.inode),
                  now - changed >= kSettledSeconds};
 }
 

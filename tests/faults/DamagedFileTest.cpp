@@ -134,7 +134,7 @@ TEST_F(DamagedFileTest, ADownloadListWithTextsThatAreNotUtf8KeepsEveryRecord) {
     DWDownloadItems again(DWDownloadItems::kDownloadingFileName);
     ASSERT_EQ(again.items()->size(), 2u);
     EXPECT_EQ((*again.items())[0]->videoId(), (*read.items())[0]->videoId());
-    EXPECT_FALSE(core::fileExists(path + ".corrupt"));
+    EXPECT_FALSE(core::pathStatus(path + ".corrupt").exists());
 }
 
 TEST_F(DamagedFileTest, AKeyNamedTwiceKeepsItsLastValueThroughReadWriteRead) {

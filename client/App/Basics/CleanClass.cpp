@@ -29,7 +29,7 @@ core::Value read(const char* name) {
 } // namespace
 
 bool CleanClass::fileManagerAll() {
-    return core::fileExists(cachePath(kAllFileName));
+    return core::pathStatus(cachePath(kAllFileName)).exists();
 }
 
 void CleanClass::saveAll(const core::Value& array) {
@@ -41,7 +41,7 @@ core::Value CleanClass::readAllArr() {
 }
 
 bool CleanClass::fileManagerError() {
-    return core::fileExists(cachePath(kErrorFileName));
+    return core::pathStatus(cachePath(kErrorFileName)).exists();
 }
 
 void CleanClass::saveError(const core::Value& array) {

@@ -13,6 +13,8 @@ public:
     static constexpr const char* kAllFileName = "responseObject.txt";
     static constexpr const char* kErrorFileName = "error.txt";
 
+    // Whether the cache file is known to be there: one that cannot be looked at now is asked of the
+    // server again, as a missing one is (it is only a cache).
     static bool fileManagerAll();
     static void saveAll(const core::Value& array);
     // The stored array; missing when the file is absent or holds no array.

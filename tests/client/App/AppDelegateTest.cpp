@@ -36,11 +36,13 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -94,17 +96,18 @@ protected:
     }
 
     // Launches a new run over the home (the previous run ends first, as a relaunch; then between the
-    // runs whatever plants files in the home).
+    // runs whatever plants files in the home, or makes the new run's looks at them fail).
     std::shared_ptr<AppDelegate> launch(bool settleAfter = true,
                                         const std::function<void()>& betweenRuns = {}) {
-        if (ui::Application::shared().delegate()) {
+        const bool relaunch = ui::Application::shared().delegate() != nullptr;
+        if (relaunch) {
             ui::Application::shared().resignActive();
             core::RunLoop::main().settle();
             resetPlatform();
             ui::Application::shared().setExitHook([this](int status) { m_exitStatus = status; });
-            core::UserDefaults::standard().reload();
         }
         if (betweenRuns) betweenRuns();
+        if (relaunch) core::UserDefaults::standard().reload();
         auto delegate = std::make_shared<AppDelegate>();
         ui::Application::shared().setDelegate(delegate);
         ui::Application::shared().launch();
@@ -240,8 +243,35 @@ TEST_F(AppDelegateTest, ATemporaryFileLeftByAKilledWriteIsGoneAfterTheNextStart)
 
     launch();
 
-    EXPECT_FALSE(core::fileExists(left));
+    EXPECT_FALSE(core::pathStatus(left).exists());
     EXPECT_TRUE(core::logContains("已清除 1 个未完成的临时文件"));
+}
+
+// A start that cannot look at the defaults' file (a failing device's EIO) cannot tell whether it is
+// there: it tries again, and when every look fails it runs without the file and writes nothing over it
+// at its end. The next start finds the student signed in, with every key of his sign-in.
+TEST_F(AppDelegateTest, AStartThatCannotLookAtTheDefaultsSignsNobodyOut) {
+    launch();
+    auto& defaults = core::UserDefaults::standard();
+    const std::pair<const char*, const char*> signIn[] = {{"access_token", "10001"},
+                                                          {"login", "YES"},
+                                                          {"name", "张三"},
+                                                          {"headImg", "http://127.0.0.1/head/10001.png"},
+                                                          {"uuid", "10001"}};
+    for (const auto& [key, value] : signIn)
+        defaults.setObject(core::Value(value), key);
+    ASSERT_TRUE(defaults.synchronize());
+    for (const int failures : {1, core::UserDefaults::kReadAttempts}) {
+        SCOPED_TRACE(std::to_string(failures) + " looks fail");
+        launch(true, [&] { core::failStatsForTesting(core::UserDefaults::kFileName, EIO, failures); });
+        if (failures < core::UserDefaults::kReadAttempts) {
+            EXPECT_EQ(stored("login").text(), "YES") << "read on the next try";
+        }
+        core::clearReadFaultsForTesting();
+        launch();
+        for (const auto& [key, value] : signIn)
+            EXPECT_EQ(stored(key).text(), value) << key;
+    }
 }
 
 TEST_F(AppDelegateTest, PublicLoginSignsTheSharedAccountInUnlessAStudentSignedInHimself) {
@@ -519,7 +549,7 @@ TEST_F(AppDelegateTest, ResigningWritesTheListsStopsTheProxyAndRemovesTheAnalysi
     EXPECT_FALSE(app->drmServer()->isRunning());
     EXPECT_FALSE(CleanClass::fileManagerAll());
     EXPECT_FALSE(CleanClass::fileManagerError());
-    EXPECT_TRUE(core::fileExists(*core::Sandbox::documentPath(DWDownloadItems::kFinishedFileName)));
+    EXPECT_TRUE(core::pathStatus(*core::Sandbox::documentPath(DWDownloadItems::kFinishedFileName)).exists());
     DWDownloadItems downloading(DWDownloadItems::kDownloadingFileName);
     ASSERT_EQ(downloading.items()->size(), 1u);
     EXPECT_EQ((*downloading.items())[0]->videoDownloadStatus(), 1) << "written as activation left it";

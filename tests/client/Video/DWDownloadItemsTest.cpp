@@ -244,7 +244,7 @@ TEST_F(DWDownloadItemsTest, ALessonFinishedWholeLeavesTheDownloadingList) {
         const std::vector<std::string> left =
             c.dropped ? std::vector<std::string>{"B"} : std::vector<std::string>{"B", "A"};
         EXPECT_EQ(idsOf(downloading), left);
-        EXPECT_EQ(core::fileExists(video), c.onDisk >= 0);
+        EXPECT_EQ(core::pathStatus(video).exists(), c.onDisk >= 0);
     }
 }
 
@@ -256,11 +256,11 @@ TEST_F(DWDownloadItemsTest, BothListsAreWrittenFinishedFirst) {
     std::vector<std::string> onDiskBetween;
     DWDownloadItems::setBetweenWritesHook([&] {
         for (const char* name : {DWDownloadItems::kDownloadingFileName, DWDownloadItems::kFinishedFileName})
-            if (core::fileExists(documentsFile(name))) onDiskBetween.push_back(name);
+            if (core::pathStatus(documentsFile(name)).exists()) onDiskBetween.push_back(name);
     });
     DWDownloadItems::writeLists(&downloading, &finished, ChangedLists::Both);
     EXPECT_EQ(onDiskBetween, std::vector<std::string>{DWDownloadItems::kFinishedFileName});
-    EXPECT_TRUE(core::fileExists(documentsFile(DWDownloadItems::kDownloadingFileName)));
+    EXPECT_TRUE(core::pathStatus(documentsFile(DWDownloadItems::kDownloadingFileName)).exists());
 
     // One list alone is written without the hook.
     onDiskBetween.clear();
@@ -319,7 +319,7 @@ TEST_F(DWDownloadItemsTest, MissingOrDamagedFileGivesAnEmptyListAndIsKeptAside) 
         core::removeFile(path + ".corrupt");
         core::writeFileAtomically(path, bytes);
         EXPECT_TRUE(DWDownloadItems(DWDownloadItems::kFinishedFileName).items()->empty());
-        EXPECT_FALSE(core::fileExists(path));
+        EXPECT_FALSE(core::pathStatus(path).exists());
         EXPECT_EQ(core::readWholeFile(path + ".corrupt").value_or(""), bytes);
     }
 
@@ -329,7 +329,7 @@ TEST_F(DWDownloadItemsTest, MissingOrDamagedFileGivesAnEmptyListAndIsKeptAside) 
     EXPECT_EQ(idsOf(DWDownloadItems(DWDownloadItems::kFinishedFileName)), (std::vector<std::string>{"A"}));
 
     EXPECT_FALSE(list.writeToPlistFile("../outside.plist"));
-    EXPECT_FALSE(core::fileExists(m_home.path() + "/outside.plist"));
+    EXPECT_FALSE(core::pathStatus(m_home.path() + "/outside.plist").exists());
 }
 
 TEST_F(DWDownloadItemsTest, RemovingARecordDeletesOnlyItsFile) {
@@ -350,12 +350,12 @@ TEST_F(DWDownloadItemsTest, RemovingARecordDeletesOnlyItsFile) {
     core::writeFileAtomically(documentsFile("D.pcm"), "partial");
 
     list.removeObjectAtIndex(0);
-    EXPECT_FALSE(core::fileExists(documentsFile("A.pcm")));
-    EXPECT_TRUE(core::fileExists(documentsFile("B.pcm")));
+    EXPECT_FALSE(core::pathStatus(documentsFile("A.pcm")).exists());
+    EXPECT_TRUE(core::pathStatus(documentsFile("B.pcm")).exists());
     list.removeObjectAtIndex(1);
-    EXPECT_TRUE(core::fileExists(outside));
+    EXPECT_TRUE(core::pathStatus(outside).exists());
     list.removeObjectAtIndex(1);
-    EXPECT_FALSE(core::fileExists(documentsFile("D.pcm")));
+    EXPECT_FALSE(core::pathStatus(documentsFile("D.pcm")).exists());
     list.removeObjectAtIndex(7); // out of range: nothing happens
     EXPECT_EQ(idsOf(list), (std::vector<std::string>{"B"}));
 
@@ -364,7 +364,7 @@ TEST_F(DWDownloadItemsTest, RemovingARecordDeletesOnlyItsFile) {
     finished.items()->push_back(list.items()->front());
     list.items()->push_back(record("B", kVideoDownloadFailed));
     list.removeObjectAtIndex(1, {&finished});
-    EXPECT_TRUE(core::fileExists(documentsFile("B.pcm")));
+    EXPECT_TRUE(core::pathStatus(documentsFile("B.pcm")).exists());
 }
 
 // At a start, the files downloads made that neither list names go: those of a deletion or an account
@@ -425,18 +425,18 @@ TEST_F(DWDownloadItemsTest, AStartRemovesTheVideoFilesNoListNamesAndFinishesWhol
     core::writeFileAtomically(documentsFile("downloadFinishItems.plist.corrupt"), "damaged");
     start();
     for (const std::string& path : unlisted)
-        EXPECT_TRUE(core::fileExists(path)) << path;
+        EXPECT_TRUE(core::pathStatus(path).exists()) << path;
     core::removeFile(documentsFile("downloadFinishItems.plist.corrupt"));
 
     start();
     for (const std::string& path : unlisted)
-        EXPECT_FALSE(core::fileExists(path)) << path;
+        EXPECT_FALSE(core::pathStatus(path).exists()) << path;
     for (const auto& list : {named, others})
         for (const std::string& path : list)
-            EXPECT_TRUE(core::fileExists(path)) << path;
-    EXPECT_TRUE(core::fileExists(video("10.pcm")));
+            EXPECT_TRUE(core::pathStatus(path).exists()) << path;
+    EXPECT_TRUE(core::pathStatus(video("10.pcm")).exists());
     for (const char* tail : {"02", "03", "11", "12", "13", "14"})
-        EXPECT_TRUE(core::fileExists(video(std::string(tail) + ".pcm"))) << tail;
+        EXPECT_TRUE(core::pathStatus(video(std::string(tail) + ".pcm")).exists()) << tail;
     const DWDownloadItems finishedNow(DWDownloadItems::kFinishedFileName);
     EXPECT_EQ(idsOf(finishedNow), (std::vector<std::string>{id + "13", id + "02", id + "01"}));
     EXPECT_EQ(idsOf(DWDownloadItems(DWDownloadItems::kDownloadingFileName)),
@@ -483,7 +483,7 @@ TEST_F(DWDownloadItemsTest, AStartMovesAFinishedLessonThatCannotPlayToTheDownloa
     EXPECT_EQ(idsOf(DWDownloadItems(DWDownloadItems::kDownloadingFileName)), idsOf(readDownloading));
     EXPECT_EQ(idsOf(DWDownloadItems(DWDownloadItems::kFinishedFileName)), idsOf(readFinished));
     for (const char* tail : {"01", "02", "03"})
-        EXPECT_TRUE(core::fileExists(documentsFile(id + tail + ".pcm"))) << tail;
+        EXPECT_TRUE(core::pathStatus(documentsFile(id + tail + ".pcm")).exists()) << tail;
 }
 
 // A start that moves an unplayable finished lesson back to the downloading list and is killed between
@@ -524,7 +524,7 @@ TEST_F(DWDownloadItemsTest, AStartKilledBetweenTheWritesOfAnUnplayableLessonsMov
     DWDownloadItems::mendAfterReading(readDownloading, readFinished);
     EXPECT_TRUE(readFinished.items()->empty());
     EXPECT_EQ(idsOf(readDownloading), std::vector<std::string>{id});
-    EXPECT_TRUE(core::fileExists(video)) << "the lesson's file is kept until it downloads again";
+    EXPECT_TRUE(core::pathStatus(video).exists()) << "the lesson's file is kept until it downloads again";
 }
 
 // The checks file is a cache: one far larger than the lessons of the lists warrant (garbage, or hundreds
@@ -630,11 +630,11 @@ TEST_F(DWDownloadItemsTest, RemovingTheVideosOfListsDeletesOnlyThePcmFilesInDocu
     core::writeFileAtomically(documentsFile("other.pcm"), "named by no list");
 
     DWDownloadItems::removeVideoFiles({&downloading, &finished}, {&kept});
-    EXPECT_FALSE(core::fileExists(documentsFile("A.pcm")));
-    EXPECT_FALSE(core::fileExists(documentsFile("B.pcm")));
+    EXPECT_FALSE(core::pathStatus(documentsFile("A.pcm")).exists());
+    EXPECT_FALSE(core::pathStatus(documentsFile("B.pcm")).exists());
     for (const std::string& stays : {m_home.path() + "/Library/OUT.pcm", documentsFile("notes.txt"),
                                      documentsFile("K.pcm"), documentsFile("other.pcm")})
-        EXPECT_TRUE(core::fileExists(stays)) << stays;
+        EXPECT_TRUE(core::pathStatus(stays).exists()) << stays;
     EXPECT_EQ(idsOf(downloading), (std::vector<std::string>{"B", "C", "K"})) << "the records stay";
 }
 

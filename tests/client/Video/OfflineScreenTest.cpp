@@ -165,7 +165,8 @@ protected:
 
     // The record tells the bytes its file holds, and the row that shows it tells the same.
     static void expectTellsTheDisk(const DWDownloadItem& record, const DWOfflineViewController& screen) {
-        const std::int64_t onDisk = record.videoPath() ? core::FileSizes().of(*record.videoPath()) : 0;
+        const std::int64_t onDisk =
+            record.videoPath() ? core::FileSizes().of(*record.videoPath()).value_or(-1) : 0;
         EXPECT_EQ(record.videoDownloadedSize(), onDisk);
         const float share = record.videoFileSize() > 0
                                 ? static_cast<float>(onDisk) / static_cast<float>(record.videoFileSize())
@@ -250,7 +251,7 @@ TEST_F(OfflineScreenTest, ALessonQueuedAloneStartsAtOnceFinishesIntoTheFinishedL
     EXPECT_TRUE(screen->videoId().empty());
     // Queued and written at once, before anything ends; the finished list, unchanged, is not written.
     EXPECT_EQ(storedIds(DWDownloadItems::kDownloadingFileName), std::vector<std::string>{kLesson});
-    EXPECT_FALSE(core::fileExists(documentsFile(DWDownloadItems::kFinishedFileName)));
+    EXPECT_FALSE(core::pathStatus(documentsFile(DWDownloadItems::kFinishedFileName)).exists());
     ASSERT_EQ(downloading().items()->size(), 1u);
     const auto record = downloading().items()->front();
     EXPECT_EQ(record->videoDownloadStatus(), kVideoDownloadDownloading);
@@ -362,11 +363,11 @@ TEST_F(OfflineScreenTest, SectionsKeepTheOrderTheirTextsCameInAndADeletionTakesO
     ASSERT_TRUE(table->deleteButton());
     EXPECT_EQ(table->deleteButton()->currentTitle(), "Delete");
     ASSERT_TRUE(ui::query::tap(table->deleteButton()));
-    EXPECT_FALSE(core::fileExists(documentsFile("B1.pcm")));
-    EXPECT_TRUE(core::fileExists(documentsFile("A1.pcm")));
-    EXPECT_TRUE(core::fileExists(documentsFile("A2.pcm")));
+    EXPECT_FALSE(core::pathStatus(documentsFile("B1.pcm")).exists());
+    EXPECT_TRUE(core::pathStatus(documentsFile("A1.pcm")).exists());
+    EXPECT_TRUE(core::pathStatus(documentsFile("A2.pcm")).exists());
     EXPECT_EQ(storedIds(DWDownloadItems::kFinishedFileName), (std::vector<std::string>{"A1", "A2"}));
-    EXPECT_FALSE(core::fileExists(documentsFile(DWDownloadItems::kDownloadingFileName)));
+    EXPECT_FALSE(core::pathStatus(documentsFile(DWDownloadItems::kDownloadingFileName)).exists());
     EXPECT_EQ(groups.sectionCount(), 1);
 
     // A row whose record another screen has moved meanwhile deletes nothing.
@@ -374,7 +375,7 @@ TEST_F(OfflineScreenTest, SectionsKeepTheOrderTheirTextsCameInAndADeletionTakesO
     finished().items()->erase(finished().items()->begin());
     ASSERT_TRUE(table->swipeToDelete({0, 0}));
     ASSERT_TRUE(table->tapDeleteButton());
-    EXPECT_TRUE(core::fileExists(documentsFile("A1.pcm")));
+    EXPECT_TRUE(core::pathStatus(documentsFile("A1.pcm")).exists());
     EXPECT_EQ(finished().items()->size(), 1u);
 }
 
@@ -417,7 +418,7 @@ TEST_F(OfflineScreenTest, NoStepTouchesAFileAnotherRecordNamesOrAPathOutsideDocu
         EXPECT_FALSE(downloading().isBusy());
         EXPECT_FALSE(record->videoPath());
     }
-    EXPECT_FALSE(core::fileExists(core::Sandbox::home() + "/escape.pcm"));
+    EXPECT_FALSE(core::pathStatus(core::Sandbox::home() + "/escape.pcm").exists());
 }
 
 TEST_F(OfflineScreenTest, AfterAnAccountSwitchALessonIsQueuedIntoNewListsTheApplicationTakes) {
@@ -767,7 +768,7 @@ TEST_F(OfflineScreenTest, AReadErrorOnTheFinishedListAtAStartLosesNoLesson) {
     EXPECT_EQ(storedIds(DWDownloadItems::kDownloadingFileName), std::vector<std::string>{kThird});
     m_app->willResignActive(ui::Application::shared());
     EXPECT_EQ(core::readWholeFile(list), stored) << "not written over";
-    EXPECT_FALSE(core::fileExists(list + ".corrupt")) << "not set aside";
+    EXPECT_FALSE(core::pathStatus(list + ".corrupt").exists()) << "not set aside";
     EXPECT_EQ(core::FileSizes().of(documentsFile(std::string(kLesson) + ".pcm")), 912192);
 
     activateFromFiles();
@@ -803,7 +804,7 @@ TEST_F(OfflineScreenTest, LessonsDownloadedInARunThatCouldNotReadTheFinishedList
         ASSERT_TRUE(row);
         ASSERT_TRUE(screen->downloadFinishTableView()->swipeToDelete(*row));
         ASSERT_TRUE(screen->downloadFinishTableView()->tapDeleteButton());
-        ASSERT_FALSE(core::fileExists(documentsFile(deleted + ".pcm")));
+        ASSERT_FALSE(core::pathStatus(documentsFile(deleted + ".pcm")).exists());
     }
     m_app->willResignActive(ui::Application::shared());
     std::filesystem::resize_file(documentsFile(std::string(kThrottled) + ".pcm"), 1000);
@@ -823,6 +824,96 @@ TEST_F(OfflineScreenTest, LessonsDownloadedInARunThatCouldNotReadTheFinishedList
     ASSERT_TRUE(runUntil([&] { return finished().items()->size() == 3; }));
     EXPECT_FALSE(services::VideoDownloader::videoFileFault(documentsFile(std::string(kThrottled) + ".pcm"),
                                                            kThrottled));
+}
+
+// A start that cannot look at a list's file or at a finished lesson's file (the system answers a failing
+// device's EIO when asked what lies there) cannot tell what is there: it empties no list for good,
+// deletes no file as unlisted and marks no lesson failed, and its end writes nothing over what it could
+// not read. The next start lists every lesson as before, with its file.
+TEST_F(OfflineScreenTest, AStartThatCannotLookAtAListOrALessonsFileLosesNothing) {
+    for (const char* id : {kLesson, kThird}) {
+        auto screen = open(id, std::string("第") + id + "讲");
+        ASSERT_TRUE(runUntil(
+            [&] { return !finished().items()->empty() && finished().items()->front()->videoId() == id; }));
+    }
+    const std::string partial = documentsFile(std::string(kThrottled) + ".pcm");
+    {
+        auto screen = open(kThrottled, "第二节 全球金融体系");
+        screen->segmentedControl()->tapSegment(1);
+        const auto record = downloading().items()->front();
+        ASSERT_TRUE(runUntil([&] { return record->videoDownloadedSize() > 0; }));
+        tapStatus(*screen, {0, 0});
+        ASSERT_EQ(record->videoDownloadStatus(), kVideoDownloadPaused);
+    }
+    m_app->willResignActive(ui::Application::shared());
+    const auto partialSize = core::FileSizes().of(partial);
+    ASSERT_GT(partialSize.value_or(0), 0);
+
+    struct Case {
+        const char* what;
+        std::string path;
+        int looks; // how many looks at it fail
+    };
+    const Case cases[] = {
+        {"the finished list's file", DWDownloadItems::kFinishedFileName, 1},
+        {"the downloading list's file", DWDownloadItems::kDownloadingFileName, 1},
+        // The first look only sizes what its row would show: every look in that start fails.
+        {"a finished lesson's file", std::string(kLesson) + ".pcm", 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        core::failStatsForTesting(c.path, EIO, c.looks);
+        activateFromFiles();
+        m_app->willResignActive(ui::Application::shared());
+        core::clearReadFaultsForTesting();
+
+        activateFromFiles();
+        EXPECT_EQ(storedIds(DWDownloadItems::kFinishedFileName), (std::vector<std::string>{kThird, kLesson}));
+        EXPECT_EQ(finished().items()->size(), 2u);
+        ASSERT_EQ(downloading().items()->size(), 1u);
+        EXPECT_EQ(downloading().items()->front()->videoId(), kThrottled);
+        EXPECT_NE(downloading().items()->front()->videoDownloadStatus(), kVideoDownloadFailed);
+        for (const char* id : {kLesson, kThird})
+            EXPECT_FALSE(
+                services::VideoDownloader::videoFileFault(documentsFile(std::string(id) + ".pcm"), id))
+                << id;
+        EXPECT_EQ(core::FileSizes().of(partial), partialSize) << "the part downloaded is kept";
+    }
+    auto screen = open();
+    EXPECT_EQ(screen->sortedItemsfinishDict().rowCount(0), 2) << "both under 已缓存";
+}
+
+// A download begun again over a file that cannot be looked at would delete what may be the whole lesson:
+// the start fails instead and leaves the file, and the student's next start of it finds the file whole
+// and finishes the lesson without downloading it.
+TEST_F(OfflineScreenTest, AStartThatCannotLookAtTheLessonsFileLeavesItForTheNextStart) {
+    const std::string video = documentsFile(std::string(kLesson) + ".pcm");
+    {
+        auto screen = open(kLesson);
+        ASSERT_TRUE(runUntil([&] { return finished().items()->size() == 1; }));
+    }
+    const auto whole = core::readWholeFile(video);
+    ASSERT_TRUE(whole);
+    // Its list lost, the lesson is queued again while its file cannot be looked at.
+    ASSERT_TRUE(core::writeFileAtomically(documentsFile(DWDownloadItems::kFinishedFileName), "damaged"));
+    activateFromFiles();
+    ASSERT_TRUE(finished().items()->empty());
+    ASSERT_TRUE(server().setVideoKnob(kLesson, "down"));
+    core::failStatsForTesting(std::string(kLesson) + ".pcm", EIO, 1000);
+    auto screen = open(kLesson);
+    for (int tick = 0; tick < 3; ++tick)
+        advance(1);
+    settle();
+    ASSERT_EQ(states(), std::vector<VideoDownloadStatus>{kVideoDownloadFailed});
+    EXPECT_TRUE(core::readWholeFile(video) == whole) << "the file is left as it is";
+
+    core::clearReadFaultsForTesting();
+    tapStatus(*screen, {0, 0});
+    settle();
+    EXPECT_TRUE(downloading().items()->empty());
+    ASSERT_EQ(finished().items()->size(), 1u);
+    EXPECT_EQ(finished().items()->front()->videoDownloadStatus(), kVideoDownloadFinished);
+    EXPECT_TRUE(core::readWholeFile(video) == whole);
 }
 
 // A lesson's file whose bytes changed where none of its times show it (below the file system), or whose
@@ -1015,15 +1106,15 @@ TEST_F(OfflineScreenTest, ConfirmingAnAccountSwitchDeletesOnlyThePreviousStudent
     signIn->psw()->setText("123456");
     signIn->loginbuttonToView();
     settle();
-    EXPECT_TRUE(core::fileExists(whole)) << "asked first";
+    EXPECT_TRUE(core::pathStatus(whole).exists()) << "asked first";
     ASSERT_TRUE(ui::AlertCenter::shared().answer("确定"));
     settle();
     EXPECT_EQ(SignInKeys::uuid().text(), "10001");
-    EXPECT_FALSE(core::fileExists(whole));
-    EXPECT_FALSE(core::fileExists(part));
-    EXPECT_FALSE(core::fileExists(pathless));
-    EXPECT_TRUE(core::fileExists(outside));
-    EXPECT_TRUE(core::fileExists(unnamed));
+    EXPECT_FALSE(core::pathStatus(whole).exists());
+    EXPECT_FALSE(core::pathStatus(part).exists());
+    EXPECT_FALSE(core::pathStatus(pathless).exists());
+    EXPECT_TRUE(core::pathStatus(outside).exists());
+    EXPECT_TRUE(core::pathStatus(unnamed).exists());
 
     // The new student downloads the same lesson into the same file name.
     auto fresh = std::make_shared<DWOfflineViewController>();

@@ -133,7 +133,7 @@ TEST(DWTools, SizesStillsAndThumbnails) {
     // Without a video there is no thumbnail: a failure, and nothing written.
     const std::string none = (folder / "none.png").string();
     EXPECT_FALSE(DWTools::saveVideoThumbnailWithVideoPath("", none, &error));
-    EXPECT_FALSE(core::fileExists(none));
+    EXPECT_FALSE(core::pathStatus(none).exists());
     EXPECT_FALSE(DWTools::getImage(big, 60, &error)) << "a file that is no lesson video";
     std::filesystem::remove_all(folder);
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
@@ -121,7 +122,7 @@ TEST(FileUtil, OnlyStaleTemporaryFilesOfAtomicWritesAreRemoved) {
     }
     EXPECT_EQ(core::removeStaleTemporaryFiles(root), 2);
     for (const Case& c : cases)
-        EXPECT_EQ(core::fileExists(root + "/" + c.name), !c.removed) << c.name;
+        EXPECT_EQ(core::pathStatus(root + "/" + c.name).exists(), !c.removed) << c.name;
 }
 
 // A read error is told from a missing file and from a file read whole; a fault set for a test fails as
@@ -172,6 +173,61 @@ TEST(FileUtil, AReadErrorIsNeitherAMissingFileNorItsBytes) {
     core::clearReadFaultsForTesting();
 }
 
+// A path holds nothing only when the system says there is no such file or folder; any other failure to
+// look at it is Unknown, which has no size, and whoever sizes files says so too.
+TEST(FileUtil, APathIsAbsentOnlyWhenTheSystemSaysThereIsNoSuchFile) {
+    TempHome home;
+    const std::string file = home.path() + "/Documents/lesson.pcm";
+    ASSERT_TRUE(core::writeFileAtomically(file, "12345"));
+    std::filesystem::create_symlink(file, home.path() + "/Documents/link.pcm");
+    using Kind = core::PathStatus::Kind;
+    struct Case {
+        const char* what;
+        std::string path;
+        int failure; // an error the look is made to fail with, or 0
+        core::Links links;
+        Kind kind;
+        std::optional<std::int64_t> size;
+    };
+    const Case cases[] = {
+        {"a file", file, 0, core::Links::Follow, Kind::File, 5},
+        {"a folder", home.path() + "/Documents", 0, core::Links::Follow, Kind::Folder, 0},
+        {"no such file", home.path() + "/Documents/none.pcm", 0, core::Links::Follow, Kind::Nothing, 0},
+        {"no such folder on the way", home.path() + "/none/lesson.pcm", 0, core::Links::Follow, Kind::Nothing,
+         0},
+        {"a file on the way", file + "/below", 0, core::Links::Follow, Kind::Nothing, 0},
+        {"a link followed", home.path() + "/Documents/link.pcm", 0, core::Links::Follow, Kind::File, 5},
+        {"a link itself", home.path() + "/Documents/link.pcm", 0, core::Links::DontFollow, Kind::Other, 0},
+        {"a failing device", file, EIO, core::Links::Follow, Kind::Unknown, std::nullopt},
+        {"a folder that may not be searched", file, EACCES, core::Links::Follow, Kind::Unknown, std::nullopt},
+        {"no such file, told by the seam", file, ENOENT, core::Links::Follow, Kind::Nothing, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.failure) core::failStatsForTesting(c.path, c.failure, 1);
+        const core::PathStatus status = core::pathStatus(c.path, c.links);
+        EXPECT_EQ(status.kind, c.kind);
+        EXPECT_EQ(status.fileSize(), c.size);
+        EXPECT_EQ(status.error, c.kind == Kind::Unknown ? c.failure : 0);
+        // Sized among the files of its folder, and alone.
+        if (c.failure) core::failStatsForTesting(c.path, c.failure, 2);
+        if (c.links == core::Links::Follow) {
+            EXPECT_EQ(core::FileSizes(home.path() + "/Documents").of(c.path), c.size);
+            EXPECT_EQ(core::FileSizes().of(c.path), c.size);
+        }
+        core::clearReadFaultsForTesting();
+    }
+    EXPECT_TRUE(core::pathStatus(file).exists()) << "a fault fails only the looks it was given";
+
+    // What could not be removed, and then not looked at, is not reported gone.
+    const std::string kept = home.path() + "/Documents/kept";
+    std::filesystem::create_directories(kept + "/inside");
+    core::failStatsForTesting("/kept", EIO, 1);
+    EXPECT_FALSE(core::removeFile(kept));
+    EXPECT_TRUE(core::pathStatus(kept).isFolder());
+    core::clearReadFaultsForTesting();
+}
+
 TEST(FileUtil, KeepAsideNeverOverwritesAnEarlierCopy) {
     TempHome home;
     const std::string path = home.path() + "/list.plist";
@@ -181,6 +237,13 @@ TEST(FileUtil, KeepAsideNeverOverwritesAnEarlierCopy) {
     EXPECT_EQ(core::keepAside(path).value_or(""), path + ".corrupt-1");
     EXPECT_EQ(core::readWholeFile(path + ".corrupt").value_or(""), "first");
     EXPECT_FALSE(core::keepAside(path)); // nothing left to move
+    // A name that cannot be looked at may hold an earlier copy: it is passed over.
+    core::writeFileAtomically(path, "third");
+    core::failStatsForTesting(".corrupt", EIO, 1);
+    EXPECT_EQ(core::keepAside(path).value_or(""), path + ".corrupt-2");
+    core::clearReadFaultsForTesting();
+    EXPECT_EQ(core::readWholeFile(path + ".corrupt").value_or(""), "first");
+    EXPECT_EQ(core::readWholeFile(path + ".corrupt-1").value_or(""), "second");
 }
 
 TEST(Sandbox, FoldersUnderTheConfiguredRoot) {
@@ -211,6 +274,13 @@ TEST(Sandbox, AClaimedHomeIsHeldUntilTheRootMovesAndAHomeHeldElsewhereIsRefusedU
     std::string why;
     ASSERT_EQ(core::Sandbox::claimRoot(home, why), Claim::Claimed) << why;
     EXPECT_EQ(core::Sandbox::home(), home);
+    EXPECT_EQ(core::Sandbox::claimRoot(home, why), Claim::Claimed) << why;
+    // A lock file that cannot be looked at is not taken for another process's: the claim fails saying
+    // so, and the lock held stays held.
+    core::failStatsForTesting(lockFile, EIO, 1);
+    EXPECT_EQ(core::Sandbox::claimRoot(home, why), Claim::Failed);
+    EXPECT_EQ(why, "cannot look at " + lockFile + ": " + std::strerror(EIO));
+    core::clearReadFaultsForTesting();
     EXPECT_EQ(core::Sandbox::claimRoot(home, why), Claim::Claimed) << why;
     const int other = ::open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(other, 0);
@@ -274,7 +344,7 @@ TEST_F(UserDefaultsTest, ValuesSurviveARestartOverTheSameHome) {
     defaults.setObject(Value::Date{1767312000}, "date");
     defaults.setObject(Value::array().append("x"), "list");
     EXPECT_TRUE(defaults.hasPendingChanges());
-    EXPECT_FALSE(core::fileExists(defaults.path())); // written only on demand
+    EXPECT_FALSE(core::pathStatus(defaults.path()).exists()); // written only on demand
     ASSERT_TRUE(defaults.synchronize());
 
     defaults.setObject("later", "unsynchronized");

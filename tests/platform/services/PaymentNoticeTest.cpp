@@ -80,7 +80,7 @@ TEST_F(PaymentNotice, ANoticeTheSiteDidNotTakeIsSentAgainUntilItIsTaken) {
         paid.push_back(tradeNo);
         EXPECT_EQ(m_site.paid(), paid) << name;
         EXPECT_TRUE(client.notices().owed().empty()) << name;
-        EXPECT_FALSE(core::fileExists(noticesPath())) << name;
+        EXPECT_FALSE(core::pathStatus(noticesPath()).exists()) << name;
     }
     advance(2 * PaymentNotices::kLongestPause);
     EXPECT_EQ(m_site.notices().size(), 6u) << "a notice taken is not sent again";
@@ -429,8 +429,8 @@ TEST_F(PaymentNotice, NoticesOrPaidOrdersThatCannotBeReadAreKeptAsTheyAre) {
     EXPECT_EQ(m_site.notices(), (Texts{"A", "B"}));
     EXPECT_EQ(core::readWholeFile(noticesPath()), noticesBefore);
     EXPECT_EQ(core::readWholeFile(paidOrders), paidBefore);
-    EXPECT_FALSE(core::fileExists(noticesPath() + ".corrupt"));
-    EXPECT_FALSE(core::fileExists(paidOrders + ".corrupt"));
+    EXPECT_FALSE(core::pathStatus(noticesPath() + ".corrupt").exists());
+    EXPECT_FALSE(core::pathStatus(paidOrders + ".corrupt").exists());
 
     advance(2 * PaymentNotices::kFirstPause);
     EXPECT_EQ(m_site.paid(), (Texts{"B", "A"})) << "sent in the run whose first read failed";

@@ -85,7 +85,7 @@ TEST_F(PaymentOnce, ARecordThatCannotBeReadOrWrittenBlocksNoPayment) {
         EXPECT_EQ(payEach(restarted, {order}), std::vector<std::string>{"4000"}) << bytes;
     }
     EXPECT_EQ(sink.notices().size(), std::size(damaged));
-    EXPECT_TRUE(core::fileExists(paidOrdersPath() + ".corrupt")) << "kept for whoever wants to look";
+    EXPECT_TRUE(core::pathStatus(paidOrdersPath() + ".corrupt").exists()) << "kept for whoever wants to look";
 
     // Library is a file: nothing can be written below it.
     const std::string library = core::Sandbox::library(); // asking for a path makes the folders

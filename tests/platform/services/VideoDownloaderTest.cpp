@@ -222,7 +222,7 @@ TEST_F(VideoDownloaderTest, CheckedFilesAreReadAgainOnceTheyChanged) {
         services::VideoFileChecks checks(store, 1);
         EXPECT_FALSE(checks.fault(path, kVideo));
         EXPECT_TRUE(checks.save());
-        EXPECT_FALSE(core::fileExists(store)) << "a file just written is not remembered";
+        EXPECT_FALSE(core::pathStatus(store).exists()) << "a file just written is not remembered";
     }
     // The file system's clock as it will be once the file has been left alone for a while.
     const core::ManualClock later(core::RealClock().now() + 10);
@@ -232,7 +232,7 @@ TEST_F(VideoDownloaderTest, CheckedFilesAreReadAgainOnceTheyChanged) {
         EXPECT_EQ(checks.fault(path, "8F3A1C2B7D6E4F5098A1B2C3D4E5F601").value_or(""),
                   std::string("the file is the video ") + kVideo);
         ASSERT_TRUE(checks.save());
-        ASSERT_TRUE(core::fileExists(store));
+        ASSERT_TRUE(core::pathStatus(store).exists());
     }
     struct stat before {};
     ASSERT_EQ(::stat(path.c_str(), &before), 0);
@@ -418,7 +418,7 @@ TEST_F(VideoDownloaderTest, NoByteWithinTheTimeOutFails) {
     ASSERT_TRUE(runUntilEnded(events, 5));
     ASSERT_EQ(events.failures.size(), 1u);
     EXPECT_NE(events.failures[0].find("no byte came for 0.3 s"), std::string::npos) << events.failures[0];
-    EXPECT_TRUE(core::fileExists(path));
+    EXPECT_TRUE(core::pathStatus(path).exists());
 }
 
 TEST_F(VideoDownloaderTest, AFullDiskFailsTheDownload) {
@@ -451,7 +451,7 @@ TEST_F(VideoDownloaderTest, ASecondDownloadOfAFileBeingWrittenFailsAndLeavesTheF
     intruder->start();
     ASSERT_TRUE(runUntilEnded(second));
     ASSERT_EQ(second.failures.size(), 1u);
-    EXPECT_FALSE(core::fileExists(path)) << "the second download created no file";
+    EXPECT_FALSE(core::pathStatus(path).exists()) << "the second download created no file";
     ASSERT_TRUE(runUntilEnded(first));
     EXPECT_EQ(first.progress.back(), kVideoBytes);
     ASSERT_EQ(first.failures.size(), 1u) << "a file deleted under its download is no finished download";
