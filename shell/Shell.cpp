@@ -3,6 +3,7 @@
 #include "client/App/AppDelegate.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/TextUtil.h"
+#include "platform/ui/Debounce.h"
 #include "platform/ui/Window.h"
 #include "shell/AppHost.h"
 #include "shell/CommandTable.h"
@@ -14,6 +15,7 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <utility>
 
 namespace shell {
 
@@ -24,6 +26,8 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // How long a command that found nothing lets a pending delayed call come due (a debounced button
 // acts 0.2 s after its tap) before it gives up.
 constexpr double kDelayedCallGrace = 1.0;
+// How many debounced steps, each scheduled by the one before, a script lets run after a command.
+constexpr int kDebouncePasses = 8;
 
 // The entry a line names and the argument it gives it ("server fault P delay": the entry "server fault"
 // and "P delay"); nothing when no command is called so.
@@ -156,6 +160,25 @@ bool Shell::execute(const Command& command) {
     return done;
 }
 
+void Shell::runDebouncedSteps() {
+    // A person's next command comes later than a tapped button's debounced step, so a script's does
+    // too: time runs to the step (what falls due on the way runs in order, as under `wait`) and the
+    // application settles. Only steps due soon; a step that keeps scheduling another ends the passes.
+    auto& loop = core::RunLoop::main();
+    const double start = loop.now();
+    const double until = start + kDelayedCallGrace;
+    for (int pass = 0; pass < kDebouncePasses && !stopRequested(); ++pass) {
+        const double due = ui::nextDebouncedStepTime();
+        if (due > until) break;
+        loop.advance(std::max(0.0, due - loop.now()));
+    }
+    m_timeRunAhead += loop.now() - start;
+}
+
+double Shell::takeTimeRunAhead() {
+    return std::exchange(m_timeRunAhead, 0.0);
+}
+
 int Shell::runScript(std::istream& in) {
     std::string line;
     int lineNumber = 0;
@@ -186,6 +209,7 @@ int Shell::runScript(std::istream& in) {
             *m_out << "script stopped at line " << lineNumber << "\n";
             return 1;
         }
+        runDebouncedSteps();
         // Whoever reads the output through a pipe sees each answer as soon as it is given.
         m_out->flush();
         recordShot(*command, lineNumber, shown);

@@ -66,9 +66,15 @@ public:
     // closed or lost its display). A command that waits looks at it and stops with interrupted().
     bool stopRequested() const { return m_quit || interruptPending(); }
     bool interrupted();
+    // The seconds a script's time ran on after its commands, to the steps of debounced buttons, since
+    // the last wait; reading them starts the count again. `wait` and `waitfor` count them as passed
+    // already, so that a script's times stay as they were before the steps ran at once.
+    double takeTimeRunAhead();
 
 private:
     bool runEntry(const Command& command);
+    // In a script, after a command: lets the steps of the buttons it tapped run, debounced as they are.
+    void runDebouncedSteps();
     // After the command of that line (shown as the script's echo shows it): the picture, listed with it.
     void recordShot(const Command& command, int lineNumber, const std::string& shown);
 
@@ -76,6 +82,7 @@ private:
     std::ostream* m_out;
     bool m_quit = false;
     bool m_foundNothing = false;
+    double m_timeRunAhead = 0;
     ShotRecorder m_shots;
 };
 

@@ -199,9 +199,11 @@ std::string shellUsage() {
            "  or downloaded (20140 unless given; 0 picks a free port); when another program holds it,\n"
            "  the proxy takes a free port instead and the player is told that one.\n"
            "  --shots DIR, with --script, writes a numbered PNG of the screen after every command that\n"
-           "  changed it, each listed in DIR/shots.txt with that command;\n"
+           "  changed it, each listed in DIR/shots.txt with that command; the application settles again\n"
+           "  before each picture, so a request held past the wait of a command is answered sooner;\n"
            "  --window shows the application in a window that takes clicks, drags and typing, and\n"
-           "  commands from standard input (a terminal's prompt, or a pipe).\n"
+           "  commands from standard input (a terminal's prompt, or a pipe); its side panel goes back,\n"
+           "  sends the application to the background and back, relaunches it and changes the network.\n"
            "  --merchant-key FILE signs payments with that private key (PKCS #8 PEM); else with a throwaway\n"
            "  key, whose public half the in-process server verifies payment notices with.\n"
            "  VELTARO_LOG=1 in the environment writes the application's log to standard error.\n";

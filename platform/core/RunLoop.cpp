@@ -84,6 +84,14 @@ void RunLoop::cancelPerforms(const void* target) {
     std::erase_if(m_delayed, [&](const Delayed& d) { return d.target == target; });
 }
 
+double RunLoop::performDueTime(const void* target, const std::string& selector, const Value& argument) const {
+    double due = Timer::kDistantFuture;
+    for (const auto& d : m_delayed)
+        if (d.target == target && d.selector == selector && d.argument == argument)
+            due = std::min(due, d.due);
+    return due;
+}
+
 RunLoop::IncidentalPiece RunLoop::beginIncidentalActivity() {
     m_incidental[++m_lastIncidental] = wallSeconds();
     return m_lastIncidental;

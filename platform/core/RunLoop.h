@@ -49,6 +49,8 @@ public:
     void cancelPerforms(const void* target, const std::string& selector, const Value& argument);
     // Cancels every delayed call of a target (a screen that goes away).
     void cancelPerforms(const void* target);
+    // When the delayed call so matched comes due; Timer::kDistantFuture when none is pending.
+    double performDueTime(const void* target, const std::string& selector, const Value& argument) const;
 
     // While a scroll view is dragged or decelerating the loop runs in tracking mode: default-mode
     // timers and delayed calls wait.

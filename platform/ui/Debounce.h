@@ -12,5 +12,8 @@ void debounce(const void* target, const std::string& selector, const void* sende
               double delay = 0.2);
 // Cancels the pending step of a sender (nothing happens when none is pending).
 void cancelDebounce(const void* target, const std::string& selector, const void* sender);
+// When the earliest step still pending comes due, on the run loop's clock; Timer::kDistantFuture
+// when none is pending. A script lets the step of a tap run before its next line.
+double nextDebouncedStepTime();
 
 } // namespace ui

@@ -155,16 +155,20 @@ std::optional<Size> ImageLoader::pictureSize(std::string_view data) {
         return size(byte(6) | byte(7) << 8, byte(8) | byte(9) << 8);
     }
     if (!startsWith(data, "\xff\xd8")) return std::nullopt;
-    // Segments up to the frame header, which holds the height and then the width.
+    // Segments up to the first frame header, which holds the height and then the width. The markers
+    // are found as the decoder finds them, so that both take the size from the same frame header: bytes
+    // before a 0xff are passed over, so are fill bytes 0xff, and a 0xff followed by 0 is data, not a
+    // marker (taken for a segment, its "length" could lead past the decoder's frame header to another).
+    auto byteAt = [&](std::size_t at) { return static_cast<unsigned char>(data[at]); };
     std::size_t at = 2;
-    while (at + 4 <= data.size()) {
-        if (static_cast<unsigned char>(data[at]) != 0xff) return std::nullopt;
-        const auto marker = static_cast<unsigned char>(data[at + 1]);
-        if (marker == 0xff) {
+    for (;;) {
+        while (at < data.size() && byteAt(at) != 0xff)
             ++at;
-            continue;
-        }
-        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8)) {
+        while (at + 1 < data.size() && byteAt(at + 1) == 0xff)
+            ++at;
+        if (at + 1 >= data.size()) return std::nullopt;
+        const auto marker = byteAt(at + 1);
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8)) {
             at += 2;
             continue;
         }
@@ -175,11 +179,11 @@ std::optional<Size> ImageLoader::pictureSize(std::string_view data) {
             if (at + 9 > data.size()) return std::nullopt;
             return size(bigEndian16(data, at + 7), bigEndian16(data, at + 5));
         }
+        if (at + 4 > data.size()) return std::nullopt;
         const unsigned length = bigEndian16(data, at + 2);
         if (length < 2) return std::nullopt;
         at += 2 + length;
     }
-    return std::nullopt;
 }
 
 namespace {

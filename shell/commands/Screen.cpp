@@ -75,7 +75,8 @@ bool expect(Shell& shell, const Arguments& arguments) {
 
 bool waitfor(Shell& shell, const Arguments& arguments) {
     auto& loop = core::RunLoop::main();
-    const double deadline = loop.now() + *arguments.seconds;
+    // Counted from before the steps of the buttons tapped since the last wait, which ran at once.
+    const double deadline = loop.now() - shell.takeTimeRunAhead() + *arguments.seconds;
     // Time moves to the next timer or delayed call, a second at most, and the screen is looked at
     // after each step, so the text is seen about the moment it shows.
     while (!isShown(shell, arguments.name)) {
@@ -102,7 +103,9 @@ bool waitfor(Shell& shell, const Arguments& arguments) {
 
 bool wait(Shell& shell, const Arguments& arguments) {
     auto& loop = core::RunLoop::main();
-    const double end = loop.now() + *arguments.seconds;
+    // A button tapped before acted at once, its debounce's time run on (Shell::runDebouncedSteps): that
+    // time has passed already, and the wait ends where it ended when the step ran within it.
+    const double end = loop.now() - shell.takeTimeRunAhead() + *arguments.seconds;
     if (loop.clock().isManual()) {
         // Time moves to the next timer or delayed call, a second at most, so that Ctrl-C stops a long
         // wait between two steps, as at a terminal.

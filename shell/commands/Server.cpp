@@ -190,7 +190,8 @@ const CommandRegistration kServed{{
 const CommandRegistration kServerFault{{
     .name = "server fault",
     .usage = "server fault PATH KIND [sticky]",
-    .help = "the embedded server answers PATH's next request (every one, sticky) with a fault: delay, "
+    .help = "the embedded server answers PATH's next request (every one, sticky) with a fault: delay (held "
+            "30 s of real time, then answered as usual), "
             "empty_body, one_space, bare_text, non_json, http_500, wrong_content_type, dropped_connection, "
             "null_fields or object_for_array; PATH is a method's or a page's (a picture's: images/...; / the "
             "site's root, where the payment notices arrive)",

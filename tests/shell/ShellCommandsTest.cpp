@@ -186,6 +186,24 @@ TEST_F(ShellCommandsTest, CtrlCCutsTheWaitForAReply) {
     EXPECT_EQ(server().delayedCount(), 1) << "the reply was not waited for";
 }
 
+// A debounced button acts 0.2 s after its tap, before a person's next command: so before a script's
+// next line, which sees the screen the tap led to. The next wait counts that time as passed: the
+// script's times stay as they were when the step ran within the wait.
+TEST_F(ShellCommandsTest, ADebouncedTapHasActedBeforeTheScriptsNextLine) {
+    auto& loop = core::RunLoop::main();
+    std::istringstream toTheMineTab("press intro1@2x.png\ntap 我的\n");
+    ASSERT_EQ(m_shell->runScript(toTheMineTab), 0) << output();
+    const double tapped = loop.now();
+    m_out.str("");
+    std::istringstream tapAndLook("tap 点此登录\nscreen\n");
+    EXPECT_EQ(m_shell->runScript(tapAndLook), 0) << output();
+    EXPECT_NE(output().find("> screen\nPersonViewController\n"), std::string::npos) << output();
+    EXPECT_NEAR(loop.now() - tapped, 0.2, 1e-6);
+    std::istringstream wait("wait 1\n");
+    EXPECT_EQ(m_shell->runScript(wait), 0) << output();
+    EXPECT_NEAR(loop.now() - tapped, 1, 1e-6);
+}
+
 // What a person typed into a field is shown by screen with its control bytes escaped: an escape
 // sequence cannot clear the terminal or retitle it.
 TEST_F(ShellCommandsTest, ScreenEscapesControlBytesTypedIntoAField) {

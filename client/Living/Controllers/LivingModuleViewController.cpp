@@ -47,14 +47,29 @@ std::string clockOf(const std::string& time, const std::string& date) {
     return text.substr(0, 5);
 }
 
+// The date part of a server time: up to the first blank, at most ten characters, so a one-digit
+// month or day leaves the hour alone.
+std::string datePart(const std::string& time) {
+    return time.substr(0, std::min<std::size_t>(time.find(' '), 10));
+}
+
+// The month and day of a date part, as the line shows them: "2015/07/15" gives "07/15".
+std::string monthAndDay(const std::string& date) {
+    return date.size() > 5 ? date.substr(5) : std::string();
+}
+
 } // namespace
 
 std::string LivingModuleViewController::dateLine(const std::string& begin, const std::string& end) {
-    // The date part: up to the first blank, at most ten characters, so a one-digit month or day
-    // leaves the hour alone.
-    const std::string date = begin.substr(0, std::min<std::size_t>(begin.find(' '), 10));
-    const std::string shown = date.size() > 5 ? date.substr(5) : std::string();
-    return shown + " " + clockOf(begin, date) + "-" + clockOf(end, date);
+    const std::string date = datePart(begin);
+    const std::string start = monthAndDay(date) + " " + clockOf(begin, date) + "-";
+    // A live that ends on another day (an evening live past midnight) shows that day before the end's
+    // time, in the same style; cut with the begin's date, its year would stand where the time belongs.
+    // The end starts a line of its own, so that a narrow line never parts its day from its time.
+    const std::string endDate = datePart(end);
+    if (end.find(' ') != std::string::npos && !endDate.empty() && endDate != date)
+        return start + "\n" + monthAndDay(endDate) + " " + clockOf(end, endDate);
+    return start + clockOf(end, date);
 }
 
 void LivingModuleViewController::viewDidLoad() {

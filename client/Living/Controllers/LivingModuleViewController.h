@@ -70,7 +70,8 @@ public:
     const std::shared_ptr<ui::RefreshControl>& header() const { return m_header; }
     const std::shared_ptr<ui::RefreshControl>& footer() const { return m_footer; }
 
-    // The date line of a live: "MM/dd HH:mm-HH:mm" from its begin and end texts.
+    // The date line of a live: "MM/dd HH:mm-HH:mm" from its begin and end texts, or
+    // "MM/dd HH:mm-" and "MM/dd HH:mm" on two lines for a live that ends on another day.
     static std::string dateLine(const std::string& begin, const std::string& end);
 
 private:

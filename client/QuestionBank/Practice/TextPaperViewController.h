@@ -2,6 +2,9 @@
 
 #include "client/QuestionBank/Practice/QuestionPager.h"
 
+#include <algorithm>
+#include <cstdint>
+
 // The test-paper screen: the questions of one paper with the student's saved answers, opened at the
 // last question answered; a real exam paper counts down its duration.
 class TextPaperViewController : public QuestionPager {
@@ -13,7 +16,11 @@ public:
     const core::Value& daoJiShi() const { return m_daoJiShi; }
     void setDaoJiShi(core::Value value) { m_daoJiShi = std::move(value); }
     std::int64_t tureExamTextTime() const { return m_tureExamTextTime; }
-    void setTureExamTextTime(std::int64_t seconds) { m_tureExamTextTime = seconds; }
+    // A duration below zero (from a server) is read as none, as a text without digits is: the clock
+    // never counts below zero, and the time used it hands in is never made up.
+    void setTureExamTextTime(std::int64_t seconds) {
+        m_tureExamTextTime = std::max<std::int64_t>(seconds, 0);
+    }
     std::int64_t LastAnsNum() const { return m_LastAnsNum; }
 
     // A paper opened while its new attempt is still on its way asks for its questions only once the

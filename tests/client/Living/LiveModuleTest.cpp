@@ -1,6 +1,7 @@
 #include "client/Found/Controllers/WebViewController.h"
 #include "client/Living/Controllers/LiveDetailViewController.h"
 #include "client/Living/Controllers/LivingModuleViewController.h"
+#include "client/Living/View/LivingModuleTableViewCell.h"
 #include "platform/core/Log.h"
 #include "tests/client/Living/LivingFixture.h"
 
@@ -235,6 +236,39 @@ TEST_F(LiveModuleTest, JoiningAndReplaysNeedASignInAndOpenPagesTitledWithTheLine
     EXPECT_NE(topAs<WebViewController>()->strURL().find("live/replay/8033.html"), std::string::npos);
 }
 
+// An evening live that ends after midnight, on the last day of a month or of a year, shows its end's
+// day before the end's time; one that ends on its start's day shows the end's time alone.
+TEST_F(LiveModuleTest, ALiveEndingOnAnotherDayShowsThatDayOnItsDateLine) {
+    struct Case {
+        const char* begin;
+        const char* end;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"2026/12/15 19:00:00", "2026/12/15 21:00:00", "12/15 19:00-21:00"},
+        {"2026/12/15 22:48:00", "2026/12/16 00:18:00", "12/15 22:48-\n12/16 00:18"},
+        {"2026/11/30 23:30:00", "2026/12/01 01:00:00", "11/30 23:30-\n12/01 01:00"},
+        {"2026/12/31 23:00:00", "2027/01/01 00:30:00", "12/31 23:00-\n01/01 00:30"},
+    };
+    std::string rows;
+    for (const Case& c : cases)
+        rows += std::string(rows.empty() ? "" : ",") +
+                R"({"LiveID":"1","LiveTitle":"夜场","LiveBeginTime":")" + c.begin + R"(","LiveEndTime":")" +
+                c.end + R"(","LiveIsBook":"0"})";
+    injectFault(kPage, server::Fault::bareText(R"({"LiveList":[)" + rows + R"(],"PageCount":"1"})", true));
+    auto lives = open();
+    ASSERT_TRUE(lives->liveTable());
+    auto& table = *lives->liveTable();
+    for (int row = 0; row < static_cast<int>(std::size(cases)); ++row) {
+        table.scrollToRowAtIndexPath({0, row}, ui::TableScrollPosition::Bottom, false);
+        table.layoutIfNeeded();
+        auto cell =
+            std::dynamic_pointer_cast<LivingModuleTableViewCell>(table.cellForRowAtIndexPath({0, row}));
+        ASSERT_TRUE(cell) << row;
+        EXPECT_EQ(cell->liveTime()->text(), cases[row].line) << cases[row].begin;
+    }
+}
+
 TEST_F(LiveModuleTest, TheDateLine) {
     const std::tuple<const char*, const char*, const char*> cases[] = {
         {"2015/07/15 19:00:00", "2015/07/15 21:00:00", "07/15 19:00-21:00"},
@@ -242,6 +276,8 @@ TEST_F(LiveModuleTest, TheDateLine) {
         {"2015/7/5 9:00:00", "2015/7/5 11:30:00", "7/5 9:00-11:30"},
         {"", "", " -"},
         {"2015/07/15", "", "07/15 -"},
+        {"2015/7/31 23:00:00", "2015/8/1 1:30:00", "7/31 23:00-\n8/1 1:30"},
+        {"2015/07/15 19:00:00", "21:00:00", "07/15 19:00-21:00"},
     };
     for (const auto& [begin, end, line] : cases)
         EXPECT_EQ(LivingModuleViewController::dateLine(begin, end), line) << begin;

@@ -540,6 +540,35 @@ TEST_F(ReviewTest, TheStripOpensUnderAHandedInPaperAndClosesOnTheNextTap) {
     EXPECT_EQ(count("SetTestPaperNew"), 2);
 }
 
+// A past paper whose time limit comes below zero from the server opens as one without a limit: its
+// clock shows zero and stops there, and the sheet hands in no time used.
+TEST_F(ReviewTest, APastPaperWhoseTimeLimitIsBelowZeroCountsNothingDown) {
+    server().runSql("UPDATE paper SET all_long = -16 WHERE id = 700003");
+    auto list = std::make_shared<TureExamViewController>();
+    list->setPro(core::Value("1401"));
+    push(list);
+    const auto row = rowOf(*list, "700003");
+    ASSERT_TRUE(row);
+    tapRow(*list, *row);
+    auto paper = std::dynamic_pointer_cast<TextPaperViewController>(top());
+    ASSERT_TRUE(paper);
+    EXPECT_EQ(paper->timeLab()->text(), "0:0:0");
+    advance(20);
+    EXPECT_EQ(paper->timeLab()->text(), "0:0:0");
+    EXPECT_EQ(paper->tureTime(), "0:00:00");
+    EXPECT_FALSE(paper->timer());
+
+    paper->sheetButton()->tap();
+    settle();
+    auto sheet = std::dynamic_pointer_cast<AnswerViewController>(top());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->time(), "0:00:00");
+    sheet->gotiJiao();
+    if (alert()) ui::AlertCenter::shared().answer("确定");
+    settle();
+    EXPECT_EQ(sent("GetTestPaperSubmit", "TestTime"), std::vector<std::string>{"0:00:00"});
+}
+
 TEST_F(ReviewTest, GroupedListsKeepTheirSectionsAcrossPullsAndResets) {
     auto list = dailyList();
     ui::RefreshControl::clearRecord();

@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 
+#include "platform/core/Log.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Animation.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/ViewQuery.h"
 #include "platform/ui/WebLinks.h"
 #include "platform/ui/WebView.h"
-#include "platform/core/Log.h"
 #include "platform/ui/Window.h"
 
 #include <map>
@@ -302,19 +302,20 @@ TEST_F(AlertTest, APageNestedTooDeepIsNotLaidOut) {
         {"divs 10,000 deep", repeat("<div>", 10000) + "深" + repeat("</div>", 10000), false},
         {"lists never closed", repeat("<ul><li>", 5000) + "深", false},
         // What the parser reads as no style or a closed one hides nothing.
-        {"lists after a tag that only starts like a style", "<style<head>x" + repeat("<ul><li>", 5000) + "深", false},
-        {"lists after a style closed in capitals", "<style>p{}</STYLE>" + repeat("<ul><li>", 5000) + "深</style>",
+        {"lists after a tag that only starts like a style", "<style<head>x" + repeat("<ul><li>", 5000) + "深",
          false},
+        {"lists after a style closed in capitals",
+         "<style>p{}</STYLE>" + repeat("<ul><li>", 5000) + "深</style>", false},
         {"divs 200 deep", repeat("<div>", 200) + "深" + repeat("</div>", 200), true},
         // The engine lays out the cells of a table more than once, so each table inside a table takes
         // more than twice the time.
         {"tables 14 deep", repeat("<table><tr><td>", 14) + "深" + repeat("</td></tr></table>", 14), false},
-        {"tables 6 deep, twice", repeat(repeat("<table><tr><td>", 6) + "段" + repeat("</td></tr></table>", 6), 2),
-         true},
+        {"tables 6 deep, twice",
+         repeat(repeat("<table><tr><td>", 6) + "段" + repeat("</td></tr></table>", 6), 2), true},
         // Each table inside a table doubles the engine's time and more.
         {"tables 14 deep", repeat("<table><tr><td>", 14) + "深" + repeat("</td></tr></table>", 14), false},
-        {"tables 6 deep, twice", repeat(repeat("<table><tr><td>", 6) + "深" + repeat("</td></tr></table>", 6), 2),
-         true},
+        {"tables 6 deep, twice",
+         repeat(repeat("<table><tr><td>", 6) + "深" + repeat("</td></tr></table>", 6), 2), true},
         {"3,000 paragraphs and breaks never closed", repeat("<p>段<br>", 3000), true},
         // 250 levels that each hold two elements stand 500 deep.
         {"list items 250 deep", repeat("<ul><li>", 250) + "深", false},
@@ -324,12 +325,11 @@ TEST_F(AlertTest, APageNestedTooDeepIsNotLaidOut) {
         {"divs with a slash", repeat("<div/>", 300) + "深", false},
         {"divs after a comment that closes at once", "<!-->" + repeat("<div>", 300) + "深-->", false},
         {"divs inside an SVG's style", "<svg><style>" + repeat("<div>", 300) + "深</style></svg>", false},
-        {"divs after a script holding its own end tag", "<script><!--<script></script><!--</script>" +
-                                                             repeat("<div>", 300) + "深",
-         false},
+        {"divs after a script holding its own end tag",
+         "<script><!--<script></script><!--</script>" + repeat("<div>", 300) + "深", false},
         {"items, links, cells and fonts never closed",
-         "<ul>" + repeat("<li><a href=x>段", 300) + "</ul><table>" + repeat("<tr><td><p>段", 300) + "</table>" +
-             repeat("<p><font color=red>段", 300),
+         "<ul>" + repeat("<li><a href=x>段", 300) + "</ul><table>" + repeat("<tr><td><p>段", 300) +
+             "</table>" + repeat("<p><font color=red>段", 300),
          true},
         // Markup the parser cannot read is refused before it stops the program.
         {"a list in a list inside MathML", "<table><math><select><mi><select><tbody>深", false},
@@ -340,7 +340,8 @@ TEST_F(AlertTest, APageNestedTooDeepIsNotLaidOut) {
         auto web = std::make_shared<WebView>(Rect(0, 0, 320, 480));
         web->loadHTMLString(c.html);
         settle();
-        EXPECT_EQ(web->pageText().find("深") != std::string::npos || web->pageText().find("段") != std::string::npos,
+        EXPECT_EQ(web->pageText().find("深") != std::string::npos ||
+                      web->pageText().find("段") != std::string::npos,
                   c.laidOut);
         EXPECT_EQ(core::logContains("不排版"), !c.laidOut);
     }
@@ -388,8 +389,9 @@ TEST_F(AlertTest, APagesLinesNeverStartWithClosingPunctuation) {
     const std::string blank = "\u3000";
     for (double width = 120; width <= 320; width += 4) {
         auto web = std::make_shared<WebView>(Rect(0, 0, width, 100));
-        web->loadHTMLString("<style>*{font-size:16px;line-height:20px;}</style><p>国际货币基金组织的主要职责是（" +
-                            blank + blank + "）。下列属于货币市场的有（" + blank + blank + "）。</p>");
+        web->loadHTMLString(
+            "<style>*{font-size:16px;line-height:20px;}</style><p>国际货币基金组织的主要职责是（" + blank +
+            blank + "）。下列属于货币市场的有（" + blank + blank + "）。</p>");
         ASSERT_TRUE(web->page());
         Lines lines;
         web->page()->draw(lines, {0, 0}, {0, 0, width, 1000});
@@ -403,8 +405,8 @@ TEST_F(AlertTest, APagesLinesNeverStartWithClosingPunctuation) {
     }
 }
 
-// The size a picture's header gives, read without decoding: PNG, GIF and JPEG (its frame header after
-// other segments); anything else, or a header cut short, gives none.
+// The size a picture's header gives, read without decoding: PNG, GIF and JPEG (its first frame header
+// after other segments); anything else, or a header cut short, gives none.
 TEST_F(AlertTest, APicturesSizeComesFromItsHeader) {
     const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x01\x2c\0\0\0\x28", 24);
     const std::string gif = std::string("GIF89a\x2c\x01\x28\0", 10);
@@ -415,6 +417,11 @@ TEST_F(AlertTest, APicturesSizeComesFromItsHeader) {
         {png, Size{300, 40}},
         {gif, Size{300, 40}},
         {jpeg, Size{300, 40}},
+        // 0xff 0x00 is data and bytes before a marker are passed over, as the decoder reads them.
+        {std::string("\xff\xd8\xff\x00\x00\x10"
+                     "ab\xff\xc0\0\x0b\x08\0\x28\x01\x2c\x03",
+                     18),
+         Size{300, 40}},
         {png.substr(0, 20), std::nullopt},
         {jpeg.substr(0, 14), std::nullopt},
         {std::string("\xff\xd8\xff\xe0\0\x01", 6), std::nullopt},
