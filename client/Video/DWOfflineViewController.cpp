@@ -500,8 +500,15 @@ void DWOfflineViewController::videoDownloadStartWithItem(
         return downloadFinished(item);
     }
     // One that cannot be looked at or read now may hold it all the same: it is not begun again over,
-    // and the student's next start of it looks again.
-    if (unreadable) return downloadFailed(item, "文件无法读取，未重新下载: " + *path);
+    // nor taken for a failed download, which a start never finishes. It waits paused for a look that can
+    // tell: the student's next start of it, or the next start of the application.
+    if (unreadable) {
+        item->setVideoDownloadStatus(kVideoDownloadPaused);
+        updateCell(item, cell);
+        setApplicationBusy(false);
+        logLine("videoDownloadStartWithItem", __LINE__, "文件无法读取，未重新下载，暂停: " + *path);
+        return;
+    }
     // Any other start begins from zero bytes. The row and the list's file say so at once, not at the
     // first progress step: the file stored holds the path from now on.
     core::removeFile(*path);

@@ -883,9 +883,10 @@ TEST_F(OfflineScreenTest, AStartThatCannotLookAtAListOrALessonsFileLosesNothing)
     EXPECT_EQ(screen->sortedItemsfinishDict().rowCount(0), 2) << "both under 已缓存";
 }
 
-// A download begun again over a file that cannot be looked at would delete what may be the whole lesson:
-// the start fails instead and leaves the file, and the student's next start of it finds the file whole
-// and finishes the lesson without downloading it.
+// A download begun again over a file that cannot be looked at would delete what may be the whole lesson;
+// failing it would keep a whole lesson under 缓存中 as failed, start after start. The start pauses it
+// instead and leaves the file: the student's tap on its row, or the next start of the application, finds
+// the file whole and finishes the lesson without downloading it.
 TEST_F(OfflineScreenTest, AStartThatCannotLookAtTheLessonsFileLeavesItForTheNextStart) {
     const std::string video = documentsFile(std::string(kLesson) + ".pcm");
     {
@@ -894,26 +895,36 @@ TEST_F(OfflineScreenTest, AStartThatCannotLookAtTheLessonsFileLeavesItForTheNext
     }
     const auto whole = core::readWholeFile(video);
     ASSERT_TRUE(whole);
-    // Its list lost, the lesson is queued again while its file cannot be looked at.
-    ASSERT_TRUE(core::writeFileAtomically(documentsFile(DWDownloadItems::kFinishedFileName), "damaged"));
-    activateFromFiles();
-    ASSERT_TRUE(finished().items()->empty());
     ASSERT_TRUE(server().setVideoKnob(kLesson, "down"));
-    core::failStatsForTesting(std::string(kLesson) + ".pcm", EIO, 1000);
-    auto screen = open(kLesson);
-    for (int tick = 0; tick < 3; ++tick)
-        advance(1);
-    settle();
-    ASSERT_EQ(states(), std::vector<VideoDownloadStatus>{kVideoDownloadFailed});
-    EXPECT_TRUE(core::readWholeFile(video) == whole) << "the file is left as it is";
+    for (const bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "the next start" : "a tap on its row");
+        // Its list lost, the lesson is queued again while its file cannot be looked at.
+        ASSERT_TRUE(core::writeFileAtomically(documentsFile(DWDownloadItems::kFinishedFileName), "damaged"));
+        activateFromFiles();
+        ASSERT_TRUE(finished().items()->empty());
+        core::failStatsForTesting(std::string(kLesson) + ".pcm", EIO, 1000);
+        auto screen = open(kLesson);
+        for (int tick = 0; tick < 3; ++tick)
+            advance(1);
+        settle();
+        EXPECT_EQ(states(), std::vector<VideoDownloadStatus>{kVideoDownloadPaused});
+        EXPECT_FALSE(downloading().isBusy()) << "the queue goes on with the other lessons";
+        EXPECT_TRUE(core::readWholeFile(video) == whole) << "the file is left as it is";
 
-    core::clearReadFaultsForTesting();
-    tapStatus(*screen, {0, 0});
-    settle();
-    EXPECT_TRUE(downloading().items()->empty());
-    ASSERT_EQ(finished().items()->size(), 1u);
-    EXPECT_EQ(finished().items()->front()->videoDownloadStatus(), kVideoDownloadFinished);
-    EXPECT_TRUE(core::readWholeFile(video) == whole);
+        core::clearReadFaultsForTesting();
+        if (restart) {
+            m_app->willResignActive(ui::Application::shared());
+            activateFromFiles();
+        } else {
+            tapStatus(*screen, {0, 0});
+            advance(1);
+            settle();
+        }
+        EXPECT_TRUE(downloading().items()->empty());
+        ASSERT_EQ(finished().items()->size(), 1u);
+        EXPECT_EQ(finished().items()->front()->videoDownloadStatus(), kVideoDownloadFinished);
+        EXPECT_TRUE(core::readWholeFile(video) == whole);
+    }
 }
 
 // A lesson's file whose bytes changed where none of its times show it (below the file system), or whose
