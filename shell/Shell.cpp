@@ -114,10 +114,18 @@ void Shell::settleBefore(const Command& command) {
         loop.settle();
         return;
     }
-    // Up to the requests the stand-in server holds: what the application sent meanwhile has reached
-    // it, and a held request waits for the command, not the command for it.
+    if (m_host.server()) settleUpToHeld();
+}
+
+void Shell::settleUpToHeld() {
+    auto& loop = core::RunLoop::main();
     const EmbeddedServer* stand = m_host.server();
-    if (!stand) return;
+    if (!stand) {
+        loop.settle();
+        return;
+    }
+    // What the application sent meanwhile has reached the server, and a held request waits for the
+    // command, not the command for it.
     loop.runUntil(
         [&] {
             if (loop.settle(0)) return true;
@@ -164,13 +172,16 @@ void Shell::runDebouncedSteps() {
     // A person's next command comes later than a tapped button's debounced step, so a script's does
     // too: time runs to the step (what falls due on the way runs in order, as under `wait`) and the
     // application settles. Only steps due soon; a step that keeps scheduling another ends the passes.
+    // The settling stops at the requests the stand-in server holds: one the step sent waits for the
+    // script, whose next line looks at the screen waiting for it, as after a button that acts at once.
     auto& loop = core::RunLoop::main();
     const double start = loop.now();
     const double until = start + kDelayedCallGrace;
     for (int pass = 0; pass < kDebouncePasses && !stopRequested(); ++pass) {
         const double due = ui::nextDebouncedStepTime();
         if (due > until) break;
-        loop.advance(std::max(0.0, due - loop.now()));
+        loop.advance(std::max(0.0, due - loop.now()), 0);
+        settleUpToHeld();
     }
     m_timeRunAhead += loop.now() - start;
 }

@@ -75,6 +75,8 @@ private:
     bool runEntry(const Command& command);
     // In a script, after a command: lets the steps of the buttons it tapped run, debounced as they are.
     void runDebouncedSteps();
+    // Lets the application settle up to the requests the stand-in server holds (fully without one).
+    void settleUpToHeld();
     // After the command of that line (shown as the script's echo shows it): the picture, listed with it.
     void recordShot(const Command& command, int lineNumber, const std::string& shown);
 

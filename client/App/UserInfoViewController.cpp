@@ -81,9 +81,11 @@ void UserInfoViewController::viewDidLoad() {
 void UserInfoViewController::signInStored() {
     // Under the sign-in sheet, or in the tab not chosen, the screen reads the state when it appears
     // again.
-    if (!LateReply::isOnScreen(*this) || !m_buttonView) return;
+    if (!LateReply::isOnScreen(*this)) return;
     getLoginState();
-    showBuilt();
+    // Before the switches' first reply there is nothing to rebuild: that reply builds with the state
+    // just read.
+    if (m_buttonView) showBuilt();
 }
 
 void UserInfoViewController::viewWillAppear(bool animated) {

@@ -265,7 +265,7 @@ bool RunLoop::settle(double wallTimeout) {
     }
 }
 
-void RunLoop::advance(double seconds) {
+void RunLoop::advance(double seconds, double settleBound) {
     if (!m_clock->isManual()) {
         double end = now() + seconds;
         runUntil([&] { return now() >= end; }, seconds + 1);
@@ -273,17 +273,17 @@ void RunLoop::advance(double seconds) {
     }
     auto* manual = static_cast<ManualClock*>(m_clock.get());
     double target = manual->now() + std::max(0.0, seconds);
-    settle();
+    settle(settleBound);
     for (;;) {
         if (interrupted()) return;
         double next = nextDueTime();
         if (next > target) break;
         if (next > manual->now()) moveManualClock(*manual, next);
         runDue(manual->now());
-        settle();
+        settle(settleBound);
     }
     moveManualClock(*manual, target);
-    settle();
+    settle(settleBound);
 }
 
 void RunLoop::moveManualClock(ManualClock& clock, double until) {

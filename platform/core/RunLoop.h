@@ -93,7 +93,9 @@ public:
     // Manual clock: moves time forward by seconds, firing due timers and delayed calls in time order
     // and settling between them; while a transfer runs, time moves as fast as real time and no faster.
     // With a real clock it runs the loop for that long. An interruption leaves time where it got to.
-    void advance(double seconds);
+    // Each settling is bounded by settleBound real seconds (0: what is ready runs, requests in flight
+    // are not waited for).
+    void advance(double seconds, double settleBound = 10);
     // Runs until stop() (the shell at a terminal).
     void run();
     void stop() {

@@ -287,3 +287,43 @@ TEST_F(MineTabTest, ASignInAnsweredAfterItsSheetWasClosedShowsOnTheTab) {
     EXPECT_EQ(m_mine->nameLB()->text(), "张三");
     EXPECT_EQ(outcomeOfTap(0), "MyClassViewController");
 }
+
+// The student signs in from a screen of the other tab, closes the sheet before the reply and opens 我的
+// for the first time while its switches are slow to come. The sign-in is stored meanwhile, so the grid
+// those switches build shows him signed in, not 点此登录.
+TEST_F(MineTabTest, ASignInStoredBeforeTheTabsFirstSwitchesShowsOnThem) {
+    m_server->setFeatureSwitches(kAllOn);
+    core::UserDefaults::standard().setObject(core::Value("NO"), "login");
+    auto found = std::make_shared<ui::ViewController>();
+    m_mine = std::make_shared<UserInfoViewController>();
+    m_stack = ui::NavigationController::make(m_mine);
+    m_tabs = std::make_shared<ui::TabBarController>();
+    m_tabs->setViewControllers({ui::NavigationController::make(found), m_stack});
+    m_window->setRootViewController(m_tabs);
+    m_window->makeKeyAndVisible();
+    auto signIn = std::make_shared<PersonViewController>();
+    found->presentViewController(ui::NavigationController::make(signIn), false);
+    settle();
+    typeInto(signIn, "手机号/用户名", "zhangsan");
+    typeInto(signIn, "密码", "123456");
+    button(signIn, "登录")->tap();
+    // The tap's step sends the sign-in; its reply comes only once the loop runs again.
+    m_clock->set(m_clock->now() + 0.25);
+    core::RunLoop::main().runOnce();
+    signIn->goBack();
+    m_server->setFault("AppActionName.asmx/GetButtonStatus",
+                       server::Fault::of(server::Fault::Kind::Delay, true));
+    m_tabs->setSelectedIndex(1);
+    ASSERT_TRUE(core::RunLoop::main().runUntil(
+        [] { return core::UserDefaults::standard().objectForKey("login").text() == "YES"; }, 5));
+    ASSERT_FALSE(m_mine->buttonView()) << "the switches are still on their way";
+
+    m_server->clearFaults();
+    m_server->releaseDelayed();
+    settle();
+    ASSERT_TRUE(m_mine->buttonView());
+    EXPECT_FALSE(button(m_mine, "点此登录"));
+    ASSERT_TRUE(m_mine->nameLB());
+    EXPECT_EQ(m_mine->nameLB()->text(), "张三");
+    EXPECT_EQ(outcomeOfTap(0), "MyClassViewController");
+}
