@@ -96,12 +96,13 @@ void TextPaperViewController::timerFireMethod() {
 void TextPaperViewController::placeSeparator(CustomDatiCollectionViewCell& cell, bool, double stemBottom,
                                               double stemTextHeight) {
     // Under a stem whose text is lower than 30 points (one line) the separator keeps its distance
-    // further down.
+    // further down. Under a higher stem its place, 25 points below the stem, is the middle of the first
+    // option's letter: there it takes no height, or it would strike that letter through.
     const double w = ui::Screen::width();
     if (stemTextHeight < 30)
         cell.line()->setFrame({1, stemBottom + 55, w - 1, 1});
     else
-        cell.line()->setFrame({1, stemBottom + 25, w - 1, 1});
+        cell.line()->setFrame({1, stemBottom + 25, w - 1, 0});
     cell.line()->setBackgroundColor(ui::Color::rgb(204, 204, 204));
 }
 

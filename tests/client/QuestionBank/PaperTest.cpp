@@ -58,7 +58,8 @@ TEST_F(PaperTest, APaperResumesAtItsLastAnsweredQuestionWithItsSavedAnswersShown
 }
 
 // A stem holds its whole page; the separator keeps further down under a stem whose text measures one
-// line (row 5) than under one of two (row 6), whatever its page adds.
+// line (row 5) than under one of two (row 6), whatever its page adds, and never strikes through the
+// first option's letter.
 TEST_F(PaperTest, TheStemHoldsItsPageAndTheSeparatorFollowsTheStemsText) {
     signIn("10001");
     open();
@@ -67,7 +68,11 @@ TEST_F(PaperTest, TheStemHoldsItsPageAndTheSeparatorFollowsTheStemsText) {
         ASSERT_TRUE(cell) << row;
         auto stem = cell->questionWeb();
         EXPECT_GE(stem->frame().height(), stem->pageHeight()) << row;
-        EXPECT_EQ(cell->line()->frame().y(), stem->frame().maxY() + gap) << row;
+        const ui::Rect line = cell->line()->frame();
+        EXPECT_EQ(line.y(), stem->frame().maxY() + gap) << row;
+        const ui::Rect letter = cell->radionBtn(0)->frame();
+        EXPECT_FALSE(line.height() > 0 && line.maxY() > letter.minY() && line.minY() < letter.maxY())
+            << row << ": the separator at " << line.y() << " crosses the letter A at " << letter.y();
     }
 }
 
