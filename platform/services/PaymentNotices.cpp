@@ -35,6 +35,13 @@ bool keepInHome(const std::string& order) {
     return keptNotices().write(*kept);
 }
 
+// Keeps in the home a notice it could not keep when its order was paid, and says so when it did.
+bool keepInHomeAtLast(const std::string& order) {
+    if (!keepInHome(order)) return false;
+    core::log("payment: the notice of order " + tradeNo(order) + " is kept in the home now");
+    return true;
+}
+
 // Takes a notice the site took out of those the home keeps.
 void forget(const std::string& order) {
     auto kept = keptNotices().read();
@@ -162,9 +169,8 @@ struct PaymentNotices::State : std::enable_shared_from_this<State> {
     // Keeps a notice owed from memory in the home, if the home can keep it now; false while it cannot.
     static bool keepNow(Notice& notice) {
         if (notice.kept || !notice.keepable) return notice.kept;
-        if (!keepInHome(notice.order)) return false;
+        if (!keepInHomeAtLast(notice.order)) return false;
         notice.kept = true;
-        core::log("payment: the notice of order " + tradeNo(notice.order) + " is kept in the home now");
         return true;
     }
 
@@ -364,9 +370,7 @@ void PaymentNotices::reset() {
     for (const auto& [send, first] : m_state->firstSends)
         if (first.keepable) unknown.push_back(first.order);
     for (const auto& order : unknown) {
-        if (keepInHome(order))
-            core::log("payment: the notice of order " + tradeNo(order) + " is kept in the home now");
-        else
+        if (!keepInHomeAtLast(order))
             core::log("payment: the notice of order " + tradeNo(order) +
                       " could not be kept in the home and is lost with this run");
     }
